@@ -1,0 +1,54 @@
+find_package(GTest REQUIRED)
+find_package(benchmark REQUIRED)
+
+# qor_add_test(NAME SOURCES file... LIBS lib... [RUNNER_LOCK])
+# One GoogleTest executable, registered with CTest on the offscreen platform.
+# RUNNER_LOCK serialises tests that start the single-instance runner.
+function(qor_add_test name)
+  cmake_parse_arguments(T "RUNNER_LOCK" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    QOR_DEMO_DIR="${QOR_DEMO_DIR}"
+    QOR_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures"
+    QOR_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
+    TIMEOUT 600)
+  if(T_RUNNER_LOCK)
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK qorsim32_runner)
+  endif()
+endfunction()
+
+# qor_add_bench(NAME SOURCES file... LIBS lib...)
+function(qor_add_bench name)
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${B_SOURCES})
+  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark)
+  target_compile_definitions(${name} PRIVATE
+    QOR_DEMO_DIR="${QOR_DEMO_DIR}"
+    QOR_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures"
+    QOR_BINARY_DIR="${CMAKE_BINARY_DIR}")
+endfunction()
+
+# qor_folder_library(NAME [EXCLUDE regex] [LINK lib...])
+# A static library of every .cpp of the current folder; new modules need no list edits.
+function(qor_folder_library name)
+  cmake_parse_arguments(L "" "EXCLUDE" "LINK" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB hdrs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  if(L_EXCLUDE)
+    list(FILTER srcs EXCLUDE REGEX "${L_EXCLUDE}")
+    list(FILTER hdrs EXCLUDE REGEX "${L_EXCLUDE}")
+  endif()
+  if(srcs)
+    add_library(${name} STATIC ${srcs} ${hdrs})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${L_LINK})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${L_LINK})
+  endif()
+endfunction()

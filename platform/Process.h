@@ -1,0 +1,29 @@
+#pragma once
+// Starting other programs. Commands never pass through a shell: a command line is split into
+// program and arguments, and a file name handed on is one argument of its own.
+#include <QString>
+#include <QStringList>
+
+namespace qor {
+
+struct ProcessResult {
+  bool started = false;  // false: the program could not be started
+  int exitCode = 0;      // valid when started
+  QString error;         // why it could not be started
+};
+
+// Splits a command line like a shell would, without running one.
+QStringList splitCommandLine(const QString& commandLine);
+
+// Starts program with args and waits for its end while pending events are handled, so the
+// windows repaint and menus answer. workDir empty: the current directory.
+ProcessResult startAndWait(const QString& program, const QStringList& args,
+                           const QString& workDir = {});
+// The same for a command line split with splitCommandLine, extra arguments appended.
+ProcessResult startAndWait(const QString& commandLine, const QStringList& extraArgs = {});
+
+// Starts without waiting; false when the program could not be started.
+bool startDetached(const QString& program, const QStringList& args, const QString& workDir = {});
+bool startDetached(const QString& commandLine, const QStringList& extraArgs = {});
+
+} // namespace qor
