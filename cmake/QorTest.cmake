@@ -1,13 +1,16 @@
 find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)
 
+add_library(qor_test_main STATIC ${PROJECT_SOURCE_DIR}/tests/support/QtTestMain.cpp)
+target_link_libraries(qor_test_main PUBLIC Qt6::Widgets GTest::gtest)
+
 # qor_add_test(NAME SOURCES file... LIBS lib... [RUNNER_LOCK])
 # One GoogleTest executable, registered with CTest on the offscreen platform.
 # RUNNER_LOCK serialises tests that start the single-instance runner.
 function(qor_add_test name)
   cmake_parse_arguments(T "RUNNER_LOCK" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} qor_test_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE
     QOR_DEMO_DIR="${QOR_DEMO_DIR}"
     QOR_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures"
