@@ -9,3 +9,4 @@ int TableRuns = 5;
 int TableParams = 3;
 int ErrorCode = 0;
 TMainWindowSeam* QORHUBFORM = nullptr;
+std::string VersionText;

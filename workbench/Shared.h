@@ -4,6 +4,8 @@
 // call back into the main window (which lives above them and implements it).
 #include <QPointer>
 
+#include <string>
+
 class TDocForm;
 
 // Window kinds: the Tag of every document window.
@@ -33,6 +35,10 @@ extern int TableParams;
 // 0, or 100 after a failed field check, a missing file while a deck editor form is built, or
 // a type-information file that does not open.
 extern int ErrorCode;
+
+// The workbench's version, "1.80"; empty until the about box is first shown. The print job
+// puts it into the first page header.
+extern std::string VersionText;
 
 // What document windows need of the main window.
 class TMainWindowSeam {
