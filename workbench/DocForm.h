@@ -14,6 +14,9 @@ public:
   virtual bool FormCloseQuery() { return true; }
   // Activation: ActiveChild := this, then the main window's UpdateMenu.
   virtual void FormActivate();
+  // Deck editor windows convert their values between unit systems (1 SI, 2 English);
+  // nothing for other windows and for equal systems.
+  virtual void ConvertUnits(int oldSystem, int newSystem) { (void)oldSystem; (void)newSystem; }
 
   // The commands the main window dispatches by window kind; a kind that has no such command
   // keeps the default, which does nothing.

@@ -54,3 +54,9 @@ public:
 
 // The main window, once it exists (null in tests that run a document window alone).
 extern TMainWindowSeam* QORHUBFORM;
+
+// Fixed at start-up from the path the program was started by (SetStartPaths).
+extern std::string ExeName;  // absolute path of the executable, links not resolved, real case
+extern bool EditorMode;      // the upper-cased ExeName contains "QORPAD", directories included
+extern std::string HomeDir;  // the directory of ExeName without its trailing "/" ("" for "/")
+void SetStartPaths(const std::string& exeName);
