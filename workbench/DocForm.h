@@ -37,10 +37,7 @@ public:
   virtual void ShowFindDialog() {}
   virtual void ShowReplaceDialog() {}
   // Search Again: repeats the last find and/or replacement of the window's own dialogs.
-  virtual void SearchAgain(bool findActive, bool replaceActive) {
-    (void)findActive;
-    (void)replaceActive;
-  }
+  virtual void SearchAgain(bool /*findActive*/, bool /*replaceActive*/) {}
 
   // The deck editor window's side of Calculate: its file, whether its values were changed
   // since they were last written, the write-back under a name (false when it failed), and the
