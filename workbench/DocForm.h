@@ -44,10 +44,7 @@ public:
   // commands its deck names to run before and after the runner.
   virtual std::string QorpadFileName() const { return {}; }
   virtual bool DCKChanged() const { return false; }
-  virtual bool WriteDeck(const std::string& fileName) {
-    (void)fileName;
-    return true;
-  }
+  virtual bool WriteDeck(const std::string& /*fileName*/) { return true; }
   virtual std::string BeforeCommand() const { return {}; }
   virtual std::string AfterCommand() const { return {}; }
 
@@ -56,10 +53,7 @@ public:
   // run deck of run r (1 to TableRowCount() - 1).
   virtual bool WriteTableDeck() { return false; }
   virtual int TableRowCount() const { return 0; }
-  virtual std::string RunDeckName(int run) const {
-    (void)run;
-    return {};
-  }
+  virtual std::string RunDeckName(int /*run*/) const { return {}; }
 
 protected:
   void closeEvent(QCloseEvent* event) override;
