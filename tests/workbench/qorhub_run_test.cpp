@@ -291,13 +291,18 @@ TEST_F(RunTest, ASecondCalculateDuringARunIsOnlyStarted) {
   const std::string deck = home.path("HOUSE.DCK");
   openDeck(deck);
   bool secondReturned = false;
+  std::size_t windowsDuringRun = 0;
   duringRun(1, [&] {
+    form->Item("New1")->trigger(); // the menus answer while the runner runs
+    windowsDuringRun = form->DocWindows().size();
+    addWindow(form->DocWindows().front());
     form->Calculate1Click();
     // It returned while the first runner still runs (held until this action ends).
     secondReturned = true;
   });
   form->Calculate1Click();
   EXPECT_TRUE(secondReturned);
+  EXPECT_EQ(windowsDuringRun, 2u);
   ASSERT_TRUE(waitForCalls(2));
   EXPECT_EQ(calls()[1].args, Args{deck});
   // The first run's results were looked up.
