@@ -58,6 +58,8 @@ TEST(Progress, PercentIsRoundedRatioMinusOne) {
   struct Case { std::int32_t count, total, percent; } cases[] = {
       {2, 1, 199}, {2, 200, 0}, {3, 200, 1} /* 1.5 -> 2 */, {5, 200, 1} /* 2.5 -> 2 */,
       {7, 200, 3} /* 3.5 -> 4 */, {201, 200, 99}, {11, 10, 109}, {2, 1000, -1},
+      {1, 3, 32}, {2, 3, 66}, {1, 8, 11} /* 12.5 -> 12 */, {3, 8, 37} /* 37.5 -> 38 */,
+      {2147483647, 2147483646, 99},
   };
   for (const Case& c : cases)
     EXPECT_EQ(ProgressPercent(c.count, c.total), c.percent) << c.count << "/" << c.total;

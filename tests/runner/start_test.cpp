@@ -17,7 +17,8 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include <map>
+#include <utility>
+#include <vector>
 
 using namespace qor;
 using runnertest::Installation;
@@ -290,31 +291,23 @@ TEST_F(RunnerRun, ProgressFormLooksAsDesigned) {
   EXPECT_EQ(RunnerExitCode(), 0);
 }
 
-// Records the gauge and the label as they stand before each step call.
-struct Watch {
-  std::map<int, int> gaugeAfterStep;  // steps made -> gauge value
-  QTimer timer;
-  Watch() {
-    timer.setInterval(0);
-    QObject::connect(&timer, &QTimer::timeout, [this] {
-      if (Prog32) gaugeAfterStep[StepCount - 1] = Prog32->Gauge1->value();
-    });
-    timer.start();
-  }
-};
-
 TEST_F(RunnerRun, GaugeMovesOnlyWithAWholePercent) {
   kernel("t1=199");  // StepTotal 200
-  Watch watch;
+  std::vector<std::pair<int, int>> changes;  // (steps made, gauge value) at every change
+  QTimer attach;  // the form exists once the run has started
+  attach.setSingleShot(true);
+  QObject::connect(&attach, &QTimer::timeout, [&] {
+    QObject::connect(Prog32->Gauge1, &QProgressBar::valueChanged,
+                     [&](int v) { changes.emplace_back(StepCount - 1, v); });
+  });
+  attach.start(0);
   ASSERT_EQ(run({inst.deck()}), kKeepRunning);
-  const auto& g = watch.gaugeAfterStep;
-  ASSERT_TRUE(g.count(1) && g.count(2) && g.count(3) && g.count(4) && g.count(199));
-  EXPECT_EQ(g.at(1), 0);   // p 0: nothing changes
-  EXPECT_EQ(g.at(2), 1);   // 1.5 rounds to 2: the first change
-  EXPECT_EQ(g.at(3), 1);
-  EXPECT_EQ(g.at(4), 1);   // 2.5 rounds to 2
-  EXPECT_EQ(g.at(199), 99);
-  EXPECT_EQ(Prog32->Gauge1->value(), 99);  // 201 / 200: 100.5 rounds to 100, minus 1
+  ASSERT_GE(changes.size(), 3u);
+  EXPECT_EQ(changes[0], std::make_pair(2, 1));  // step 1 gives 0; 1.5 rounds to 2: the first change
+  EXPECT_EQ(changes[1], std::make_pair(5, 2));  // step 4: 2.5 still rounds to 2; step 5: 3
+  EXPECT_EQ(changes.back(), std::make_pair(198, 99));
+  EXPECT_EQ(changes.size(), 99u);               // once per whole percent
+  EXPECT_EQ(Prog32->Gauge1->value(), 99);       // 201 / 200: 100.5 rounds to 100, minus 1
   EXPECT_EQ(Prog32->FPercent, 99);
   EXPECT_EQ(Prog32->Button1->text(), "Continue");
 }
@@ -332,18 +325,21 @@ TEST_F(RunnerRun, AbortEndsWithZeroAfterTheStepUnderWay) {
   for (const char* option : {"", "/N"}) {
     SetExitHookForTests(true);
     delete Prog32.data();
-    kernel("t1=1000");
+    kernel("t1=100000");
+    int stepsAtClick = -1;
     QTimer abort;
     abort.setInterval(0);
-    QObject::connect(&abort, &QTimer::timeout, [] {
-      if (Prog32 && StepCount - 1 >= 5 && !RunnerEnded()) {
+    QObject::connect(&abort, &QTimer::timeout, [&] {
+      if (Prog32 && StepCount - 1 >= 5 && stepsAtClick < 0) {
         EXPECT_EQ(Prog32->Button1->text(), "Abort");
+        stepsAtClick = StepCount - 1;
         Prog32->Button1->click();
       }
     });
     abort.start();
     EXPECT_EQ(run({inst.deck(), option}), 0) << option;
-    EXPECT_EQ(stepsLogged(), 5) << option;
+    EXPECT_GE(stepsAtClick, 5);
+    EXPECT_EQ(stepsLogged(), stepsAtClick) << option;  // no step call after the click
     QDir::setCurrent(inst.root());
   }
 }
