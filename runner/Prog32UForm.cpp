@@ -61,8 +61,13 @@ TProg32::TProg32(QWidget* parent)
   Label1->setFont(pixelFont(19, true));
   Label2 = place(new QLabel("Elapsed time = ", this), "Label2", 50, 44, 109, 20);
   Label2->setFont(pixelFont(16, false));
+  // Both labels size themselves to their text (only Elapsed has a fixed size), so the wider
+  // stand-in face is not cut off.
+  Label1->adjustSize();
+  Label2->adjustSize();
   Elapsed = place(new QLabel("0 sec", this), "Elapsed", 160, 44, 107, 19);
   Elapsed->setFont(pixelFont(16, false));
+  Elapsed->move(std::max(Elapsed->x(), Label2->geometry().right() + 1), Elapsed->y());
   Gauge1 = place(new QProgressBar(this), "Gauge1", 50, 70, 217, 23);
   Gauge1->setRange(0, 100);
   Gauge1->setValue(0);

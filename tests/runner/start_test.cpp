@@ -269,7 +269,6 @@ TEST_F(RunnerRun, ProgressFormLooksAsDesigned) {
   EXPECT_TRUE(form->windowFlags() & Qt::WindowStaysOnTopHint);
   EXPECT_FALSE(form->windowFlags() & Qt::WindowCloseButtonHint);
   struct Ctl { const char* name; QRect rect; } ctls[] = {
-      {"Label1", {38, 14, 241, 24}}, {"Label2", {50, 44, 109, 20}}, {"Elapsed", {160, 44, 107, 19}},
       {"Gauge1", {50, 70, 217, 23}}, {"Button1", {112, 100, 89, 33}},
   };
   for (const Ctl& c : ctls) {
@@ -277,6 +276,18 @@ TEST_F(RunnerRun, ProgressFormLooksAsDesigned) {
     ASSERT_TRUE(w) << c.name;
     EXPECT_EQ(w->geometry(), c.rect) << c.name;
   }
+  // The two text labels size themselves to their text and stay inside the form.
+  EXPECT_EQ(form->Label1->pos(), QPoint(38, 14));
+  EXPECT_EQ(form->Label2->pos(), QPoint(50, 44));
+  for (QLabel* l : {form->Label1, form->Label2}) {
+    EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text().trimmed()));
+    EXPECT_LE(l->geometry().right(), form->width());
+  }
+  // The seconds stand behind the label's text, at 160 or further right when the text is wider.
+  EXPECT_EQ(form->Elapsed->size(), QSize(107, 19));
+  EXPECT_EQ(form->Elapsed->y(), 44);
+  EXPECT_GE(form->Elapsed->x(), 160);
+  EXPECT_GT(form->Elapsed->x(), form->Label2->geometry().right());
   EXPECT_EQ(form->Label1->text(), "Calculations in progress..");
   EXPECT_TRUE(form->Label1->font().bold());
   EXPECT_EQ(form->Label1->font().pixelSize(), 19);
