@@ -8,7 +8,7 @@ namespace qor {
 
 struct ProcessResult {
   bool started = false;  // false: the program could not be started
-  int exitCode = 0;      // valid when started
+  int exitCode = 0;      // valid when started; -1 when the program crashed
   QString error;         // why it could not be started
 };
 

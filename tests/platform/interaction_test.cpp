@@ -32,12 +32,13 @@ private:
   QString saved_ = QDir::currentPath();
 };
 
-// Acts on the next modal window as soon as the event loop of its exec() runs.
-template <class W> void onModal(std::function<void(W&)> act) {
+// Acts on the next modal window (other than `over`, a window already open beneath it) as soon
+// as the event loop of its exec() runs.
+template <class W> void onModal(std::function<void(W&)> act, const QWidget* over = nullptr) {
   auto* timer = new QTimer;
-  QObject::connect(timer, &QTimer::timeout, [timer, act] {
+  QObject::connect(timer, &QTimer::timeout, [timer, act, over] {
     QWidget* w = QApplication::activeModalWidget();
-    if (!w)
+    if (!w || w == over)
       return;
     timer->stop();
     timer->deleteLater();
@@ -272,6 +273,37 @@ TEST(QtInteraction, SaveDialogAppendsTheDefaultExtension) {
   EXPECT_EQ(r.filterIndex, 1);
 }
 
+TEST(QtInteraction, SaveDialogAsksBeforeOverwriting) {
+  KeepCurrentDir keep;
+  QTemporaryDir dir;
+  QFile(dir.path() + "/old.DCK").open(QIODevice::WriteOnly);
+  QtInteraction qt;
+  FileDialogRequest request;
+  request.save = true;
+  request.filter = "Decks|*.DCK";
+  request.initialDir = dir.path();
+  request.defaultExt = "DCK";
+  for (const bool overwrite : {false, true}) {
+    bool asked = false;
+    onModal<QFileDialog>([&](QFileDialog& d) {
+      d.selectFile("old");
+      onModal<QMessageBox>([&](QMessageBox& box) {
+        asked = true;
+        box.button(overwrite ? QMessageBox::Yes : QMessageBox::No)->click();
+      }, &d);
+      static_cast<QDialog&>(d).accept();
+      if (d.isVisible())  // kept open after the No
+        d.reject();
+    });
+    const FileDialogResult r = qt.fileDialog(request);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(r.accepted, overwrite);
+    if (overwrite) {
+      EXPECT_EQ(r.fileName, QDir(dir.path()).absoluteFilePath("old.DCK"));
+    }
+  }
+}
+
 TEST(QtInteraction, DirectoryInputAndModalDialogs) {
   QTemporaryDir dir;
   ASSERT_TRUE(QDir(dir.path()).mkdir("sub"));
@@ -300,6 +332,10 @@ TEST(QtInteraction, DirectoryInputAndModalDialogs) {
   onModal<QInputDialog>([](QInputDialog& d) { d.reject(); });
   EXPECT_FALSE(qt.inputQuery("Runs", "Number of runs:", value));
   EXPECT_EQ(value, "12");
+
+  QPrinter printer;
+  onModal<QDialog>([](QDialog& d) { d.reject(); });
+  EXPECT_FALSE(qt.printerSetup(printer));
 
   QDialog dialog;
   const struct { std::function<void(QDialog&)> act; int result; } cases[] = {

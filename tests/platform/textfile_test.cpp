@@ -134,6 +134,16 @@ TEST_F(TextFileTest, AFailedReplaceLeavesNothingAndChangesNothing) {
   EXPECT_EQ(readFileBytes(path("deck.DCK/inside.txt")), "kept");
 }
 
+TEST_F(TextFileTest, AFileWeMayNotWriteIsNotReplaced) {
+  if (::geteuid() == 0)
+    GTEST_SKIP() << "root may write every file";
+  put(path("locked.txt"), "old");
+  ASSERT_EQ(::chmod(path("locked.txt").c_str(), 0444), 0);
+  EXPECT_FALSE(replaceFileAtomically(path("locked.txt"), "new"));
+  EXPECT_EQ(readFileBytes(path("locked.txt")), "old");
+  EXPECT_EQ(entries(), QStringList{"locked.txt"});
+}
+
 TEST_F(TextFileTest, ALinkStaysALink) {
   put(path("target.txt"), "old");
   ASSERT_EQ(::symlink(path("target.txt").c_str(), path("link.txt").c_str()), 0);
