@@ -74,7 +74,7 @@ class Reader {
         error(line, "unknown statement \"" + words[0] + "\"");
       }
     }
-    if (!d_.hasSimulation) error(0, "the SIMULATION statement (start stop step) is missing");
+    if (d_.simulationLine == 0) error(0, "the SIMULATION statement (start stop step) is missing");
     return std::move(d_);
   }
 
@@ -167,16 +167,16 @@ class Reader {
   }
 
   void readSimulation(const std::vector<std::string>& words, int line) {
-    if (d_.hasSimulation) {
+    if (d_.simulationLine != 0) {
       error(line, "a second SIMULATION statement");
       return;
     }
+    d_.simulationLine = line;
     if (words.size() < 4) {
       error(line, "SIMULATION needs start, stop and step");
       return;
     }
     d_.hasSimulation = true;
-    d_.simulationLine = line;
     d_.start = value(words[1], line);
     d_.stop = value(words[2], line);
     d_.step = value(words[3], line);
