@@ -176,7 +176,7 @@ class Parser {
       }
       const int count = static_cast<int>(n->args.size());
       if (error_.empty() && (count < entry->minArgs || count > entry->maxArgs))
-        fail(name + " takes " + std::to_string(entry->minArgs) +
+        fail(name + " takes " + intText(entry->minArgs) +
              (entry->maxArgs > entry->minArgs ? " or more" : "") + " argument(s)");
       return n;
     }

@@ -83,6 +83,12 @@ std::string formatExp(double v, int digits) {
   return s;
 }
 
+std::string intText(long long v) {
+  char buf[24];
+  auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, ec == std::errc() ? ptr : buf);
+}
+
 std::string padLeft(const std::string& text, std::size_t width) {
   if (text.size() >= width) return text;
   return std::string(width - text.size(), ' ') + text;

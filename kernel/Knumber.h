@@ -21,6 +21,9 @@ std::string formatReal(double v);
 // Exponent form with a fixed number of digits after the point: 1.2345E+01.
 std::string formatExp(double v, int digits);
 
+// Decimal text of a whole number.
+std::string intText(long long v);
+
 // Text right-aligned in a field of the given width (wider when it needs more).
 std::string padLeft(const std::string& text, std::size_t width);
 
