@@ -74,6 +74,10 @@ TEST(KernelExpressions, RejectMalformedText) {
     EXPECT_FALSE(r.error.empty()) << bad;
     EXPECT_FALSE(r.expr) << bad;
   }
+  const std::string deep = std::string(100000, '(') + "1" + std::string(100000, ')');
+  EXPECT_FALSE(parseExpression(deep).error.empty());
+  EXPECT_FALSE(parseExpression(std::string(100000, '-') + "1").error.empty());
+  EXPECT_NEAR(eval(std::string(50, '(') + "2" + std::string(50, ')')), 2, 0);
 }
 
 TEST(KernelDeckReader, ReadsDecksAsTheEditorAndTheTableRunsWriteThem) {
