@@ -101,7 +101,7 @@ void TOnlineWindow::Start1Click() {
   const std::int64_t total = StepTotal;
   for (std::int64_t i = Plot.NextStep - 1; i <= total; ++i) {
     if (Plot.PageFull(StepCount) && i != total) NewPage();  // the run goes on after No at a page end
-    QCoreApplication::processEvents();
+    PumpEvents();
     if (StopRequested || RunnerEnded()) return StopLoop();
     StepCount += 1;
     const std::int32_t code = CallKernel(kInfoStep);
@@ -217,14 +217,22 @@ void TOnlineWindow::AdvanceSimTime() {
                                         static_cast<long double>(TimeStep.value())));
 }
 
+void TOnlineWindow::PumpEvents() {
+  // Handling events costs more than a quick kernel step; between two passes that lie closer
+  // together than PumpIntervalNs nothing the user does can have arrived that matters.
+  if (FPumpClock.isValid() && FPumpClock.nsecsElapsed() < PumpIntervalNs) return;
+  QCoreApplication::processEvents();
+  FPumpClock.start();
+}
+
 void TOnlineWindow::RefreshScreen(bool now) {
+  if (!now && FRefreshClock.isValid() && FRefreshClock.elapsed() < 16) return;
+  DrawPendingTime();
   if (FDirty.isEmpty()) return;
-  if (now) {
+  if (now)
     FCanvas->repaint(FDirty);
-  } else {
-    if (FRefreshClock.isValid() && FRefreshClock.elapsed() < 16) return;
+  else
     FCanvas->update(FDirty);
-  }
   FDirty = {};
   FRefreshClock.start();
 }

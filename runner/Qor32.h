@@ -70,6 +70,9 @@ public:
 
   qor32::TLivePlot Plot;
   std::function<bool()> ShiftPressed;  // the Shift key; tests replace it
+  // Pending events are handled before a step once this much time has passed since they were
+  // last handled (0: before every step).
+  qint64 PumpIntervalNs = 1000000;
 
   std::int32_t FLeftLabelWidth = 25, FRightLabelWidth = 25;
   std::int32_t FLabelPoint = 1;
@@ -111,6 +114,8 @@ private:
   void AdvanceSimTime();
   void MarkDirty(const QRect& r) { FDirty |= r; }
   void RefreshScreen(bool now);
+  void PumpEvents();
+  void DrawPendingTime();
   void EnsureImage();
   QColor GridColor() const;
   QColor TickColor() const;
@@ -120,6 +125,8 @@ private:
   QImage FImage;
   QRect FDirty;
   QElapsedTimer FRefreshClock;
+  QElapsedTimer FPumpClock;
+  bool FTimePending = false;  // the run's time text is drawn when the screen is refreshed
   bool FRunning = false;
   std::int32_t FValuesPoint = -1;  // the point whose values the legend shows, -1 none
 };

@@ -22,6 +22,7 @@ QString Q(const std::string& s) { return toQ(s); }
 QPen CurvePen(const QColor& c) {
   QPen pen(c, 1);
   pen.setCosmetic(true);
+  pen.setCapStyle(Qt::FlatCap);  // lines leave out their end pixel
   return pen;
 }
 
@@ -66,6 +67,7 @@ void TOnlineWindow::RepaintAll() {
     DrawAxeY(p, 2);
   }
   DrawLabels(Plot.PointIndex, true, true);
+  FTimePending = false;
   {
     QPainter p(&FImage);
     p.setFont(LabelFont());
@@ -219,6 +221,16 @@ void TOnlineWindow::DrawLabels(std::int32_t point, bool names, bool titles) {
   MarkDirty(titles ? FImage.rect() : QRect(0, 0, FImage.width(), FPlotRect.Top));
 }
 
+// Every stored point shows the newest time in the same place, so only the last one before the
+// screen is refreshed needs drawing.
+void TOnlineWindow::DrawPendingTime() {
+  if (!FTimePending) return;
+  FTimePending = false;
+  QPainter p(&FImage);
+  p.setFont(DefaultFont());
+  DrawTime(p, 0, SimTime.value());
+}
+
 void TOnlineWindow::StoreAndDrawPoint() {
   if (!Plot.StorePoint(PlotValues.get())) return;
   const std::int32_t i = Plot.PointIndex;
@@ -227,9 +239,8 @@ void TOnlineWindow::StoreAndDrawPoint() {
   FPointX[static_cast<std::size_t>(i)] = x1;
   FDrawnWidth = x1 - FPlotRect.Left;
   EnsureImage();
+  FTimePending = true;
   QPainter p(&FImage);
-  p.setFont(DefaultFont());
-  DrawTime(p, 0, SimTime.value());
   p.setClipRect(FPlotRect.Left, FPlotRect.Top, FPlotWidth, FPlotHeight);
   for (const TAxis& axis : Plot.Axes)
     for (int j = 0; j < axis.CurveCount; ++j) {

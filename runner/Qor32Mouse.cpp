@@ -50,6 +50,7 @@ void TOnlineWindow::WMMouseMove(int x, int y, Qt::KeyboardModifiers keys,
       const std::int32_t i = PointAtX(FPointX, Plot.PointIndex, x, FPlotRect.Right);
       DrawLabels(i, true, false);
       {
+        FTimePending = false;
         QPainter p(&FImage);
         p.setFont(DefaultFont());
         DrawTime(p, i, 0);

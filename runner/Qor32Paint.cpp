@@ -52,9 +52,11 @@ void LineTo(QPainter& p, int x0, int y0, int x1, int y1) {
     p.drawLine(x0, y0, x1 - dx, y1 - dy);
     return;
   }
-  QPen pen = p.pen();
-  pen.setCapStyle(Qt::FlatCap);
-  p.setPen(pen);
+  if (p.pen().capStyle() != Qt::FlatCap) {
+    QPen pen = p.pen();
+    pen.setCapStyle(Qt::FlatCap);
+    p.setPen(pen);
+  }
   p.drawLine(x0, y0, x1, y1);
 }
 

@@ -85,6 +85,7 @@ protected:
     ASSERT_TRUE(RunParamsFault.isEmpty()) << RunParamsFault.toStdString();
     window = std::make_unique<TOnlineWindow>();
     window->ShiftPressed = [this] { return shift; };
+    window->PumpIntervalNs = 0;  // events before every step, so queued clicks act at once
     window->InitQorsim();
     window->Canvas()->resize(w, h);
     window->RepaintAll();
