@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMenu>
@@ -206,6 +207,8 @@ void TOnlineWindow::closeEvent(QCloseEvent* event) {
   EndRunner();
 }
 
+void TOnlineWindow::keyPressEvent(QKeyEvent* event) { FormKeyDown(event->key()); }
+
 void TOnlineWindow::NewPage() {
   Plot.NewPage();
   StepCount = 1;
@@ -241,6 +244,7 @@ void RunLivePlot() {
   OnlineWindow = new TOnlineWindow;
   OnlineWindow->InitQorsim();
   OnlineWindow->show();
+  OnlineWindow->Canvas()->setFocus();
   OnlineWindow->RepaintAll();
   OnlineWindow->Start1Click();
 }

@@ -101,6 +101,7 @@ public:
 
 protected:
   void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;  // keys that reach the window, not the canvas
 
 private:
   friend class TPlotCanvas;
