@@ -16,14 +16,16 @@ struct ProcessResult {
 QStringList splitCommandLine(const QString& commandLine);
 
 // Starts program with args and waits for its end while pending events are handled, so the
-// windows repaint and menus answer. workDir empty: the current directory.
+// windows repaint and menus answer. workDir empty: the current directory. workDir has no
+// default: a call with two arguments would be ambiguous with the command-line form below, so
+// two arguments always mean a command line; pass {} to start a program in the current directory.
 ProcessResult startAndWait(const QString& program, const QStringList& args,
-                           const QString& workDir = {});
+                           const QString& workDir);
 // The same for a command line split with splitCommandLine, extra arguments appended.
 ProcessResult startAndWait(const QString& commandLine, const QStringList& extraArgs = {});
 
 // Starts without waiting; false when the program could not be started.
-bool startDetached(const QString& program, const QStringList& args, const QString& workDir = {});
+bool startDetached(const QString& program, const QStringList& args, const QString& workDir);
 bool startDetached(const QString& commandLine, const QStringList& extraArgs = {});
 
 } // namespace qor

@@ -14,6 +14,31 @@ public:
   virtual bool FormCloseQuery() { return true; }
   // Activation: ActiveChild := this, then the main window's UpdateMenu.
   virtual void FormActivate();
+  // Deck editor windows convert their values between unit systems (1 SI, 2 English);
+  // nothing for other windows and for equal systems.
+  virtual void ConvertUnits(int oldSystem, int newSystem) { (void)oldSystem; (void)newSystem; }
+
+  // The commands the main window dispatches by window kind; a kind that has no such command
+  // keeps the default, which does nothing.
+  // File > Save of a named window: writes its file; false when writing failed.
+  virtual bool Save() { return true; }
+  // Prints the window into the running print job from (PrintLeft, PrintY) downwards.
+  virtual void Print() {}
+  // Printer pixels the window's Print will take (plots; the print job breaks the page first
+  // when they do not fit).
+  virtual int PrintHeight() { return 0; }
+  // The Edit menu.
+  virtual void Cut() {}
+  virtual void Copy() {}
+  virtual void Paste() {}
+  virtual void Clear() {}
+  virtual void ShowFindDialog() {}
+  virtual void ShowReplaceDialog() {}
+  // Search Again: repeats the last find and/or replacement of the window's own dialogs.
+  virtual void SearchAgain(bool findActive, bool replaceActive) {
+    (void)findActive;
+    (void)replaceActive;
+  }
 
 protected:
   void closeEvent(QCloseEvent* event) override;

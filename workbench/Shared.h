@@ -4,6 +4,8 @@
 // call back into the main window (which lives above them and implements it).
 #include <QPointer>
 
+#include <string>
+
 class TDocForm;
 
 // Window kinds: the Tag of every document window.
@@ -34,6 +36,10 @@ extern int TableParams;
 // a type-information file that does not open.
 extern int ErrorCode;
 
+// The workbench's version, "1.80"; empty until the about box is first shown. The print job
+// puts it into the first page header.
+extern std::string VersionText;
+
 // What document windows need of the main window.
 class TMainWindowSeam {
 public:
@@ -48,3 +54,9 @@ public:
 
 // The main window, once it exists (null in tests that run a document window alone).
 extern TMainWindowSeam* QORHUBFORM;
+
+// Fixed at start-up from the path the program was started by (SetStartPaths).
+extern std::string ExeName;  // absolute path of the executable, links not resolved, real case
+extern bool EditorMode;      // the upper-cased ExeName contains "QORPAD", directories included
+extern std::string HomeDir;  // the directory of ExeName without its trailing "/" ("" for "/")
+void SetStartPaths(const std::string& exeName);

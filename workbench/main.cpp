@@ -1,6 +1,11 @@
+#include "workbench/Qorhub.h"
+
 #include <QApplication>
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  return 0;
+  int exitCode = 0;
+  const auto form = StartQORHUB(AbsoluteExePath(argv[0]), exitCode);
+  if (!form) return exitCode;
+  return app.exec();
 }

@@ -1,0 +1,39 @@
+#pragma once
+// What the document-window tests share: a stand-in for the main window, and file helpers.
+#include "workbench/DocForm.h"
+#include "workbench/Shared.h"
+
+#include <QMdiArea>
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+
+// Installs itself as QORHUBFORM for the lifetime of a test.
+class FakeMainWindow : public TMainWindowSeam {
+public:
+  FakeMainWindow() { QORHUBFORM = this; }
+  ~FakeMainWindow() override { QORHUBFORM = nullptr; }
+  void UpdateMenu() override { ++updates; }
+  bool SaveWindowAs(TDocForm* window) override {
+    ++saveAsCalls;
+    return saveAs ? saveAs(window) : false;
+  }
+  QMdiArea* mdiArea() override { return &area; }
+
+  QMdiArea area;
+  int updates = 0;
+  int saveAsCalls = 0;
+  std::function<bool(TDocForm*)> saveAs;
+};
+
+inline void writeBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+}
+
+inline std::string readBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}

@@ -1,0 +1,206 @@
+#include "DocTestSupport.h"
+
+#include "platform/ScriptedInteraction.h"
+#include "workbench/Diagramf.h"
+#include "workbench/Printu.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QScreen>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A tiny placeable metafile: 1 x 2/3 inch (96 x 64 screen pixels), a red field with its left
+// half blue, drawn with rectangles and no outline.
+class WmfWriter {
+public:
+  void word(std::uint16_t w) {
+    bytes_.push_back(char(w & 0xFF));
+    bytes_.push_back(char(w >> 8));
+  }
+  void dword(std::uint32_t d) {
+    word(std::uint16_t(d & 0xFFFF));
+    word(std::uint16_t(d >> 16));
+  }
+  void record(std::uint16_t function, const std::vector<std::uint16_t>& params) {
+    records_.push_back({function, params});
+  }
+  std::string build(std::int16_t width, std::int16_t height, std::uint16_t objects) {
+    bytes_.clear();
+    const std::uint16_t head[10] = {0xCDD7, 0x9AC6, 0, 0, 0, std::uint16_t(width),
+                                    std::uint16_t(height), 1440, 0, 0};
+    std::uint16_t checksum = 0;
+    for (std::uint16_t w : head) {
+      word(w);
+      checksum ^= w;
+    }
+    word(checksum);
+    std::uint32_t total = 9, largest = 3;
+    for (const auto& r : records_) {
+      const std::uint32_t size = 3 + std::uint32_t(r.params.size());
+      total += size;
+      largest = std::max(largest, size);
+    }
+    total += 3;  // the end record
+    word(1);
+    word(9);
+    word(0x0300);
+    dword(total);
+    word(objects);
+    dword(largest);
+    word(0);
+    for (const auto& r : records_) {
+      dword(3 + std::uint32_t(r.params.size()));
+      word(r.function);
+      for (std::uint16_t p : r.params) word(p);
+    }
+    dword(3);
+    word(0);
+    return bytes_;
+  }
+
+private:
+  struct Record { std::uint16_t function; std::vector<std::uint16_t> params; };
+  std::vector<Record> records_;
+  std::string bytes_;
+};
+
+std::string twoColourMetafile() {
+  WmfWriter w;
+  w.record(0x020B, {0, 0});        // window origin
+  w.record(0x020C, {960, 1440});   // window extent: height, width
+  w.record(0x02FA, {5, 0, 0, 0, 0});  // null pen
+  w.record(0x012D, {0});
+  w.record(0x02FC, {0, 0x00FF, 0x0000, 0});  // solid red brush (COLORREF 0x000000FF)
+  w.record(0x012D, {1});
+  w.record(0x041B, {960, 1440, 0, 0});       // rectangle: bottom, right, top, left
+  w.record(0x02FC, {0, 0x0000, 0x00FF, 0});  // solid blue brush (0x00FF0000)
+  w.record(0x012D, {2});
+  w.record(0x041B, {960, 720, 0, 0});
+  return w.build(1440, 960, 3);
+}
+
+bool near(QRgb pixel, QRgb expected) {
+  return std::abs(qRed(pixel) - qRed(expected)) < 40 &&
+         std::abs(qGreen(pixel) - qGreen(expected)) < 40 &&
+         std::abs(qBlue(pixel) - qBlue(expected)) < 40;
+}
+
+class DiagramTest : public ::testing::Test {
+protected:
+  QString file(const char* name, const std::string& bytes) {
+    const QString p = dir.filePath(name);
+    writeBytes(p.toStdString(), bytes);
+    return p;
+  }
+  QString bitmap(const char* name, QSize size) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QPainter(&image).fillRect(5, 5, 10, 10, Qt::blue);
+    const QString p = dir.filePath(name);
+    image.save(p, "BMP");
+    return p;
+  }
+  QTemporaryDir dir;
+  qor::ScriptedInteraction ui;
+};
+
+} // namespace
+
+TEST_F(DiagramTest, BitmapIsShownAtItsSize) {
+  TDiagramForm form;
+  EXPECT_EQ(form.windowTitle(), "Diagram");
+  ASSERT_TRUE(form.LoadPicture(bitmap("HOUSE.BMP", {40, 30})));
+  EXPECT_EQ(form.PictureSize(), QSize(40, 30));
+  const QImage shown = form.Image->grab().toImage();
+  ASSERT_EQ(shown.size(), QSize(40, 30));
+  EXPECT_TRUE(near(shown.pixel(30, 20), qRgb(255, 0, 0)));
+  EXPECT_TRUE(near(shown.pixel(9, 9), qRgb(0, 0, 255)));
+  EXPECT_TRUE(ui.failures.empty());
+}
+
+TEST_F(DiagramTest, MetafileIsShownThroughItsDrawing) {
+  TDiagramForm form;
+  ASSERT_TRUE(form.LoadPicture(file("HOUSE.WMF", twoColourMetafile())));
+  const QSize size = form.PictureSize();
+  EXPECT_NEAR(size.width(), 96, 1);
+  EXPECT_NEAR(size.height(), 64, 1);
+  const QImage shown = form.Image->grab().toImage();
+  EXPECT_TRUE(near(shown.pixel(size.width() / 4, size.height() / 2), qRgb(0, 0, 255)));
+  EXPECT_TRUE(near(shown.pixel(size.width() * 3 / 4, size.height() / 2), qRgb(255, 0, 0)));
+  EXPECT_TRUE(ui.failures.empty());
+}
+
+TEST_F(DiagramTest, UnreadablePicturesGetAClearMessage) {
+  const std::string good = twoColourMetafile();
+  struct Case { const char* name; std::string bytes; };
+  const Case cases[] = {
+      {"text.WMF", "this is not a metafile at all, only some text\r\n"},
+      {"cut.WMF", good.substr(0, 30)},
+      {"empty.WMF", ""},
+      {"bad.BMP", "BM not really a bitmap"},
+      {"HOUSE.GIF", good},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    qor::ScriptedInteraction script;
+    script.expectMessage(qor::mrOk, "cannot be shown");
+    TDiagramForm form;
+    EXPECT_FALSE(form.LoadPicture(file(c.name, c.bytes)));
+    EXPECT_TRUE(form.Image->Picture.IsNull());
+    EXPECT_TRUE(script.failures.empty());
+    EXPECT_TRUE(script.scriptDone());
+  }
+}
+
+TEST_F(DiagramTest, SaveAsWritesThePictureInItsOwnFormat) {
+  TDiagramForm form;
+  const std::string wmf = twoColourMetafile();
+  ASSERT_TRUE(form.LoadPicture(file("a.WMF", wmf)));
+  ASSERT_TRUE(form.SavePicture(dir.filePath("copy.WMF")));
+  EXPECT_EQ(readBytes(dir.filePath("copy.WMF").toStdString()), wmf);
+
+  ASSERT_TRUE(form.LoadPicture(bitmap("b.BMP", {12, 8})));
+  ASSERT_TRUE(form.SavePicture(dir.filePath("copy.BMP")));
+  QImage back(dir.filePath("copy.BMP"), "BMP");
+  EXPECT_EQ(back.size(), QSize(12, 8));
+  EXPECT_TRUE(near(back.pixel(7, 6), qRgb(0, 0, 255)));
+  EXPECT_TRUE(ui.failures.empty());
+}
+
+TEST_F(DiagramTest, PrintStretchesByPrinterPixelsPerScreenPixel) {
+  TDiagramForm form;
+  ASSERT_TRUE(form.LoadPicture(bitmap("big.BMP", {500, 300})));
+  const double screen = QGuiApplication::primaryScreen()->logicalDotsPerInchY();
+  const int width = int(std::nearbyint(500 * 600 / screen));
+  const int height = int(std::nearbyint(300 * 600 / screen));
+  if (screen == 96) {
+    EXPECT_EQ(width, 3125);
+    EXPECT_EQ(height, 1875);
+  }
+  QImage page(width + 200, height + 200, QImage::Format_RGB32);
+  page.fill(Qt::white);
+  QPainter painter(&page);
+  PrintCanvas = &painter;
+  PrinterPixelsPerInch = 600;
+  PrintLeft = 100;
+  PrintY = 50;
+  PrintLineHeight = 100;
+  form.Print();
+  painter.end();
+  PrintCanvas = nullptr;
+  EXPECT_EQ(PrintY, 50 + height / 100 * 100);
+  EXPECT_TRUE(near(page.pixel(100, 50 + height - 1), qRgb(255, 0, 0)));
+  EXPECT_TRUE(near(page.pixel(100 + width - 1, 50), qRgb(255, 0, 0)));
+  EXPECT_TRUE(near(page.pixel(100 + width, 50 + height / 2), qRgb(255, 255, 255)));
+  EXPECT_TRUE(near(page.pixel(100 + width / 2, 50 + height), qRgb(255, 255, 255)));
+  EXPECT_TRUE(near(page.pixel(99, 50 + height / 2), qRgb(255, 255, 255)));
+}

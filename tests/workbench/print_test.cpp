@@ -1,0 +1,345 @@
+#include "DocTestSupport.h"
+
+#include "platform/ScriptedInteraction.h"
+#include "workbench/Printu.h"
+#include "workbench/PrintuDlg.h"
+#include "workbench/EditorU.h"
+#include "workbench/Viewer.h"
+
+#include <QApplication>
+#include <QPlainTextEdit>
+
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A PDF page device that counts its pages.
+class CountingWriter : public QPdfWriter {
+public:
+  explicit CountingWriter(const QString& file, QPageLayout::Orientation orientation)
+      : QPdfWriter(file) {
+    setResolution(600);
+    setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), orientation, QMarginsF(0, 0, 0, 0)));
+  }
+  bool newPage() override {
+    ++pages;
+    return QPdfWriter::newPage();
+  }
+  int pages = 1;
+};
+
+CountingWriter* device = nullptr;  // of the running test, for the windows' records
+
+struct Placed {
+  QString window;
+  int page;
+  int y;
+};
+
+// A text window of n numbered lines, recording where each line went.
+class LinesForm : public TDocForm {
+public:
+  LinesForm(QString name, int lines, std::vector<Placed>& log)
+      : TDocForm(TagTextEditor), name_(std::move(name)), lines_(lines), log_(log) {}
+  void Print() override {
+    for (int i = 1; i <= lines_; ++i) {
+      log_.push_back({name_, device ? device->pages : 0, PrintY});
+      PrintText(PrintLeft, PrintY, name_ + " line " + QString::number(i));
+      NextPrintLine(1);
+    }
+  }
+
+private:
+  QString name_;
+  int lines_;
+  std::vector<Placed>& log_;
+};
+
+// A plot of a given printed height.
+class PlotForm : public TDocForm {
+public:
+  PlotForm(QString name, int height, std::vector<Placed>& log)
+      : TDocForm(TagPlot), name_(std::move(name)), height_(height), log_(log) {}
+  int PrintHeight() override { return height_; }
+  void Print() override {
+    log_.push_back({name_, device->pages, PrintY});
+    PrintY += height_;
+  }
+
+private:
+  QString name_;
+  int height_;
+  std::vector<Placed>& log_;
+};
+
+QString pdfText(const QString& pdf) {
+  QProcess p;
+  p.start("pdftotext", {"-layout", pdf, "-"});
+  p.waitForFinished(60000);
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+class PrintTest : public ::testing::Test {
+protected:
+  void TearDown() override { device = nullptr; }
+  QTemporaryDir dir;
+  qor::ScriptedInteraction ui;
+  std::vector<Placed> log;
+};
+
+} // namespace
+
+TEST_F(PrintTest, PortraitPagesBreakBelowTheBodyAndContinueUnderTheMargin) {
+  CountingWriter writer(dir.filePath("p.pdf"), QPageLayout::Portrait);
+  device = &writer;
+  LinesForm text("T", 300, log);
+  ASSERT_TRUE(PrintWindows({&text}, writer));
+  EXPECT_FALSE(Printing);
+  EXPECT_EQ(PrintPageHeight, 6600);
+  EXPECT_EQ(PrintMargin, 600);
+  EXPECT_EQ(PrinterPixelsPerInch, 600);
+  EXPECT_EQ(PrintLeft, 300);
+  EXPECT_EQ(PrintHeaderY(), 150);
+  const int lh = PrintLineHeight;
+  ASSERT_GT(lh, 10);
+
+  ASSERT_EQ(log.size(), 300u);
+  EXPECT_EQ(log[0].y, 150 + 3 * lh);
+  EXPECT_EQ(log[0].page, 1);
+  const int perFirstPage = (6000 - (150 + 3 * lh)) / lh + 1;
+  const int perPage = (6000 - (600 + lh)) / lh + 1;
+  for (std::size_t i = 1; i < log.size(); ++i) {
+    EXPECT_LE(log[i].y, 6000);
+    if (log[i].page == log[i - 1].page) {
+      EXPECT_EQ(log[i].y, log[i - 1].y + lh);
+    }
+  }
+  EXPECT_EQ(log[perFirstPage - 1].page, 1);
+  EXPECT_EQ(log[perFirstPage].page, 2);
+  EXPECT_EQ(log[perFirstPage].y, 600 + lh);
+  EXPECT_EQ(log[perFirstPage + perPage].page, 3);
+  EXPECT_TRUE(ui.failures.empty());
+}
+
+TEST_F(PrintTest, LandscapeMarginsComeFromTheWidth) {
+  CountingWriter writer(dir.filePath("l.pdf"), QPageLayout::Landscape);
+  device = &writer;
+  LinesForm text("T", 200, log);
+  ASSERT_TRUE(PrintWindows({&text}, writer));
+  EXPECT_EQ(PrintPageWidth, 6600);
+  EXPECT_EQ(PrintPageHeight, 5100);
+  EXPECT_EQ(PrintMargin, 600);
+  EXPECT_EQ(PrintLeft, 300);
+  for (const Placed& p : log) EXPECT_LE(p.y, 5100 - 600);
+  EXPECT_GT(writer.pages, 1);
+}
+
+TEST_F(PrintTest, PlotsStandOnPagesOfTheirOwn) {
+  CountingWriter writer(dir.filePath("plots.pdf"), QPageLayout::Portrait);
+  device = &writer;
+  LinesForm before("A", 5, log), after("B", 1, log);
+  PlotForm fits("fits", 1000, log), tall("tall", 5800, log), second("second", 1000, log);
+  ASSERT_TRUE(PrintWindows({&before, &fits, &second, &after}, writer));
+  const int lh = PrintLineHeight;
+  ASSERT_EQ(log.size(), 8u);
+  // A plot that fits below the text stays on its page, two lines below it.
+  EXPECT_EQ(log[5].window, "fits");
+  EXPECT_EQ(log[5].page, 1);
+  EXPECT_EQ(log[5].y, 150 + 3 * lh + 5 * lh + 2 * lh);
+  // Every plot ends its page.
+  EXPECT_EQ(log[6].window, "second");
+  EXPECT_EQ(log[6].page, 2);
+  EXPECT_EQ(log[6].y, 600 + lh);
+  EXPECT_EQ(log[7].window, "B");
+  EXPECT_EQ(log[7].page, 3);
+  EXPECT_EQ(log[7].y, 600 + lh);
+
+  // A plot that does not fit below the text starts a new page first.
+  log.clear();
+  CountingWriter writer2(dir.filePath("tall.pdf"), QPageLayout::Portrait);
+  device = &writer2;
+  ASSERT_TRUE(PrintWindows({&before, &tall}, writer2));
+  ASSERT_EQ(log.size(), 6u);
+  EXPECT_EQ(log[5].page, 2);
+  EXPECT_EQ(log[5].y, 600 + lh);
+}
+
+TEST_F(PrintTest, ThePrinterWritesHeadersOnEveryPage) {
+  VersionText = "1.80";
+  QPrinter& printer = Printer();
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(dir.filePath("job.pdf"));
+  printer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
+                                    QMarginsF(0, 0, 0, 0)));
+  LinesForm text("Deck", 150, log);
+  ASSERT_TRUE(PrintWindows({&text}));
+  int pages = 1;
+  for (std::size_t i = 1; i < log.size(); ++i)
+    if (log[i].y < log[i - 1].y) ++pages;
+  ASSERT_GE(pages, 2);
+
+  const QString pdf = pdfText(dir.filePath("job.pdf"));
+  const QStringList pageTexts = pdf.split('\f', Qt::SkipEmptyParts);
+  ASSERT_GE(pageTexts.size(), pages);
+  EXPECT_EQ(pdf.count('\f'), pages);
+  EXPECT_TRUE(pageTexts[0].trimmed().startsWith("QORHUB Ver. 1.80")) << pageTexts[0].toStdString();
+  EXPECT_TRUE(pageTexts[0].contains("Deck line 1\n"));
+  for (int p = 2; p <= pages; ++p) {
+    EXPECT_TRUE(pageTexts[p - 1].trimmed().startsWith("Page " + QString::number(p)));
+    EXPECT_FALSE(pageTexts[p - 1].contains("QORHUB Ver."));
+  }
+  EXPECT_TRUE(pageTexts[pages - 1].contains("Deck line 150"));
+  EXPECT_TRUE(ui.failures.empty());
+}
+
+TEST_F(PrintTest, TextWindowsPrintTheirLines) {
+  writeBytes(dir.filePath("HOUSE.LST").toStdString(), "LISTING LINE 1\r\nLISTING LINE 2\r\n");
+  TViewForm viewer;
+  ASSERT_TRUE(viewer.Open(dir.filePath("HOUSE.LST")));
+  TEditForm editor;
+  editor.Editor->setPlainText("UNIT 1 TYPE 3\nEND");
+  CountingWriter writer(dir.filePath("text.pdf"), QPageLayout::Portrait);
+  ASSERT_TRUE(PrintWindows({&editor, &viewer}, writer));
+  const QString text = pdfText(dir.filePath("text.pdf"));
+  EXPECT_LT(text.indexOf("UNIT 1 TYPE 3"), text.indexOf("END"));
+  EXPECT_LT(text.indexOf("END"), text.indexOf("LISTING LINE 1"));
+  EXPECT_LT(text.indexOf("LISTING LINE 1"), text.indexOf("LISTING LINE 2"));
+  // Two lines each, and a gap of two lines after each window.
+  EXPECT_EQ(PrintY, 150 + 3 * PrintLineHeight + 8 * PrintLineHeight);
+}
+
+TEST_F(PrintTest, APrinterThatCannotStartLeavesNoJobBehind) {
+  CountingWriter writer(dir.filePath("missing-dir/x.pdf"), QPageLayout::Portrait);
+  LinesForm text("T", 3, log);
+  ui.expectMessage(qor::mrOk, "printer");
+  EXPECT_FALSE(PrintWindows({&text}, writer));
+  EXPECT_FALSE(Printing);
+  EXPECT_EQ(PrintCanvas, nullptr);
+  EXPECT_TRUE(log.empty());
+  for (QWidget* w : QApplication::topLevelWidgets())
+    EXPECT_NE(w->objectName(), "PrintProgress");
+  EXPECT_FALSE(QApplication::overrideCursor());
+  EXPECT_TRUE(ui.failures.empty());
+  EXPECT_TRUE(ui.scriptDone());
+}
+
+TEST_F(PrintTest, LinesAreCutAndTabsExpanded) {
+  EXPECT_EQ(PrintableLine("a\tb"), "a       b");
+  EXPECT_EQ(PrintableLine("\t").size(), 8);
+  EXPECT_EQ(PrintableLine(QString(300, 'x')).size(), 255);
+  EXPECT_EQ(PrintableLine(QString(250, 'x') + "\tend").size(), 255);
+}
+
+TEST_F(PrintTest, NextPrintLineOutsideAJobOnlyAdvances) {
+  PrintLineHeight = 50;
+  PrintY = 100;
+  PrintPageHeight = 200;
+  PrintMargin = 10;
+  NextPrintLine(3);
+  EXPECT_EQ(PrintY, 250);
+}
+
+// ---- the selection dialog
+
+namespace {
+
+class PrintDlgTest : public PrintTest {
+protected:
+  void SetUp() override {
+    for (const char* caption : {"/runs/HOUSE.DCK", "/runs/HOUSE.LST", "notes.txt", "/x/b.HPL",
+                                "/x/A.TBL"}) {
+      auto* w = new LinesForm(caption, 1, log);
+      w->setWindowTitle(caption);
+      main.area.addSubWindow(w);
+      windows.push_back(w);
+    }
+    ActiveChild = windows[0];
+    dlg.FormActivate();
+  }
+  static QStringList texts(const QListWidget* list) {
+    QStringList t;
+    for (int i = 0; i < list->count(); ++i) t << list->item(i)->text();
+    return t;
+  }
+  void selectSrc(const QStringList& names) {
+    dlg.SrcList->clearSelection();
+    for (int i = 0; i < dlg.SrcList->count(); ++i)
+      if (names.contains(dlg.SrcList->item(i)->text())) dlg.SrcList->item(i)->setSelected(true);
+  }
+  FakeMainWindow main;
+  std::vector<TDocForm*> windows;
+  TPrintDlg dlg;
+};
+
+} // namespace
+
+TEST_F(PrintDlgTest, ListsStartWithTheActiveWindowChosen) {
+  EXPECT_EQ(dlg.windowTitle(), "Select Windows to Print");
+  EXPECT_EQ(texts(dlg.SrcList), (QStringList{"A.TBL", "b.HPL", "HOUSE.LST", "notes.txt"}));
+  EXPECT_EQ(texts(dlg.DstList), QStringList{"HOUSE.DCK"});
+  EXPECT_TRUE(dlg.OKBtn->isEnabled());
+  EXPECT_TRUE(dlg.IncludeBtn->isEnabled());
+}
+
+TEST_F(PrintDlgTest, MovingEntriesBetweenTheLists) {
+  selectSrc({"A.TBL", "HOUSE.LST", "notes.txt"});
+  dlg.IncludeBtn->click();
+  // Taken from the last to the first, so they arrive in reverse order.
+  EXPECT_EQ(texts(dlg.DstList), (QStringList{"HOUSE.DCK", "notes.txt", "HOUSE.LST", "A.TBL"}));
+  EXPECT_EQ(texts(dlg.SrcList), QStringList{"b.HPL"});
+  EXPECT_TRUE(dlg.SrcList->item(0)->isSelected());  // the remembered index, moved into range
+
+  dlg.ExAllBtn->click();
+  EXPECT_EQ(dlg.DstList->count(), 0);
+  EXPECT_EQ(texts(dlg.SrcList),
+            (QStringList{"A.TBL", "b.HPL", "HOUSE.DCK", "HOUSE.LST", "notes.txt"}));
+  EXPECT_FALSE(dlg.OKBtn->isEnabled());
+  EXPECT_FALSE(dlg.ExcludeBtn->isEnabled());
+  EXPECT_FALSE(dlg.ExAllBtn->isEnabled());
+  dlg.OKBtnClick();  // nothing to print
+  EXPECT_TRUE(log.empty());
+
+  dlg.IncAllBtn->click();
+  EXPECT_EQ(texts(dlg.DstList),
+            (QStringList{"A.TBL", "b.HPL", "HOUSE.DCK", "HOUSE.LST", "notes.txt"}));
+  EXPECT_FALSE(dlg.IncludeBtn->isEnabled());
+  EXPECT_FALSE(dlg.IncAllBtn->isEnabled());
+
+  // A drop moves the selection of the list it came from; a drop on its own list does nothing.
+  dlg.DstList->clearSelection();
+  dlg.DstList->item(1)->setSelected(true);
+  dlg.DstListDragDrop(dlg.DstList);
+  EXPECT_EQ(dlg.DstList->count(), 5);
+  dlg.SrcListDragDrop(dlg.DstList);
+  EXPECT_EQ(texts(dlg.SrcList), QStringList{"b.HPL"});
+  selectSrc({"b.HPL"});
+  dlg.DstListDragDrop(dlg.SrcList);
+  EXPECT_EQ(dlg.DstList->item(4)->text(), "b.HPL");
+}
+
+TEST_F(PrintDlgTest, OkPrintsTheListInItsOrder) {
+  QPrinter& printer = Printer();
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(dir.filePath("dlg.pdf"));
+  ui.expectModal([](QDialog& d) {
+    auto& print = static_cast<TPrintDlg&>(d);
+    print.SrcList->item(3)->setSelected(true);  // notes.txt
+    print.IncludeBtn->click();
+    print.OKBtn->click();
+    return d.result() == QDialog::Accepted ? int(qor::mrOk) : int(qor::mrCancel);
+  }, "PrintDlg");
+  EXPECT_EQ(dlg.Execute(), qor::mrOk);
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(log[0].window, "/runs/HOUSE.DCK");
+  EXPECT_EQ(log[1].window, "notes.txt");
+  EXPECT_TRUE(QFile::exists(dir.filePath("dlg.pdf")));
+  EXPECT_FALSE(Printing);
+  EXPECT_TRUE(ui.failures.empty());
+  EXPECT_TRUE(ui.scriptDone());
+}

@@ -1,0 +1,256 @@
+#include "HomeFixture.h"
+
+#include "platform/ScriptedInteraction.h"
+#include "platform/TextFile.h"
+#include "workbench/About.h"
+#include "workbench/DocForm.h"
+#include "workbench/Qorhub.h"
+#include "workbench/QorhubRules.h"
+#include "workbench/Setup.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList names(const QList<QAction*>& actions) {
+  QStringList out;
+  for (QAction* a : actions) out << a->objectName();
+  return out;
+}
+
+QStringList texts(const QList<QAction*>& actions) {
+  QStringList out;
+  for (QAction* a : actions) out << (a->isSeparator() ? QString("-") : a->text());
+  return out;
+}
+
+// A document window that refuses to close.
+class StubbornForm : public TDocForm {
+public:
+  StubbornForm() : TDocForm(TagTextEditor) {}
+  bool FormCloseQuery() override {
+    ++asked;
+    return false;
+  }
+  int asked = 0;
+};
+
+class StartTest : public ::testing::Test {
+protected:
+  void install(const std::string& exe) {
+    SetStartPaths(exe);
+    UnitSystem = 2;
+    QorsimDir = "/q";
+    qor::replaceFileAtomically(HomeDir + "/QORHUB.DFT", EncodeDFT());
+    qor::replaceFileAtomically(HomeDir + "/CFGSET.QOR", kCfgSet);
+  }
+  // Starts the program; the about box is answered and its labels recorded.
+  std::unique_ptr<TQORHUBFORM> start(const std::string& exe, int& code,
+                                     bool editorOpen = false) {
+    ui.expectModal(
+        [this](QDialog& box) {
+          aboutCaption = box.windowTitle();
+          for (const char* n : {"Label1", "Label2", "Version", "L1632"})
+            about << box.findChild<QLabel*>(n)->text();
+          return int(qor::mrOk);
+        },
+        "AboutBox");
+    if (editorOpen) ui.expectFileDialogCancel(); // File > Open follows at once
+    return StartQORHUB(exe, code);
+  }
+  void TearDown() override {
+    for (const auto& f : ui.failures) ADD_FAILURE() << f;
+    EXPECT_TRUE(ui.scriptDone());
+  }
+  HomeFixture home;
+  qor::ScriptedInteraction ui;
+  QString aboutCaption;
+  QStringList about;
+};
+
+} // namespace
+
+TEST_F(StartTest, WithoutSettingsFileTheProgramEndsWithExitCodeOne) {
+  const std::string exe = home.exe();
+  ui.expectMessage(qor::mrOk, qor::pathToQ("Please copy the QORHUB.DFT file into the " +
+                                           home.home() + " directory."));
+  int code = 0;
+  EXPECT_EQ(StartQORHUB(exe, code), nullptr);
+  EXPECT_EQ(code, 1);
+  EXPECT_EQ(QORHUBFORM, nullptr);
+}
+
+TEST_F(StartTest, WorkbenchStartsWithMenusListAboutBoxAndDialogsInOrder) {
+  const std::string exe = home.exe();
+  install(exe);
+  std::vector<std::string> twelve;
+  for (int i = 1; i <= 12; ++i) twelve.push_back("/runs/deck" + std::to_string(i) + ".DCK");
+  qor::writeTextLines(home.path("QORHUB.FNL"), twelve);
+  home.write("B.IDX", "");
+  home.write("A.IDX", "");
+  int code = -1;
+  auto form = start(exe, code);
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(QORHUBFORM, form.get());
+  EXPECT_EQ(form->windowTitle(), "QORHUB 32");
+  EXPECT_EQ(QApplication::applicationName(), "QORHUB32");
+  EXPECT_EQ(aboutCaption, "About QORHUB");
+  EXPECT_EQ(about, QStringList({"QORHUB", "An Environment Program for QORSIM",
+                                "Version 1.80    4/26/97", "32-bit"}));
+  EXPECT_EQ(VersionText, "1.80");
+  EXPECT_EQ(UnitSystem, 2);
+  EXPECT_EQ(QorsimDir, "/q");
+  EXPECT_TRUE(form->FFirstOpen);
+
+  QStringList dialogs;
+  for (QDialog* d : form->findChildren<QDialog*>(Qt::FindDirectChildrenOnly))
+    dialogs << d->objectName();
+  EXPECT_EQ(dialogs, QStringList({"SetupDlg", "AboutBox", "PrintDlg"}));
+
+  EXPECT_EQ(names(form->menuBar()->actions()),
+            QStringList({"File1", "Edit1", "QORSIM1", "QORPAD1", "Parametrics1", "Utilities1",
+                         "Plot1", "Windows1", "Help1"}));
+  // All twelve lines of the list, the newest first, below a separator.
+  const QStringList file = texts(form->Menu("File1")->actions());
+  ASSERT_EQ(file.size(), 11 + 1 + 12);
+  EXPECT_EQ(file.mid(0, 12),
+            QStringList({"&New", "&Open", "&Save", "Save &as", "-", "&Print", "Print Setup", "-",
+                         "Se&tup", "-", "E&xit", "-"}));
+  EXPECT_EQ(file[12], "1. /runs/deck12.DCK");
+  EXPECT_EQ(file[23], "12. /runs/deck1.DCK");
+  EXPECT_EQ(form->Item("Calculate1")->shortcut(), QKeySequence(Qt::Key_F8));
+
+  // No document window: Calculate keeps its form state, the window commands are off.
+  EXPECT_TRUE(form->Item("Calculate1")->isEnabled());
+  for (const char* off : {"Save1", "Saveas1", "Print1", "Edit1", "Parametrics1", "RunTable1",
+                          "MakeQORPADfile1", "NewPlot1", "Input1", "Output1", "Listing1",
+                          "Table1", "Diagram1"})
+    EXPECT_FALSE(form->Item(off)->isEnabled()) << off;
+
+  EXPECT_TRUE(form->FIndexFound);
+  EXPECT_EQ(form->FIndexFileName, "B.IDX");
+  EXPECT_EQ(QDir::currentPath(), home.dir.path());
+}
+
+TEST_F(StartTest, EditorModeReducesMenusAndNamesItself) {
+  const std::string exe = home.exe("tools/QorPad", "QORHUB");
+  install(exe);
+  int code = -1;
+  auto form = start(exe, code, true);
+  ASSERT_EQ(ui.records.size(), 2u);
+  EXPECT_EQ(ui.records[1].file.filter, "QORPAD files|*.QPD");
+  EXPECT_EQ(ui.records[1].file.fileName, "*.QPD");
+  ASSERT_NE(form, nullptr);
+  EXPECT_TRUE(EditorMode);
+  EXPECT_EQ(form->windowTitle(), "QORPAD");
+  EXPECT_EQ(QApplication::applicationName(), "QORPAD");
+  EXPECT_EQ(about, QStringList({"QORPAD", "An Editor Program for QORSIM",
+                                "Version 1.80    4/26/97", "32-bit"}));
+  EXPECT_EQ(aboutCaption, "About QORHUB");
+  EXPECT_EQ(names(form->menuBar()->actions()),
+            QStringList({"File1", "QORSIM1", "Parametrics1", "Plot1", "Windows1"}));
+  EXPECT_EQ(texts(form->Menu("File1")->actions()),
+            QStringList({"&Open", "&Save", "Save &as", "-", "&Print", "Print Setup", "-",
+                         "E&xit"}));
+  EXPECT_EQ(texts(form->Menu("QORSIM1")->actions()),
+            QStringList({"&Calculate", "&Run Table", "SI Units", "English Units", "-",
+                         "User Command", "-"}));
+  EXPECT_EQ(texts(form->Menu("Windows1")->actions()),
+            QStringList({"Input", "Output", "Listing", "Table", "Diagram", "-", "&Tile",
+                         "&Cascade", "-", "About QORPAD"}));
+  // English from the settings file.
+  EXPECT_FALSE(form->FSIUnitsItem->isChecked());
+  EXPECT_TRUE(form->FEnglishUnitsItem->isChecked());
+  form->FSIUnitsItem->trigger();
+  EXPECT_EQ(UnitSystem, 1);
+  EXPECT_TRUE(form->FSIUnitsItem->isChecked());
+  EXPECT_FALSE(form->FEnglishUnitsItem->isChecked());
+  form->FSIUnitsItem->trigger(); // already SI: stays checked
+  EXPECT_TRUE(form->FSIUnitsItem->isChecked());
+  EXPECT_EQ(UnitSystem, 1);
+
+  // About QORPAD shows the box again.
+  ui.expectModal([](QDialog&) { return int(qor::mrOk); }, "AboutBox");
+  form->FAboutItem->trigger();
+}
+
+TEST(StartPaths, EditorModeAndHomeDirectoryFromTheProgramPath) {
+  struct Case {
+    const char* exe;
+    bool editor;
+    const char* home;
+  } cases[] = {
+      {"/opt/qorsim/QORHUB", false, "/opt/qorsim"},
+      {"/opt/qorsim/QORPAD", true, "/opt/qorsim"},
+      {"/opt/qorsim/qorpad", true, "/opt/qorsim"},
+      {"/home/Ann/QorPad.d/bin/QORHUB", true, "/home/Ann/QorPad.d/bin"},
+      {"/opt/QOR PAD/QORHUB", false, "/opt/QOR PAD"},
+      {"/QORHUB", false, ""},
+  };
+  for (const auto& c : cases) {
+    SetStartPaths(c.exe);
+    EXPECT_EQ(EditorMode, c.editor) << c.exe;
+    EXPECT_EQ(HomeDir, c.home) << c.exe;
+    EXPECT_EQ(ExeName, c.exe);
+  }
+}
+
+TEST(StartPaths, ALinkKeepsTheNameItWasStartedBy) {
+  HomeFixture home;
+  home.write("QORHUB", "");
+  ASSERT_TRUE(QFile::link(qor::pathToQ(home.path("QORHUB")), qor::pathToQ(home.path("QORPAD"))));
+  QDir::setCurrent(home.dir.path());
+  EXPECT_EQ(AbsoluteExePath("./QORPAD"), home.path("QORPAD"));
+  EXPECT_EQ(AbsoluteExePath(home.path("QORPAD").c_str()), home.path("QORPAD"));
+}
+
+TEST_F(StartTest, ExitWritesTheListAlsoWhenAWindowRefusesToClose) {
+  const std::string exe = home.exe();
+  install(exe);
+  qor::writeTextLines(home.path("QORHUB.FNL"), {"/a/one.DCK", "/a/two.DCK"});
+  int code = -1;
+  auto form = start(exe, code);
+  ASSERT_NE(form, nullptr);
+  auto* stubborn = new StubbornForm;
+  form->mdiArea()->addSubWindow(stubborn);
+  stubborn->show();
+  RecordRecentFile(form->FRecentFiles, "/a/three.DCK");
+  QDir::setCurrent(QDir::tempPath());
+
+  form->Exit1Click();
+  EXPECT_EQ(stubborn->asked, 1);
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(home.read("QORHUB.FNL"), "/a/one.DCK\r\n/a/two.DCK\r\n/a/three.DCK\r\n");
+  EXPECT_EQ(QDir::currentPath(), home.dir.path());
+  delete stubborn;
+}
+
+TEST(RecentFiles, RecordingRulesOfOpenedFiles) {
+  std::vector<std::string> list;
+  for (int i = 1; i <= 12; ++i) list.push_back("/r/f" + std::to_string(i) + ".DCK");
+  // A longer list stays whole until the next file is opened, which trims it to 8.
+  RecordRecentFile(list, "/r/new.DCK");
+  ASSERT_EQ(list.size(), 8u);
+  EXPECT_EQ(list.front(), "/r/f6.DCK");
+  EXPECT_EQ(list.back(), "/r/new.DCK");
+  // The same path in another letter case: one entry, the new spelling, moved to the top.
+  RecordRecentFile(list, "/R/F7.dck");
+  EXPECT_EQ(list.size(), 8u);
+  EXPECT_EQ(list.back(), "/R/F7.dck");
+  EXPECT_EQ(std::count(list.begin(), list.end(), "/r/f7.DCK"), 0);
+  // Three characters: an equal entry goes, nothing is added.
+  list = {"/a/b.DCK", "a.b"};
+  RecordRecentFile(list, "A.B");
+  EXPECT_EQ(list, std::vector<std::string>{"/a/b.DCK"});
+  EXPECT_EQ(RecentFileCaptions({"/old", "/new"}),
+            (std::vector<std::string>{"1. /new", "2. /old"}));
+}

@@ -1,0 +1,215 @@
+#include "HomeFixture.h"
+
+#include "platform/ScriptedInteraction.h"
+#include "workbench/Setup.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QStackedWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::uint32_t le32(const std::string& b, std::size_t at) {
+  std::uint32_t v = 0;
+  for (int i = 0; i < 4; ++i) v |= std::uint32_t(static_cast<unsigned char>(b[at + i])) << (8 * i);
+  return v;
+}
+
+std::string shortString(const std::string& b, std::size_t at) {
+  return b.substr(at + 1, static_cast<unsigned char>(b[at]));
+}
+
+void setSettings() {
+  UnitSystem = 1;
+  IncludeHeader = 1;
+  IncludeSimCard = 0;
+  Use32Bit = 1;
+  CompileCommand = "f77 -c";
+  RebuildCommand = "make -f BLDQOR.DAT";
+  UserCommand = "ls -l";
+  QorsimDir = "/opt/qorsim";
+  PlanixDir = "/opt/planix/";
+  MuraxoDir = "/opt/muraxo";
+  ZevDir = "/opt/zev";
+  TidexDir = "/opt/tidex";
+  GridderDir = "/opt/gridder";
+}
+
+class SetupTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    SetStartPaths(home.exe());
+    setSettings();
+    home.write("CFGSET.QOR", kCfgSet);
+  }
+  template <class T> T* child(const char* name) {
+    T* w = dlg.findChild<T*>(name);
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+  }
+  HomeFixture home;
+  TSetupDlg dlg;
+};
+
+} // namespace
+
+TEST_F(SetupTest, StoreWritesEveryFieldAtItsOffsetAndReadsBack) {
+  qor::ScriptedInteraction ui;
+  ASSERT_TRUE(dlg.FormActivate());
+  child<QRadioButton>("English")->setChecked(true);
+  child<QCheckBox>("Simulationcard")->setChecked(true);
+  child<QCheckBox>("Header")->setChecked(false);
+  child<QLineEdit>("QORSIM")->setText("/home/eng/Qorsim Runs");
+  child<QLineEdit>("DOSCommand")->setText(QString(300, 'x')); // cut to 255
+  child<QPushButton>("Store")->click();
+
+  const std::string b = home.read("QORHUB.DFT");
+  ASSERT_EQ(b.size(), 4116u);
+  EXPECT_EQ(le32(b, 0), 2u);
+  EXPECT_EQ(le32(b, 4), 0u);
+  EXPECT_EQ(le32(b, 8), 1u);
+  EXPECT_EQ(b[12], 1);
+  EXPECT_EQ(b.substr(13, 7), std::string(7, '\0'));
+  EXPECT_EQ(shortString(b, 20), "f77 -c");
+  EXPECT_EQ(shortString(b, 276), "make -f BLDQOR.DAT");
+  EXPECT_EQ(shortString(b, 532), std::string(255, 'x'));
+  for (std::size_t at : {788u, 1044u, 1300u, 1556u, 1812u, 2068u, 3860u}) EXPECT_EQ(b[at], 0) << at;
+  EXPECT_EQ(shortString(b, 2324), "/home/eng/Qorsim Runs");
+  EXPECT_EQ(shortString(b, 2580), "/opt/planix/"); // stored as typed, trailing slash kept
+  EXPECT_EQ(shortString(b, 2836), "/opt/muraxo");
+  EXPECT_EQ(shortString(b, 3092), "/opt/zev");
+  EXPECT_EQ(shortString(b, 3348), "/opt/tidex");
+  EXPECT_EQ(shortString(b, 3604), "/opt/gridder");
+
+  setSettings();
+  EXPECT_EQ(ReadDFT(), DftStatus::Read);
+  EXPECT_EQ(UnitSystem, 2);
+  EXPECT_EQ(IncludeHeader, 0);
+  EXPECT_EQ(IncludeSimCard, 1);
+  EXPECT_EQ(QorsimDir, "/home/eng/Qorsim Runs");
+  EXPECT_EQ(UserCommand, std::string(255, 'x'));
+  EXPECT_EQ(GridderDir, "/opt/gridder");
+  EXPECT_TRUE(ui.failures.empty());
+  EXPECT_TRUE(ui.scriptDone());
+}
+
+TEST_F(SetupTest, OkAndCancelApplyAndRewriteTheOptionsButWriteNoSettingsFile) {
+  for (const char* button : {"OKBtn", "CancelBtn"}) {
+    home.write("CFGSET.QOR", kCfgSet);
+    ASSERT_TRUE(dlg.FormActivate());
+    // y in lower case counts as yes, n as no.
+    EXPECT_TRUE(child<QCheckBox>("WriteHeader")->isChecked());
+    EXPECT_FALSE(child<QCheckBox>("CheckUnlinked")->isChecked());
+    child<QCheckBox>("WriteHeader")->setChecked(false);
+    child<QCheckBox>("PrintWarnings")->setChecked(true);
+    child<QLineEdit>("Compile")->setText(button);
+    child<QPushButton>(button)->click();
+    EXPECT_EQ(CompileCommand, button);
+    EXPECT_EQ(home.read("CFGSET.BAK"), kCfgSet);
+    EXPECT_EQ(home.read("CFGSET.QOR"),
+              "QORSIM kernel options\r\n"
+              "Y  Display simulation status\r\n"
+              "N  Write QORSIM header\r\n"
+              "N  Write printer labels\r\n"
+              "Y  Write output units\r\n"
+              "N  Check for unlinked subroutines\r\n"
+              "Y  Check input-output connections\r\n"
+              "Y  Print warning messages\r\n");
+    EXPECT_FALSE(home.exists("QORHUB.DFT"));
+  }
+}
+
+TEST(CfgLines, RewriteKeepsLineOneAndEightLinesInAll) {
+  const TCfgOptions on = {true, false, true, false, true, false, true};
+  struct Case {
+    std::vector<std::string> in, out;
+  } cases[] = {
+      {{"head", "N a", "Y b"}, {"head", "Y a", "N b", "", "", "", "", ""}},
+      {{"head", "", "yes more", "x", "Y", "Y", "Y", "Y", "9", "10", "11", "12"},
+       {"head", "", "Nes more", "Y", "N", "Y", "N", "Y"}},
+      {{}, {"", "", "", "", "", "", "", ""}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(RewriteCfgLines(c.in, on), c.out);
+  EXPECT_EQ(ReadCfgOptions({"head", "y", "", "Yes", "no", "N"}),
+            (TCfgOptions{true, false, true, false, false, false, false}));
+}
+
+TEST_F(SetupTest, ExistingBackupIsReplacedByThePreviousVersion) {
+  home.write("CFGSET.BAK", "very old\r\n");
+  home.write("CFGSET.QOR", "head\r\nN a\r\n");
+  EXPECT_TRUE(RewriteCfgFile({true, true, true, true, true, true, true}));
+  EXPECT_EQ(home.read("CFGSET.BAK"), "head\r\nN a\r\n");
+  EXPECT_EQ(home.read("CFGSET.QOR"), "head\r\nY a\r\n\r\n\r\n\r\n\r\n\r\n\r\n");
+}
+
+TEST_F(SetupTest, DialogWithoutOptionFileShowsTheMessageAndClosesOnlyItself) {
+  QFile::remove(qor::pathToQ(home.path("CFGSET.QOR")));
+  qor::ScriptedInteraction ui;
+  ui.expectMessage(qor::mrOk, "Please put the CFGSET.QOR file in the QORHUB directory");
+  EXPECT_EQ(dlg.Execute(), qor::mrCancel);
+  EXPECT_FALSE(home.exists("CFGSET.QOR"));
+  EXPECT_FALSE(home.exists("CFGSET.BAK"));
+  EXPECT_TRUE(ui.failures.empty());
+  EXPECT_TRUE(ui.scriptDone());
+}
+
+TEST_F(SetupTest, DialogShowsSettingsAndTheTabsSwitchPages) {
+  VeltrixMode = true;
+  qor::ScriptedInteraction ui;
+  ui.expectModal(
+      [this](QDialog&) {
+        EXPECT_EQ(child<QLineEdit>("QORSIM")->text(), "/opt/qorsim");
+        EXPECT_EQ(child<QLineEdit>("PLANIXX")->text(), "/opt/planix/");
+        EXPECT_EQ(child<QLabel>("PlanixLabel")->text(), "VELTRIX");
+        EXPECT_TRUE(child<QRadioButton>("SIB")->isChecked());
+        EXPECT_TRUE(child<QRadioButton>("B32")->isChecked());
+        auto* tabs = child<QTabBar>("TabSet");
+        EXPECT_EQ(tabs->count(), 4);
+        EXPECT_EQ(tabs->tabText(3), "Directories");
+        tabs->setCurrentIndex(2);
+        EXPECT_EQ(child<QStackedWidget>("Notebook")->currentWidget()->objectName(), "Compile");
+        return int(qor::mrOk);
+      },
+      "SetupDlg");
+  dlg.Execute();
+  VeltrixMode = false;
+  EXPECT_TRUE(ui.failures.empty());
+  EXPECT_TRUE(ui.scriptDone());
+}
+
+TEST_F(SetupTest, MissingSettingsFileAsksForItAndTheProgramMustEnd) {
+  qor::ScriptedInteraction ui;
+  ui.expectMessage(qor::mrOk, qor::pathToQ("Please copy the QORHUB.DFT file into the " +
+                                           home.home() + " directory."));
+  EXPECT_EQ(ReadDFT(), DftStatus::Missing);
+  EXPECT_TRUE(ui.failures.empty());
+  EXPECT_TRUE(ui.scriptDone());
+}
+
+TEST_F(SetupTest, ShortSettingsFileIsNamedWithItsSizeAndChangesNothing) {
+  setSettings();
+  std::string stored = EncodeDFT();
+  UnitSystem = 2;
+  QorsimDir = "/kept";
+  home.write("QORHUB.DFT", stored.substr(0, 4000));
+  qor::ScriptedInteraction ui;
+  ui.expectMessage(qor::mrOk, qor::pathToQ(home.path("QORHUB.DFT") + " holds 4000 bytes"));
+  EXPECT_EQ(ReadDFT(), DftStatus::Damaged);
+  EXPECT_EQ(UnitSystem, 2);
+  EXPECT_EQ(QorsimDir, "/kept");
+  EXPECT_EQ(home.read("QORHUB.DFT").size(), 4000u);
+  EXPECT_TRUE(ui.failures.empty());
+  EXPECT_TRUE(ui.scriptDone());
+
+  // A longer file is read; what follows byte 4116 is ignored.
+  home.write("QORHUB.DFT", stored + "trailing");
+  EXPECT_EQ(ReadDFT(), DftStatus::Read);
+  EXPECT_EQ(UnitSystem, 1);
+  EXPECT_EQ(QorsimDir, "/opt/qorsim");
+}

@@ -1,0 +1,195 @@
+#include "DocTestSupport.h"
+
+#include "platform/FindDialog.h"
+#include "platform/ScriptedInteraction.h"
+#include "workbench/Viewer.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Pos = TLineFile::Pos;
+
+std::string numberedLine(int i) {
+  std::string digits = std::to_string(i);
+  return "Line " + std::string(7 - digits.size(), '0') + digits + " of the listing";
+}
+
+// Rows of the viewport that hold dark (text) pixels.
+int darkRows(QWidget* viewport) {
+  const QImage image = viewport->grab().toImage();
+  int rows = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if (qGray(image.pixel(x, y)) < 100) {
+        ++rows;
+        break;
+      }
+    }
+  }
+  return rows;
+}
+
+class ViewerTest : public ::testing::Test {
+protected:
+  QString file(const char* name, const std::string& bytes) {
+    const QString p = dir.filePath(name);
+    writeBytes(p.toStdString(), bytes);
+    return p;
+  }
+  QTemporaryDir dir;
+  qor::ScriptedInteraction ui;
+};
+
+} // namespace
+
+TEST_F(ViewerTest, AMillionLinesShowAtOnceAndFindReachesTheEnd) {
+  std::string bytes;
+  for (int i = 1; i <= 1000000; ++i) bytes += numberedLine(i) + "\r\n";
+  const QString name = file("big.LST", bytes);
+
+  TViewForm form;
+  EXPECT_EQ(form.Tag, TagListing);
+  form.resize(600, 400);
+  form.show();
+  ASSERT_TRUE(form.Open(name));
+  EXPECT_EQ(form.windowTitle(), name);
+  TTextFileViewer& viewer = *form.Viewer;
+  EXPECT_EQ(viewer.File().LineCount(), 1000000);
+  EXPECT_EQ(viewer.File().Line(0).toStdString(), numberedLine(1));
+  EXPECT_EQ(viewer.TopLine(), 0);
+  EXPECT_GT(darkRows(viewer.viewport()), 20);
+
+  form.FindDialog->SetFindText("line 0999990");
+  form.Find();
+  EXPECT_EQ(viewer.Anchor(), (Pos{999989, 0}));
+  EXPECT_EQ(viewer.Caret(), (Pos{999989, 12}));
+  EXPECT_LE(viewer.TopLine(), 999989);
+  EXPECT_GT(viewer.TopLine() + viewer.VisibleLines(), 999989);
+  EXPECT_GT(darkRows(viewer.viewport()), 20);
+
+  // Upwards from there, with the case as typed.
+  form.FindDialog->SetDown(false);
+  form.FindDialog->SetMatchCase(true);
+  form.FindDialog->SetFindText("Line 0000005 ");
+  form.Find();
+  EXPECT_EQ(viewer.Anchor(), (Pos{4, 0}));
+  EXPECT_EQ(viewer.TopLine(), 4);
+  form.FindDialog->SetFindText("line 0000003");  // wrong case
+  form.Find();
+  EXPECT_EQ(ui.beeps, 1);
+  EXPECT_EQ(viewer.Anchor(), (Pos{4, 0}));
+
+  // Search Again repeats the find.
+  form.FindDialog->SetFindText("Line 000000");
+  form.SearchAgain(false, false);
+  EXPECT_EQ(viewer.Anchor(), (Pos{3, 0}));
+  EXPECT_TRUE(ui.failures.empty());
+}
+
+TEST_F(ViewerTest, EmptyFile) {
+  TViewForm form;
+  form.resize(300, 200);
+  form.show();
+  ASSERT_TRUE(form.Open(file("empty.LST", "")));
+  EXPECT_EQ(form.Viewer->File().LineCount(), 0);
+  EXPECT_EQ(darkRows(form.Viewer->viewport()), 0);
+  form.FindDialog->SetFindText("x");
+  form.Find();
+  EXPECT_EQ(ui.beeps, 1);
+  QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+  QApplication::sendEvent(form.Viewer, &end);
+  EXPECT_EQ(form.Viewer->Caret(), (Pos{0, 0}));
+  EXPECT_TRUE(form.Viewer->SelectedText().isEmpty());
+  EXPECT_TRUE(ui.failures.empty());
+}
+
+TEST_F(ViewerTest, LineEndsAndLatin1) {
+  struct Case { const char* what; std::string bytes; std::vector<std::string> lines; };
+  const Case cases[] = {
+      {"mixed ends, no final end", "a\r\nbb\nccc", {"a", "bb", "ccc"}},
+      {"final LF", "x\n", {"x"}},
+      {"final CR LF and an empty line", "x\r\n\r\n", {"x", ""}},
+      {"a lone CR stays in its line", "p\rq\n", {"p\rq"}},
+      {"Latin-1 bytes", "\xE9t\xE9\t\xFF\r\n", {"\xE9t\xE9\t\xFF"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TLineFile f;
+    ASSERT_TRUE(f.Open(file("t.LST", c.bytes)));
+    ASSERT_EQ(f.LineCount(), qint64(c.lines.size()));
+    for (std::size_t i = 0; i < c.lines.size(); ++i) {
+      EXPECT_EQ(f.Line(qint64(i)).toStdString(), c.lines[i]);
+      EXPECT_EQ(f.LineLength(qint64(i)), qint64(c.lines[i].size()));
+    }
+  }
+}
+
+TEST_F(ViewerTest, CaseFoldingCoversLatin1Letters) {
+  TLineFile f;
+  ASSERT_TRUE(f.Open(file("t.LST", "first\r\nCAF\xC9 au lait\r\n")));
+  EXPECT_EQ(f.Find("caf\xe9", {0, 0}, true, false), (Pos{1, 0}));
+  EXPECT_EQ(f.Find("caf\xe9", {0, 0}, true, true), std::nullopt);
+}
+
+TEST_F(ViewerTest, MatchesAcrossReadBlocksAreFound) {
+  // The pieces read while searching are 4 MiB; put a match across the first boundary.
+  const qint64 boundary = qint64(4) << 20;
+  std::string bytes;
+  while (qint64(bytes.size()) < boundary - 40) bytes += std::string(70, '.') + "\r\n";
+  bytes += std::string(boundary - 3 - bytes.size(), '-');
+  bytes += "NEEDLE\r\n";
+  bytes += std::string(100, '.') + "\r\n";
+  TLineFile f;
+  ASSERT_TRUE(f.Open(file("blocks.LST", bytes)));
+  const qint64 needleLine = f.LineCount() - 2;
+  const auto forward = f.Find("NEEDLE", {0, 0}, true, true);
+  ASSERT_TRUE(forward);
+  EXPECT_EQ(forward->line, needleLine);
+  EXPECT_EQ(f.Line(forward->line).mid(forward->col, 6), "NEEDLE");
+  EXPECT_EQ(f.Find("needle", {f.LineCount() - 1, 50}, false, false), forward);
+  // Upwards from the match itself finds nothing before it.
+  EXPECT_EQ(f.Find("NEEDLE", *forward, false, true), std::nullopt);
+
+  // Upwards, the piece nearest the start begins in the middle of the match: the search from
+  // offset 4 MiB + 8 reads [13, 4 MiB + 13) first, and the match stands at 10.
+  std::string upwards = "0123456789NEEDLE\r\n";  // 18 bytes, then lines of 72
+  while (upwards.size() < std::size_t(boundary) + 200) upwards += std::string(70, '.') + "\r\n";
+  ASSERT_TRUE(f.Open(file("up.LST", upwards)));
+  const qint64 from = boundary + 8 - 18;
+  EXPECT_EQ(f.Find("NEEDLE", {from / 72 + 1, from % 72}, false, true), (Pos{0, 10}));
+}
+
+TEST_F(ViewerTest, SelectionIsCopiedToTheClipboard) {
+  TViewForm form;
+  form.resize(400, 300);
+  form.show();
+  ASSERT_TRUE(form.Open(file("sel.LST", "a\r\nbc\r\ndef\r\n")));
+  form.Viewer->Select({0, 0}, {2, 2});
+  form.Copy();
+  EXPECT_EQ(QApplication::clipboard()->text(), "a\nbc\nde");
+
+  // The keyboard extends the selection: Shift+End takes the rest of the line.
+  form.Viewer->Select({1, 1}, {1, 1});
+  QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::ShiftModifier);
+  QApplication::sendEvent(form.Viewer, &end);
+  EXPECT_EQ(form.Viewer->SelectedText(), "c");
+  QKeyEvent copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier);
+  QApplication::sendEvent(form.Viewer, &copy);
+  EXPECT_EQ(QApplication::clipboard()->text(), "c");
+}
+
+TEST_F(ViewerTest, AMissingFileGetsAMessage) {
+  TViewForm form;
+  ui.expectMessage(qor::mrOk, "cannot be read");
+  EXPECT_FALSE(form.Open(dir.filePath("gone.LST")));
+  EXPECT_EQ(form.Viewer->File().LineCount(), 0);
+  EXPECT_TRUE(ui.failures.empty());
+  EXPECT_TRUE(ui.scriptDone());
+}

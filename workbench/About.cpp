@@ -1,0 +1,112 @@
+#include "workbench/About.h"
+
+#include "platform/Interaction.h"
+#include "platform/Latin1.h"
+#include "workbench/Shared.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TAboutBox* AboutBox = nullptr;
+
+namespace {
+
+QLabel* makeLabel(QWidget* parent, const char* name, const QColor& color, int pixels,
+                  bool italic) {
+  auto* l = new QLabel(parent);
+  l->setObjectName(name);
+  QFont f("Arial");
+  f.setPixelSize(pixels);
+  f.setBold(true);
+  f.setItalic(italic);
+  l->setFont(f);
+  QPalette p = l->palette();
+  p.setColor(QPalette::WindowText, color);
+  l->setPalette(p);
+  return l;
+}
+
+// A small sun: a yellow disc with rays.
+QPixmap sunPicture() {
+  QPixmap pm(64, 64);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.translate(32, 32);
+  p.setPen(QPen(QColor(255, 220, 0), 3));
+  for (int i = 0; i < 12; ++i) {
+    p.drawLine(0, 18, 0, 29);
+    p.rotate(30);
+  }
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(255, 220, 0));
+  p.drawEllipse(QPoint(0, 0), 15, 15);
+  return pm;
+}
+
+} // namespace
+
+TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
+  setObjectName("AboutBox");
+  setWindowTitle("About QORHUB");
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                 Qt::WindowTitleHint);
+  setAutoFillBackground(true);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, Qt::red);
+  setPalette(pal);
+
+  auto* sun = new QLabel(this);
+  sun->setObjectName("Sun");
+  sun->setPixmap(sunPicture());
+  Label1 = makeLabel(this, "Label1", Qt::white, 48, false);
+  Label2 = makeLabel(this, "Label2", QColor(192, 192, 192), 19, true);
+  Version = makeLabel(this, "Version", Qt::white, 16, false);
+  L1632 = makeLabel(this, "L1632", Qt::white, 16, false);
+  Label1->setAlignment(Qt::AlignCenter);
+  Label2->setAlignment(Qt::AlignCenter);
+  Version->setAlignment(Qt::AlignCenter);
+  auto* ok = new QPushButton("OK", this);
+  ok->setObjectName("OKButton");
+  ok->setDefault(true);
+  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+
+  auto* layout = new QVBoxLayout(this);
+  auto* top = new QHBoxLayout;
+  top->addWidget(sun, 0, Qt::AlignLeft | Qt::AlignTop);
+  top->addStretch();
+  layout->addLayout(top);
+  layout->addWidget(Label1);
+  layout->addWidget(Label2);
+  auto* version = new QHBoxLayout;
+  version->addStretch();
+  version->addWidget(Version);
+  version->addWidget(L1632);
+  version->addStretch();
+  layout->addLayout(version);
+  layout->addSpacing(12);
+  layout->addWidget(ok, 0, Qt::AlignCenter);
+}
+
+void TAboutBox::FormActivate() {
+  if (EditorMode) {
+    Label1->setText("QORPAD");
+    Label2->setText("An Editor Program for QORSIM");
+  } else {
+    Label1->setText("QORHUB");
+    Label2->setText("An Environment Program for QORSIM");
+  }
+  L1632->setText("32-bit");
+  VersionText = "1.80";
+  Version->setText(qor::toQ("Version " + VersionText.substr(0, 14) + "    4/26/97"));
+}
+
+void TAboutBox::Execute() {
+  FormActivate();
+  qor::ui().showModal(*this);
+}

@@ -1,0 +1,24 @@
+#pragma once
+// The about box: program name and version; its activation sets the version text that every
+// printed page header carries.
+#include <QDialog>
+
+class QLabel;
+
+class TAboutBox : public QDialog {
+  Q_OBJECT
+public:
+  explicit TAboutBox(QWidget* parent = nullptr);
+  // Fills the labels and shows the box modally.
+  void Execute();
+  // Fills the labels for the program's mode.
+  void FormActivate();
+
+private:
+  QLabel* Label1;
+  QLabel* Label2;
+  QLabel* Version;
+  QLabel* L1632;
+};
+
+extern TAboutBox* AboutBox;

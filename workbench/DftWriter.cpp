@@ -1,0 +1,41 @@
+// Writes the default settings file QORHUB.DFT of an installation, at build time:
+//   DftWriter HOMEDIR   (HOMEDIR also becomes the QORSIM directory)
+#include "platform/Latin1.h"
+#include "platform/TextFile.h"
+#include "workbench/Setup.h"
+#include "workbench/Shared.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: DftWriter HOMEDIR\n");
+    return 2;
+  }
+  const QString dir = QDir::cleanPath(QFileInfo(QFile::decodeName(argv[1])).absoluteFilePath());
+  HomeDir = qor::pathFromQ(dir);
+  UnitSystem = 1;
+  IncludeHeader = 1;
+  IncludeSimCard = 1;
+  Use32Bit = 1;
+  CompileCommand = "gfortran -c";
+  RebuildCommand = "make -f BLDQOR.DAT UPDATE";
+  UserCommand = "";
+  QorsimDir = HomeDir;
+  PlanixDir = HomeDir + "/PLANIX";
+  MuraxoDir = HomeDir + "/MURAXO";
+  ZevDir = HomeDir + "/ZEV";
+  TidexDir = HomeDir + "/TIDEX";
+  GridderDir = HomeDir + "/GRIDDER";
+  const std::string path = HomeDir + "/QORHUB.DFT";
+  if (!qor::replaceFileAtomically(path, EncodeDFT())) {
+    std::fprintf(stderr, "DftWriter: %s could not be written\n", path.c_str());
+    return 1;
+  }
+  return 0;
+}

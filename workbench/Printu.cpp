@@ -1,0 +1,189 @@
+#include "workbench/Printu.h"
+
+#include "platform/Interaction.h"
+#include "workbench/DocForm.h"
+#include "workbench/PrintuDlg.h"
+#include "workbench/Shared.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFontMetrics>
+#include <QLocale>
+#include <QPainter>
+#include <QPointer>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include <memory>
+
+bool Printing = false;
+int PrintY = 0;
+int PrintMargin = 0;
+int PrinterPixelsPerInch = 0;
+int PrintLeft = 0;
+int PrintLineHeight = 0;
+int PrintPageWidth = 0;
+int PrintPageHeight = 0;
+QPainter* PrintCanvas = nullptr;
+
+namespace {
+
+// What NextPrintLine needs of the running job beyond the public state.
+QPagedPaintDevice* jobDevice = nullptr;
+int jobPageNumber = 0;
+bool jobFailed = false;
+
+const QString kPrinterFont = "DejaVu Sans";  // stands in for the old proportional face
+
+QString dateTimeText() {
+  return QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
+}
+
+// Right-aligned text that ends at x.
+void printTextEndingAt(int x, int y, const QString& text) {
+  const QFontMetrics fm(PrintCanvas->font(), PrintCanvas->device());
+  PrintText(x - fm.horizontalAdvance(text), y, text);
+}
+
+void printPageHeader(const QString& left) {
+  PrintText(PrintLeft, PrintHeaderY(), left);
+  printTextEndingAt(PrintPageWidth - PrintLeft / 2, PrintHeaderY(), dateTimeText());
+}
+
+void reportPrinterError() {
+  qor::messageBox(qor::MsgType::Error, "The printer reported an error; printing was stopped.",
+                  qor::mbOK);
+}
+
+// Restores the state outside a job whatever way the job ends.
+struct JobGuard {
+  std::unique_ptr<TPrintProgress> progress = std::make_unique<TPrintProgress>();
+  JobGuard() {
+    progress->show();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  }
+  ~JobGuard() {
+    Printing = false;
+    PrintCanvas = nullptr;
+    jobDevice = nullptr;
+    QApplication::restoreOverrideCursor();
+  }
+};
+
+// The page break the job makes around plots.
+void breakPage() {
+  PrintY = PrintPageHeight - PrintMargin + 1;
+  NextPrintLine(1);
+}
+
+} // namespace
+
+QPrinter& Printer() {
+  static QPrinter printer(QPrinter::HighResolution);
+  static const bool configured = [] {
+    if (QPrinterInfo::defaultPrinter().isNull()) printer.setOutputFormat(QPrinter::PdfFormat);
+    return true;
+  }();
+  (void)configured;
+  return printer;
+}
+
+int PrintHeaderY() { return PrintMargin / 4; }
+
+void PrintText(int x, int y, const QString& text) {
+  const QFontMetrics fm(PrintCanvas->font(), PrintCanvas->device());
+  PrintCanvas->drawText(QPoint(x, y + fm.ascent()), text);
+}
+
+QString PrintableLine(const QString& line) {
+  constexpr int kMax = 255;
+  QString out;
+  out.reserve(std::min<qsizetype>(line.size(), kMax));
+  for (QChar c : line) {
+    if (out.size() >= kMax) break;
+    if (c == '\t') {
+      do out += ' '; while (out.size() % 8 != 0 && out.size() < kMax);
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+void NextPrintLine(int n) {
+  PrintY += n * PrintLineHeight;
+  if (!Printing || PrintY <= PrintPageHeight - PrintMargin) return;
+  if (!jobFailed) {
+    if (jobDevice && jobDevice->newPage()) {
+      ++jobPageNumber;
+      printPageHeader("Page " + QString::number(jobPageNumber));
+    } else {
+      jobFailed = true;
+    }
+  }
+  PrintY = PrintMargin + n * PrintLineHeight;
+}
+
+bool PrintWindows(const QList<TDocForm*>& windows, QPagedPaintDevice& device) {
+  if (windows.isEmpty()) return true;
+  QList<QPointer<TDocForm>> list(windows.begin(), windows.end());
+  JobGuard guard;
+  Printing = true;
+  jobFailed = false;
+  jobPageNumber = 1;
+  jobDevice = &device;
+
+  const QRect page = device.pageLayout().paintRectPixels(device.logicalDpiY());
+  PrintPageWidth = page.width();
+  PrintPageHeight = page.height();
+  const bool landscape = device.pageLayout().orientation() == QPageLayout::Landscape;
+  PrintMargin = PrinterPixelsPerInch = (landscape ? PrintPageWidth : PrintPageHeight) / 11;
+  PrintLeft = PrintMargin / 2;
+
+  QPainter painter;
+  if (!painter.begin(&device)) {
+    reportPrinterError();
+    return false;
+  }
+  PrintCanvas = &painter;
+  QFont font(kPrinterFont);
+  font.setPointSize(9);
+  painter.setFont(font);
+  painter.setPen(Qt::black);
+  painter.setClipRect(0, 0, PrintPageWidth, PrintPageHeight);
+  printPageHeader("QORHUB Ver. " + QString::fromLatin1(VersionText.substr(0, 20).c_str()));
+
+  font.setPointSize(10);
+  painter.setFont(font);
+  PrintLineHeight = QFontMetrics(font, &device).height() + 1;
+  PrintY = PrintHeaderY() + 3 * PrintLineHeight;
+
+  for (const QPointer<TDocForm>& window : list) {
+    if (!window) continue;
+    if (window->Tag == TagPlot) {
+      if (PrintY + window->PrintHeight() > PrintPageHeight - PrintMargin) breakPage();
+      window->Print();
+      breakPage();
+    } else {
+      window->Print();
+      NextPrintLine(2);
+    }
+    if (jobFailed) break;
+  }
+  painter.setClipping(false);
+  const bool ended = painter.end();
+  if (jobFailed || !ended) {
+    reportPrinterError();
+    return false;
+  }
+  return true;
+}
+
+bool PrintWindows(const QList<TDocForm*>& windows) {
+  QPrinter& printer = Printer();
+  if (printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty())
+    printer.setOutputFileName(QDir::current().absoluteFilePath("QORHUB.pdf"));
+  return PrintWindows(windows, printer);
+}

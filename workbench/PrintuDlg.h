@@ -1,0 +1,73 @@
+#pragma once
+// The dialog "Select Windows to Print", which moves open document windows between the list of
+// windows not to print and the print list, and the progress form shown while a job prints.
+#include <QDialog>
+#include <QListWidget>
+#include <QPointer>
+#include <vector>
+
+class QPushButton;
+class TDocForm;
+
+// A list of the dialog; a drop hands the list the drag came from to the dialog.
+class TPrintList : public QListWidget {
+  Q_OBJECT
+public:
+  explicit TPrintList(QWidget* parent = nullptr);
+signals:
+  void dropped(QObject* source);
+
+protected:
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+};
+
+class TPrintDlg : public QDialog {
+  Q_OBJECT
+public:
+  explicit TPrintDlg(QWidget* parent = nullptr);
+
+  TPrintList* SrcList;  // "Windows:", sorted by text
+  TPrintList* DstList;  // "Print:", in the order of printing
+  QPushButton* IncludeBtn;
+  QPushButton* IncAllBtn;
+  QPushButton* ExcludeBtn;
+  QPushButton* ExAllBtn;
+  QPushButton* OKBtn;
+  QPushButton* CancelBtn;
+  QPushButton* HelpBtn;
+
+  // Fills the lists from the main window's document windows and shows the dialog modally
+  // (qor::ui().showModal); OK prints the print list.
+  int Execute();
+
+  // Rebuilds both lists: every document window but ActiveChild in SrcList, ActiveChild in DstList.
+  void FormActivate();
+  void IncludeBtnClick();
+  void ExcludeBtnClick();
+  void IncAllBtnClick();
+  void ExcAllBtnClick();
+  void SrcListDragDrop(QObject* source);
+  void DstListDragDrop(QObject* source);
+  // The print job on the program's printer; nothing when the print list is empty.
+  void OKBtnClick();
+
+  // The windows of the print list, in order.
+  QList<TDocForm*> PrintList() const;
+
+private:
+  void addEntry(TPrintList* list, const QString& text, int window);
+  void MoveSelected(TPrintList* from, TPrintList* to);
+  int GetFirstSelection(TPrintList* list) const;
+  void SetItem(TPrintList* list, int index);
+  void SetButtons();
+
+  std::vector<QPointer<TDocForm>> windows_;  // what the entries stand for
+};
+
+class TPrintProgress : public QDialog {
+  Q_OBJECT
+public:
+  explicit TPrintProgress(QWidget* parent = nullptr);
+};

@@ -1,0 +1,416 @@
+#include "workbench/Setup.h"
+
+#include "platform/Interaction.h"
+#include "platform/Latin1.h"
+#include "platform/TextFile.h"
+#include "workbench/DocForm.h"
+#include "workbench/Shared.h"
+#include "workbench/Utilu.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+std::int32_t UnitSystem = 1;
+std::int32_t IncludeHeader = 1;
+std::int32_t IncludeSimCard = 1;
+std::uint8_t Use32Bit = 1;
+std::string CompileCommand;
+std::string RebuildCommand;
+std::string UserCommand;
+std::string QorsimDir;
+std::string PlanixDir;
+std::string MuraxoDir;
+std::string ZevDir;
+std::string TidexDir;
+std::string GridderDir;
+bool VeltrixMode = false;
+
+TSetupDlg* SetupDlg = nullptr;
+
+namespace {
+
+constexpr std::size_t ShortStringSize = 256;
+
+struct StringField {
+  std::size_t offset;
+  std::string* value;
+};
+
+// The short strings of the file at their offsets; the reserved ones are written empty.
+const std::array<StringField, 9> kStringFields = {{
+    {20, &CompileCommand},
+    {276, &RebuildCommand},
+    {532, &UserCommand},
+    {2324, &QorsimDir},
+    {2580, &PlanixDir},
+    {2836, &MuraxoDir},
+    {3092, &ZevDir},
+    {3348, &TidexDir},
+    {3604, &GridderDir},
+}};
+
+void putInt32(std::string& bytes, std::size_t offset, std::int32_t v) {
+  const auto u = static_cast<std::uint32_t>(v);
+  for (int i = 0; i < 4; ++i) bytes[offset + i] = static_cast<char>((u >> (8 * i)) & 0xFF);
+}
+
+std::int32_t getInt32(const std::string& bytes, std::size_t offset) {
+  std::uint32_t u = 0;
+  for (int i = 0; i < 4; ++i)
+    u |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[offset + i])) << (8 * i);
+  return static_cast<std::int32_t>(u);
+}
+
+void putShortString(std::string& bytes, std::size_t offset, const std::string& s) {
+  const std::size_t n = std::min(s.size(), qor::kShortStringMax);
+  bytes[offset] = static_cast<char>(n);
+  bytes.replace(offset + 1, n, s, 0, n);
+}
+
+std::string getShortString(const std::string& bytes, std::size_t offset) {
+  const auto n = static_cast<unsigned char>(bytes[offset]);
+  return bytes.substr(offset + 1, n);
+}
+
+std::string dftPath() { return HomeDir + "/QORHUB.DFT"; }
+std::string cfgPath() { return HomeDir + "/CFGSET.QOR"; }
+std::string cfgBackupPath() { return HomeDir + "/CFGSET.BAK"; }
+
+const std::array<const char*, CfgOptionCount> kOptionNames = {
+    "SimStatus", "WriteHeader", "WriteLabels", "WriteUnits",
+    "CheckUnlinked", "CheckInputOutput", "PrintWarnings"};
+const std::array<const char*, CfgOptionCount> kOptionCaptions = {
+    "Display Simulation Status", "Write QORSIM Header", "Write Printer Labels",
+    "Write Output Units", "Check for Unlinked Subroutines", "Check Input-Output Connections",
+    "Print Warning Messages"};
+
+std::string cut255(std::string s) {
+  if (s.size() > qor::kShortStringMax) s.resize(qor::kShortStringMax);
+  return s;
+}
+
+} // namespace
+
+std::string EncodeDFT() {
+  std::string bytes(DftSize, '\0');
+  putInt32(bytes, 0, UnitSystem);
+  putInt32(bytes, 4, IncludeHeader);
+  putInt32(bytes, 8, IncludeSimCard);
+  bytes[12] = static_cast<char>(Use32Bit);
+  for (const auto& f : kStringFields) putShortString(bytes, f.offset, *f.value);
+  return bytes;
+}
+
+bool DecodeDFT(const std::string& bytes) {
+  if (bytes.size() < DftSize) return false;
+  UnitSystem = getInt32(bytes, 0);
+  IncludeHeader = getInt32(bytes, 4);
+  IncludeSimCard = getInt32(bytes, 8);
+  Use32Bit = static_cast<std::uint8_t>(bytes[12]);
+  for (const auto& f : kStringFields) *f.value = getShortString(bytes, f.offset);
+  return true;
+}
+
+DftStatus ReadDFT() {
+  const std::string path = dftPath();
+  const QFileInfo info(qor::pathToQ(path));
+  if (!info.exists()) {
+    MsgBox("Please copy the QORHUB.DFT file into the " + HomeDir + " directory.", 0, true);
+    return DftStatus::Missing;
+  }
+  const auto bytes = qor::readFileBytes(path);
+  const std::string size = IntToShortStr(info.size());
+  if (!bytes) {
+    MsgBox("The settings file " + path + " (" + size +
+               " bytes) cannot be read. The program goes on with its default settings; "
+               "Store in File > Setup writes the file anew.",
+           0, true);
+    return DftStatus::Damaged;
+  }
+  if (!DecodeDFT(*bytes)) {
+    MsgBox("The settings file " + path + " holds " + IntToShortStr(bytes->size()) +
+               " bytes instead of " + IntToShortStr(DftSize) +
+               ". The program goes on with its default settings; "
+               "Store in File > Setup writes the file anew.",
+           0, true);
+    return DftStatus::Damaged;
+  }
+  return DftStatus::Read;
+}
+
+bool WriteDFT() {
+  if (qor::replaceFileAtomically(dftPath(), EncodeDFT())) return true;
+  MsgBox("The settings file " + dftPath() + " could not be written.", 0, true);
+  return false;
+}
+
+TCfgOptions ReadCfgOptions(const std::vector<std::string>& lines) {
+  TCfgOptions options{};
+  for (int i = 0; i < CfgOptionCount; ++i) {
+    const std::size_t line = static_cast<std::size_t>(i) + 1;
+    options[i] = line < lines.size() && !lines[line].empty() &&
+                 (lines[line][0] == 'Y' || lines[line][0] == 'y');
+  }
+  return options;
+}
+
+std::vector<std::string> RewriteCfgLines(const std::vector<std::string>& lines,
+                                         const TCfgOptions& options) {
+  std::vector<std::string> out;
+  out.push_back(lines.empty() ? std::string() : lines[0]);
+  for (int i = 0; i < CfgOptionCount; ++i) {
+    const std::size_t n = static_cast<std::size_t>(i) + 1;
+    std::string line = n < lines.size() ? lines[n] : std::string();
+    if (!line.empty()) line[0] = options[i] ? 'Y' : 'N';
+    out.push_back(line);
+  }
+  return out;
+}
+
+bool RewriteCfgFile(const TCfgOptions& options) {
+  const auto old = qor::readFileBytes(cfgPath());
+  const auto lines = qor::readTextLines(cfgPath());
+  if (!old || !lines) {
+    MsgBox("The option file " + cfgPath() + " cannot be read; it has not been rewritten.", 0,
+           true);
+    return false;
+  }
+  if (!qor::replaceFileAtomically(cfgBackupPath(), *old)) {
+    MsgBox("The backup " + cfgBackupPath() + " could not be written; " + cfgPath() +
+               " has not been rewritten.",
+           0, true);
+    return false;
+  }
+  if (!qor::writeTextLines(cfgPath(), RewriteCfgLines(*lines, options))) {
+    MsgBox("The option file " + cfgPath() + " could not be written; it is unchanged.", 0, true);
+    return false;
+  }
+  return true;
+}
+
+TSetupDlg::TSetupDlg(QWidget* parent) : QDialog(parent) {
+  setObjectName("SetupDlg");
+  setWindowTitle("QORHUB Setup");
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                 Qt::WindowTitleHint);
+
+  Notebook = new QStackedWidget(this);
+  Notebook->setObjectName("Notebook");
+
+  auto page = [this](const QString& name, const QString& groupCaption,
+                     const QString& groupName) {
+    auto* p = new QWidget;
+    p->setObjectName(name);
+    auto* l = new QVBoxLayout(p);
+    auto* g = new QGroupBox(groupCaption, p);
+    g->setObjectName(groupName);
+    l->addWidget(g);
+    Notebook->addWidget(p);
+    return g;
+  };
+
+  auto* configure = page("Config", "Configure", "ConfigureGroup");
+  auto* cl = new QVBoxLayout(configure);
+  for (int i = 0; i < CfgOptionCount; ++i) {
+    Options[i] = new QCheckBox(kOptionCaptions[i], configure);
+    Options[i]->setObjectName(kOptionNames[i]);
+    cl->addWidget(Options[i]);
+  }
+
+  auto* qorpad = page("QORPAD", "QORPAD", "QORPADGroup");
+  auto* ql = new QVBoxLayout(qorpad);
+  auto* units = new QGroupBox("Units", qorpad);
+  units->setObjectName("UnitsGroup");
+  auto* ul = new QVBoxLayout(units);
+  SIB = new QRadioButton("SI", units);
+  SIB->setObjectName("SIB");
+  English = new QRadioButton("English", units);
+  English->setObjectName("English");
+  ul->addWidget(SIB);
+  ul->addWidget(English);
+  auto* defaults = new QGroupBox("Include Defaults", qorpad);
+  defaults->setObjectName("IncludeDefaultsGroup");
+  auto* dl = new QVBoxLayout(defaults);
+  Header = new QCheckBox("Header", defaults);
+  Header->setObjectName("Header");
+  Simulationcard = new QCheckBox("Simulation card", defaults);
+  Simulationcard->setObjectName("Simulationcard");
+  dl->addWidget(Header);
+  dl->addWidget(Simulationcard);
+  ql->addWidget(units);
+  ql->addWidget(defaults);
+
+  auto edits = [](QGroupBox* group) { return new QGridLayout(group); };
+  auto addEdit = [](QGridLayout* grid, QLabel* label, const QString& name, const QString& text) {
+    auto* e = new QLineEdit(text);
+    e->setObjectName(name);
+    e->setMinimumWidth(320);
+    const int row = grid->rowCount();
+    grid->addWidget(label, row, 0);
+    grid->addWidget(e, row, 1);
+    return e;
+  };
+  auto label = [](const QString& caption, const QString& name) {
+    auto* l = new QLabel(caption);
+    l->setObjectName(name);
+    return l;
+  };
+
+  auto* compiler = page("Compile", "Compiler", "CompilerGroup");
+  auto* gl = edits(compiler);
+  Compile = addEdit(gl, label("Compile", "CompileLabel"), "Compile", "\\F32\\BIN\\FL32.EXE /c");
+  Build = addEdit(gl, label("Rebuild", "BuildLabel"), "Build",
+                  "\\F32\\BIN\\MAKE.EXE /S /F BLDQOR.DAT UPDATE");
+  DOSCommand = addEdit(gl, label("User Command", "DOSCommandLabel"), "DOSCommand", "");
+
+  auto* dirs = page("Directories", "Directories", "DirectoriesGroup");
+  auto* dg = edits(dirs);
+  QORSIM = addEdit(dg, label("QORSIM", "QORSIMLabel"), "QORSIM", "C:\\QORSIM14");
+  PlanixLabel = label("PLANIX", "PlanixLabel");
+  PLANIXX = addEdit(dg, PlanixLabel, "PLANIXX", "C:\\QORSIM14\\PLANIX");
+  MURAXO = addEdit(dg, label("MURAXO", "MURAXOLabel"), "MURAXO", "C:\\QORSIM14\\ZEV");
+  ZEV = addEdit(dg, label("ZEV", "ZEVLabel"), "ZEV", "C:\\QORSIM14\\ZEV");
+  TIDEX = addEdit(dg, label("TIDEX", "TIDEXLabel"), "TIDEX", "C:\\QORSIM14\\TIDEX");
+  GRIDDER = addEdit(dg, label("GRIDDER", "GRIDDERLabel"), "GRIDDER", "C:\\QORSIM14\\GRIDDER");
+
+  TabSet = new QTabBar(this);
+  TabSet->setObjectName("TabSet");
+  TabSet->setShape(QTabBar::RoundedSouth);
+  for (int i = 0; i < Notebook->count(); ++i) TabSet->addTab(Notebook->widget(i)->objectName());
+  TabSet->setCurrentIndex(0);
+  Notebook->setCurrentIndex(0);
+  connect(TabSet, &QTabBar::currentChanged, this, &TSetupDlg::TabSetClick);
+
+  auto* okBtn = new QPushButton("OK", this);
+  okBtn->setObjectName("OKBtn");
+  okBtn->setDefault(true);
+  auto* store = new QPushButton("Store", this);
+  store->setObjectName("Store");
+  auto* cancelBtn = new QPushButton("Cancel", this);
+  cancelBtn->setObjectName("CancelBtn");
+  connect(okBtn, &QPushButton::clicked, this, &TSetupDlg::OKBtnClick);
+  connect(cancelBtn, &QPushButton::clicked, this, &TSetupDlg::reject);
+  connect(store, &QPushButton::clicked, this, &TSetupDlg::StoreClick);
+
+  // Kept for the file's Use32Bit byte; the user never sees it.
+  auto* version = new QGroupBox("Version", this);
+  version->setObjectName("VersionGroup");
+  auto* vl = new QVBoxLayout(version);
+  B16 = new QRadioButton("16 bit", version);
+  B16->setObjectName("B16");
+  B32 = new QRadioButton("32 bit", version);
+  B32->setObjectName("B32");
+  vl->addWidget(B16);
+  vl->addWidget(B32);
+  B16->setChecked(true);
+  version->setVisible(false);
+
+  auto* left = new QVBoxLayout;
+  left->addWidget(Notebook);
+  left->addWidget(TabSet);
+  auto* right = new QVBoxLayout;
+  right->addWidget(okBtn);
+  right->addWidget(store);
+  right->addWidget(cancelBtn);
+  right->addWidget(version);
+  right->addStretch();
+  auto* top = new QHBoxLayout(this);
+  top->addLayout(left);
+  top->addLayout(right);
+}
+
+int TSetupDlg::Execute() {
+  if (!FormActivate()) return qor::mrCancel;
+  return qor::ui().showModal(*this);
+}
+
+bool TSetupDlg::FormActivate() {
+  (UnitSystem == 1 ? SIB : English)->setChecked(true);
+  (Use32Bit == 1 ? B32 : B16)->setChecked(true);
+  Header->setChecked(IncludeHeader == 1);
+  Simulationcard->setChecked(IncludeSimCard == 1);
+  Compile->setText(qor::toQ(CompileCommand));
+  Build->setText(qor::toQ(RebuildCommand));
+  DOSCommand->setText(qor::toQ(UserCommand));
+  QORSIM->setText(qor::pathToQ(QorsimDir));
+  PLANIXX->setText(qor::pathToQ(PlanixDir));
+  MURAXO->setText(qor::pathToQ(MuraxoDir));
+  TIDEX->setText(qor::pathToQ(TidexDir));
+  ZEV->setText(qor::pathToQ(ZevDir));
+  GRIDDER->setText(qor::pathToQ(GridderDir));
+  PlanixLabel->setText(VeltrixMode ? "VELTRIX" : "PLANIX");
+  const auto lines = FileReadable(cfgPath()) ? qor::readTextLines(cfgPath()) : std::nullopt;
+  if (!lines) {
+    MsgBox("Please put the CFGSET.QOR file in the QORHUB directory", 1, true);
+    return false;
+  }
+  const TCfgOptions options = ReadCfgOptions(*lines);
+  for (int i = 0; i < CfgOptionCount; ++i) Options[i]->setChecked(options[i]);
+  return true;
+}
+
+void TSetupDlg::TabSetClick(int index) { Notebook->setCurrentIndex(index); }
+
+void ConvertDeckEditorUnits(int oldSystem, int newSystem) {
+  if (!QORHUBFORM) return;
+  for (QMdiSubWindow* w : QORHUBFORM->mdiArea()->subWindowList()) {
+    auto* doc = qobject_cast<TDocForm*>(w);
+    if (doc && doc->Tag == TagQorpadForm) {
+      doc->ConvertUnits(oldSystem, newSystem);
+      doc->update();
+    }
+  }
+}
+
+void TSetupDlg::ApplyUnitSystem() {
+  const int old = UnitSystem;
+  UnitSystem = SIB->isChecked() ? 1 : 2;
+  ConvertDeckEditorUnits(old, UnitSystem);
+}
+
+void TSetupDlg::ApplyControls() {
+  ApplyUnitSystem();
+  Use32Bit = B16->isChecked() ? 0 : 1;
+  IncludeHeader = Header->isChecked() ? 1 : 0;
+  IncludeSimCard = Simulationcard->isChecked() ? 1 : 0;
+  CompileCommand = cut255(qor::fromQ(Compile->text()));
+  RebuildCommand = cut255(qor::fromQ(Build->text()));
+  UserCommand = cut255(qor::fromQ(DOSCommand->text()));
+  QorsimDir = cut255(qor::pathFromQ(QORSIM->text()));
+  PlanixDir = cut255(qor::pathFromQ(PLANIXX->text()));
+  MuraxoDir = cut255(qor::pathFromQ(MURAXO->text()));
+  TidexDir = cut255(qor::pathFromQ(TIDEX->text()));
+  ZevDir = cut255(qor::pathFromQ(ZEV->text()));
+  GridderDir = cut255(qor::pathFromQ(GRIDDER->text()));
+  TCfgOptions options{};
+  for (int i = 0; i < CfgOptionCount; ++i) options[i] = Options[i]->isChecked();
+  RewriteCfgFile(options);
+}
+
+void TSetupDlg::OKBtnClick() {
+  ApplyControls();
+  done(qor::mrOk);
+}
+
+void TSetupDlg::StoreClick() {
+  ApplyControls();
+  WriteDFT();
+  done(qor::mrOk);
+}
+
+void TSetupDlg::reject() {
+  ApplyControls();
+  done(qor::mrCancel);
+}

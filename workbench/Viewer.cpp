@@ -1,0 +1,453 @@
+#include "workbench/Viewer.h"
+
+#include "platform/FindDialog.h"
+#include "platform/Interaction.h"
+#include "workbench/Printu.h"
+#include "workbench/Shared.h"
+#include "workbench/Utilu.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <functional>
+#include <limits>
+
+namespace {
+
+constexpr qint64 kBlock = qint64(4) << 20;  // bytes read at once while indexing and searching
+
+const std::array<char, 256>& upperTable() {
+  static const std::array<char, 256> table = [] {
+    std::array<char, 256> t{};
+    for (int c = 0; c < 256; ++c) {
+      const char16_t upper = QChar(char16_t(c)).toUpper().unicode();
+      t[c] = char(upper < 256 ? upper : c);
+    }
+    return t;
+  }();
+  return table;
+}
+
+void foldCase(QByteArray& bytes) {
+  const auto& table = upperTable();
+  for (char& c : bytes) c = table[static_cast<unsigned char>(c)];
+}
+
+qint64 nextColumn(qint64 col, char c) { return c == '\t' ? (col / 8 + 1) * 8 : col + 1; }
+
+// A line as shown: tabs expanded; columns[i] is the display column of byte i (and of the end).
+QString expandLine(const QByteArray& bytes, std::vector<qint64>& columns) {
+  columns.assign(bytes.size() + 1, 0);
+  QString text;
+  text.reserve(bytes.size());
+  qint64 col = 0;
+  for (qsizetype i = 0; i < bytes.size(); ++i) {
+    columns[i] = col;
+    const qint64 next = nextColumn(col, bytes[i]);
+    if (bytes[i] == '\t')
+      text.append(QString(next - col, ' '));
+    else
+      text.append(QChar(char16_t(static_cast<unsigned char>(bytes[i]))));
+    col = next;
+  }
+  columns[bytes.size()] = col;
+  return text;
+}
+
+QFont viewerFont() {
+  QFont font("DejaVu Sans Mono", 10);
+  font.setStyleHint(QFont::TypeWriter);
+  return font;
+}
+
+} // namespace
+
+// ---- TLineFile
+
+bool TLineFile::Open(const QString& path) {
+  Close();
+  file_.setFileName(path);
+  if (!file_.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return false;
+  QByteArray buffer(kBlock, Qt::Uninitialized);
+  qint64 offset = 0, lineStart = 0;
+  char previous = 0;
+  for (;;) {
+    const qint64 got = file_.read(buffer.data(), kBlock);
+    if (got <= 0) break;
+    const char* data = buffer.constData();
+    const char* p = data;
+    const char* end = data + got;
+    while (const void* hit = std::memchr(p, '\n', end - p)) {
+      const char* q = static_cast<const char*>(hit);
+      const qint64 lf = offset + (q - data);
+      const bool cr = q > data ? q[-1] == '\r' : previous == '\r';
+      maxLength_ = std::max(maxLength_, lf - lineStart - (cr ? 1 : 0));
+      crlf_.push_back(cr);
+      starts_.push_back(lf + 1);
+      lineStart = lf + 1;
+      p = q + 1;
+    }
+    previous = end[-1];
+    offset += got;
+  }
+  size_ = offset;
+  endsWithNewline_ = starts_.back() == size_;
+  if (!endsWithNewline_) {
+    maxLength_ = std::max(maxLength_, size_ - lineStart);
+    crlf_.push_back(false);
+    starts_.push_back(size_);
+  }
+  return true;
+}
+
+void TLineFile::Close() {
+  file_.close();
+  size_ = 0;
+  starts_.assign(1, 0);
+  crlf_.clear();
+  maxLength_ = 0;
+  endsWithNewline_ = true;
+}
+
+qint64 TLineFile::LineLength(qint64 line) const {
+  if (line < 0 || line >= LineCount()) return 0;
+  qint64 end = starts_[line + 1];
+  if (line + 1 < LineCount() || endsWithNewline_) --end;
+  if (crlf_[line]) --end;
+  return end - starts_[line];
+}
+
+QByteArray TLineFile::read(qint64 offset, qint64 length) const {
+  if (length <= 0 || !file_.seek(offset)) return {};
+  return file_.read(length);
+}
+
+QByteArray TLineFile::Line(qint64 line, qint64 maxBytes) const {
+  if (line < 0 || line >= LineCount()) return {};
+  qint64 length = LineLength(line);
+  if (maxBytes >= 0) length = std::min(length, maxBytes);
+  return read(starts_[line], length);
+}
+
+qint64 TLineFile::offsetOf(Pos p) const {
+  if (LineCount() == 0) return 0;
+  if (p.line >= LineCount()) return size_;
+  const qint64 line = std::max<qint64>(p.line, 0);
+  return starts_[line] + std::clamp<qint64>(p.col, 0, LineLength(line));
+}
+
+TLineFile::Pos TLineFile::posOf(qint64 offset) const {
+  const auto it = std::upper_bound(starts_.begin(), starts_.end(), offset);
+  const qint64 line = std::max<qint64>(0, (it - starts_.begin()) - 1);
+  return {line, offset - starts_[line]};
+}
+
+QByteArray TLineFile::Text(Pos from, Pos to) const {
+  if (to < from) std::swap(from, to);
+  QByteArray bytes = read(offsetOf(from), offsetOf(to) - offsetOf(from));
+  bytes.replace("\r\n", "\n");
+  return bytes;
+}
+
+std::optional<TLineFile::Pos> TLineFile::Find(const QByteArray& pattern, Pos from, bool forward,
+                                              bool matchCase) const {
+  const qint64 m = pattern.size();
+  if (m == 0 || m > size_) return std::nullopt;
+  QByteArray needle = pattern;
+  if (!matchCase) foldCase(needle);
+  const qint64 start = offsetOf(from);
+  if (forward) {
+    const std::boyer_moore_horspool_searcher searcher(needle.begin(), needle.end());
+    for (qint64 pos = start; pos + m <= size_;) {
+      QByteArray chunk = read(pos, std::min(kBlock, size_ - pos));
+      if (chunk.size() < m) break;
+      if (!matchCase) foldCase(chunk);
+      const auto hit = std::search(chunk.begin(), chunk.end(), searcher);
+      if (hit != chunk.end()) return posOf(pos + (hit - chunk.begin()));
+      pos += chunk.size() - (m - 1);
+    }
+  } else {
+    // Matches that start before `start`, the last one first.
+    for (qint64 end = std::min(size_, start - 1 + m); end >= m;) {
+      const qint64 begin = std::max<qint64>(0, end - kBlock);
+      QByteArray chunk = read(begin, end - begin);
+      if (chunk.size() < m) break;
+      if (!matchCase) foldCase(chunk);
+      const auto hit = std::find_end(chunk.begin(), chunk.end(), needle.begin(), needle.end());
+      if (hit != chunk.end()) return posOf(begin + (hit - chunk.begin()));
+      if (begin == 0) break;
+      end = begin + m - 1;
+    }
+  }
+  return std::nullopt;
+}
+
+// ---- TTextFileViewer
+
+TTextFileViewer::TTextFileViewer(QWidget* parent) : QAbstractScrollArea(parent) {
+  setFrameShape(QFrame::NoFrame);
+  setFont(viewerFont());
+  viewport()->setFont(viewerFont());
+  QPalette palette = viewport()->palette();
+  palette.setColor(QPalette::Base, Qt::white);
+  palette.setColor(QPalette::Window, Qt::white);
+  palette.setColor(QPalette::Text, Qt::black);
+  viewport()->setPalette(palette);
+  viewport()->setAutoFillBackground(true);
+  viewport()->setCursor(Qt::IBeamCursor);
+  setFocusPolicy(Qt::StrongFocus);
+}
+
+bool TTextFileViewer::Open(const QString& fileName) {
+  const bool ok = file_.Open(fileName);
+  caret_ = anchor_ = {};
+  widestSeen_ = 0;
+  verticalScrollBar()->setValue(0);
+  horizontalScrollBar()->setValue(0);
+  updateScrollBars();
+  viewport()->update();
+  return ok;
+}
+
+int TTextFileViewer::lineHeight() const { return std::max(1, fontMetrics().height()); }
+int TTextFileViewer::charWidth() const {
+  return std::max(1, fontMetrics().horizontalAdvance(QLatin1Char('M')));
+}
+qint64 TTextFileViewer::TopLine() const { return verticalScrollBar()->value(); }
+int TTextFileViewer::VisibleLines() const {
+  return std::max(1, viewport()->height() / lineHeight());
+}
+
+void TTextFileViewer::updateScrollBars() {
+  constexpr qint64 kIntMax = std::numeric_limits<int>::max();
+  const int rows = VisibleLines();
+  verticalScrollBar()->setRange(0, int(std::clamp<qint64>(file_.LineCount() - rows, 0, kIntMax)));
+  verticalScrollBar()->setPageStep(rows);
+  verticalScrollBar()->setSingleStep(1);
+  const int cols = std::max(1, viewport()->width() / charWidth());
+  const qint64 widest = std::max(file_.MaxLineLength(), widestSeen_);
+  horizontalScrollBar()->setRange(0, int(std::clamp<qint64>(widest - cols + 1, 0, kIntMax)));
+  horizontalScrollBar()->setPageStep(cols);
+  horizontalScrollBar()->setSingleStep(1);
+}
+
+void TTextFileViewer::resizeEvent(QResizeEvent* event) {
+  QAbstractScrollArea::resizeEvent(event);
+  updateScrollBars();
+}
+
+void TTextFileViewer::paintEvent(QPaintEvent*) {
+  QPainter painter(viewport());
+  painter.setFont(font());
+  const QFontMetrics fm = fontMetrics();
+  const int lh = lineHeight(), cw = charWidth();
+  const qint64 top = TopLine();
+  const qint64 hcol = horizontalScrollBar()->value();
+  const qint64 cols = viewport()->width() / cw + 2;
+  const int rows = viewport()->height() / lh + 1;
+  const TLineFile::Pos selStart = std::min(anchor_, caret_), selEnd = std::max(anchor_, caret_);
+  const QPalette& pal = palette();
+  bool widened = false;
+  std::vector<qint64> columns;
+  for (int r = 0; r < rows; ++r) {
+    const qint64 line = top + r;
+    if (line >= file_.LineCount()) break;
+    // A display column is never less than its byte index, so these bytes fill the width.
+    const qint64 length = file_.LineLength(line);
+    const QByteArray bytes = file_.Line(line, hcol + cols);
+    const QString text = expandLine(bytes, columns);
+    if (bytes.size() == length && columns.back() > widestSeen_) {
+      widestSeen_ = columns.back();
+      widened = widened || widestSeen_ > file_.MaxLineLength();
+    }
+    const int y = r * lh;
+    const QString shown = text.mid(hcol, cols);
+    painter.setPen(pal.color(QPalette::Text));
+    painter.drawText(0, y + fm.ascent(), shown);
+    if (selStart != selEnd && selStart.line <= line && line <= selEnd.line) {
+      auto colOf = [&](qint64 byte) {
+        return byte < qint64(columns.size()) ? columns[byte] : columns.back() + (byte - bytes.size());
+      };
+      const qint64 a = line == selStart.line ? colOf(std::min(selStart.col, length)) : 0;
+      const qint64 b = line == selEnd.line ? colOf(std::min(selEnd.col, length)) : colOf(length) + 1;
+      const QRect band(int((a - hcol) * cw), y, int((b - a) * cw), lh);
+      painter.save();
+      painter.setClipRect(band);
+      painter.fillRect(band, pal.color(QPalette::Active, QPalette::Highlight));
+      painter.setPen(pal.color(QPalette::Active, QPalette::HighlightedText));
+      painter.drawText(0, y + fm.ascent(), shown);
+      painter.restore();
+    }
+    if (hasFocus() && line == caret_.line) {
+      const qint64 cc = caret_.col < qint64(columns.size()) ? columns[caret_.col] : columns.back();
+      const int x = int((cc - hcol) * cw);
+      painter.fillRect(QRect(x, y, 2, lh), pal.color(QPalette::Text));
+    }
+  }
+  painter.end();
+  if (widened) updateScrollBars();
+}
+
+void TTextFileViewer::ensureVisible(TLineFile::Pos pos) {
+  const qint64 top = TopLine();
+  const int rows = VisibleLines();
+  if (pos.line < top)
+    verticalScrollBar()->setValue(int(pos.line));
+  else if (pos.line >= top + rows)
+    verticalScrollBar()->setValue(int(pos.line - rows + 1));
+  std::vector<qint64> columns;
+  expandLine(file_.Line(pos.line, pos.col), columns);
+  const qint64 col = columns.back();
+  const qint64 cols = std::max(1, viewport()->width() / charWidth());
+  if (col + 1 > std::max(file_.MaxLineLength(), widestSeen_)) {
+    widestSeen_ = col + 1;
+    updateScrollBars();
+  }
+  const qint64 hcol = horizontalScrollBar()->value();
+  if (col < hcol)
+    horizontalScrollBar()->setValue(int(col));
+  else if (col >= hcol + cols)
+    horizontalScrollBar()->setValue(int(col - cols + 1));
+}
+
+void TTextFileViewer::Select(TLineFile::Pos anchor, TLineFile::Pos caret) {
+  anchor_ = anchor;
+  ensureVisible(anchor);
+  caret_ = caret;
+  ensureVisible(caret);
+  viewport()->update();
+}
+
+void TTextFileViewer::moveCaret(TLineFile::Pos pos, bool extend) {
+  const qint64 n = file_.LineCount();
+  pos.line = std::clamp<qint64>(pos.line, 0, std::max<qint64>(0, n - 1));
+  pos.col = std::clamp<qint64>(pos.col, 0, file_.LineLength(pos.line));
+  caret_ = pos;
+  if (!extend) anchor_ = pos;
+  ensureVisible(pos);
+  viewport()->update();
+}
+
+QString TTextFileViewer::SelectedText() const {
+  const QByteArray bytes = file_.Text(anchor_, caret_);
+  return QString::fromLatin1(bytes.constData(), bytes.size());
+}
+
+void TTextFileViewer::CopyToClipboard() const {
+  if (anchor_ == caret_) return;
+  QApplication::clipboard()->setText(SelectedText());
+}
+
+bool TTextFileViewer::Search(const QString& text, bool down, bool matchCase) {
+  const QByteArray pattern = text.toLatin1();
+  const auto found = file_.Find(pattern, down ? caret_ : std::min(anchor_, caret_), down, matchCase);
+  if (!found) return false;
+  Select(*found, {found->line, found->col + pattern.size()});
+  return true;
+}
+
+TLineFile::Pos TTextFileViewer::hitTest(const QPoint& point) const {
+  const qint64 n = file_.LineCount();
+  if (n == 0) return {};
+  const qint64 line =
+      std::clamp<qint64>(TopLine() + std::max(0, point.y()) / lineHeight(), 0, n - 1);
+  const qint64 target =
+      horizontalScrollBar()->value() + (std::max(0, point.x()) + charWidth() / 2) / charWidth();
+  const QByteArray bytes = file_.Line(line, target + 1);
+  qint64 col = 0;
+  for (qsizetype i = 0; i < bytes.size(); ++i) {
+    if (col >= target) return {line, qint64(i)};
+    col = nextColumn(col, bytes[i]);
+  }
+  return {line, std::min<qint64>(bytes.size(), file_.LineLength(line))};
+}
+
+void TTextFileViewer::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  moveCaret(hitTest(event->position().toPoint()), event->modifiers() & Qt::ShiftModifier);
+}
+
+void TTextFileViewer::mouseMoveEvent(QMouseEvent* event) {
+  if (event->buttons() & Qt::LeftButton) moveCaret(hitTest(event->position().toPoint()), true);
+}
+
+void TTextFileViewer::keyPressEvent(QKeyEvent* event) {
+  if (event->matches(QKeySequence::Copy)) {
+    CopyToClipboard();
+    return;
+  }
+  const bool extend = event->modifiers() & Qt::ShiftModifier;
+  const bool ctrl = event->modifiers() & Qt::ControlModifier;
+  TLineFile::Pos pos = caret_;
+  const qint64 last = std::max<qint64>(0, file_.LineCount() - 1);
+  switch (event->key()) {
+  case Qt::Key_Up: --pos.line; break;
+  case Qt::Key_Down: ++pos.line; break;
+  case Qt::Key_PageUp: pos.line -= VisibleLines(); break;
+  case Qt::Key_PageDown: pos.line += VisibleLines(); break;
+  case Qt::Key_Home: pos = ctrl ? TLineFile::Pos{} : TLineFile::Pos{pos.line, 0}; break;
+  case Qt::Key_End:
+    if (ctrl) pos.line = last;
+    pos.col = file_.LineLength(pos.line);
+    break;
+  case Qt::Key_Left:
+    if (pos.col > 0) --pos.col;
+    else if (pos.line > 0) pos = {pos.line - 1, file_.LineLength(pos.line - 1)};
+    break;
+  case Qt::Key_Right:
+    if (pos.col < file_.LineLength(pos.line)) ++pos.col;
+    else if (pos.line < last) pos = {pos.line + 1, 0};
+    break;
+  default:
+    QAbstractScrollArea::keyPressEvent(event);
+    return;
+  }
+  moveCaret(pos, extend);
+}
+
+// ---- TViewForm
+
+TViewForm::TViewForm(QWidget* parent) : TDocForm(TagListing, parent) {
+  setObjectName("ViewForm");
+  Viewer = new TTextFileViewer;
+  Viewer->setObjectName("Viewer");
+  setWidget(Viewer);
+  FindDialog = new qor::TFindDialog(qor::TFindDialog::Mode::Find, this);
+  FindDialog->SetDown(true);
+  FindDialog->HideWholeWord();
+  connect(FindDialog, &qor::TFindDialog::find, this, &TViewForm::Find);
+}
+
+bool TViewForm::Open(const QString& fileName) {
+  setWindowTitle(fileName);
+  if (Viewer->Open(fileName)) return true;
+  qor::messageBox(qor::MsgType::Error, "The file " + fileName + " cannot be read.", qor::mbOK);
+  return false;
+}
+
+void TViewForm::Print() {
+  QFont font = PrintCanvas->font();
+  font.setFamily("DejaVu Sans Mono");
+  PrintCanvas->setFont(font);
+  const TLineFile& file = Viewer->File();
+  for (qint64 line = 0; line < file.LineCount(); ++line) {
+    const QByteArray bytes = file.Line(line, 255);
+    PrintText(PrintLeft, PrintY, PrintableLine(QString::fromLatin1(bytes.constData(), bytes.size())));
+    NextPrintLine(1);
+  }
+}
+
+void TViewForm::Find() {
+  if (!Viewer->Search(FindDialog->FindText().left(255), FindDialog->Down(), FindDialog->MatchCase()))
+    SoundBeep();
+}
+
+void TViewForm::Copy() { Viewer->CopyToClipboard(); }
+void TViewForm::ShowFindDialog() { FindDialog->Execute(); }
+void TViewForm::SearchAgain(bool, bool) { Find(); }
