@@ -82,6 +82,16 @@ TEST(Utilu, ChooseFormatThenRealToTextWithFourDigits) {
   }
 }
 
+TEST(Utilu, ChooseFormatOfNonFiniteValues) {
+  TNumberFormat f = fmt(0, 7);
+  ChooseFormat(f, 4, HUGE_VALL);
+  EXPECT_EQ(f.Fixed, 1);
+  EXPECT_EQ(f.Digits, 0);
+  ChooseFormat(f, 4, std::nanl(""));
+  EXPECT_EQ(f.Fixed, 1);
+  EXPECT_EQ(f.Digits, 4);
+}
+
 TEST(Utilu, RealToTextTable) {
   struct Case { int fixed; int digits; long double x; const char* text; };
   const Case cases[] = {
