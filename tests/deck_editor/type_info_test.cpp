@@ -332,3 +332,48 @@ TEST(SkipTypes, TheTypesCopiedUnchanged) {
 }
 
 } // namespace
+
+namespace {
+
+// Every unit of the demo installation's decks whose type has a type-information file reads it
+// without a message (the kernel's error deck also uses a type that has none).
+TEST(DemoInstallation, TypeFilesReadWithoutMessages) {
+  const QDir demo(QOR_DEMO_DIR);
+  if (!demo.exists("INFO"))
+    GTEST_SKIP() << "the demo installation has no type-information files";
+  qor::ScriptedInteraction ui;
+  int units = 0;
+  for (const QString& name : demo.entryList({"*.DCK"}, QDir::Files)) {
+    TInputFile deck;
+    ASSERT_TRUE(deck.Open(demo.filePath(name).toStdString()));
+    TDeckItemList variables;
+    std::string line;
+    bool have = deck.ReadLine(line);
+    while (have) {
+      TrimBlanks(line);
+      if (UpperStr(line.substr(0, 3)) == "UNI" && !IsSkipType(WordAsInteger(line, 4))) {
+        const bool described = FileReadable(TypeInfoFileName(QOR_DEMO_DIR, WordAsInteger(line, 4)));
+        if (!described)
+          ui.expectMessage(qor::mrOk, "was encountered while trying to open file");
+        TUnitInfo unit;
+        unit.Init(deck, line, QOR_DEMO_DIR, variables);
+        if (described) {
+          EXPECT_FALSE(unit.NoData) << name.toStdString() << ": " << line;
+          EXPECT_EQ(unit.ParamInfos.size(), unit.ParamValues.size()) << line;
+          EXPECT_EQ(unit.InputInfos.size(), unit.InputConnections.size()) << line;
+          ++units;
+        }
+        if (PendingLine.Handed) {
+          line = PendingLine.Line;
+          continue;
+        }
+      }
+      have = deck.ReadLine(line);
+    }
+  }
+  EXPECT_GT(units, 0);
+  EXPECT_TRUE(ui.failures.empty()) << (ui.failures.empty() ? "" : ui.failures.front());
+  EXPECT_TRUE(ui.scriptDone());
+}
+
+} // namespace
