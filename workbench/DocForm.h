@@ -35,10 +35,7 @@ public:
   virtual void ShowFindDialog() {}
   virtual void ShowReplaceDialog() {}
   // Search Again: repeats the last find and/or replacement of the window's own dialogs.
-  virtual void SearchAgain(bool findActive, bool replaceActive) {
-    (void)findActive;
-    (void)replaceActive;
-  }
+  virtual void SearchAgain(bool /*findActive*/, bool /*replaceActive*/) {}
 
 protected:
   void closeEvent(QCloseEvent* event) override;

@@ -7,6 +7,7 @@
 #include "platform/TextFile.h"
 #include "workbench/About.h"
 #include "workbench/DocForm.h"
+#include "workbench/PrintuDlg.h"
 #include "workbench/QorhubRules.h"
 #include "workbench/Setup.h"
 #include "workbench/Utilu.h"
@@ -111,6 +112,7 @@ void TQORHUBFORM::Setup1Click() {
 void CreateStartupDialogs(TQORHUBFORM& form) {
   SetupDlg = new TSetupDlg(&form);
   AboutBox = new TAboutBox(&form);
+  form.PrintDlg = new TPrintDlg(&form);
 }
 
 std::unique_ptr<TQORHUBFORM> StartQORHUB(const std::string& exeName, int& exitCode) {
@@ -129,6 +131,7 @@ std::unique_ptr<TQORHUBFORM> StartQORHUB(const std::string& exeName, int& exitCo
   form->showMaximized();
   AboutBox->Execute();
   form->FFirstOpen = true;
+  if (EditorMode) form->Open1Click();
   return form;
 }
 
@@ -141,22 +144,3 @@ std::string AbsoluteExePath(const char* argv0) {
   return qor::pathFromQ(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
 }
 
-std::string TextFileNameOf(TDocForm* window) {
-  (void)window;
-  return {};
-}
-
-void TQORHUBFORM::OpenFileItem(int tag) {
-  if (tag < 0 || tag >= static_cast<int>(FRecentFiles.size())) return;
-  const std::string name = FRecentFiles[tag];
-  if (!FileReadable(name)) {
-    MsgBox(name + " no longer exists", 2, true);
-    FRecentFiles.erase(FRecentFiles.begin() + tag);
-    FixFileNameList();
-  }
-}
-
-bool TQORHUBFORM::SaveWindowAs(TDocForm* window) {
-  (void)window;
-  return false;
-}

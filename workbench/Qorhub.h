@@ -13,6 +13,7 @@
 class QAction;
 class QMdiArea;
 class QMenu;
+class TPrintDlg;
 
 class TQORHUBFORM : public QMainWindow, public TMainWindowSeam {
   Q_OBJECT
@@ -40,6 +41,9 @@ public:
   void FindIndexFile();
 
   void Exit1Click();
+  void New1Click();
+  void PrintSetup1Click();
+  void Print1Click();
   void Tile1Click();
   void Cascade1Click();
   void AboutQORHUB1Click();
@@ -48,6 +52,44 @@ public:
   void Plot1Click();
   void SIUnitsClick();
   void EngUnitsClick();
+  void QORSIMIndex1Click();
+  void TypesIndex1Click();
+  void QORSIMIndex2Click();
+  void QORSIMErrorMessges1Click();
+
+  // Opening files and the companion files of the input.
+  void DisposeQORSIMWindows(int kind);
+  void GetLSTFile(const std::string& name, bool show);
+  void GetOUTFile(const std::string& name, bool show);
+  void GetPLTFile(const std::string& name, bool show);
+  void GetTBLFile(const std::string& name, bool show);
+  void GetDGMFile(const std::string& name);
+  void OpenOutFile(QAction* item);
+  void Open1Click();
+  // Opens a file by its kind; the windows it frees are freed without a question of their own.
+  void ReadaFile(const std::string& name);
+  // Asks the close questions of the windows that opening the file frees, then opens it;
+  // false when a question was cancelled (nothing is opened then).
+  bool OpenFile(const std::string& name);
+  void EditQORPADfile1Click();
+  void Input1Click();
+  void Listing1Click();
+  void Table1Click();
+  void Diagram1Click();
+
+  // Saving and the Edit commands.
+  void Save1Click();
+  void Saveas1Click();
+  void Cut1Click();
+  void Copy1Click();
+  void Paste1Click();
+  void Clear1Click();
+  void Find1Click();
+  void Replace1Click();
+  void SearchAgain1Click();
+
+  // The document windows in the order of the main window's list.
+  std::vector<TDocForm*> DocWindows() const;
 
   bool FFindActive = false;
   bool FReplaceActive = false;
@@ -58,6 +100,7 @@ public:
   QAction* FSIUnitsItem = nullptr;
   QAction* FEnglishUnitsItem = nullptr;
   QAction* FUserCommandItem = nullptr;
+  TPrintDlg* PrintDlg = nullptr;
   bool FIndexFound = false;
   bool FFirstOpen = false;
   std::string FIndexFileName; // bare name of the project index in the home directory
@@ -70,6 +113,28 @@ private:
   void ReduceMenusForEditorMode();
   void FillWindowList();
   void ShowUnitChecks();
+  void ShowHelpFile(const char* name);
+  // Asks the close question of every window of these kinds not asked yet in this command;
+  // false at the first Cancel.
+  bool AskCloseQuestions(const std::vector<int>& kinds);
+  // Frees the window unless its close question, not asked yet in this command, is refused.
+  bool FreeWindow(TDocForm* window);
+  void AddDocWindow(TDocForm* window);
+  class TEditForm* OpenTextWindow(const std::string& name);
+  void ResetItem(const char* name, const char* caption);
+  void SetItem(const char* name, const std::string& caption);
+
+  // The Open and Save dialogs keep their file name, filter and index between uses.
+  std::string FOpenFileName = "*.DCK";
+  std::string FOpenDefaultExt = "DCK";
+  QString FOpenFilter =
+      "QORSIM files|*.DCK|QORPAD files|*.QPD|PLANIX files|*.DEK|Index files|*.IDX|"
+      "FORTRAN files|*.FOR|QORHUB Plot files|*.HPL|Diagram Bitmap files|*.BMP|"
+      "Diagram Meta files|*.WMF|QORHUB table files|*.TBL|All files|*.*";
+  int FOpenFilterIndex = 1;
+  std::string FSaveDefaultExt = "dck";
+  // Windows whose close question the running command has asked already.
+  std::vector<QPointer<TDocForm>> FAnswered;
 
   QMdiArea* MdiArea;
   QMenu* FileMenu = nullptr;

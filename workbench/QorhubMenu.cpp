@@ -7,12 +7,9 @@
 #include "workbench/QorhubRules.h"
 #include "workbench/Setup.h"
 
-#include <QDesktopServices>
-#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
-#include <QUrl>
 
 namespace {
 
@@ -117,6 +114,28 @@ void TQORHUBFORM::BuildMenus() {
     connect(Item(name), &QAction::triggered, this, handler);
   };
   on("Setup1", &TQORHUBFORM::Setup1Click);
+  on("New1", &TQORHUBFORM::New1Click);
+  on("Open1", &TQORHUBFORM::Open1Click);
+  on("Save1", &TQORHUBFORM::Save1Click);
+  on("Saveas1", &TQORHUBFORM::Saveas1Click);
+  on("Print1", &TQORHUBFORM::Print1Click);
+  on("PrintSetup1", &TQORHUBFORM::PrintSetup1Click);
+  on("Cut1", &TQORHUBFORM::Cut1Click);
+  on("Copy1", &TQORHUBFORM::Copy1Click);
+  on("Paste1", &TQORHUBFORM::Paste1Click);
+  on("Clear1", &TQORHUBFORM::Clear1Click);
+  on("Find1", &TQORHUBFORM::Find1Click);
+  on("Replace1", &TQORHUBFORM::Replace1Click);
+  on("SearchAgain1", &TQORHUBFORM::SearchAgain1Click);
+  on("EditQORPADfile1", &TQORHUBFORM::EditQORPADfile1Click);
+  on("Input1", &TQORHUBFORM::Input1Click);
+  on("Listing1", &TQORHUBFORM::Listing1Click);
+  on("Table1", &TQORHUBFORM::Table1Click);
+  on("Diagram1", &TQORHUBFORM::Diagram1Click);
+  on("QORSIMIndex1", &TQORHUBFORM::QORSIMIndex1Click);
+  on("TypesIndex1", &TQORHUBFORM::TypesIndex1Click);
+  on("QORSIMIndex2", &TQORHUBFORM::QORSIMIndex2Click);
+  on("QORSIMErrorMessges1", &TQORHUBFORM::QORSIMErrorMessges1Click);
   on("Exit1", &TQORHUBFORM::Exit1Click);
   on("Tile1", &TQORHUBFORM::Tile1Click);
   on("Cascade1", &TQORHUBFORM::Cascade1Click);

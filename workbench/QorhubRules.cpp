@@ -116,3 +116,47 @@ std::map<std::string, bool> MenuChanges(int activeKind, const std::string& activ
   }
   return m;
 }
+
+TOpenAs OpenAsFor(const std::string& extension) {
+  if (extension == ".DCK") return TOpenAs::DeckText;
+  if (extension == ".DEK") return TOpenAs::DekText;
+  if (extension == ".QPD") return TOpenAs::QorpadForm;
+  if (extension == ".HPL") return TOpenAs::Plot;
+  if (extension == ".BMP" || extension == ".DGM") return TOpenAs::Diagram;
+  if (extension == ".TBL") return TOpenAs::Table;
+  if (extension == ".PLT") return TOpenAs::Result;
+  if (extension == ".LST") return TOpenAs::Listing;
+  return TOpenAs::Text;
+}
+
+std::vector<int> FreedKinds(TOpenAs how) {
+  const std::vector<int> companions = {TagDiagram, TagListing, TagOutput, TagTable, TagPlot};
+  switch (how) {
+  case TOpenAs::DeckText:
+  case TOpenAs::DekText: {
+    auto kinds = companions;
+    kinds.insert(kinds.begin(), TagDeckText);
+    return kinds;
+  }
+  case TOpenAs::QorpadForm: {
+    auto kinds = companions;
+    kinds.insert(kinds.begin(), TagQorpadForm);
+    return kinds;
+  }
+  case TOpenAs::Diagram: return {TagDiagram};
+  case TOpenAs::Table: return {TagTable};
+  case TOpenAs::Result: return {TagPlot};
+  case TOpenAs::Listing: return {TagListing};
+  case TOpenAs::Plot:
+  case TOpenAs::Text: return {};
+  }
+  return {};
+}
+
+bool IsQorpadFirstLine(const std::string& line) { return UpperStr(line) == "*QORPAD"; }
+
+TOpenDialogName IndexOpenDialogName(const std::string& lastFileName) {
+  if (!lastFileName.empty() && lastFileName[0] == '*') return {"*.IDX", 4};
+  const std::string ext = FileKindExtension(lastFileName);
+  return {"*" + ext, OpenFilterIndex(ext)};
+}

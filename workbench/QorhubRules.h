@@ -33,3 +33,20 @@ int OpenFilterIndex(const std::string& extension);
 // activeKind 0: no active document window. activeFileName: the file of an active text window.
 std::map<std::string, bool> MenuChanges(int activeKind, const std::string& activeFileName,
                                         const std::string& plotFileName);
+
+// How a file is opened, by the kind extension of its name (".QPD" also for a first line
+// "*QORPAD").
+enum class TOpenAs { DeckText, DekText, QorpadForm, Plot, Diagram, Table, Result, Listing, Text };
+TOpenAs OpenAsFor(const std::string& extension);
+// The kinds of window that opening a file this way frees.
+std::vector<int> FreedKinds(TOpenAs how);
+// The first line of an annotated deck, compared upper-cased.
+bool IsQorpadFirstLine(const std::string& line);
+
+struct TOpenDialogName {
+  std::string fileName;
+  int filterIndex;
+};
+// With a project index in the home directory: the Open dialog's file name and filter index
+// from the name it was last used with.
+TOpenDialogName IndexOpenDialogName(const std::string& lastFileName);

@@ -10,7 +10,8 @@
 #include <string>
 
 struct HomeFixture {
-  QTemporaryDir dir;
+  // Not named after the application: a name holding QORPAD would mean editor mode.
+  QTemporaryDir dir{QDir::tempPath() + "/wbtest-XXXXXX"};
   // The executable's path inside the temporary directory (sub may name a subdirectory).
   std::string exe(const std::string& sub = "", const std::string& name = "QORHUB") const {
     std::string d = qor::pathFromQ(dir.path());

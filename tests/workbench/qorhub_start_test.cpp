@@ -53,7 +53,8 @@ protected:
     qor::replaceFileAtomically(HomeDir + "/CFGSET.QOR", kCfgSet);
   }
   // Starts the program; the about box is answered and its labels recorded.
-  std::unique_ptr<TQORHUBFORM> start(const std::string& exe, int& code) {
+  std::unique_ptr<TQORHUBFORM> start(const std::string& exe, int& code,
+                                     bool editorOpen = false) {
     ui.expectModal(
         [this](QDialog& box) {
           aboutCaption = box.windowTitle();
@@ -62,10 +63,11 @@ protected:
           return int(qor::mrOk);
         },
         "AboutBox");
+    if (editorOpen) ui.expectFileDialogCancel(); // File > Open follows at once
     return StartQORHUB(exe, code);
   }
   void TearDown() override {
-    EXPECT_TRUE(ui.failures.empty());
+    for (const auto& f : ui.failures) ADD_FAILURE() << f;
     EXPECT_TRUE(ui.scriptDone());
   }
   HomeFixture home;
@@ -112,7 +114,7 @@ TEST_F(StartTest, WorkbenchStartsWithMenusListAboutBoxAndDialogsInOrder) {
   QStringList dialogs;
   for (QDialog* d : form->findChildren<QDialog*>(Qt::FindDirectChildrenOnly))
     dialogs << d->objectName();
-  EXPECT_EQ(dialogs, QStringList({"SetupDlg", "AboutBox"}));
+  EXPECT_EQ(dialogs, QStringList({"SetupDlg", "AboutBox", "PrintDlg"}));
 
   EXPECT_EQ(names(form->menuBar()->actions()),
             QStringList({"File1", "Edit1", "QORSIM1", "QORPAD1", "Parametrics1", "Utilities1",
@@ -143,7 +145,10 @@ TEST_F(StartTest, EditorModeReducesMenusAndNamesItself) {
   const std::string exe = home.exe("tools/QorPad", "QORHUB");
   install(exe);
   int code = -1;
-  auto form = start(exe, code);
+  auto form = start(exe, code, true);
+  ASSERT_EQ(ui.records.size(), 2u);
+  EXPECT_EQ(ui.records[1].file.filter, "QORPAD files|*.QPD");
+  EXPECT_EQ(ui.records[1].file.fileName, "*.QPD");
   ASSERT_NE(form, nullptr);
   EXPECT_TRUE(EditorMode);
   EXPECT_EQ(form->windowTitle(), "QORPAD");

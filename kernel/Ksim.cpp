@@ -1,0 +1,730 @@
+#include "kernel/Ksim.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <thread>
+
+#include "kernel/Knumber.h"
+
+namespace qork {
+
+namespace {
+
+constexpr int kSlotTime = 0;
+constexpr int kSlotPi = 1;
+constexpr int kFirstEquationSlot = 2;
+constexpr int kSubSteps = 10;          // Runge-Kutta steps per time step
+constexpr double kResultLimit = 1e38;  // largest magnitude the result file's readers hold
+
+std::string fixed(const std::string& text, std::size_t width) {
+  std::string s = text.substr(0, width);
+  s.resize(width, ' ');
+  return s;
+}
+
+std::string plainLabel(const std::string& label, std::size_t k) {
+  std::string s = label.substr(0, 20);
+  for (char& c : s)
+    if (c == ' ' || c == ',' || c == '\t') c = '_';
+  return s.empty() ? "COL" + std::to_string(k + 1) : s;
+}
+
+std::string column(double v) { return padLeft(formatExp(v, 6), 15); }
+
+}  // namespace
+
+std::string companionBase(const std::string& deckPath) {
+  const std::size_t slash = deckPath.rfind('/');
+  const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+  const std::size_t dot = deckPath.find('.', nameStart);
+  return dot == std::string::npos ? deckPath : deckPath.substr(0, dot);
+}
+
+int32_t stepCount(double start, double stop, double step, int32_t& total) {
+  total = 0;
+  if (!(step > 0.0) || !std::isfinite(step)) return kErrTimeStep;
+  if (!std::isfinite(start) || !std::isfinite(stop)) return kErrStepCount;
+  const double n = std::nearbyint((stop - start) / step);
+  if (!std::isfinite(n) || n > static_cast<double>(std::numeric_limits<int32_t>::max() - 1))
+    return kErrStepCount;
+  if (n < 0.0) return kErrStopBeforeStart;
+  total = static_cast<int32_t>(n) + 1;
+  return 0;
+}
+
+// ---- TextOut ----
+
+TextOut::~TextOut() {
+  if (f_) std::fclose(f_);
+}
+
+bool TextOut::open(const std::string& path) {
+  path_ = path;
+  f_ = std::fopen(path.c_str(), "wb");
+  failed_ = f_ == nullptr;
+  return f_ != nullptr;
+}
+
+void TextOut::line(const std::string& text) {
+  if (!f_) return;
+  if (std::fwrite(text.data(), 1, text.size(), f_) != text.size() || std::fwrite("\r\n", 1, 2, f_) != 2)
+    failed_ = true;
+}
+
+bool TextOut::flush() {
+  if (f_ && std::fflush(f_) != 0) failed_ = true;
+  return !failed_;
+}
+
+// ---- Kernel: values ----
+
+double Kernel::variable(int slot) const {
+  if (slot < 0 || static_cast<std::size_t>(slot) >= vars_.size()) return std::nan("");
+  return vars_[slot];
+}
+
+double Kernel::unitOutput(int unitIndex, int outNo) const {
+  if (unitIndex < 0 || static_cast<std::size_t>(unitIndex) >= units_.size()) return std::nan("");
+  const auto& out = units_[unitIndex].model->out;
+  if (outNo < 1 || static_cast<std::size_t>(outNo) > out.size()) return std::nan("");
+  return out[outNo - 1];
+}
+
+void Kernel::error(int line, const std::string& text) { deck_.errors.push_back({line, text}); }
+
+// ---- Kernel: initialise ----
+
+int32_t Kernel::initialise(const std::string& deckPath, const KernelBuffers& b) {
+  deckPath_ = deckPath;
+  for (char& c : deckPath_)
+    if (c == '\\') c = '/';
+  base_ = companionBase(deckPath_);
+  const std::size_t slash = deckPath_.rfind('/');
+  deckDir_ = slash == std::string::npos ? std::string() : deckPath_.substr(0, slash + 1);
+  std::fill(b.runParams, b.runParams + 20, 0.0);
+  std::fill(b.plotValues, b.plotValues + 20, 0.0);
+  std::fill(b.plotLabels, b.plotLabels + 160, ' ');
+  std::fill(b.axisTitles, b.axisTitles + 100, ' ');
+  b.runParams[14] = -1.0;
+  b.runParams[15] = 10.0;
+  b.runParams[18] = -1.0;
+
+  const std::string listingPath = base_ + ".LST";
+  if (deckPath_.empty()) return kErrDeckFile;
+  if (listingPath == deckPath_ || !listing_.open(listingPath)) return kErrListing;
+
+  std::ifstream in(deckPath_, std::ios::binary);
+  std::ostringstream text;
+  if (in) text << in.rdbuf();
+  if (!in || in.bad()) {
+    listing_.line(" QORSIM kernel listing of " + deckPath_);
+    listing_.line("");
+    listing_.line(" *** Error " + std::to_string(kErrDeckFile) + ": the deck cannot be read.");
+    listing_.flush();
+    return kErrDeckFile;
+  }
+  deck_ = readDeckText(text.str());
+  checkDeck();
+
+  std::stable_sort(deck_.errors.begin(), deck_.errors.end(), [](const DeckError& a, const DeckError& c) {
+    return (a.line == 0 ? std::numeric_limits<int>::max() : a.line) <
+           (c.line == 0 ? std::numeric_limits<int>::max() : c.line);
+  });
+  writeEcho();
+  if (!deck_.errors.empty()) {
+    const std::size_t n = deck_.errors.size();
+    listing_.line("");
+    listing_.line(" " + std::to_string(n) + (n == 1 ? " error was" : " errors were") +
+                  " found in the deck; the run is not started.");
+    if (!listing_.flush()) return kErrListing;
+    return kDeckErrorBase + static_cast<int32_t>(std::min<std::size_t>(n, 1000000));
+  }
+
+  int32_t code = stepCount(start_, stop_, step_, stepTotal_);
+  if (code != 0) {
+    listing_.line("");
+    if (code == kErrTimeStep)
+      listing_.line(" *** Error 101: the time step " + formatReal(step_) + " is zero or negative.");
+    else if (code == kErrStopBeforeStart)
+      listing_.line(" *** Error 103: the stop time " + formatReal(stop_) + " lies before the start time " +
+                    formatReal(start_) + ".");
+    else
+      listing_.line(" *** Error 102: (stop - start) / step gives more time steps than a run can count.");
+    listing_.flush();
+    return code;
+  }
+  code = openFiles();
+  if (code != 0) return code;
+
+  code = pass(start_, false, false);
+  if (code != 0) return code;
+
+  double* rp = b.runParams;
+  rp[0] = start_;
+  rp[1] = stop_;
+  rp[2] = step_;
+  if (plotter_ >= 0) {
+    rp[5] = plot_.left;
+    rp[6] = plot_.right;
+    rp[7] = plot_.leftMin;
+    rp[8] = plot_.leftMax;
+    rp[9] = plot_.rightMin;
+    rp[10] = plot_.rightMax;
+    rp[14] = plot_.pages;
+    rp[15] = plot_.divisions;
+    rp[16] = plot_.ask ? 1.0 : 0.0;
+    rp[18] = plot_.mode == 2 || plot_.left + plot_.right == 0 ? -1.0 : 1.0;
+  }
+  fillPlot(b, true);
+  writeSummary();
+  if (!listing_.flush()) return kErrListing;
+
+  for (const auto& ru : units_) {
+    if (ru.model->type() != kTestUnit) continue;
+    const auto s = testUnitSettings(*ru.model);
+    if (s.errorNumber != 0 && s.errorStep == 0) {
+      listing_.line(" *** Error " + std::to_string(s.errorNumber) + " at the initialise call: " + unitTitle(ru) +
+                    " stops the run as its deck asks.");
+      listing_.flush();
+      return s.errorNumber;
+    }
+  }
+  ready_ = true;
+  return 0;
+}
+
+void Kernel::checkDeck() {
+  // Names: TIME and PI first, then the statements of CONSTANTS and EQUATIONS.
+  vars_.assign(kFirstEquationSlot + deck_.equations.size(), 0.0);
+  vars_[kSlotPi] = 3.14159265358979323846;
+  dynamic_.assign(vars_.size(), false);
+  dynamic_[kSlotTime] = true;
+
+  // Units first, so that equations can name their outputs.
+  for (auto& du : deck_.units) {
+    RunUnit ru;
+    ru.deck = &du;
+    ru.model = makeUnit(du.type);
+    for (const auto& other : units_)
+      if (other.deck->number == du.number)
+        error(du.line, "unit number " + std::to_string(du.number) + " is used twice (first in line " +
+                           std::to_string(other.deck->line) + ")");
+    if (!ru.model) {
+      error(du.line, "unknown unit type " + std::to_string(du.type));
+      continue;
+    }
+    units_.push_back(std::move(ru));
+  }
+
+  for (std::size_t i = 0; i < deck_.equations.size(); ++i) {
+    auto& e = deck_.equations[i];
+    if (e.name == "TIME") error(e.line, "TIME is the simulation time and cannot be defined");
+    for (std::size_t j = 0; j < i; ++j)
+      if (deck_.equations[j].name == e.name)
+        error(e.line, e.name + " is defined twice (first in line " + std::to_string(deck_.equations[j].line) + ")");
+  }
+  for (auto& e : deck_.equations) {
+    bool ok = true;
+    if (e.expr) resolve(e.expr.get(), e.line, ok);
+  }
+  orderEquations();
+
+  // Constant values are known from here on.
+  for (int idx : order_) {
+    const auto& e = deck_.equations[idx];
+    const int slot = kFirstEquationSlot + idx;
+    if (e.expr && !dynamic_[slot]) vars_[slot] = evaluate(*e.expr, *this);
+    if (e.constant && dynamic_[slot])
+      error(e.line, "the constant " + e.name + " depends on TIME or on unit outputs; use EQUATIONS");
+  }
+
+  if (deck_.hasSimulation) {
+    bool ok = true;
+    for (DeckValue* v : {&deck_.start, &deck_.stop, &deck_.step})
+      if (v->expr) resolve(v->expr.get(), v->line, ok);
+    if (ok) {
+      ok = staticValue(deck_.start, "the start time", start_);
+      ok = staticValue(deck_.stop, "the stop time", stop_) && ok;
+      ok = staticValue(deck_.step, "the time step", step_) && ok;
+    }
+  }
+  setUpUnits();
+}
+
+void Kernel::resolve(ExprNode* expr, int line, bool& ok) {
+  std::vector<ExprNode*> refs;
+  collectReferences(*expr, refs);
+  for (ExprNode* r : refs) {
+    if (r->kind == ExprNode::Name) {
+      r->slot = -1;
+      if (r->name == "TIME") r->slot = kSlotTime;
+      for (std::size_t i = 0; i < deck_.equations.size() && r->slot < 0; ++i)
+        if (deck_.equations[i].name == r->name) r->slot = kFirstEquationSlot + static_cast<int>(i);
+      if (r->slot < 0 && r->name == "PI") r->slot = kSlotPi;
+      if (r->slot < 0) {
+        error(line, "unknown name " + r->name);
+        ok = false;
+      }
+    } else {
+      r->unitIndex = -1;
+      for (std::size_t i = 0; i < units_.size(); ++i)
+        if (units_[i].deck->number == r->unitNo) r->unitIndex = static_cast<int>(i);
+      if (r->unitIndex < 0) {
+        error(line, "[" + std::to_string(r->unitNo) + "," + std::to_string(r->outNo) + "] names no unit of the deck");
+        ok = false;
+      } else if (r->outNo < 1 || static_cast<std::size_t>(r->outNo) > units_[r->unitIndex].model->out.size()) {
+        error(line, "unit " + std::to_string(r->unitNo) + " has no output " + std::to_string(r->outNo));
+        ok = false;
+      }
+    }
+  }
+}
+
+bool Kernel::isStatic(const ExprNode& expr) const {
+  if (expr.kind == ExprNode::UnitOutput) return false;
+  if (expr.kind == ExprNode::Name && expr.slot >= 0 && dynamic_[expr.slot]) return false;
+  for (const auto& a : expr.args)
+    if (!isStatic(*a)) return false;
+  return true;
+}
+
+bool Kernel::staticValue(const DeckValue& v, const char* what, double& out) {
+  if (!v.expr) return false;
+  if (!isStatic(*v.expr)) {
+    error(v.line, std::string(what) + " \"" + v.text + "\" must not depend on TIME or on unit outputs");
+    return false;
+  }
+  out = evaluate(*v.expr, *this);
+  if (!std::isfinite(out)) {
+    error(v.line, std::string(what) + " \"" + v.text + "\" gives no finite number");
+    return false;
+  }
+  return true;
+}
+
+// Equations may use names defined further down; they are evaluated in the order of
+// their dependencies, deck order where there is none.
+void Kernel::orderEquations() {
+  const std::size_t n = deck_.equations.size();
+  std::vector<std::vector<int>> deps(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    auto& e = deck_.equations[i];
+    if (!e.expr) continue;
+    std::vector<ExprNode*> refs;
+    collectReferences(*e.expr, refs);
+    for (ExprNode* r : refs)
+      if (r->kind == ExprNode::Name && r->slot >= kFirstEquationSlot) deps[i].push_back(r->slot - kFirstEquationSlot);
+  }
+  std::vector<bool> done(n, false);
+  order_.clear();
+  bool progress = true;
+  while (order_.size() < n && progress) {
+    progress = false;
+    for (std::size_t i = 0; i < n; ++i) {
+      if (done[i]) continue;
+      bool ready = true;
+      for (int d : deps[i]) ready = ready && done[d];
+      if (!ready) continue;
+      done[i] = true;
+      order_.push_back(static_cast<int>(i));
+      progress = true;
+      const auto& e = deck_.equations[i];
+      dynamic_[kFirstEquationSlot + i] = e.expr && !isStatic(*e.expr);
+    }
+  }
+  for (std::size_t i = 0; i < n; ++i)
+    if (!done[i]) {
+      error(deck_.equations[i].line, deck_.equations[i].name + " depends on itself through the equations");
+      deck_.equations[i].expr.reset();
+    }
+}
+
+std::string Kernel::unitTitle(const RunUnit& ru) const {
+  return "UNIT " + std::to_string(ru.deck->number) + " TYPE " + std::to_string(ru.deck->type) + " (" +
+         ru.model->name() + ")";
+}
+
+void Kernel::setUpUnits() {
+  for (auto& ru : units_) setUpUnit(ru);
+  int plotters = 0;
+  for (std::size_t i = 0; i < units_.size(); ++i) {
+    auto& ru = units_[i];
+    if (!ru.usable) continue;
+    if (ru.model->type() == kPlotter && ++plotters == 1) {
+      plotter_ = static_cast<int>(i);
+      plot_ = plotterSettings(*ru.model);
+    } else if (ru.model->type() == kPlotter) {
+      error(ru.deck->line, "only one online plotter can run in a deck");
+    }
+    if (ru.model->type() == kPrinter) {
+      const int lu = printerSettings(*ru.model).logicalUnit;
+      for (std::size_t j = 0; j < i; ++j)
+        if (units_[j].usable && units_[j].model->type() == kPrinter &&
+            printerSettings(*units_[j].model).logicalUnit == lu)
+          error(ru.deck->line, "logical unit " + std::to_string(lu) + " is already written by UNIT " +
+                                   std::to_string(units_[j].deck->number));
+    }
+  }
+}
+
+void Kernel::setUpUnit(RunUnit& ru) {
+  DeckUnit& du = *ru.deck;
+  Unit& m = *ru.model;
+  bool ok = true;
+  auto take = [&](DeckValue& v, const char* what, double& out) {
+    if (!v.expr) {
+      ok = false;
+      return;
+    }
+    bool resolved = true;
+    resolve(v.expr.get(), v.line, resolved);
+    if (!resolved || !staticValue(v, what, out)) ok = false;
+  };
+  m.p.assign(du.params.size(), 0.0);
+  for (std::size_t i = 0; i < du.params.size(); ++i) take(du.params[i], "the parameter", m.p[i]);
+  m.x.assign(du.derivs.size(), 0.0);
+  for (std::size_t i = 0; i < du.derivs.size(); ++i) take(du.derivs[i], "the initial value", m.x[i]);
+  m.in.assign(du.inputs.size(), 0.0);
+  ru.inputs.resize(du.inputs.size());
+  for (std::size_t i = 0; i < du.inputs.size(); ++i) {
+    DeckInput& di = du.inputs[i];
+    Input& in = ru.inputs[i];
+    if (di.initial.expr || !di.initial.text.empty()) take(di.initial, "the initial value of an input", in.initial);
+    in.label = di.source.text;
+    in.unit = "-";
+    if (di.connected) {
+      in.kind = Input::Connection;
+      for (std::size_t j = 0; j < units_.size(); ++j)
+        if (units_[j].deck->number == di.unitNo) in.source = static_cast<int>(j);
+      if (in.source < 0) {
+        error(di.source.line, "input " + std::to_string(i + 1) + " is connected to unit " +
+                                  std::to_string(di.unitNo) + ", which the deck does not have");
+        ok = false;
+        continue;
+      }
+      const Unit& src = *units_[in.source].model;
+      if (di.outNo < 1 || static_cast<std::size_t>(di.outNo) > src.out.size()) {
+        error(di.source.line, "input " + std::to_string(i + 1) + ": unit " + std::to_string(di.unitNo) +
+                                  " has no output " + std::to_string(di.outNo));
+        ok = false;
+        continue;
+      }
+      in.out = di.outNo;
+      in.label = src.outputName(di.outNo - 1);
+      in.unit = src.outputUnit(di.outNo - 1);
+    } else if (di.source.expr) {
+      bool resolved = true;
+      resolve(di.source.expr.get(), di.source.line, resolved);
+      if (!resolved) {
+        ok = false;
+        continue;
+      }
+      in.kind = Input::Expression;
+      in.expr = di.source.expr.get();
+    } else if (!di.source.text.empty() && di.source.text.find(',') == std::string::npos) {
+      ok = false;  // the expression itself was wrong; reported by the reader
+    } else {
+      in.kind = Input::Constant;  // "0,0": the initial value is the input
+      in.label = di.initial.text;
+    }
+  }
+  if (du.trace) {
+    take(du.traceOn, "the trace start", ru.traceOn);
+    take(du.traceOff, "the trace end", ru.traceOff);
+  }
+  ru.usable = ok;
+  if (!ok) return;
+  const std::string wrong = m.configure(du.inputs.size(), du.derivs.size());
+  if (!wrong.empty()) {
+    error(du.line, unitTitle(ru) + " " + wrong);
+    ru.usable = false;
+    return;
+  }
+  const bool sink = m.isSink();
+  const std::size_t maxLabels = du.inputs.size() + (m.type() == kPlotter ? 2 : 0);
+  if (!du.labels.empty() && !sink) error(du.labelLine, "LABELS belong to printers and plotters");
+  else if (du.labels.size() > maxLabels)
+    error(du.labelLine, "LABELS " + std::to_string(du.labels.size()) + ": the unit takes at most " +
+                            std::to_string(maxLabels));
+  ru.labels.clear();
+  for (std::size_t i = 0; i < ru.inputs.size(); ++i)
+    ru.labels.push_back(i < du.labels.size() ? du.labels[i] : ru.inputs[i].label);
+  for (std::size_t i = ru.inputs.size(); i < du.labels.size(); ++i) ru.labels.push_back(du.labels[i]);
+  if (m.type() == kPrinter) {
+    const double interval = m.p[0];
+    ru.printEvery = 1;
+    if (deck_.hasSimulation && step_ > 0.0 && interval > step_)
+      ru.printEvery = static_cast<int32_t>(std::min(std::nearbyint(interval / step_), 2147483647.0));
+  }
+}
+
+// ---- Kernel: files ----
+
+int32_t Kernel::openFiles() {
+  auto assigned = [&](int lu) -> std::string {
+    for (const auto& a : deck_.assigns)
+      if (a.logicalUnit == lu) return a.file.empty() || a.file[0] == '/' ? a.file : deckDir_ + a.file;
+    return "";
+  };
+  auto fail = [&](const std::string& path) {
+    listing_.line("");
+    listing_.line(" *** Error 106: the file " + path +
+                  (path == deckPath_ ? " is the deck itself and is not overwritten." : " cannot be written."));
+    listing_.flush();
+    return kErrOutputFile;
+  };
+  for (auto& ru : units_) {
+    if (ru.model->type() != kPrinter) continue;
+    const int lu = printerSettings(*ru.model).logicalUnit;
+    std::string path = assigned(lu);
+    if (path.empty()) path = base_ + ".O" + std::to_string(lu);
+    auto f = std::make_unique<TextOut>();
+    if (path == deckPath_ || !f->open(path)) return fail(path);
+    ru.file = f.get();
+    files_.push_back(std::move(f));
+    std::string names = padLeft("TIME", 15), unitsLine = padLeft("h", 15);
+    for (std::size_t i = 0; i < ru.inputs.size(); ++i) {
+      names += padLeft(plainLabel(ru.labels[i], i), 15);
+      unitsLine += padLeft(ru.inputs[i].unit, 15);
+    }
+    ru.file->line(names);
+    ru.file->line(unitsLine);
+    if (!ru.file->flush()) return fail(path);
+  }
+  if (plotter_ >= 0 && plot_.mode >= 1) {
+    const std::string path = base_ + ".PLT";
+    result_ = std::make_unique<TextOut>();
+    if (path == deckPath_ || !result_->open(path)) return fail(path);
+    const auto& ru = units_[plotter_];
+    std::string names = "TIME", unitsLine = "h";
+    for (std::size_t i = 0; i < ru.inputs.size(); ++i) {
+      names += " " + plainLabel(ru.labels[i], i);
+      std::string u = ru.inputs[i].unit;
+      for (char& c : u)
+        if (c == ' ' || c == ',' || c == '\t') c = '_';
+      unitsLine += " " + (u.empty() ? std::string("-") : u);
+    }
+    result_->line(names);
+    result_->line(unitsLine);
+    if (!result_->flush()) return fail(path);
+  }
+  return 0;
+}
+
+void Kernel::writeEcho() {
+  listing_.line(" QORSIM kernel listing of " + deckPath_);
+  listing_.line("");
+  std::size_t e = 0, counter = 0;
+  for (std::size_t i = 0; i < deck_.lines.size(); ++i) {
+    listing_.line(padLeft(std::to_string(i + 1), 6) + "  " + deck_.lines[i]);
+    while (e < deck_.errors.size() && deck_.errors[e].line == static_cast<int>(i) + 1)
+      listing_.line("        *** Deck error " + std::to_string(++counter) + ": " + deck_.errors[e++].text);
+  }
+  for (; e < deck_.errors.size(); ++e)
+    listing_.line(" *** Deck error " + std::to_string(++counter) + ": " + deck_.errors[e].text);
+}
+
+void Kernel::writeSummary() {
+  listing_.line("");
+  listing_.line(" Run summary");
+  listing_.line("   Deck errors        0");
+  listing_.line("   Start time         " + formatReal(start_) + " h");
+  listing_.line("   Stop time          " + formatReal(stop_) + " h");
+  listing_.line("   Time step          " + formatReal(step_) + " h");
+  listing_.line("   Time steps         " + std::to_string(stepTotal_));
+  listing_.line("   Names defined      " + std::to_string(deck_.equations.size()));
+  listing_.line("   Units              " + std::to_string(units_.size()));
+  for (const auto& ru : units_)
+    listing_.line("     " + fixed(unitTitle(ru), 44) + std::to_string(ru.inputs.size()) + " inputs, " +
+                  std::to_string(ru.model->x.size()) + " derivatives, " + std::to_string(ru.model->out.size()) +
+                  " outputs");
+  if (plotter_ >= 0 && plot_.mode != 2 && plot_.left + plot_.right > 0)
+    listing_.line("   Online plot        " + std::to_string(plot_.left) + " left, " + std::to_string(plot_.right) +
+                  " right variables");
+  else
+    listing_.line("   Online plot        none");
+  for (const auto& ru : units_)
+    if (ru.file)
+      listing_.line("   Output file        " + ru.file->path() + " (UNIT " + std::to_string(ru.deck->number) +
+                    ", logical unit " + std::to_string(printerSettings(*ru.model).logicalUnit) + ")");
+  if (result_) listing_.line("   Result file        " + result_->path());
+  listing_.line("");
+}
+
+// ---- Kernel: time steps ----
+
+int32_t Kernel::step(const KernelBuffers& b) {
+  if (!ready_) return kErrNotReady;
+  ++stepIndex_;
+  const double t = start_ + static_cast<double>(stepIndex_ - 1) * step_;
+  for (auto& ru : units_) {
+    if (ru.model->type() != kTestUnit) continue;
+    const auto s = testUnitSettings(*ru.model);
+    if (s.sleepMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(s.sleepMs));
+    if (s.errorNumber != 0 && s.errorStep == stepIndex_) {
+      listing_.line(" *** Error " + std::to_string(s.errorNumber) + " at time step " + std::to_string(stepIndex_) +
+                    " (time " + formatReal(t) + " h): " + unitTitle(ru) + " stops the run as its deck asks.");
+      listing_.flush();
+      ready_ = false;
+      return s.errorNumber;
+    }
+  }
+  int32_t code = pass(t, stepIndex_ > 1, true);
+  if (code != 0) {
+    ready_ = false;
+    return code;
+  }
+  fillPlot(b, false);
+  if (stepIndex_ == stepTotal_)
+    listing_.line(" Run completed: " + std::to_string(stepTotal_) + " time steps, last time " + formatReal(t) + " h.");
+  bool good = listing_.flush();
+  for (auto& f : files_) good = f->flush() && good;
+  if (result_) good = result_->flush() && good;
+  if (!good) {
+    listing_.line(" *** Error 106: an output file of the run could not be written at time step " +
+                  std::to_string(stepIndex_) + ".");
+    listing_.flush();
+    ready_ = false;
+    return kErrOutputFile;
+  }
+  return 0;
+}
+
+int32_t Kernel::valueError(const std::string& what, double t) {
+  listing_.line(" *** Error 108 at time " + formatReal(t) + " h: " + what + " is not a finite number.");
+  listing_.flush();
+  return kErrValue;
+}
+
+bool Kernel::evaluateEquations(double t) {
+  vars_[kSlotTime] = t;
+  for (int idx : order_) {
+    const int slot = kFirstEquationSlot + idx;
+    if (!dynamic_[slot]) continue;
+    const double v = evaluate(*deck_.equations[idx].expr, *this);
+    if (!std::isfinite(v)) {
+      valueError("the equation " + deck_.equations[idx].name, t);
+      return false;
+    }
+    vars_[slot] = v;
+  }
+  return true;
+}
+
+void Kernel::gatherInputs(RunUnit& ru) {
+  for (std::size_t i = 0; i < ru.inputs.size(); ++i) {
+    const Input& in = ru.inputs[i];
+    double v = in.initial;
+    if (in.kind == Input::Connection && units_[in.source].computed) v = units_[in.source].model->out[in.out - 1];
+    else if (in.kind == Input::Expression) v = evaluate(*in.expr, *this);
+    ru.model->in[i] = v;
+  }
+}
+
+// Classical Runge-Kutta over the time step in sub-steps, the inputs held.
+void Kernel::integrate(RunUnit& ru, double t0, double h) {
+  Unit& m = *ru.model;
+  const std::size_t n = m.x.size();
+  std::vector<double> k1(n), k2(n), k3(n), k4(n), y(n);
+  const double dt = h / kSubSteps;
+  for (int s = 0; s < kSubSteps; ++s) {
+    const double t = t0 + s * dt;
+    m.derivatives(t, m.x.data(), k1.data());
+    for (std::size_t i = 0; i < n; ++i) y[i] = m.x[i] + 0.5 * dt * k1[i];
+    m.derivatives(t + 0.5 * dt, y.data(), k2.data());
+    for (std::size_t i = 0; i < n; ++i) y[i] = m.x[i] + 0.5 * dt * k2[i];
+    m.derivatives(t + 0.5 * dt, y.data(), k3.data());
+    for (std::size_t i = 0; i < n; ++i) y[i] = m.x[i] + dt * k3[i];
+    m.derivatives(t + dt, y.data(), k4.data());
+    for (std::size_t i = 0; i < n; ++i) m.x[i] += dt / 6.0 * (k1[i] + 2.0 * k2[i] + 2.0 * k3[i] + k4[i]);
+  }
+}
+
+int32_t Kernel::pass(double t, bool doIntegrate, bool rows) {
+  if (!evaluateEquations(t)) return kErrValue;
+  for (auto& ru : units_) {
+    if (ru.model->isSink()) continue;
+    gatherInputs(ru);
+    for (std::size_t i = 0; i < ru.inputs.size(); ++i)
+      if (!std::isfinite(ru.model->in[i]))
+        return valueError("input " + std::to_string(i + 1) + " of " + unitTitle(ru), t);
+    if (doIntegrate && !ru.model->x.empty()) integrate(ru, t - step_, step_);
+    if (ru.model->type() == kTestUnit) ru.model->out[0] = stepIndex_;
+    else ru.model->computeOutputs(t);
+    ru.computed = true;
+    for (std::size_t i = 0; i < ru.model->out.size(); ++i)
+      if (!std::isfinite(ru.model->out[i]))
+        return valueError("output " + std::to_string(i + 1) + " of " + unitTitle(ru), t);
+  }
+  if (!evaluateEquations(t)) return kErrValue;
+  for (auto& ru : units_) {
+    if (!ru.model->isSink()) continue;
+    gatherInputs(ru);
+    for (std::size_t i = 0; i < ru.inputs.size(); ++i)
+      if (!std::isfinite(ru.model->in[i]))
+        return valueError("input " + std::to_string(i + 1) + " of " + unitTitle(ru), t);
+  }
+  if (rows) writeRows(t);
+  return 0;
+}
+
+void Kernel::writeRows(double t) {
+  for (auto& ru : units_) {
+    if (ru.deck->trace && t >= ru.traceOn && t <= ru.traceOff) {
+      std::string s = " TRACE " + unitTitle(ru) + " time " + formatReal(t) + ": inputs";
+      for (double v : ru.model->in) s += " " + formatReal(v);
+      s += "; outputs";
+      for (double v : ru.model->out) s += " " + formatReal(v);
+      listing_.line(s);
+    }
+    if (ru.file && (stepIndex_ - 1) % ru.printEvery == 0) {
+      std::string s = column(t);
+      for (double v : ru.model->in) s += column(v);
+      ru.file->line(s);
+    }
+  }
+  if (result_) {
+    std::string s = formatExp(t, 6);
+    for (double v : units_[plotter_].model->in) {
+      if (std::abs(v) > kResultLimit) {
+        if (!clampNoted_)
+          listing_.line(" Note: values beyond 1E38 are written as 1E38 in the result file (first at time " +
+                        formatReal(t) + " h).");
+        clampNoted_ = true;
+        v = std::copysign(kResultLimit, v);
+      }
+      s += " " + formatExp(v, 6);
+    }
+    result_->line(s);
+  }
+}
+
+void Kernel::fillPlot(const KernelBuffers& b, bool first) {
+  if (plotter_ < 0) return;
+  const auto& ru = units_[plotter_];
+  const std::size_t n = std::min<std::size_t>(ru.inputs.size(), 20);
+  for (std::size_t i = 0; i < n; ++i) b.plotValues[i] = ru.model->in[i];
+  if (!first) return;
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::string l = fixed(ru.labels[i], 8);
+    std::copy(l.begin(), l.end(), b.plotLabels + 8 * i);
+  }
+  for (std::size_t k = 0; k < 2; ++k) {
+    const std::size_t at = ru.inputs.size() + k;
+    const std::string title = fixed(at < ru.labels.size() ? ru.labels[at] : std::string(), 50);
+    std::copy(title.begin(), title.end(), b.axisTitles + 50 * k);
+  }
+}
+
+void Kernel::noteFailure(int32_t code, const std::string& what) {
+  ready_ = false;
+  if (!listing_.isOpen()) return;
+  listing_.line(" *** Error " + std::to_string(code) + ": " + what);
+  listing_.flush();
+}
+
+}  // namespace qork

@@ -1,0 +1,17 @@
+#pragma once
+// The backdrop: a plain window that covers the screen while the kernel reads the deck and hides
+// itself as soon as another window (the open dialog, a message box) takes the focus.
+#include <QWidget>
+
+namespace qor {
+
+class TForm1 : public QWidget {
+  Q_OBJECT
+public:
+  explicit TForm1(QWidget* parent = nullptr);
+
+protected:
+  void changeEvent(QEvent* event) override;
+};
+
+} // namespace qor

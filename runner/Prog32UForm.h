@@ -1,0 +1,46 @@
+#pragma once
+// The progress form: runs every step of a deck that asks for no live plot and shows how far
+// the run has come and how long it has taken.
+#include <QPointer>
+#include <QWidget>
+
+#include <cstdint>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+namespace qor {
+
+// The percentage after a step: StepCount / StepTotal x 100 rounded (halves to even), minus 1.
+std::int32_t ProgressPercent(std::int32_t stepCount, std::int32_t stepTotal);
+
+class TProg32 : public QWidget {
+  Q_OBJECT
+public:
+  explicit TProg32(QWidget* parent = nullptr);  // FormCreate
+
+  // Makes the step calls; returns after the last step of an interactive run, or once the
+  // runner has ended (Abort, a kernel error, the end of an unattended run).
+  void StartRun();
+  // Abort while running, Continue afterwards: releases the form and ends the runner with 0.
+  void Button1Click();
+
+  std::int32_t FPercent = 0;  // percentage last shown on the gauge
+  std::int32_t FElapsed = 0;  // elapsed seconds
+
+  QLabel* Label1;
+  QLabel* Label2;
+  QLabel* Elapsed;
+  QProgressBar* Gauge1;
+  QPushButton* Button1;
+
+protected:
+  void changeEvent(QEvent* event) override;    // FormActivate
+  void closeEvent(QCloseEvent* event) override;
+};
+
+// The progress form of the run, while it exists.
+inline QPointer<TProg32> Prog32;
+
+} // namespace qor

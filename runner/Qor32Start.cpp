@@ -1,0 +1,139 @@
+#include "runner/Qor32Start.h"
+
+#include "platform/Interaction.h"
+#include "platform/Latin1.h"
+#include "runner/Backdrop.h"
+#include "runner/InstanceLock.h"
+#include "runner/Prog32U.h"
+#include "runner/Prog32UErrors.h"
+#include "runner/Prog32UForm.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <memory>
+
+namespace qor {
+
+namespace {
+
+const char* const kDeckFilter =
+    "Standard File (*.DCK)|*.DCK|QORPAD File (*.QPD)|*.QPD|PLANIX File (*.DEK)|*.DEK|"
+    "All files (*.*)|*.*";
+
+void plainError(const QString& text) { messageBox(MsgType::Plain, text, mbOK, "Error"); }
+
+void RunProgressForm() {
+  Prog32 = new TProg32;
+  Prog32->show();
+  Prog32->raise();
+  Prog32->activateWindow();
+  Prog32->StartRun();
+}
+
+} // namespace
+
+QString RunnerPath(const char* argv0) {
+  const QString path = QFile::decodeName(argv0);
+  if (!path.contains('/')) return QCoreApplication::applicationFilePath();
+  return QFileInfo(path).absoluteFilePath();
+}
+
+std::optional<QString> HomeDirOf(const QString& exePath) {
+  static const QString name = "/QORSIM32";
+  if (!exePath.toUpper().endsWith(name)) return std::nullopt;
+  return exePath.left(exePath.size() - name.size());
+}
+
+bool IsUnattendedOption(const QString& argument) {
+  return argument.contains("/N", Qt::CaseInsensitive);
+}
+
+QString DeckDirectoryOf(const QString& deckPath) {
+  const qsizetype slash = deckPath.lastIndexOf('/');
+  if (slash < 0) return {};
+  if (slash == 0) return "/";
+  return deckPath.left(slash);
+}
+
+bool Initialize(const QString& exePath, const QStringList& args) {
+  if (!AcquireInstanceLock()) {
+    messageBox(MsgType::Error, "Only one QORSIM application is allowed.", mbOK, "ERROR");
+    ExitRunner(1);
+    return false;
+  }
+  const std::optional<QString> home = HomeDirOf(exePath);
+  if (!home) {
+    plainError("Did not find default directory.");
+    ExitRunner(1);
+    return false;
+  }
+  FHomeDir = *home;
+  switch (BindKernel(FHomeDir)) {
+  case BindResult::Bound: break;
+  case BindResult::NoLibrary:
+    plainError(QString("Did not find ") + kKernelFileName + ".");
+    ExitRunner(1);
+    return false;
+  case BindResult::NoEntry:
+    plainError("Did not find QORSIM.");
+    ExitRunner(1);
+    return false;
+  }
+
+  auto backdrop = std::make_unique<TForm1>();
+  backdrop->show();
+  Interactive = true;
+  const QString deckArg = args.value(0);
+  if (!deckArg.isEmpty()) {
+    DeckPath = deckArg;
+    if (IsUnattendedOption(args.value(1))) Interactive = false;
+  } else {
+    FileDialogRequest request;
+    request.fileName = "*.DCK";
+    request.filter = kDeckFilter;
+    const FileDialogResult chosen = fileDialog(request);
+    if (!chosen.accepted) {
+      ExitRunner(0);
+      return false;
+    }
+    DeckPath = chosen.fileName;
+  }
+
+  if (!SetDeckName(pathFromQ(DeckPath))) {
+    plainError("The deck path " + DeckPath + " is longer than " + QString::number(kDeckNameMax) +
+               " characters, so the kernel cannot be given it.");
+    ExitRunner(1);
+    return false;
+  }
+  KernelInit();
+  if (!CheckKernelError(InitError)) return false;
+  if (!RunParamsFault.isEmpty()) {
+    ReportRunParamsFault(RunParamsFault);
+    return false;
+  }
+  return true;
+}
+
+bool EnterDeckDirectory() {
+  const QString dir = DeckDirectoryOf(DeckPath);
+  if (dir.isEmpty() || QDir::setCurrent(dir)) return true;
+  plainError("Could not make the deck's directory " + dir +
+             " current, so the run would not find its files.");
+  ExitRunner(1);
+  return false;
+}
+
+void RunDeck() {
+  // Without a live plot window in this runner every deck, OnlinePlot or not, runs under the
+  // progress form.
+  RunProgressForm();
+}
+
+int RunnerStart(const QString& exePath, const QStringList& args) {
+  if (Initialize(exePath, args) && EnterDeckDirectory()) RunDeck();
+  return RunnerExitCode().value_or(kKeepRunning);
+}
+
+} // namespace qor

@@ -1,0 +1,386 @@
+#include "HomeFixture.h"
+
+#include "platform/ScriptedInteraction.h"
+#include "platform/TextFile.h"
+#include "workbench/Diagramf.h"
+#include "workbench/EditorU.h"
+#include "workbench/Qorhub.h"
+#include "workbench/QorhubRules.h"
+#include "workbench/Setup.h"
+#include "workbench/Viewer.h"
+
+#include <QAction>
+#include <QImage>
+#include <QMdiArea>
+#include <QMenu>
+#include <QPlainTextEdit>
+
+#include <gtest/gtest.h>
+
+TEST(FileRules, KindExtensionAndCompanionNames) {
+  struct Case {
+    const char* path;
+    const char* ext;
+    const char* base;
+  } cases[] = {
+      {"/runs/HOUSE.DCK", ".DCK", "/runs/HOUSE"},
+      {"/runs/v1.2/HOUSE.DCK", ".DCK", "/runs/v1.2/HOUSE"}, // a dot in a directory
+      {"/runs/HOUSE.DCK.BAK", ".BAK", "/runs/HOUSE"},
+      {"/runs/house.dck", ".DCK", "/runs/house"},
+      {"/runs/HOUSE.QPDX", ".QPD", "/runs/HOUSE"},
+      {"/runs.d/HOUSE", "", "/runs.d/HOUSE"},
+      {"HOUSE.FOR", ".FOR", "HOUSE"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FileKindExtension(c.path), c.ext) << c.path;
+    EXPECT_EQ(CompanionBase(c.path), c.base) << c.path;
+  }
+  EXPECT_EQ(CompanionName("/runs/v1.2/HOUSE.DCK", ".LST"), "/runs/v1.2/HOUSE.LST");
+  EXPECT_FALSE(FileNameHasDot("/runs.d/HOUSE"));
+  EXPECT_TRUE(FileNameHasDot("/runs/HOUSE.DCK"));
+}
+
+TEST(FileRules, HowAFileOpensByItsExtension) {
+  const std::pair<const char*, TOpenAs> cases[] = {
+      {".DCK", TOpenAs::DeckText}, {".DEK", TOpenAs::DekText},  {".QPD", TOpenAs::QorpadForm},
+      {".HPL", TOpenAs::Plot},     {".BMP", TOpenAs::Diagram},  {".DGM", TOpenAs::Diagram},
+      {".TBL", TOpenAs::Table},    {".PLT", TOpenAs::Result},   {".LST", TOpenAs::Listing},
+      {".WMF", TOpenAs::Text},     {".FOR", TOpenAs::Text},     {"", TOpenAs::Text},
+  };
+  for (const auto& [ext, how] : cases) EXPECT_EQ(OpenAsFor(ext), how) << ext;
+  EXPECT_TRUE(IsQorpadFirstLine("*qorpad"));
+  EXPECT_FALSE(IsQorpadFirstLine("*QORPAD "));
+  const auto freed = FreedKinds(TOpenAs::DeckText);
+  for (int kind : {TagDeckText, TagDiagram, TagListing, TagOutput, TagTable, TagPlot})
+    EXPECT_NE(std::find(freed.begin(), freed.end(), kind), freed.end()) << kind;
+  EXPECT_TRUE(FreedKinds(TOpenAs::Text).empty());
+}
+
+TEST(FileRules, OpenDialogWithAProjectIndex) {
+  struct Case {
+    const char* last;
+    const char* name;
+    int index;
+  } cases[] = {
+      {"*.DCK", "*.IDX", 4},        {"/r/HOUSE.DCK", "*.DCK", 1}, {"/r/h.qpd", "*.QPD", 2},
+      {"/r/h.DEK", "*.DEK", 3},     {"/r/P.IDX", "*.IDX", 4},     {"/r/h.FOR", "*.FOR", 5},
+      {"/r/h.HPL", "*.HPL", 6},     {"/r/h.BMP", "*.BMP", 7},     {"/r/h.WMF", "*.WMF", 8},
+      {"/r/h.TBL", "*.TBL", 9},     {"/r/h.TXT", "*.TXT", 10},    {"/r/noext", "*", 10},
+  };
+  for (const auto& c : cases) {
+    const TOpenDialogName n = IndexOpenDialogName(c.last);
+    EXPECT_EQ(n.fileName, c.name) << c.last;
+    EXPECT_EQ(n.filterIndex, c.index) << c.last;
+  }
+}
+
+TEST(MenuRules, SequencesOfActivations) {
+  // Form states: everything enabled but the Windows items.
+  std::map<std::string, bool> s;
+  for (const char* n : {"Save1", "Calculate1", "Find1", "AlterTable1", "CompileModule1",
+                        "MakeQORPADfile1", "NewTable1", "Replace1", "OverlayPlot1", "Edit1",
+                        "Copy1", "Cut1"})
+    s[n] = true;
+  auto activate = [&s](int kind, const std::string& file, const std::string& plot = "") {
+    for (const auto& [name, on] : MenuChanges(kind, file, plot)) s[name] = on;
+  };
+  activate(0, "");
+  EXPECT_TRUE(s["Calculate1"]);
+  EXPECT_FALSE(s["Save1"]);
+  EXPECT_FALSE(s["Edit1"]);
+  EXPECT_FALSE(s["NewPlot1"]);
+
+  activate(TagTextEditor, ""); // untitled
+  EXPECT_FALSE(s["Calculate1"]);
+  EXPECT_FALSE(s["NewTable1"]);
+  EXPECT_FALSE(s["MakeQORPADfile1"]);
+  EXPECT_FALSE(s["CompileModule1"]);
+  activate(TagTextEditor, "/r/HOUSE.FOR");
+  EXPECT_TRUE(s["CompileModule1"]);
+  activate(TagTextEditor, "/r/HOUSE.DEK");
+  EXPECT_TRUE(s["Calculate1"]);
+  EXPECT_TRUE(s["MakeQORPADfile1"]);
+  EXPECT_FALSE(s["CompileModule1"]);
+
+  activate(TagTable, "");
+  EXPECT_TRUE(s["AlterTable1"]);
+  EXPECT_FALSE(s["Find1"]);
+  EXPECT_TRUE(s["SearchAgain1"]);
+  activate(TagPlot, "", "/r/HOUSE.PLT");
+  EXPECT_TRUE(s["AlterTable1"]); // the plot kind leaves it alone
+  EXPECT_TRUE(s["OverlayPlot1"]);
+  EXPECT_TRUE(s["NewPlot1"]);
+
+  activate(TagListing, "");
+  EXPECT_TRUE(s["Find1"]);
+  EXPECT_FALSE(s["Replace1"]);
+  EXPECT_FALSE(s["OverlayPlot1"]);
+  const auto before = s;
+  activate(TagDiagram, "");
+  for (const char* n : {"Find1", "Replace1", "Copy1", "Cut1", "Calculate1"})
+    EXPECT_EQ(s[n], before.at(n)) << n;
+  EXPECT_TRUE(s["Edit1"]);
+}
+
+namespace {
+
+class FilesTest : public ::testing::Test {
+protected:
+  void start(bool editor = false) {
+    const std::string exe = home.exe(editor ? "QORPAD.d" : "", "QORHUB");
+    SetStartPaths(exe);
+    UnitSystem = 1;
+    qor::replaceFileAtomically(HomeDir + "/QORHUB.DFT", EncodeDFT());
+    ui.expectModal([](QDialog&) { return int(qor::mrOk); }, "AboutBox");
+    if (editor) ui.expectFileDialogCancel();
+    int code = 0;
+    form = StartQORHUB(exe, code);
+    ASSERT_NE(form, nullptr);
+  }
+  void TearDown() override {
+    for (const auto& f : ui.failures) ADD_FAILURE() << f;
+    EXPECT_TRUE(ui.scriptDone());
+    form.reset();
+  }
+  // The runs directory: a dot in its name, a deck and its companions.
+  std::string runs() {
+    const std::string dir = home.home() + "/runs/v1.2";
+    QDir().mkpath(qor::pathToQ(dir));
+    return dir;
+  }
+  template <class T = TDocForm> std::vector<T*> windows(int kind) {
+    std::vector<T*> out;
+    for (TDocForm* d : form->DocWindows())
+      if (d->Tag == kind) out.push_back(qobject_cast<T*>(d));
+    return out;
+  }
+  static void put(const std::string& path, const std::string& bytes) {
+    qor::replaceFileAtomically(path, bytes);
+  }
+  static std::string get(const std::string& path) {
+    return qor::readFileBytes(path).value_or("<missing>");
+  }
+  TEditForm* modifiedText(const std::string& path) {
+    form->ReadaFile(path);
+    auto* e = qobject_cast<TEditForm*>(form->DocWindows().back());
+    e->Editor->appendPlainText("changed");
+    return e;
+  }
+
+  HomeFixture home;
+  qor::ScriptedInteraction ui;
+  std::unique_ptr<TQORHUBFORM> form;
+};
+
+} // namespace
+
+TEST_F(FilesTest, OpeningADeckLooksUpItsCompanionsBesideIt) {
+  start();
+  const std::string dir = runs();
+  const std::string deck = dir + "/HOUSE.DCK";
+  put(deck, "SIMULATION 0 1 0.1\r\nEND\r\n");
+  put(dir + "/HOUSE.LST", "listing\r\n");
+  put(dir + "/HOUSE.PLT", "t x\r\n");
+  put(dir + "/HOUSE.OUT", "out\r\n");
+  put(dir + "/HOUSE.O1", "o1\r\n");
+  put(dir + "/HOUSE.TBL", "");
+  put(dir + "/HOUSE.ORG.txt", "not an output of this deck\r\n");
+  QImage(20, 10, QImage::Format_RGB32).save(qor::pathToQ(dir + "/HOUSE.BMP"));
+
+  form->ReadaFile(deck);
+  form->UpdateMenu();
+  EXPECT_EQ(form->FInputFileName, deck);
+  EXPECT_EQ(form->Item("Input1")->text(), qor::pathToQ("Input " + deck));
+  EXPECT_EQ(form->Item("Listing1")->text(), qor::pathToQ("Listing " + dir + "/HOUSE.LST"));
+  EXPECT_EQ(form->Item("Table1")->text(), qor::pathToQ("Table " + dir + "/HOUSE.TBL"));
+  EXPECT_EQ(form->Item("Diagram1")->text(), qor::pathToQ("Diagram " + dir + "/HOUSE.BMP"));
+  EXPECT_EQ(form->FPlotFileName, dir + "/HOUSE.PLT");
+  EXPECT_TRUE(form->Item("NewPlot1")->isEnabled());
+  ASSERT_EQ(windows(TagDeckText).size(), 1u);
+  ASSERT_EQ(windows(TagDiagram).size(), 1u);
+  EXPECT_TRUE(windows(TagListing).empty());
+  const auto outputs = form->Menu("Output1")->actions();
+  ASSERT_EQ(outputs.size(), 3); // HOUSE.O1, HOUSE.ORG.txt, HOUSE.OUT (all HOUSE.O*)
+  EXPECT_EQ(outputs[0]->text(), "HOUSE.O1");
+  EXPECT_EQ(outputs[0]->data().toString(), qor::pathToQ(dir + "/HOUSE.O1"));
+  EXPECT_EQ(form->FRecentFiles.back(), deck);
+
+  // An output item opens its file wherever the current directory has gone.
+  QDir::setCurrent(home.dir.path());
+  outputs[0]->trigger();
+  const auto views = windows<TViewForm>(TagOutput);
+  ASSERT_EQ(views.size(), 1u);
+  EXPECT_EQ(views[0]->windowTitle(), "HOUSE.O1");
+  EXPECT_EQ(views[0]->Viewer->File().LineCount(), 1);
+
+  // A second deck frees the first deck's text window and its companions.
+  const std::string other = dir + "/BARN.DCK";
+  put(other, "END\r\n");
+  form->ReadaFile(other);
+  ASSERT_EQ(windows<TEditForm>(TagDeckText).size(), 1u);
+  EXPECT_EQ(windows<TEditForm>(TagDeckText)[0]->FileName, qor::pathToQ(other));
+  EXPECT_TRUE(windows(TagDiagram).empty());
+  EXPECT_TRUE(windows(TagOutput).empty());
+  EXPECT_FALSE(form->Item("Listing1")->isEnabled());
+  EXPECT_EQ(form->Item("Output1")->text(), "Output");
+  EXPECT_FALSE(form->Item("Output1")->isEnabled());
+}
+
+TEST_F(FilesTest, KindsOfOpenedFiles) {
+  start();
+  const std::string dir = runs();
+  put(dir + "/notes.TXT", "*qorpad\r\nline\r\n");
+  put(dir + "/trail.TXT", "*QORPAD \r\n");
+  put(dir + "/HOUSE.DCK.BAK", "x\r\n");
+  put(dir + "/HOUSE.DEK", "x\r\n");
+  form->ReadaFile(dir + "/notes.TXT");
+  EXPECT_EQ(windows(TagQorpadText).size(), 1u);
+  EXPECT_EQ(form->FInputFileName, dir + "/notes.TXT");
+  form->ReadaFile(dir + "/trail.TXT");
+  form->ReadaFile(dir + "/HOUSE.DCK.BAK");
+  EXPECT_EQ(windows(TagTextEditor).size(), 2u);
+  form->ReadaFile(dir + "/HOUSE.DEK");
+  EXPECT_EQ(windows(TagTextEditor).size(), 3u);
+  EXPECT_EQ(form->FInputFileName, dir + "/HOUSE.DEK");
+}
+
+TEST_F(FilesTest, EditorModeWarnsAboutOtherFilesAndOpensThemAnyway) {
+  start(true);
+  const std::string deck = runs() + "/HOUSE.DCK";
+  put(deck, "END\r\n");
+  ui.expectMessage(qor::mrOk, qor::pathToQ(deck + " is not a QORPAD file."));
+  form->ReadaFile(deck);
+  EXPECT_EQ(windows(TagDeckText).size(), 1u);
+}
+
+TEST_F(FilesTest, RecentEntryAsksTheCloseQuestionsOfWindowsItWouldFree) {
+  start();
+  const std::string dir = runs();
+  put(dir + "/A.DCK", "a\r\n");
+  put(dir + "/B.DCK", "b\r\n");
+  modifiedText(dir + "/A.DCK");
+  // Freeing a changed window asks its question even where no command asked before.
+  ui.expectMessage(qor::mrNo, "has been changed.  Save it?");
+  form->ReadaFile(dir + "/B.DCK");
+  EXPECT_EQ(windows(TagDeckText).size(), 1u);
+  TEditForm* a = modifiedText(dir + "/A.DCK");
+  // FRecentFiles: B, A; the entry of B has the tag 0.
+  ui.expectMessage(qor::mrCancel, "has been changed.  Save it?");
+  form->OpenFileItem(0);
+  ASSERT_EQ(windows(TagDeckText).size(), 1u);
+  EXPECT_EQ(windows(TagDeckText)[0], a);
+  EXPECT_TRUE(a->Modified());
+
+  ui.expectMessage(qor::mrYes, "has been changed.  Save it?");
+  form->OpenFileItem(0);
+  EXPECT_EQ(get(dir + "/A.DCK"), "a\r\nchanged\r\n");
+  ASSERT_EQ(windows<TEditForm>(TagDeckText).size(), 1u);
+  EXPECT_EQ(windows<TEditForm>(TagDeckText)[0]->FileName, qor::pathToQ(dir + "/B.DCK"));
+}
+
+TEST_F(FilesTest, OpenAsksEachWindowOnceAndCancelStops) {
+  start();
+  const std::string dir = runs();
+  put(dir + "/A.DCK", "a\r\n");
+  put(dir + "/B.DCK", "b\r\n");
+  modifiedText(dir + "/A.DCK");
+  ui.expectMessage(qor::mrCancel, "has been changed.  Save it?");
+  form->Open1Click();
+  EXPECT_EQ(windows(TagDeckText).size(), 1u);
+
+  ui.expectMessage(qor::mrNo, "has been changed.  Save it?");
+  ui.expectFileDialog({true, qor::pathToQ(dir + "/B.DCK"), 1});
+  form->Open1Click();
+  ASSERT_EQ(windows<TEditForm>(TagDeckText).size(), 1u);
+  EXPECT_EQ(windows<TEditForm>(TagDeckText)[0]->FileName, qor::pathToQ(dir + "/B.DCK"));
+  EXPECT_EQ(get(dir + "/A.DCK"), "a\r\n");
+}
+
+TEST_F(FilesTest, UntitledWindowStaysOpenWhenSaveAsIsCancelled) {
+  start();
+  form->New1Click();
+  auto* e = qobject_cast<TEditForm*>(form->DocWindows().back());
+  e->Editor->insertPlainText("precious");
+  ui.expectMessage(qor::mrYes, "has been changed.  Save it?");
+  ui.expectFileDialogCancel();
+  QPointer<TEditForm> alive(e);
+  e->close();
+  ASSERT_FALSE(alive.isNull());
+  EXPECT_EQ(e->Editor->toPlainText(), "precious");
+  ASSERT_GE(ui.records.size(), 3u);
+  EXPECT_EQ(ui.records.back().file.caption, "Saving window Untitled.DCK");
+  EXPECT_EQ(ui.records.back().file.fileName, "*.DCK");
+}
+
+TEST_F(FilesTest, SaveWritesEveryWindowAndAsksANameForUntitledOnes) {
+  start();
+  const std::string dir = runs();
+  put(dir + "/A.DCK", "a\r\n");
+  modifiedText(dir + "/A.DCK");
+  form->New1Click();
+  auto* untitled = qobject_cast<TEditForm*>(form->DocWindows().back());
+  untitled->Editor->insertPlainText("new text");
+  ui.expectFileDialog({true, qor::pathToQ(dir + "/NEW.QPD"), 1});
+  form->Save1Click();
+  EXPECT_EQ(get(dir + "/A.DCK"), "a\r\nchanged\r\n");
+  EXPECT_EQ(get(dir + "/NEW.QPD"), "new text\r\n");
+  EXPECT_EQ(untitled->windowTitle(), qor::pathToQ(dir + "/NEW.QPD"));
+  EXPECT_EQ(untitled->Tag, TagTextEditor); // Save keeps the kind
+  EXPECT_EQ(ui.records.back().file.caption, "Saving window Untitled.DCK");
+}
+
+TEST_F(FilesTest, SaveAsProposesTheInputAndSetsTheKindByExtension) {
+  start();
+  const std::string dir = runs();
+  put(dir + "/HOUSE.DCK", "h\r\n");
+  form->ReadaFile(dir + "/HOUSE.DCK");
+  form->New1Click();
+  auto* e = qobject_cast<TEditForm*>(form->DocWindows().back());
+  e->FormActivate();
+  ui.expectFileDialog({true, qor::pathToQ(dir + "/COPY.QPD"), 1});
+  form->Saveas1Click();
+  EXPECT_EQ(ui.records.back().file.fileName, qor::pathToQ(dir + "/HOUSE.DCK"));
+  EXPECT_EQ(e->Tag, TagQorpadText);
+  EXPECT_EQ(e->FileName, qor::pathToQ(dir + "/COPY.QPD"));
+  EXPECT_TRUE(form->Item("Calculate1")->isEnabled());
+}
+
+TEST_F(FilesTest, MenuStateFollowsTheActiveWindowInBothModes) {
+  for (bool editor : {false, true}) {
+    form.reset();
+    start(editor);
+    form->New1Click();
+    form->DocWindows().back()->FormActivate();
+    EXPECT_FALSE(form->Item("Calculate1")->isEnabled());
+    EXPECT_TRUE(form->Item("Save1")->isEnabled());
+    EXPECT_EQ(form->Item("Cut1") != nullptr, !editor);
+    const std::string dir = runs();
+    put(dir + "/HOUSE.LST", "l\r\n");
+    if (editor) ui.expectMessage(qor::mrOk, "is not a QORPAD file.");
+    form->ReadaFile(dir + "/HOUSE.LST");
+    windows(TagListing)[0]->FormActivate();
+    EXPECT_FALSE(form->Item("Calculate1")->isEnabled());
+    EXPECT_FALSE(form->Item("RunTable1")->isEnabled());
+    if (!editor) {
+      EXPECT_TRUE(form->Item("Find1")->isEnabled());
+      EXPECT_FALSE(form->Item("Replace1")->isEnabled());
+    }
+    for (TDocForm* d : form->DocWindows()) delete d;
+    form->UpdateMenu();
+    EXPECT_FALSE(form->Item("Save1")->isEnabled());
+  }
+}
+
+TEST_F(FilesTest, MissingHelpFileGetsAClearMessage) {
+  start();
+  ui.expectMessage(qor::mrOk, qor::pathToQ("The help file " + HomeDir + "/Error.Hlp"));
+  form->Item("QORSIMErrorMessges1")->trigger();
+}
+
+TEST_F(FilesTest, RecentEntryOfADeletedFileIsDropped) {
+  start();
+  form->FRecentFiles = {"/nowhere/gone.DCK"};
+  ui.expectMessage(qor::mrCancel, "/nowhere/gone.DCK no longer exists");
+  form->OpenFileItem(0);
+  EXPECT_TRUE(form->FRecentFiles.empty());
+}
