@@ -4,6 +4,8 @@
 // its close question before it closes, and frees itself once closed.
 #include <QMdiSubWindow>
 
+#include <string>
+
 class TDocForm : public QMdiSubWindow {
   Q_OBJECT
 public:
@@ -35,9 +37,28 @@ public:
   virtual void ShowFindDialog() {}
   virtual void ShowReplaceDialog() {}
   // Search Again: repeats the last find and/or replacement of the window's own dialogs.
-  virtual void SearchAgain(bool findActive, bool replaceActive) {
-    (void)findActive;
-    (void)replaceActive;
+  virtual void SearchAgain(bool /*findActive*/, bool /*replaceActive*/) {}
+
+  // The deck editor window's side of Calculate: its file, whether its values were changed
+  // since they were last written, the write-back under a name (false when it failed), and the
+  // commands its deck names to run before and after the runner.
+  virtual std::string QorpadFileName() const { return {}; }
+  virtual bool DCKChanged() const { return false; }
+  virtual bool WriteDeck(const std::string& fileName) {
+    (void)fileName;
+    return true;
+  }
+  virtual std::string BeforeCommand() const { return {}; }
+  virtual std::string AfterCommand() const { return {}; }
+
+  // The table window's side of Run Table: writes one run deck per run (false when one could
+  // not be written, after its message); the grid's row count, the heading row included; the
+  // run deck of run r (1 to TableRowCount() - 1).
+  virtual bool WriteTableDeck() { return false; }
+  virtual int TableRowCount() const { return 0; }
+  virtual std::string RunDeckName(int run) const {
+    (void)run;
+    return {};
   }
 
 protected:

@@ -51,11 +51,6 @@ void printPageHeader(const QString& left) {
   printTextEndingAt(PrintPageWidth - PrintLeft / 2, PrintHeaderY(), dateTimeText());
 }
 
-void reportPrinterError() {
-  qor::messageBox(qor::MsgType::Error, "The printer reported an error; printing was stopped.",
-                  qor::mbOK);
-}
-
 // Restores the state outside a job whatever way the job ends.
 struct JobGuard {
   std::unique_ptr<TPrintProgress> progress = std::make_unique<TPrintProgress>();
@@ -126,9 +121,11 @@ void NextPrintLine(int n) {
   PrintY = PrintMargin + n * PrintLineHeight;
 }
 
-bool PrintWindows(const QList<TDocForm*>& windows, QPagedPaintDevice& device) {
-  if (windows.isEmpty()) return true;
-  QList<QPointer<TDocForm>> list(windows.begin(), windows.end());
+namespace {
+
+// The job itself; false after a printer error. The guard's end closes the progress window
+// before the error is reported.
+bool printJob(const QList<QPointer<TDocForm>>& list, QPagedPaintDevice& device) {
   JobGuard guard;
   Printing = true;
   jobFailed = false;
@@ -143,10 +140,7 @@ bool PrintWindows(const QList<TDocForm*>& windows, QPagedPaintDevice& device) {
   PrintLeft = PrintMargin / 2;
 
   QPainter painter;
-  if (!painter.begin(&device)) {
-    reportPrinterError();
-    return false;
-  }
+  if (!painter.begin(&device)) return false;
   PrintCanvas = &painter;
   QFont font(kPrinterFont);
   font.setPointSize(9);
@@ -174,11 +168,19 @@ bool PrintWindows(const QList<TDocForm*>& windows, QPagedPaintDevice& device) {
   }
   painter.setClipping(false);
   const bool ended = painter.end();
-  if (jobFailed || !ended) {
-    reportPrinterError();
-    return false;
-  }
-  return true;
+  return ended && !jobFailed;
+}
+
+} // namespace
+
+bool PrintWindows(const QList<TDocForm*>& windows, QPagedPaintDevice& device) {
+  if (windows.isEmpty()) return true;
+  // A window closed while the job runs is skipped.
+  const QList<QPointer<TDocForm>> list(windows.begin(), windows.end());
+  if (printJob(list, device)) return true;
+  qor::messageBox(qor::MsgType::Error, "The printer reported an error; printing was stopped.",
+                  qor::mbOK);
+  return false;
 }
 
 bool PrintWindows(const QList<TDocForm*>& windows) {

@@ -6,6 +6,7 @@
 #include "platform/Latin1.h"
 #include "platform/TextFile.h"
 #include "workbench/About.h"
+#include "workbench/Compilin.h"
 #include "workbench/DocForm.h"
 #include "workbench/PrintuDlg.h"
 #include "workbench/QorhubRules.h"
@@ -40,6 +41,7 @@ TQORHUBFORM::~TQORHUBFORM() {
   // The start-up dialogs are children of this window and go with it.
   SetupDlg = nullptr;
   AboutBox = nullptr;
+  Compiling = nullptr;
 }
 
 bool TQORHUBFORM::FormCreate() {
@@ -113,6 +115,7 @@ void CreateStartupDialogs(TQORHUBFORM& form) {
   SetupDlg = new TSetupDlg(&form);
   AboutBox = new TAboutBox(&form);
   form.PrintDlg = new TPrintDlg(&form);
+  Compiling = new TCompiling(&form);
 }
 
 std::unique_ptr<TQORHUBFORM> StartQORHUB(const std::string& exeName, int& exitCode) {

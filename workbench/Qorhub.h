@@ -88,6 +88,20 @@ public:
   void Replace1Click();
   void SearchAgain1Click();
 
+  // Simulation runs.
+  void Calculate1Click();
+  void RunTable1Click();
+
+  // The outside tools and commands, started without waiting.
+  void PLANIX1Click();
+  void MURAXO1Click();
+  void ZEV1Click();
+  void TIDEX1Click();
+  void DEBUG1Click();
+  void CompileModule1Click();
+  void RebuildQORSIM1Click();
+  void ExecuteCommand1Click();
+
   // The document windows in the order of the main window's list.
   std::vector<TDocForm*> DocWindows() const;
 
@@ -121,6 +135,10 @@ private:
   bool FreeWindow(TDocForm* window);
   void AddDocWindow(TDocForm* window);
   class TEditForm* OpenTextWindow(const std::string& name);
+  // The runner's path in QorsimDir, after the directory choice when it is missing there;
+  // false when that choice was cancelled.
+  bool FindRunner(std::string& runner);
+  void StartTool(const char* item);
   void ResetItem(const char* name, const char* caption);
   void SetItem(const char* name, const std::string& caption);
 
@@ -141,6 +159,12 @@ private:
   QMenu* WindowsMenu = nullptr;
   std::vector<QAction*> FWindowListItems; // the open windows listed in the Windows menu
 };
+
+// Starts a program with its arguments and returns once it has ended; the windows repaint and
+// the menus answer meanwhile. A failure to start is reported, and the caller goes on.
+void RunAndWait(const std::string& program, const std::vector<std::string>& args);
+// The same for a command line of the settings or of a deck, split into program and arguments.
+void RunCommandAndWait(const std::string& commandLine);
 
 // The file of a text window (its name decides some menu states); empty for other windows.
 std::string TextFileNameOf(TDocForm* window);

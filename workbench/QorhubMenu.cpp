@@ -136,6 +136,16 @@ void TQORHUBFORM::BuildMenus() {
   on("TypesIndex1", &TQORHUBFORM::TypesIndex1Click);
   on("QORSIMIndex2", &TQORHUBFORM::QORSIMIndex2Click);
   on("QORSIMErrorMessges1", &TQORHUBFORM::QORSIMErrorMessges1Click);
+  on("Calculate1", &TQORHUBFORM::Calculate1Click);
+  on("RunTable1", &TQORHUBFORM::RunTable1Click);
+  on("CompileModule1", &TQORHUBFORM::CompileModule1Click);
+  on("RebuildQORSIM1", &TQORHUBFORM::RebuildQORSIM1Click);
+  on("ExecuteCommand1", &TQORHUBFORM::ExecuteCommand1Click);
+  on("PLANIX1", &TQORHUBFORM::PLANIX1Click);
+  on("MURAXO", &TQORHUBFORM::MURAXO1Click);
+  on("ZEV1", &TQORHUBFORM::ZEV1Click);
+  on("TIDEX1", &TQORHUBFORM::TIDEX1Click);
+  on("DEBUG1", &TQORHUBFORM::DEBUG1Click);
   on("Exit1", &TQORHUBFORM::Exit1Click);
   on("Tile1", &TQORHUBFORM::Tile1Click);
   on("Cascade1", &TQORHUBFORM::Cascade1Click);
@@ -173,6 +183,7 @@ void TQORHUBFORM::ReduceMenusForEditorMode() {
   ShowUnitChecks();
   connect(FSIUnitsItem, &QAction::triggered, this, &TQORHUBFORM::SIUnitsClick);
   connect(FEnglishUnitsItem, &QAction::triggered, this, &TQORHUBFORM::EngUnitsClick);
+  connect(FUserCommandItem, &QAction::triggered, this, &TQORHUBFORM::ExecuteCommand1Click);
 
   insertAt(WindowsMenu, 8, makeItem(WindowsMenu, "AboutSeparator", "-"));
   FAboutItem = makeItem(WindowsMenu, "AboutQORPAD", "About QORPAD");

@@ -1,9 +1,15 @@
 #include "workbench/QorhubRules.h"
 
+#include "platform/Latin1.h"
+#include "workbench/Setup.h"
 #include "workbench/Shared.h"
 #include "workbench/Utilu.h"
 
+#include <QFileInfo>
+#include <QStandardPaths>
+
 #include <algorithm>
+#include <cerrno>
 
 void RecordRecentFile(std::vector<std::string>& list, const std::string& name) {
   const std::string upper = UpperStr(name);
@@ -159,4 +165,41 @@ TOpenDialogName IndexOpenDialogName(const std::string& lastFileName) {
   if (!lastFileName.empty() && lastFileName[0] == '*') return {"*.IDX", 4};
   const std::string ext = FileKindExtension(lastFileName);
   return {"*" + ext, OpenFilterIndex(ext)};
+}
+
+std::string ProgramInDirectory(const std::string& dir, const std::string& program) {
+  if (dir.empty() || dir.back() == '/') return dir + program;
+  return dir + "/" + program;
+}
+
+std::string RunnerPathIn(const std::string& qorsimDir) {
+  return ProgramInDirectory(qorsimDir, "QORSIM32");
+}
+
+int StartFailureCode(const std::string& program) {
+  if (program.empty()) return ENOENT;
+  const QString p = qor::pathToQ(program);
+  QString found = p;
+  if (!p.contains('/')) found = QStandardPaths::findExecutable(p);
+  const QFileInfo info(found);
+  if (found.isEmpty() || !info.exists()) return ENOENT;
+  if (!info.isFile() || !info.isExecutable()) return EACCES;
+  return ENOEXEC;
+}
+
+std::string RunFailureText(const std::string& program, int code) {
+  const std::string text =
+      code == ENOENT ? "File " + program + " was not found."
+                     : "Error " + IntToShortStr(code) + " encountered while trying to call " +
+                           program;
+  return text.substr(0, 255);
+}
+
+TToolDef ToolOf(const std::string& item, bool veltrix) {
+  if (item == "MURAXO") return {"MURAXO", &MuraxoDir, "MURAXO", "MURAXO"};
+  if (item == "ZEV1") return {"ZEV1", &ZevDir, "ZEVOLT", "ZEV"};
+  if (item == "TIDEX1") return {"TIDEX1", &TidexDir, "TIDEX", "TIDEX"};
+  if (item == "DEBUG1") return {"DEBUG1", &GridderDir, "Gridder", "QORGRID"};
+  return veltrix ? TToolDef{"PLANIX1", &PlanixDir, "Glint", "VELTRIX"}
+                 : TToolDef{"PLANIX1", &PlanixDir, "PLANIX", "PLANIX"};
 }

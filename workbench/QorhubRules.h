@@ -50,3 +50,27 @@ struct TOpenDialogName {
 // With a project index in the home directory: the Open dialog's file name and filter index
 // from the name it was last used with.
 TOpenDialogName IndexOpenDialogName(const std::string& lastFileName);
+
+// A program in a directory: the directory, a "/" unless it is empty or ends in one already,
+// and the program's file name.
+std::string ProgramInDirectory(const std::string& dir, const std::string& program);
+// The runner in the QORSIM directory.
+std::string RunnerPathIn(const std::string& qorsimDir);
+// The number the platform gives a failed start of a program (as errno does): ENOENT when it
+// does not exist (an empty command too), EACCES when it is no executable file, ENOEXEC when it
+// is one that could not be run.
+int StartFailureCode(const std::string& program);
+// The message of a program that could not be started and waited for: "File " + name +
+// " was not found." for ENOENT, else "Error " + code + " encountered while trying to call " +
+// name; cut to 255 characters.
+std::string RunFailureText(const std::string& program, int code);
+
+// The outside tools of the Utilities menu.
+struct TToolDef {
+  const char* item;           // the menu item
+  std::string* dir;           // its directory setting
+  const char* program;        // the program started from that directory
+  const char* name;           // the name in its failure message
+};
+// The tool of a menu item, with VELTRIX in place of PLANIX when veltrix is set.
+TToolDef ToolOf(const std::string& item, bool veltrix);

@@ -429,8 +429,9 @@ void ChooseFormat(TNumberFormat& format, int significant, const long double& x) 
     format.Digits = static_cast<std::int16_t>(significant - 1);
     return;
   }
-  const long long d =
-      static_cast<long long>(std::trunc(significant - std::log(ax) * 0.43431053203040176L));
+  const long double t = std::trunc(significant - std::log(ax) * 0.43431053203040176L);
+  // An infinity or a NaN has no digit count; -1 lets it fall through to the range tests.
+  const long long d = std::isfinite(t) ? static_cast<long long>(t) : -1;
   format.Digits = static_cast<std::int16_t>(d);
   if (d >= 0 && d <= significant) return;
   if (ax > RaiseToInt(significant, 10)) {

@@ -136,6 +136,16 @@ TEST_F(DiagramTest, MetafileIsShownThroughItsDrawing) {
   const QImage shown = form.Image->grab().toImage();
   EXPECT_TRUE(near(shown.pixel(size.width() / 4, size.height() / 2), qRgb(0, 0, 255)));
   EXPECT_TRUE(near(shown.pixel(size.width() * 3 / 4, size.height() / 2), qRgb(255, 0, 0)));
+
+  // Printing stretches the drawing, not a copy of the screen pixels.
+  QImage stretched(4 * size, QImage::Format_RGB32);
+  stretched.fill(Qt::white);
+  QPainter painter(&stretched);
+  form.Image->Picture.Draw(painter, stretched.rect());
+  painter.end();
+  EXPECT_TRUE(near(stretched.pixel(size.width(), 2 * size.height()), qRgb(0, 0, 255)));
+  EXPECT_TRUE(near(stretched.pixel(3 * size.width(), 2 * size.height()), qRgb(255, 0, 0)));
+  EXPECT_TRUE(near(stretched.pixel(4 * size.width() - 2, 4 * size.height() - 2), qRgb(255, 0, 0)));
   EXPECT_TRUE(ui.failures.empty());
 }
 

@@ -82,6 +82,16 @@ TEST(Utilu, ChooseFormatThenRealToTextWithFourDigits) {
   }
 }
 
+TEST(Utilu, ChooseFormatOfNonFiniteValues) {
+  TNumberFormat f = fmt(0, 7);
+  ChooseFormat(f, 4, HUGE_VALL);
+  EXPECT_EQ(f.Fixed, 1);
+  EXPECT_EQ(f.Digits, 0);
+  ChooseFormat(f, 4, std::nanl(""));
+  EXPECT_EQ(f.Fixed, 1);
+  EXPECT_EQ(f.Digits, 4);
+}
+
 TEST(Utilu, RealToTextTable) {
   struct Case { int fixed; int digits; long double x; const char* text; };
   const Case cases[] = {
@@ -145,7 +155,8 @@ TEST(Utilu, ExponentDigitsMatchTheExactExpansion) {
   const CLocale c;
   std::mt19937_64 rng(20240611);
   for (int i = 0; i < 4000; ++i) {
-    const long double x = randomFinite(rng, -16400, 16380);
+    // mostly everyday magnitudes, a quarter over the whole range of the extended
+    const long double x = i % 4 == 0 ? randomFinite(rng, -16440, 16380) : randomFinite(rng, -400, 400);
     const int digits = 1 + i % 17;  // 2 to 18 significant digits
     const std::string ours = RealToText(fmt(0, digits), x);
     const std::string ref = c.print("%.*Le", digits, x);

@@ -1,0 +1,134 @@
+#pragma once
+// What the run and tool tests share: a main window on a temporary home directory, copies of the
+// recording program in place of the runner and the tools, and the calls it recorded.
+#include "HomeFixture.h"
+
+#include "platform/ScriptedInteraction.h"
+#include "platform/TextFile.h"
+#include "workbench/DocForm.h"
+#include "workbench/EditorU.h"
+#include "workbench/Qorhub.h"
+#include "workbench/Setup.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMdiArea>
+#include <QThread>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct RecordedCall {
+  std::string prog; // file name of the program
+  std::string cwd;
+  std::vector<std::string> args;
+};
+
+class RunTestBase : public ::testing::Test {
+protected:
+  void SetUp() override {
+    record = home.path("record.txt");
+    qputenv("QOR_RECORD_FILE", QFile::encodeName(qor::pathToQ(record)));
+    for (const char* v : {"QOR_RECORD_HOLD", "QOR_RECORD_RESULTS", "QOR_RECORD_FORWARD"})
+      qunsetenv(v);
+  }
+  void TearDown() override {
+    for (const auto& f : ui.failures) ADD_FAILURE() << f;
+    EXPECT_TRUE(ui.scriptDone());
+    form.reset();
+    for (const char* v : {"QOR_RECORD_FILE", "QOR_RECORD_HOLD", "QOR_RECORD_RESULTS",
+                          "QOR_RECORD_FORWARD"})
+      qunsetenv(v);
+  }
+
+  // Starts the workbench on the temporary home; settings may be changed first in `settings`.
+  void start(const std::function<void()>& settings = {}, bool editor = false) {
+    const std::string exe = home.exe(editor ? "QORPAD.d" : "", "QORHUB");
+    SetStartPaths(exe);
+    UnitSystem = 1;
+    QorsimDir = HomeDir;
+    for (std::string* d : {&PlanixDir, &MuraxoDir, &ZevDir, &TidexDir, &GridderDir})
+      d->clear();
+    CompileCommand = RebuildCommand = UserCommand = "";
+    VeltrixMode = false;
+    if (settings) settings();
+    qor::replaceFileAtomically(HomeDir + "/QORHUB.DFT", EncodeDFT());
+    ui.expectModal([](QDialog&) { return int(qor::mrOk); }, "AboutBox");
+    if (editor) ui.expectFileDialogCancel();
+    int code = 0;
+    form = StartQORHUB(exe, code);
+    ASSERT_NE(form, nullptr);
+  }
+
+  // A copy of the recording program at dir/name (the directory is made).
+  static std::string install(const std::string& dir, const std::string& name) {
+    QDir().mkpath(qor::pathToQ(dir));
+    const std::string path = dir + "/" + name;
+    QFile::remove(qor::pathToQ(path));
+    EXPECT_TRUE(QFile::copy(RECORDER_PATH, qor::pathToQ(path))) << path;
+    return path;
+  }
+
+  std::vector<RecordedCall> calls() const {
+    std::vector<RecordedCall> out;
+    const auto lines = qor::readTextLines(record, false);
+    if (!lines) return out;
+    RecordedCall c;
+    for (const std::string& l : *lines) {
+      if (l.rfind("prog=", 0) == 0) c = RecordedCall{l.substr(5), {}, {}};
+      else if (l.rfind("cwd=", 0) == 0) c.cwd = l.substr(4);
+      else if (l.rfind("arg=", 0) == 0) c.args.push_back(l.substr(4));
+      else if (l == "end") out.push_back(c);
+    }
+    return out;
+  }
+
+  // For programs started without waiting: handles events until n calls are recorded.
+  bool waitForCalls(std::size_t n) const {
+    QElapsedTimer clock;
+    clock.start();
+    while (calls().size() < n && clock.elapsed() < 20000) {
+      QCoreApplication::processEvents();
+      QThread::msleep(5);
+    }
+    return calls().size() >= n;
+  }
+
+  // Holds every recorded program until `action` has run; the action runs inside the wait for
+  // the program, once n calls are recorded.
+  void duringRun(std::size_t n, std::function<void()> action) {
+    const std::string release = home.path("release");
+    QFile::remove(qor::pathToQ(release));
+    qputenv("QOR_RECORD_HOLD", QFile::encodeName(qor::pathToQ(release)));
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [this, timer, n, action, release] {
+      if (calls().size() < n) return;
+      timer->stop();
+      timer->deleteLater();
+      action();
+      home.write("release", "");
+    });
+    timer->start();
+  }
+
+  template <class T> T* addWindow(T* window) {
+    if (!window->mdiArea()) form->mdiArea()->addSubWindow(window);
+    window->show();
+    form->mdiArea()->setActiveSubWindow(window);
+    ActiveChild = window;
+    form->UpdateMenu();
+    return window;
+  }
+
+  HomeFixture home;
+  qor::ScriptedInteraction ui;
+  std::unique_ptr<TQORHUBFORM> form;
+  std::string record;
+};

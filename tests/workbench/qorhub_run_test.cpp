@@ -1,0 +1,350 @@
+#include "RunTestSupport.h"
+
+#include "workbench/Compilin.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+class FakeDeckForm : public TDocForm {
+public:
+  FakeDeckForm() : TDocForm(TagQorpadForm) { setWidget(new QWidget); }
+  std::string QorpadFileName() const override { return file; }
+  bool DCKChanged() const override { return changed; }
+  bool WriteDeck(const std::string& name) override {
+    written.push_back(name);
+    changed = false;
+    return true;
+  }
+  std::string BeforeCommand() const override { return before; }
+  std::string AfterCommand() const override { return after; }
+  std::string file, before, after;
+  bool changed = false;
+  std::vector<std::string> written;
+};
+
+// Asks its close question like a plot with unsaved changes.
+class FakePlot : public TDocForm {
+public:
+  FakePlot() : TDocForm(TagPlot) { setWidget(new QWidget); }
+  bool FormCloseQuery() override {
+    return qor::messageBox(qor::MsgType::Warning, "PLOT has been changed.  Save it?",
+                           qor::mbYes | qor::mbNo | qor::mbCancel) != qor::mrCancel;
+  }
+};
+
+// Writes one run deck per row, as the table window does.
+class FakeTable : public TDocForm {
+public:
+  FakeTable() : TDocForm(TagTable) { setWidget(new QWidget); }
+  bool WriteTableDeck() override {
+    if (!writable) return false;
+    for (const std::string& d : decks) qor::replaceFileAtomically(d, "END\r\n");
+    return true;
+  }
+  int TableRowCount() const override { return static_cast<int>(decks.size()) + 1; }
+  std::string RunDeckName(int run) const override { return decks.at(run - 1); }
+  std::vector<std::string> decks;
+  bool writable = true;
+};
+
+class RunTest : public RunTestBase {
+protected:
+  // A deck in a directory with a blank, its name full of shell characters.
+  std::string deckPath() {
+    const std::string dir = home.home() + "/my runs";
+    QDir().mkpath(qor::pathToQ(dir));
+    return dir + "/a b;$(touch x)&'q'.DCK";
+  }
+  TEditForm* openDeck(const std::string& deck) {
+    qor::replaceFileAtomically(deck, "SIMULATION 0 1 0.1\r\nEND\r\n");
+    form->ReadaFile(deck);
+    for (TDocForm* d : form->DocWindows())
+      if (d->Tag == TagDeckText) return addWindow(qobject_cast<TEditForm*>(d));
+    return nullptr;
+  }
+};
+
+} // namespace
+
+TEST_F(RunTest, ProgressWindowIsMadeAtStartUpAndShowsLinesAndRuns) {
+  start();
+  ASSERT_NE(Compiling, nullptr);
+  EXPECT_EQ(form->findChild<TCompiling*>("Compiling"), Compiling);
+  EXPECT_EQ(Compiling->size(), QSize(219, 58));
+  EXPECT_FALSE(Compiling->isVisible());
+  EXPECT_EQ(Compiling->label1->text(), "Reading line ");
+  EXPECT_EQ(Compiling->LineL->text(), "0");
+  const std::tuple<int, const char*, const char*> cases[] = {
+      {7, "Reading line ", "7"}, {0, "QORSIM Run ", "0"}, {-3, "QORSIM Run ", "3"}};
+  for (const auto& [n, label, line] : cases) {
+    Compiling->Update(n);
+    EXPECT_EQ(Compiling->label1->text(), label) << n;
+    EXPECT_EQ(Compiling->LineL->text(), line) << n;
+  }
+  Compiling->show();
+  Compiling->FormDeactivate();
+  EXPECT_FALSE(Compiling->isVisible());
+}
+
+TEST_F(RunTest, CalculatePassesTheDeckAsOneArgumentAndLooksUpItsResults) {
+  start();
+  install(home.home(), "QORSIM32");
+  qputenv("QOR_RECORD_RESULTS", "1");
+  const std::string deck = deckPath();
+  openDeck(deck);
+  EXPECT_FALSE(form->Item("Listing1")->isEnabled());
+  const QString before = QDir::currentPath();
+
+  ASSERT_TRUE(form->Item("Calculate1")->isEnabled());
+  form->Item("Calculate1")->trigger();
+
+  const auto c = calls();
+  ASSERT_EQ(c.size(), 1u);
+  EXPECT_EQ(c[0].prog, "QORSIM32");
+  EXPECT_EQ(c[0].args, Args{deck});
+  EXPECT_EQ(c[0].cwd, qor::pathFromQ(before));
+  const std::string base = home.home() + "/my runs/a b;$(touch x)&'q'";
+  EXPECT_TRUE(form->Item("Listing1")->isEnabled());
+  EXPECT_EQ(form->Item("Listing1")->text(),
+            qor::pathToQ("Listing " + base + ".LST").replace("&", "&&"));
+  const auto outputs = form->Menu("Output1")->actions();
+  ASSERT_EQ(outputs.size(), 1);
+  EXPECT_EQ(outputs[0]->data().toString(), qor::pathToQ(base + ".O7"));
+  EXPECT_TRUE(form->Item("Output1")->isEnabled());
+  EXPECT_FALSE(QFile::exists(home.dir.path() + "/my runs/x")); // no shell ran
+}
+
+TEST_F(RunTest, WithoutADeckTheRunnerGetsNoArgument) {
+  start();
+  install(home.home(), "QORSIM32");
+  form->Calculate1Click(); // no document window
+  qor::replaceFileAtomically(home.path("PRE.DEK"), "deck of the pre-processor\r\n");
+  form->ReadaFile(home.path("PRE.DEK")); // a text window: no deck either
+  addWindow(form->DocWindows().back());
+  form->Calculate1Click();
+  const auto c = calls();
+  ASSERT_EQ(c.size(), 2u);
+  EXPECT_TRUE(c[0].args.empty());
+  EXPECT_TRUE(c[1].args.empty());
+}
+
+TEST_F(RunTest, SaveQuestionOfAChangedDeck) {
+  start();
+  install(home.home(), "QORSIM32");
+  const std::string deck = deckPath();
+  TEditForm* e = openDeck(deck);
+  const std::string question = "Do you wish to save file " + deck + " before calling QORSIM?";
+
+  e->Editor->appendPlainText("* first change");
+  ui.expectMessage(qor::mrNo, qor::pathToQ(question));
+  form->Calculate1Click();
+  EXPECT_EQ(qor::readFileBytes(deck).value_or(""), "SIMULATION 0 1 0.1\r\nEND\r\n");
+  EXPECT_TRUE(e->Modified());
+
+  ui.expectMessage(qor::mrYes, qor::pathToQ(question));
+  form->Calculate1Click();
+  EXPECT_NE(qor::readFileBytes(deck).value_or("").find("* first change"), std::string::npos);
+  EXPECT_FALSE(e->Modified());
+
+  form->Calculate1Click(); // saved: no question
+  EXPECT_EQ(calls().size(), 3u);
+  ASSERT_FALSE(ui.records.empty());
+  const auto& asked = ui.records.back();
+  EXPECT_EQ(asked.message.text, qor::pathToQ(question));
+  EXPECT_EQ(asked.message.type, qor::MsgType::Warning);
+  EXPECT_EQ(asked.message.buttons, unsigned(qor::mbYes | qor::mbNo));
+}
+
+TEST_F(RunTest, BeforeAndAfterCommandsOfADeckEditorWindow) {
+  start();
+  const std::string tools = home.home() + "/tools";
+  install(home.home(), "QORSIM32");
+  for (const char* name : {"ab", "abc", "cmd"}) install(tools, name);
+  struct Case {
+    const char* before;
+    const char* after;
+    std::vector<std::pair<std::string, Args>> expected; // program and arguments, in order
+  } cases[] = {
+      {"./ab", "./ab", {{"QORSIM32", {"/r/PLANT.QPD"}}}}, // four characters: not run
+      {"./abc", "./abc after", {{"abc", {}}, {"QORSIM32", {"/r/PLANT.QPD"}}, {"abc", {"after"}}}},
+      {"./cmd \"two words\" x", "", {{"cmd", {"two words", "x"}}, {"QORSIM32", {"/r/PLANT.QPD"}}}},
+  };
+  for (const auto& c : cases) {
+    QFile::remove(qor::pathToQ(record));
+    QDir::setCurrent(qor::pathToQ(tools));
+    auto* deck = addWindow(new FakeDeckForm);
+    deck->file = "/r/PLANT.QPD";
+    deck->before = c.before;
+    deck->after = c.after;
+    deck->changed = true;
+    ui.expectMessage(qor::mrYes, "/r/PLANT.QPD");
+    form->Calculate1Click();
+    EXPECT_EQ(deck->written, Args{"/r/PLANT.QPD"});
+    const auto got = calls();
+    ASSERT_EQ(got.size(), c.expected.size()) << c.before;
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i].prog, c.expected[i].first) << c.before << " " << i;
+      EXPECT_EQ(got[i].args, c.expected[i].second) << c.before << " " << i;
+      EXPECT_EQ(got[i].cwd, tools);
+    }
+    delete deck;
+  }
+}
+
+TEST_F(RunTest, AWindowFreedDuringTheRunIsNotUsedAfterIt) {
+  start();
+  install(home.home(), "QORSIM32");
+  const std::string after = install(home.home() + "/tools", "after");
+  auto* deck = addWindow(new FakeDeckForm);
+  deck->file = "/r/PLANT.QPD";
+  deck->after = after;
+  QPointer<FakeDeckForm> watch = deck;
+  duringRun(1, [&] { delete deck; });
+  form->Calculate1Click();
+  EXPECT_TRUE(watch.isNull());
+  const auto c = calls();
+  ASSERT_EQ(c.size(), 1u); // the runner, not the freed window's after-command
+  EXPECT_EQ(c[0].prog, "QORSIM32");
+}
+
+TEST_F(RunTest, PlotWindowsAreAskedBeforeTheRun) {
+  start();
+  install(home.home(), "QORSIM32");
+  QPointer<FakePlot> plot = addWindow(new FakePlot);
+  ui.expectMessage(qor::mrCancel, "Save it?");
+  form->Calculate1Click();
+  EXPECT_TRUE(calls().empty());
+  EXPECT_FALSE(plot.isNull());
+
+  ui.expectMessage(qor::mrNo, "Save it?"); // asked once, not again when the plot is freed
+  form->Calculate1Click();
+  EXPECT_EQ(calls().size(), 1u);
+  EXPECT_TRUE(plot.isNull());
+}
+
+TEST_F(RunTest, RunnerDirectoryFallsBackToHomeThenIsAskedFor) {
+  start([] { QorsimDir = "/nonexistent/qorsim"; });
+  // Found in the home directory.
+  install(home.home(), "QORSIM32");
+  form->Calculate1Click();
+  EXPECT_EQ(QorsimDir, HomeDir);
+  EXPECT_EQ(calls().size(), 1u);
+
+  // Missing there too: the directory is asked for; Cancel runs nothing.
+  QFile::remove(home.dir.path() + "/QORSIM32");
+  ui.expectDirectoryCancel();
+  form->Calculate1Click();
+  EXPECT_EQ(calls().size(), 1u);
+  EXPECT_EQ(QorsimDir, HomeDir);
+
+  const std::string chosen = home.home() + "/bin";
+  install(chosen, "QORSIM32");
+  ui.expectDirectory(qor::pathToQ(chosen));
+  form->Calculate1Click();
+  EXPECT_EQ(QorsimDir, chosen);
+  EXPECT_EQ(calls().size(), 2u);
+}
+
+TEST_F(RunTest, TheCurrentDirectoryIsRestoredAfterTheRun) {
+  start();
+  install(home.home(), "QORSIM32");
+  const QString before = home.dir.path() + "/start";
+  QDir().mkpath(before);
+  QDir::setCurrent(before);
+  // The user opens a file elsewhere while the run goes on.
+  duringRun(1, [] { QDir::setCurrent(QDir::rootPath()); });
+  form->Calculate1Click();
+  EXPECT_EQ(QDir::currentPath(), before);
+  ASSERT_EQ(calls().size(), 1u);
+  EXPECT_EQ(calls()[0].cwd, qor::pathFromQ(before));
+}
+
+TEST_F(RunTest, AProgramThatCannotBeStartedIsReported) {
+  start();
+  // The runner is there but cannot be run.
+  home.write("QORSIM32", "not a program");
+  ui.expectMessage(qor::mrOk,
+                   qor::pathToQ("Error 13 encountered while trying to call " + HomeDir +
+                                "/QORSIM32"));
+  form->Calculate1Click();
+
+  install(home.home(), "QORSIM32");
+  auto* deck = addWindow(new FakeDeckForm);
+  deck->file = "/r/PLANT.QPD";
+  deck->before = "./nothing-here arg";
+  ui.expectMessage(qor::mrOk, "File ./nothing-here was not found.");
+  form->Calculate1Click(); // the run goes on after the message
+  EXPECT_EQ(calls().size(), 1u);
+  EXPECT_EQ(ui.beeps, 2);
+}
+
+TEST_F(RunTest, ASecondCalculateDuringARunIsOnlyStarted) {
+  start();
+  install(home.home(), "QORSIM32");
+  qputenv("QOR_RECORD_RESULTS", "1");
+  const std::string deck = home.path("HOUSE.DCK");
+  openDeck(deck);
+  bool secondReturned = false;
+  duringRun(1, [&] {
+    form->Calculate1Click();
+    // It returned while the first runner still runs (held until this action ends).
+    secondReturned = true;
+  });
+  form->Calculate1Click();
+  EXPECT_TRUE(secondReturned);
+  ASSERT_TRUE(waitForCalls(2));
+  EXPECT_EQ(calls()[1].args, Args{deck});
+  // The first run's results were looked up.
+  EXPECT_EQ(form->Item("Listing1")->text(), qor::pathToQ("Listing " + home.path("HOUSE.LST")));
+}
+
+TEST_F(RunTest, RunTableRunsEachRunDeckUnattendedAndDeletesThem) {
+  start();
+  install(home.home(), "QORSIM32");
+  auto* table = addWindow(new FakeTable);
+  CurrentTable = table;
+  table->decks = {home.path("HOUSE.TMP"), home.path("HOUSE1.TMP"),
+                  home.home() + "/my runs/HOUSE 2.TMP"};
+  QDir().mkpath(home.dir.path() + "/my runs");
+  std::vector<QString> shown;
+  duringRun(1, [&] {
+    shown.push_back(Compiling->label1->text() + Compiling->LineL->text());
+    shown.push_back(Compiling->isVisible() ? "shown" : "hidden");
+  });
+  form->RunTable1Click();
+  const auto c = calls();
+  ASSERT_EQ(c.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(c[i].args, (Args{table->decks[i], "/N"})) << i;
+    EXPECT_FALSE(QFile::exists(qor::pathToQ(table->decks[i]))) << i;
+  }
+  EXPECT_EQ(shown, (std::vector<QString>{"QORSIM Run 1", "shown"}));
+  EXPECT_EQ(Compiling->LineL->text(), "3");
+  EXPECT_EQ(Compiling->y(), 120);
+  EXPECT_FALSE(Compiling->isVisible());
+
+  // Run decks that cannot be written: nothing runs.
+  QFile::remove(qor::pathToQ(record));
+  table->writable = false;
+  form->RunTable1Click();
+  EXPECT_TRUE(calls().empty());
+}
+
+TEST_F(RunTest, ClosingTheTableDuringItsRunsStopsThemAndDeletesTheDecks) {
+  start();
+  install(home.home(), "QORSIM32");
+  auto* table = addWindow(new FakeTable);
+  CurrentTable = table;
+  const Args decks = {home.path("HOUSE.TMP"), home.path("HOUSE1.TMP"), home.path("HOUSE2.TMP")};
+  table->decks = decks;
+  duringRun(1, [&] { delete table; });
+  form->RunTable1Click();
+  EXPECT_EQ(calls().size(), 1u);
+  for (const std::string& d : decks) EXPECT_FALSE(QFile::exists(qor::pathToQ(d))) << d;
+}
