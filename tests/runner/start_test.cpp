@@ -249,7 +249,7 @@ TEST_F(RunnerRun, DeckDirectoryThatCannotBeEnteredEndsWithOne) {
   EXPECT_EQ(inst.log().size(), 1);  // the initialise call only
 }
 
-TEST_F(RunnerRun, DeckThatAsksForTheLivePlotRunsUnderTheProgressForm) {
+TEST_F(RunnerRun, UnattendedDeckThatAsksForTheLivePlotRunsEveryStep) {
   kernel("t1=4;left=2;right=1;noplot=0");
   EXPECT_EQ(run({inst.deck(), "/N"}), 0);
   EXPECT_TRUE(OnlinePlot);
