@@ -74,7 +74,7 @@ class Reader {
         error(line, "unknown statement \"" + words[0] + "\"");
       }
     }
-    if (!d_.hasSimulation) error(0, "the SIMULATION statement (start stop step) is missing");
+    if (d_.simulationLine == 0) error(0, "the SIMULATION statement (start stop step) is missing");
     return std::move(d_);
   }
 
@@ -136,7 +136,7 @@ class Reader {
       std::size_t idx;
       std::string text;
       if (!peek(idx, text) || (text.find('=') == std::string::npos && isKeywordLine(text))) {
-        error(line, upper(words[0]) + " " + std::to_string(n) + ": only " + std::to_string(k) +
+        error(line, upper(words[0]) + " " + intText(n) + ": only " + intText(k) +
                         " statements NAME=expression follow");
         return;
       }
@@ -167,16 +167,16 @@ class Reader {
   }
 
   void readSimulation(const std::vector<std::string>& words, int line) {
-    if (d_.hasSimulation) {
+    if (d_.simulationLine != 0) {
       error(line, "a second SIMULATION statement");
       return;
     }
+    d_.simulationLine = line;
     if (words.size() < 4) {
       error(line, "SIMULATION needs start, stop and step");
       return;
     }
     d_.hasSimulation = true;
-    d_.simulationLine = line;
     d_.start = value(words[1], line);
     d_.stop = value(words[2], line);
     d_.step = value(words[3], line);
@@ -190,7 +190,7 @@ class Reader {
     }
     for (const auto& a : d_.assigns)
       if (a.logicalUnit == *lu) {
-        error(line, "logical unit " + std::to_string(*lu) + " is assigned twice");
+        error(line, "logical unit " + intText(*lu) + " is assigned twice");
         return;
       }
     DeckAssign a;
@@ -246,7 +246,7 @@ class Reader {
           std::size_t li;
           std::string label;
           if (!peek(li, label)) {
-            error(at, "LABELS " + std::to_string(n) + ": only " + std::to_string(k) + " labels follow");
+            error(at, "LABELS " + intText(n) + ": only " + intText(k) + " labels follow");
             break;
           }
           next_ = li + 1;
@@ -271,8 +271,8 @@ class Reader {
     std::string text;
     while (u.inputs.size() < target) {
       if (!peek(idx, text) || isKeywordLine(text)) {
-        error(line, upper(keyword) + " " + std::to_string(n) + ": only " +
-                        std::to_string(u.inputs.size() - first) + " connections follow");
+        error(line, upper(keyword) + " " + intText(n) + ": only " +
+                        intText(u.inputs.size() - first) + " connections follow");
         return;
       }
       next_ = idx + 1;
@@ -283,7 +283,7 @@ class Reader {
         const std::size_t comma = word.find(',');
         if (comma != std::string::npos && comma + 1 == word.size() && i + 1 < w.size()) word += w[++i];
         if (u.inputs.size() == target) {
-          error(at, "more connections than the count " + std::to_string(n));
+          error(at, "more connections than the count " + intText(n));
           break;
         }
         u.inputs.push_back(connection(word, at));
@@ -302,7 +302,7 @@ class Reader {
     std::string text;
     while (size() < target) {
       if (!peek(idx, text) || isKeywordLine(text)) {
-        error(line, upper(keyword) + " " + std::to_string(n) + ": only " + std::to_string(size() - first) +
+        error(line, upper(keyword) + " " + intText(n) + ": only " + intText(size() - first) +
                         " values follow");
         return;
       }
@@ -310,7 +310,7 @@ class Reader {
       const int at = static_cast<int>(idx) + 1;
       for (const auto& w : splitWords(text)) {
         if (size() == target) {
-          error(at, "more values than the count " + std::to_string(n) + " of " + upper(keyword));
+          error(at, "more values than the count " + intText(n) + " of " + upper(keyword));
           break;
         }
         add(w, at);

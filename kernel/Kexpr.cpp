@@ -74,7 +74,18 @@ class Parser {
     return n;
   }
 
+  // Nesting is bounded so that no deck line can exhaust the stack.
+  struct Depth {
+    explicit Depth(Parser& p) : p_(p) {
+      if (++p_.depth_ > 200) p_.fail("the expression is nested too deeply");
+    }
+    ~Depth() { --p_.depth_; }
+    Parser& p_;
+  };
+
   ExprPtr sum() {
+    Depth guard(*this);
+    if (!error_.empty()) return std::make_unique<ExprNode>();
     ExprPtr left = product();
     while (error_.empty()) {
       if (accept('+')) left = binary(ExprNode::Add, std::move(left), product());
@@ -95,6 +106,8 @@ class Parser {
     return left;
   }
   ExprPtr unary() {
+    Depth guard(*this);
+    if (!error_.empty()) return std::make_unique<ExprNode>();
     if (accept('-')) {
       auto n = std::make_unique<ExprNode>();
       n->kind = ExprNode::Neg;
@@ -176,7 +189,7 @@ class Parser {
       }
       const int count = static_cast<int>(n->args.size());
       if (error_.empty() && (count < entry->minArgs || count > entry->maxArgs))
-        fail(name + " takes " + std::to_string(entry->minArgs) +
+        fail(name + " takes " + intText(entry->minArgs) +
              (entry->maxArgs > entry->minArgs ? " or more" : "") + " argument(s)");
       return n;
     }
@@ -204,6 +217,7 @@ class Parser {
 
   std::string_view t_;
   std::size_t pos_ = 0;
+  int depth_ = 0;
   std::string error_;
 };
 

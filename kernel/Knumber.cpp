@@ -1,7 +1,6 @@
 #include "kernel/Knumber.h"
 
 #include <charconv>
-#include <cmath>
 
 namespace qork {
 
@@ -31,9 +30,11 @@ std::optional<double> parseReal(std::string_view text) {
     while (i < text.size() && isDigit(text[i])) ++i, ++digits;
   }
   if (digits == 0) return std::nullopt;
+  bool negativeExponent = false, hasExponent = false;
   if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
+    hasExponent = true;
     ++i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negativeExponent = text[i++] == '-';
     std::size_t expDigits = 0;
     while (i < text.size() && isDigit(text[i])) ++i, ++expDigits;
     if (expDigits == 0) return std::nullopt;
@@ -45,7 +46,7 @@ std::optional<double> parseReal(std::string_view text) {
   if (ptr != text.data() + text.size()) return std::nullopt;
   if (ec == std::errc::result_out_of_range) {
     // Overflow is a number we cannot hold; underflow is as good as zero.
-    if (std::abs(value) > 1.0) return std::nullopt;
+    if (!hasExponent || !negativeExponent) return std::nullopt;
     value = 0.0;
   } else if (ec != std::errc()) {
     return std::nullopt;
@@ -67,7 +68,8 @@ std::optional<int32_t> parseInt(std::string_view text) {
 std::string formatReal(double v) {
   if (v == 0.0) return "0";
   char buf[64];
-  auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  // Twelve significant digits hide the last-bit noise of times such as 24 * 0.1.
+  auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 12);
   std::string s(buf, ec == std::errc() ? ptr : buf);
   upperExponent(s);
   return s;
@@ -79,6 +81,12 @@ std::string formatExp(double v, int digits) {
   std::string s(buf, ec == std::errc() ? ptr : buf);
   upperExponent(s);
   return s;
+}
+
+std::string intText(long long v) {
+  char buf[24];
+  auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, ec == std::errc() ? ptr : buf);
 }
 
 std::string padLeft(const std::string& text, std::size_t width) {

@@ -15,11 +15,14 @@ std::optional<double> parseReal(std::string_view text);
 // A whole word as a 32-bit integer (optional sign, digits only).
 std::optional<int32_t> parseInt(std::string_view text);
 
-// Shortest text that reads back as the same double ("0.25", "1e+30" written "1E+30").
+// At most twelve significant digits, no trailing zeros ("0.25", "2.4", "1E+30").
 std::string formatReal(double v);
 
 // Exponent form with a fixed number of digits after the point: 1.2345E+01.
 std::string formatExp(double v, int digits);
+
+// Decimal text of a whole number.
+std::string intText(long long v);
 
 // Text right-aligned in a field of the given width (wider when it needs more).
 std::string padLeft(const std::string& text, std::size_t width);

@@ -30,7 +30,7 @@ std::string plainLabel(const std::string& label, std::size_t k) {
   std::string s = label.substr(0, 20);
   for (char& c : s)
     if (c == ' ' || c == ',' || c == '\t') c = '_';
-  return s.empty() ? "COL" + std::to_string(k + 1) : s;
+  return s.empty() ? "COL" + intText(k + 1) : s;
 }
 
 std::string column(double v) { return padLeft(formatExp(v, 6), 15); }
@@ -123,7 +123,7 @@ int32_t Kernel::initialise(const std::string& deckPath, const KernelBuffers& b) 
   if (!in || in.bad()) {
     listing_.line(" QORSIM kernel listing of " + deckPath_);
     listing_.line("");
-    listing_.line(" *** Error " + std::to_string(kErrDeckFile) + ": the deck cannot be read.");
+    listing_.line(" *** Error " + intText(kErrDeckFile) + ": the deck cannot be read.");
     listing_.flush();
     return kErrDeckFile;
   }
@@ -138,7 +138,7 @@ int32_t Kernel::initialise(const std::string& deckPath, const KernelBuffers& b) 
   if (!deck_.errors.empty()) {
     const std::size_t n = deck_.errors.size();
     listing_.line("");
-    listing_.line(" " + std::to_string(n) + (n == 1 ? " error was" : " errors were") +
+    listing_.line(" " + intText(n) + (n == 1 ? " error was" : " errors were") +
                   " found in the deck; the run is not started.");
     if (!listing_.flush()) return kErrListing;
     return kDeckErrorBase + static_cast<int32_t>(std::min<std::size_t>(n, 1000000));
@@ -187,7 +187,7 @@ int32_t Kernel::initialise(const std::string& deckPath, const KernelBuffers& b) 
     if (ru.model->type() != kTestUnit) continue;
     const auto s = testUnitSettings(*ru.model);
     if (s.errorNumber != 0 && s.errorStep == 0) {
-      listing_.line(" *** Error " + std::to_string(s.errorNumber) + " at the initialise call: " + unitTitle(ru) +
+      listing_.line(" *** Error " + intText(s.errorNumber) + " at the initialise call: " + unitTitle(ru) +
                     " stops the run as its deck asks.");
       listing_.flush();
       return s.errorNumber;
@@ -211,10 +211,10 @@ void Kernel::checkDeck() {
     ru.model = makeUnit(du.type);
     for (const auto& other : units_)
       if (other.deck->number == du.number)
-        error(du.line, "unit number " + std::to_string(du.number) + " is used twice (first in line " +
-                           std::to_string(other.deck->line) + ")");
+        error(du.line, "unit number " + intText(du.number) + " is used twice (first in line " +
+                           intText(other.deck->line) + ")");
     if (!ru.model) {
-      error(du.line, "unknown unit type " + std::to_string(du.type));
+      error(du.line, "unknown unit type " + intText(du.type));
       continue;
     }
     units_.push_back(std::move(ru));
@@ -225,7 +225,7 @@ void Kernel::checkDeck() {
     if (e.name == "TIME") error(e.line, "TIME is the simulation time and cannot be defined");
     for (std::size_t j = 0; j < i; ++j)
       if (deck_.equations[j].name == e.name)
-        error(e.line, e.name + " is defined twice (first in line " + std::to_string(deck_.equations[j].line) + ")");
+        error(e.line, e.name + " is defined twice (first in line " + intText(deck_.equations[j].line) + ")");
   }
   for (auto& e : deck_.equations) {
     bool ok = true;
@@ -274,10 +274,10 @@ void Kernel::resolve(ExprNode* expr, int line, bool& ok) {
       for (std::size_t i = 0; i < units_.size(); ++i)
         if (units_[i].deck->number == r->unitNo) r->unitIndex = static_cast<int>(i);
       if (r->unitIndex < 0) {
-        error(line, "[" + std::to_string(r->unitNo) + "," + std::to_string(r->outNo) + "] names no unit of the deck");
+        error(line, "[" + intText(r->unitNo) + "," + intText(r->outNo) + "] names no unit of the deck");
         ok = false;
       } else if (r->outNo < 1 || static_cast<std::size_t>(r->outNo) > units_[r->unitIndex].model->out.size()) {
-        error(line, "unit " + std::to_string(r->unitNo) + " has no output " + std::to_string(r->outNo));
+        error(line, "unit " + intText(r->unitNo) + " has no output " + intText(r->outNo));
         ok = false;
       }
     }
@@ -344,7 +344,7 @@ void Kernel::orderEquations() {
 }
 
 std::string Kernel::unitTitle(const RunUnit& ru) const {
-  return "UNIT " + std::to_string(ru.deck->number) + " TYPE " + std::to_string(ru.deck->type) + " (" +
+  return "UNIT " + intText(ru.deck->number) + " TYPE " + intText(ru.deck->type) + " (" +
          ru.model->name() + ")";
 }
 
@@ -365,8 +365,8 @@ void Kernel::setUpUnits() {
       for (std::size_t j = 0; j < i; ++j)
         if (units_[j].usable && units_[j].model->type() == kPrinter &&
             printerSettings(*units_[j].model).logicalUnit == lu)
-          error(ru.deck->line, "logical unit " + std::to_string(lu) + " is already written by UNIT " +
-                                   std::to_string(units_[j].deck->number));
+          error(ru.deck->line, "logical unit " + intText(lu) + " is already written by UNIT " +
+                                   intText(units_[j].deck->number));
     }
   }
 }
@@ -401,15 +401,15 @@ void Kernel::setUpUnit(RunUnit& ru) {
       for (std::size_t j = 0; j < units_.size(); ++j)
         if (units_[j].deck->number == di.unitNo) in.source = static_cast<int>(j);
       if (in.source < 0) {
-        error(di.source.line, "input " + std::to_string(i + 1) + " is connected to unit " +
-                                  std::to_string(di.unitNo) + ", which the deck does not have");
+        error(di.source.line, "input " + intText(i + 1) + " is connected to unit " +
+                                  intText(di.unitNo) + ", which the deck does not have");
         ok = false;
         continue;
       }
       const Unit& src = *units_[in.source].model;
       if (di.outNo < 1 || static_cast<std::size_t>(di.outNo) > src.out.size()) {
-        error(di.source.line, "input " + std::to_string(i + 1) + ": unit " + std::to_string(di.unitNo) +
-                                  " has no output " + std::to_string(di.outNo));
+        error(di.source.line, "input " + intText(i + 1) + ": unit " + intText(di.unitNo) +
+                                  " has no output " + intText(di.outNo));
         ok = false;
         continue;
       }
@@ -448,8 +448,8 @@ void Kernel::setUpUnit(RunUnit& ru) {
   const std::size_t maxLabels = du.inputs.size() + (m.type() == kPlotter ? 2 : 0);
   if (!du.labels.empty() && !sink) error(du.labelLine, "LABELS belong to printers and plotters");
   else if (du.labels.size() > maxLabels)
-    error(du.labelLine, "LABELS " + std::to_string(du.labels.size()) + ": the unit takes at most " +
-                            std::to_string(maxLabels));
+    error(du.labelLine, "LABELS " + intText(du.labels.size()) + ": the unit takes at most " +
+                            intText(maxLabels));
   ru.labels.clear();
   for (std::size_t i = 0; i < ru.inputs.size(); ++i)
     ru.labels.push_back(i < du.labels.size() ? du.labels[i] : ru.inputs[i].label);
@@ -481,7 +481,7 @@ int32_t Kernel::openFiles() {
     if (ru.model->type() != kPrinter) continue;
     const int lu = printerSettings(*ru.model).logicalUnit;
     std::string path = assigned(lu);
-    if (path.empty()) path = base_ + ".O" + std::to_string(lu);
+    if (path.empty()) path = base_ + ".O" + intText(lu);
     auto f = std::make_unique<TextOut>();
     if (path == deckPath_ || !f->open(path)) return fail(path);
     ru.file = f.get();
@@ -520,12 +520,12 @@ void Kernel::writeEcho() {
   listing_.line("");
   std::size_t e = 0, counter = 0;
   for (std::size_t i = 0; i < deck_.lines.size(); ++i) {
-    listing_.line(padLeft(std::to_string(i + 1), 6) + "  " + deck_.lines[i]);
+    listing_.line(padLeft(intText(i + 1), 6) + "  " + deck_.lines[i]);
     while (e < deck_.errors.size() && deck_.errors[e].line == static_cast<int>(i) + 1)
-      listing_.line("        *** Deck error " + std::to_string(++counter) + ": " + deck_.errors[e++].text);
+      listing_.line("        *** Deck error " + intText(++counter) + ": " + deck_.errors[e++].text);
   }
   for (; e < deck_.errors.size(); ++e)
-    listing_.line(" *** Deck error " + std::to_string(++counter) + ": " + deck_.errors[e].text);
+    listing_.line(" *** Deck error " + intText(++counter) + ": " + deck_.errors[e].text);
 }
 
 void Kernel::writeSummary() {
@@ -535,22 +535,22 @@ void Kernel::writeSummary() {
   listing_.line("   Start time         " + formatReal(start_) + " h");
   listing_.line("   Stop time          " + formatReal(stop_) + " h");
   listing_.line("   Time step          " + formatReal(step_) + " h");
-  listing_.line("   Time steps         " + std::to_string(stepTotal_));
-  listing_.line("   Names defined      " + std::to_string(deck_.equations.size()));
-  listing_.line("   Units              " + std::to_string(units_.size()));
+  listing_.line("   Time steps         " + intText(stepTotal_));
+  listing_.line("   Names defined      " + intText(deck_.equations.size()));
+  listing_.line("   Units              " + intText(units_.size()));
   for (const auto& ru : units_)
-    listing_.line("     " + fixed(unitTitle(ru), 44) + std::to_string(ru.inputs.size()) + " inputs, " +
-                  std::to_string(ru.model->x.size()) + " derivatives, " + std::to_string(ru.model->out.size()) +
+    listing_.line("     " + fixed(unitTitle(ru), 44) + intText(ru.inputs.size()) + " inputs, " +
+                  intText(ru.model->x.size()) + " derivatives, " + intText(ru.model->out.size()) +
                   " outputs");
   if (plotter_ >= 0 && plot_.mode != 2 && plot_.left + plot_.right > 0)
-    listing_.line("   Online plot        " + std::to_string(plot_.left) + " left, " + std::to_string(plot_.right) +
+    listing_.line("   Online plot        " + intText(plot_.left) + " left, " + intText(plot_.right) +
                   " right variables");
   else
     listing_.line("   Online plot        none");
   for (const auto& ru : units_)
     if (ru.file)
-      listing_.line("   Output file        " + ru.file->path() + " (UNIT " + std::to_string(ru.deck->number) +
-                    ", logical unit " + std::to_string(printerSettings(*ru.model).logicalUnit) + ")");
+      listing_.line("   Output file        " + ru.file->path() + " (UNIT " + intText(ru.deck->number) +
+                    ", logical unit " + intText(printerSettings(*ru.model).logicalUnit) + ")");
   if (result_) listing_.line("   Result file        " + result_->path());
   listing_.line("");
 }
@@ -566,7 +566,7 @@ int32_t Kernel::step(const KernelBuffers& b) {
     const auto s = testUnitSettings(*ru.model);
     if (s.sleepMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(s.sleepMs));
     if (s.errorNumber != 0 && s.errorStep == stepIndex_) {
-      listing_.line(" *** Error " + std::to_string(s.errorNumber) + " at time step " + std::to_string(stepIndex_) +
+      listing_.line(" *** Error " + intText(s.errorNumber) + " at time step " + intText(stepIndex_) +
                     " (time " + formatReal(t) + " h): " + unitTitle(ru) + " stops the run as its deck asks.");
       listing_.flush();
       ready_ = false;
@@ -580,13 +580,13 @@ int32_t Kernel::step(const KernelBuffers& b) {
   }
   fillPlot(b, false);
   if (stepIndex_ == stepTotal_)
-    listing_.line(" Run completed: " + std::to_string(stepTotal_) + " time steps, last time " + formatReal(t) + " h.");
+    listing_.line(" Run completed: " + intText(stepTotal_) + " time steps, last time " + formatReal(t) + " h.");
   bool good = listing_.flush();
   for (auto& f : files_) good = f->flush() && good;
   if (result_) good = result_->flush() && good;
   if (!good) {
     listing_.line(" *** Error 106: an output file of the run could not be written at time step " +
-                  std::to_string(stepIndex_) + ".");
+                  intText(stepIndex_) + ".");
     listing_.flush();
     ready_ = false;
     return kErrOutputFile;
@@ -651,14 +651,14 @@ int32_t Kernel::pass(double t, bool doIntegrate, bool rows) {
     gatherInputs(ru);
     for (std::size_t i = 0; i < ru.inputs.size(); ++i)
       if (!std::isfinite(ru.model->in[i]))
-        return valueError("input " + std::to_string(i + 1) + " of " + unitTitle(ru), t);
+        return valueError("input " + intText(i + 1) + " of " + unitTitle(ru), t);
     if (doIntegrate && !ru.model->x.empty()) integrate(ru, t - step_, step_);
     if (ru.model->type() == kTestUnit) ru.model->out[0] = stepIndex_;
     else ru.model->computeOutputs(t);
     ru.computed = true;
     for (std::size_t i = 0; i < ru.model->out.size(); ++i)
       if (!std::isfinite(ru.model->out[i]))
-        return valueError("output " + std::to_string(i + 1) + " of " + unitTitle(ru), t);
+        return valueError("output " + intText(i + 1) + " of " + unitTitle(ru), t);
   }
   if (!evaluateEquations(t)) return kErrValue;
   for (auto& ru : units_) {
@@ -666,7 +666,7 @@ int32_t Kernel::pass(double t, bool doIntegrate, bool rows) {
     gatherInputs(ru);
     for (std::size_t i = 0; i < ru.inputs.size(); ++i)
       if (!std::isfinite(ru.model->in[i]))
-        return valueError("input " + std::to_string(i + 1) + " of " + unitTitle(ru), t);
+        return valueError("input " + intText(i + 1) + " of " + unitTitle(ru), t);
   }
   if (rows) writeRows(t);
   return 0;
@@ -723,7 +723,7 @@ void Kernel::fillPlot(const KernelBuffers& b, bool first) {
 void Kernel::noteFailure(int32_t code, const std::string& what) {
   ready_ = false;
   if (!listing_.isOpen()) return;
-  listing_.line(" *** Error " + std::to_string(code) + ": " + what);
+  listing_.line(" *** Error " + intText(code) + ": " + what);
   listing_.flush();
 }
 

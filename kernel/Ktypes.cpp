@@ -10,8 +10,8 @@ namespace qork {
 namespace {
 
 std::string countError(const char* what, std::size_t want, std::size_t have) {
-  return std::string("needs ") + std::to_string(want) + " " + what + ", the deck gives " +
-         std::to_string(have);
+  return std::string("needs ") + intText(want) + " " + what + ", the deck gives " +
+         intText(have);
 }
 
 bool isWhole(double v) { return std::isfinite(v) && v == std::trunc(v) && std::abs(v) < 2147483647.0; }
@@ -152,7 +152,7 @@ class Forcing : public ModelUnit {
     if (inputs != 0 || derivs != 0) return "takes no INPUTS and no DERIVATIVES";
     if (p[0] < 0.0) return "the period (parameter 1) must not be negative";
     for (std::size_t i = 3; i < p.size(); i += 2)
-      if (p[i] < p[i - 2]) return "the times must not decrease (parameter " + std::to_string(i + 1) + ")";
+      if (p[i] < p[i - 2]) return "the times must not decrease (parameter " + intText(i + 1) + ")";
     if (p[0] > 0.0 && p[p.size() - 2] - p[1] > p[0]) return "the times span more than one period";
     return "";
   }
@@ -233,7 +233,7 @@ class Plotter : public Unit {
     if (derivs != 0) return "takes no DERIVATIVES";
     for (int i : {0, 1})
       if (!isWhole(p[i]) || p[i] < 0.0 || p[i] > 10.0)
-        return "the number of variables of an axis (parameter " + std::to_string(i + 1) + ") must lie from 0 to 10";
+        return "the number of variables of an axis (parameter " + intText(i + 1) + ") must lie from 0 to 10";
     if (inputs != static_cast<std::size_t>(p[0] + p[1]))
       return "needs as many INPUTS as variables on both axes (" + formatReal(p[0] + p[1]) + ")";
     if (p[0] > 0.0 && !(p[2] < p[3])) return "the left axis minimum must lie below its maximum";
@@ -247,7 +247,7 @@ class Plotter : public Unit {
 
 }  // namespace
 
-std::string Unit::outputName(std::size_t k) const { return "OUT" + std::to_string(k + 1); }
+std::string Unit::outputName(std::size_t k) const { return "OUT" + intText(k + 1); }
 std::string Unit::outputUnit(std::size_t) const { return "-"; }
 
 std::unique_ptr<Unit> makeUnit(int type) {

@@ -8,11 +8,12 @@ namespace qor {
 
 struct ProcessResult {
   bool started = false;  // false: the program could not be started
-  int exitCode = 0;      // valid when started
+  int exitCode = 0;      // valid when started; -1 when the program crashed
   QString error;         // why it could not be started
 };
 
-// Splits a command line like a shell would, without running one.
+// Splits a command line at blanks, without running a shell: double quotes group words and
+// three double quotes stand for one; nothing else (', \, $) is special.
 QStringList splitCommandLine(const QString& commandLine);
 
 // Starts program with args and waits for its end while pending events are handled, so the

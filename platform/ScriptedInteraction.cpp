@@ -108,7 +108,7 @@ void ScriptedInteraction::expectModal(std::function<int(QDialog&)> handler,
 // Takes the next step when it is of this kind. A step of another kind stays, so that one
 // unexpected prompt gives one failure and the rest of the script still lines up.
 bool ScriptedInteraction::take(Kind kind, Step& step, const QString& what) {
-  const std::string shown = std::string(kindName(kind)) + " " + quoted(what);
+  const std::string shown = std::string(kindName(kind)) + (what.isEmpty() ? "" : " " + quoted(what));
   if (steps_.empty()) {
     failures.push_back("unexpected " + shown + " after the end of the script");
     return false;

@@ -132,6 +132,9 @@ bool replaceFileAtomically(const std::string& path, const std::string& bytes) {
       target = resolved;
   }
   const bool existed = ::stat(target.c_str(), &old) == 0;
+  // Renaming would replace a file that may not be written, so it is refused as a write would be.
+  if (existed && ::access(target.c_str(), W_OK) != 0)
+    return false;
 
   std::string temp;
   const int fd = createUniqueBeside(target, temp);

@@ -5,6 +5,8 @@
 #include "platform/TextFile.h"
 #include "runner/Prog32U.h"
 
+#include <filesystem>
+
 namespace qor {
 
 namespace {
@@ -22,7 +24,8 @@ void showErrorAndExit(const KernelErrorMessage& m) {
 
 std::string ErrorText(std::int32_t n, const std::string& errFile) {
   TextReader in;
-  if (!in.open(errFile)) return "error " + std::to_string(n);
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(errFile, ec) || !in.open(errFile)) return "error " + std::to_string(n);
   const std::string pattern = "error" + std::to_string(n);
   std::string line;
   while (in.readLine(line)) {

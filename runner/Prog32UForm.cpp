@@ -32,11 +32,19 @@ W* place(W* w, const char* name, int left, int top, int width, int height) {
   return w;
 }
 
+// Handling pending events costs far more than a step of a small deck; doing it every few
+// milliseconds keeps the form answering at once and the kernel's time the run's time.
+constexpr qint64 kEventInterval = 10;
+
 } // namespace
 
 std::int32_t ProgressPercent(std::int32_t stepCount, std::int32_t stepTotal) {
-  // One division, so that exact halves (3 of 200 steps: 1.5) stay exact and round to even.
-  return static_cast<std::int32_t>(Round(static_cast<long double>(stepCount) * 100 / stepTotal) - 1);
+  // Exact in integers, so that halves (3 of 200 steps: 1.5) round to even as they should.
+  const std::int64_t n = std::int64_t{stepCount} * 100;
+  std::int64_t q = n / stepTotal;
+  const std::int64_t twiceRest = 2 * (n % stepTotal);
+  if (twiceRest > stepTotal || (twiceRest == stepTotal && q % 2 != 0)) ++q;
+  return static_cast<std::int32_t>(q - 1);
 }
 
 TProg32::TProg32(QWidget* parent)
@@ -53,8 +61,13 @@ TProg32::TProg32(QWidget* parent)
   Label1->setFont(pixelFont(19, true));
   Label2 = place(new QLabel("Elapsed time = ", this), "Label2", 50, 44, 109, 20);
   Label2->setFont(pixelFont(16, false));
+  // Both labels size themselves to their text (only Elapsed has a fixed size), so the wider
+  // stand-in face is not cut off.
+  Label1->adjustSize();
+  Label2->adjustSize();
   Elapsed = place(new QLabel("0 sec", this), "Elapsed", 160, 44, 107, 19);
   Elapsed->setFont(pixelFont(16, false));
+  Elapsed->move(std::max(Elapsed->x(), Label2->geometry().right() + 1), Elapsed->y());
   Gauge1 = place(new QProgressBar(this), "Gauge1", 50, 70, 217, 23);
   Gauge1->setRange(0, 100);
   Gauge1->setValue(0);
@@ -83,9 +96,13 @@ void TProg32::StartRun() {
   std::int32_t lastSecond = base - 1;
   std::int32_t lastPercent = FPercent;
 
+  QElapsedTimer pumped;  // pending events are handled before the first step, then every few ms
   while (StepCount <= StepTotal) {
-    QCoreApplication::processEvents();  // a click on Abort acts here, between two steps
-    if (RunnerEnded()) return;
+    if (!pumped.isValid() || pumped.hasExpired(kEventInterval)) {
+      QCoreApplication::processEvents();  // a click on Abort acts here, between two steps
+      pumped.start();
+      if (RunnerEnded()) return;
+    }
     if (!CheckKernelError(CallKernel(kInfoStep))) return;
     ++StepCount;
     const std::int32_t p = ProgressPercent(StepCount, StepTotal);

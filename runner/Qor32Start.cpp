@@ -7,6 +7,7 @@
 #include "runner/Prog32U.h"
 #include "runner/Prog32UErrors.h"
 #include "runner/Prog32UForm.h"
+#include "runner/Qor32.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -126,9 +127,10 @@ bool EnterDeckDirectory() {
 }
 
 void RunDeck() {
-  // Without a live plot window in this runner every deck, OnlinePlot or not, runs under the
-  // progress form.
-  RunProgressForm();
+  if (OnlinePlot)
+    RunLivePlot();
+  else
+    RunProgressForm();
 }
 
 int RunnerStart(const QString& exePath, const QStringList& args) {

@@ -1,1 +1,13 @@
-int main() { return 0; }
+#include "runner/Prog32U.h"
+#include "runner/Qor32Start.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName("QORSIM32");
+  // The whole start-up and the first run happen here; an ended run has already left the process.
+  qor::RunnerStart(qor::RunnerPath(argv[0]), QApplication::arguments().mid(1));
+  QApplication::exec();
+  qor::ExitRunner(0);
+}

@@ -2,53 +2,63 @@
 #include "platform/QtInteraction.h"
 #include "platform/ScriptedInteraction.h"
 
-#include <QDialog>
-#include <QDir>
-#include <QLineEdit>
-#include <QTemporaryDir>
-#include <QTimer>
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <functional>
+
 using namespace qor;
+using Kind = ScriptedInteraction::Kind;
 
-TEST(ScriptedInteraction, AnswersInOrderAndRecordsEveryPrompt) {
-  ScriptedInteraction script;
-  EXPECT_EQ(&ui(), &script);
-  script.expectMessage(mrYes, "changed");
-  script.expectInput("gcc -c");
-  script.expectDirectoryCancel();
-  EXPECT_EQ(messageBox(MsgType::Warning, "Deck has been changed.  Save it?", mbYes | mbNo | mbCancel),
-            mrYes);
-  QString value = "old";
-  EXPECT_TRUE(ui().inputQuery("Command", "Enter", value));
-  EXPECT_EQ(value, "gcc -c");
-  QString dir = "/start";
-  EXPECT_FALSE(ui().selectDirectory("Where", "", dir));
-  EXPECT_EQ(dir, "/start");
-  ui().beep();
-  EXPECT_TRUE(script.failures.empty());
-  EXPECT_TRUE(script.scriptDone());
-  EXPECT_EQ(script.beeps, 1);
-  ASSERT_EQ(script.records.size(), 3u);
-  EXPECT_EQ(script.records[0].message.type, MsgType::Warning);
-  EXPECT_EQ(script.records[0].message.buttons, unsigned(mbYes | mbNo | mbCancel));
-  EXPECT_EQ(script.records[1].value, "old");
+namespace {
+
+// Restores the working directory that the file dialogs change.
+class KeepCurrentDir {
+public:
+  ~KeepCurrentDir() { QDir::setCurrent(saved_); }
+private:
+  QString saved_ = QDir::currentPath();
+};
+
+// Acts on the next modal window (other than `over`, a window already open beneath it) as soon
+// as the event loop of its exec() runs.
+template <class W> void onModal(std::function<void(W&)> act, const QWidget* over = nullptr) {
+  auto* timer = new QTimer;
+  QObject::connect(timer, &QTimer::timeout, [timer, act, over] {
+    QWidget* w = QApplication::activeModalWidget();
+    if (!w || w == over)
+      return;
+    timer->stop();
+    timer->deleteLater();
+    if (auto* typed = qobject_cast<W*>(w)) {
+      act(*typed);
+    } else {
+      ADD_FAILURE() << "unexpected modal window " << w->metaObject()->className();
+      w->close();
+    }
+  });
+  timer->start(0);
 }
 
-TEST(ScriptedInteraction, UnexpectedOrMismatchedPromptsAreFailures) {
-  ScriptedInteraction script;
-  script.expectMessage(mrOk, "other text");
-  EXPECT_EQ(messageBox(MsgType::Error, "Something else", mbOK), mrCancel);
-  EXPECT_EQ(messageBox(MsgType::Error, "Nothing expected", mbOK), mrCancel);
-  QString v;
-  EXPECT_FALSE(ui().inputQuery("c", "p", v));
-  EXPECT_EQ(script.failures.size(), 3u);
-}
+} // namespace
 
-TEST(ScriptedInteraction, InstallsAndRestoresThePreviousInteraction) {
-  Interaction* before = &ui();
+TEST(ScriptedInteraction, InstallsItselfAndRestoresThePrevious) {
+  Interaction* const before = &ui();
   {
     ScriptedInteraction outer;
+    EXPECT_EQ(&ui(), &outer);
     {
       ScriptedInteraction inner;
       EXPECT_EQ(&ui(), &inner);
@@ -56,53 +66,286 @@ TEST(ScriptedInteraction, InstallsAndRestoresThePreviousInteraction) {
     EXPECT_EQ(&ui(), &outer);
   }
   EXPECT_EQ(&ui(), before);
+  EXPECT_NE(dynamic_cast<QtInteraction*>(&ui()), nullptr);
 }
 
-TEST(FileDialog, TheChosenFilesDirectoryBecomesCurrent) {
+TEST(ScriptedInteraction, AnswersEachKindFromTheScriptAndRecordsIt) {
+  KeepCurrentDir keep;
   QTemporaryDir dir;
-  const QString keep = QDir::currentPath();
-  ScriptedInteraction script;
-  script.expectFileDialog({true, dir.filePath("deck.DCK"), 2});
-  script.expectFileDialogCancel();
+  ScriptedInteraction s;
+  s.expectMessage(mrNo, "save");
+  s.expectFileDialog({true, dir.path() + "/deck.DCK", 2});
+  s.expectDirectory("/tmp");
+  s.expectInput("42");
+  s.expectPrinterSetup(true);
+  s.expectModal([](QDialog& d) {
+    EXPECT_TRUE(d.isVisible());
+    return int(mrYes);
+  }, "SetupDialog");
+
+  EXPECT_EQ(messageBox(MsgType::Confirmation, "Do you want to save?", mbYes | mbNo | mbCancel, "Cap"),
+            mrNo);
   FileDialogRequest request;
-  request.filter = "QORSIM files|*.DCK|All files|*.*";
-  const FileDialogResult chosen = fileDialog(request);
-  EXPECT_TRUE(chosen.accepted);
-  EXPECT_EQ(chosen.filterIndex, 2);
-  EXPECT_EQ(QDir::current().canonicalPath(), QDir(dir.path()).canonicalPath());
-  QDir::setCurrent(keep);
-  EXPECT_FALSE(fileDialog(request).accepted);
-  EXPECT_EQ(QDir::currentPath(), keep);
-  EXPECT_EQ(script.records[0].file.filter, request.filter);
-}
-
-TEST(ScriptedInteraction, ModalDialogsAreHandedToTheTest) {
-  ScriptedInteraction script;
+  request.caption = "Open";
+  request.filter = "Decks|*.DCK";
+  const FileDialogResult file = fileDialog(request);
+  EXPECT_TRUE(file.accepted);
+  EXPECT_EQ(file.filterIndex, 2);
+  EXPECT_EQ(QDir::currentPath(), QDir(dir.path()).canonicalPath());
+  QString chosen = "start";
+  EXPECT_TRUE(ui().selectDirectory("Where", "/", chosen));
+  EXPECT_EQ(chosen, "/tmp");
+  QString value = "1";
+  EXPECT_TRUE(ui().inputQuery("Runs", "Number of runs:", value));
+  EXPECT_EQ(value, "42");
+  QPrinter printer;
+  EXPECT_TRUE(ui().printerSetup(printer));
   QDialog dialog;
-  dialog.setObjectName("SetupDlg");
-  auto* edit = new QLineEdit(&dialog);
-  script.expectModal([](QDialog& d) {
-    d.findChild<QLineEdit*>()->setText("filled");
-    return int(mrOk);
-  }, "SetupDlg");
-  EXPECT_EQ(ui().showModal(dialog), mrOk);
-  EXPECT_EQ(edit->text(), "filled");
-  EXPECT_TRUE(script.failures.empty());
+  dialog.setObjectName("SetupDialog");
+  EXPECT_EQ(ui().showModal(dialog), mrYes);
+  EXPECT_FALSE(dialog.isVisible());
+  ui().beep();
+  ui().beep();
+
+  EXPECT_TRUE(s.failures.empty()) << s.failures.front();
+  EXPECT_TRUE(s.scriptDone());
+  EXPECT_EQ(s.beeps, 2);
+  ASSERT_EQ(s.records.size(), 6u);
+  EXPECT_EQ(s.records[0].kind, Kind::Message);
+  EXPECT_EQ(s.records[0].message.type, MsgType::Confirmation);
+  EXPECT_EQ(s.records[0].message.caption, "Cap");
+  EXPECT_EQ(s.records[0].message.buttons, mbYes | mbNo | mbCancel);
+  EXPECT_EQ(s.records[1].file.filter, "Decks|*.DCK");
+  EXPECT_EQ(s.records[2].caption, "Where");
+  EXPECT_EQ(s.records[2].text, "/");
+  EXPECT_EQ(s.records[2].value, "start");
+  EXPECT_EQ(s.records[3].text, "Number of runs:");
+  EXPECT_EQ(s.records[3].value, "1");
+  EXPECT_EQ(s.records[4].kind, Kind::PrinterSetup);
+  EXPECT_EQ(s.records[5].dialogName, "SetupDialog");
 }
 
-TEST(QtInteraction, OldFiltersBecomeQtNameFilters) {
-  EXPECT_EQ(qtNameFilters("QORSIM files|*.DCK|Pictures|*.BMP;*.WMF|All files|*.*"),
-            (QStringList{"QORSIM files (*.DCK)", "Pictures (*.BMP *.WMF)", "All files (*)"}))
-      << "*.* must also match names without a dot";
-  EXPECT_TRUE(qtNameFilters("").isEmpty());
+TEST(ScriptedInteraction, CancelledAnswersChangeNothing) {
+  KeepCurrentDir keep;
+  const QString cwd = QDir::currentPath();
+  ScriptedInteraction s;
+  s.expectFileDialogCancel();
+  s.expectDirectoryCancel();
+  s.expectInputCancel();
+  s.expectPrinterSetup(false);
+  EXPECT_FALSE(fileDialog({}).accepted);
+  EXPECT_EQ(QDir::currentPath(), cwd);
+  QString dir = "keep", value = "keep";
+  EXPECT_FALSE(ui().selectDirectory("", "", dir));
+  EXPECT_FALSE(ui().inputQuery("", "", value));
+  QPrinter printer;
+  EXPECT_FALSE(ui().printerSetup(printer));
+  EXPECT_EQ(dir, "keep");
+  EXPECT_EQ(value, "keep");
+  EXPECT_TRUE(s.failures.empty());
+  EXPECT_TRUE(s.scriptDone());
 }
 
-TEST(QtInteraction, ARejectedDialogCountsAsCancel) {
+TEST(ScriptedInteraction, PromptsOffTheScriptAreFailures) {
+  ScriptedInteraction s;
+  EXPECT_EQ(messageBox(MsgType::Error, "Nobody expects this", mbYes | mbNo), mrCancel);
+  ASSERT_EQ(s.failures.size(), 1u);
+  EXPECT_NE(s.failures[0].find("Nobody expects this"), std::string::npos);
+
+  // Another kind than the script's next step: the step stays for the prompt it was meant for.
+  s.expectMessage(mrOk);
+  QString value;
+  EXPECT_FALSE(ui().inputQuery("Cap", "Name:", value));
+  EXPECT_EQ(s.failures.size(), 2u);
+  EXPECT_EQ(messageBox(MsgType::Information, "Done.", mbOK), mrOk);
+  EXPECT_EQ(s.failures.size(), 2u);
+
+  s.expectMessage(mrOk, "File saved");
+  EXPECT_EQ(messageBox(MsgType::Information, "File not saved", mbOK), mrCancel);
+  s.expectMessage(mrYes);
+  EXPECT_EQ(messageBox(MsgType::Information, "Done.", mbOK), mrCancel);  // no Yes button
+  QDialog dialog;
+  dialog.setObjectName("Other");
+  s.expectModal([](QDialog&) { return int(mrOk); }, "Wanted");
+  EXPECT_EQ(ui().showModal(dialog), mrCancel);
+  EXPECT_EQ(s.failures.size(), 5u);
+  EXPECT_TRUE(s.scriptDone());
+  EXPECT_EQ(s.records.size(), 6u);
+  s.failures.clear();
+}
+
+TEST(QtNameFilters, OldFiltersBecomeQtFilters) {
+  const struct { const char* old; QStringList qt; } cases[] = {
+    {"Name|*.EXT|Name2|*.A;*.B", {"Name (*.EXT)", "Name2 (*.A *.B)"}},
+    {"Decks (*.DCK)|*.DCK|All files (*.*)|*.*", {"Decks (*.DCK)", "All files (*)"}},
+    {"Decks (*.DCK)|*.DCK;*.QPD", {"Decks (*.DCK *.QPD)"}},
+    {"Results (old)|*.PLT", {"Results (old) (*.PLT)"}},
+    {"", {}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(qtNameFilters(c.old), c.qt) << c.old;
+}
+
+TEST(QtInteraction, MessageBoxShowsTypeCaptionTextAndButtons) {
   QtInteraction qt;
-  QDialog rejected;
-  QTimer::singleShot(0, &rejected, &QDialog::reject);
-  EXPECT_EQ(qt.showModal(rejected), mrCancel);
-  QDialog done;
-  QTimer::singleShot(0, &done, [&] { done.done(mrYes); });
-  EXPECT_EQ(qt.showModal(done), mrYes);
+  onModal<QMessageBox>([](QMessageBox& box) {
+    EXPECT_EQ(box.icon(), QMessageBox::Warning);
+    EXPECT_EQ(box.windowTitle(), QGuiApplication::applicationDisplayName());
+    EXPECT_EQ(box.text(), "first\nsecond\nthird");
+    EXPECT_EQ(box.standardButtons(), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    box.button(QMessageBox::No)->click();
+  });
+  EXPECT_EQ(qt.message({MsgType::Warning, "", "first\rsecond\r\nthird", mbYes | mbNo | mbCancel}),
+            mrNo);
+
+  const struct { MsgType type; QMessageBox::Icon icon; unsigned buttons; QMessageBox::StandardButton press; int result; } cases[] = {
+    {MsgType::Error, QMessageBox::Critical, mbOK, QMessageBox::Ok, mrOk},
+    {MsgType::Information, QMessageBox::Information, mbOK | mbCancel, QMessageBox::Cancel, mrCancel},
+    {MsgType::Confirmation, QMessageBox::Question, mbYes | mbNo, QMessageBox::Yes, mrYes},
+    {MsgType::Plain, QMessageBox::NoIcon, mbAbort | mbRetry | mbIgnore, QMessageBox::Abort, mrAbort},
+    {MsgType::Plain, QMessageBox::NoIcon, mbAbort | mbRetry | mbIgnore, QMessageBox::Retry, mrRetry},
+    {MsgType::Plain, QMessageBox::NoIcon, mbAbort | mbRetry | mbIgnore, QMessageBox::Ignore, mrIgnore},
+  };
+  for (const auto& c : cases) {
+    onModal<QMessageBox>([&c](QMessageBox& box) {
+      EXPECT_EQ(box.icon(), c.icon);
+      EXPECT_EQ(box.windowTitle(), "Caption");
+      EXPECT_EQ(box.textFormat(), Qt::PlainText);
+      box.button(c.press)->click();
+    });
+    EXPECT_EQ(qt.message({c.type, "Caption", "<b>not bold</b>", c.buttons}), c.result);
+  }
+}
+
+TEST(QtInteraction, OpenDialogIsNonNativeWithOldFiltersAndIndex) {
+  KeepCurrentDir keep;
+  QTemporaryDir dir;
+  QFile(dir.path() + "/run.PLT").open(QIODevice::WriteOnly);
+  QtInteraction qt;
+  FileDialogRequest request;
+  request.caption = "Open plot";
+  request.filter = "Decks|*.DCK|Plots|*.PLT;*.PLO";
+  request.filterIndex = 2;
+  request.initialDir = dir.path();
+  request.fileName = "*.DCK";  // a pattern, not a file
+  onModal<QFileDialog>([&](QFileDialog& d) {
+    EXPECT_TRUE(d.testOption(QFileDialog::DontUseNativeDialog));
+    EXPECT_EQ(d.acceptMode(), QFileDialog::AcceptOpen);
+    EXPECT_EQ(d.windowTitle(), "Open plot");
+    EXPECT_EQ(d.nameFilters(), (QStringList{"Decks (*.DCK)", "Plots (*.PLT *.PLO)"}));
+    EXPECT_EQ(d.selectedNameFilter(), "Plots (*.PLT *.PLO)");
+    EXPECT_EQ(d.directory().canonicalPath(), QDir(dir.path()).canonicalPath());
+    auto* edit = d.findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->text(), "");
+    d.selectFile("run.PLT");
+    static_cast<QDialog&>(d).accept();  // as the Open button does
+  });
+  const FileDialogResult r = qt.fileDialog(request);
+  EXPECT_TRUE(r.accepted);
+  EXPECT_EQ(QFileInfo(r.fileName).canonicalFilePath(), QFileInfo(dir.path() + "/run.PLT").canonicalFilePath());
+  EXPECT_EQ(r.filterIndex, 2);
+
+  onModal<QFileDialog>([](QFileDialog& d) { d.reject(); });
+  EXPECT_FALSE(qt.fileDialog(request).accepted);
+}
+
+TEST(QtInteraction, SaveDialogAppendsTheDefaultExtension) {
+  KeepCurrentDir keep;
+  QTemporaryDir dir;
+  QtInteraction qt;
+  FileDialogRequest request;
+  request.save = true;
+  request.filter = "Decks|*.DCK";
+  request.initialDir = dir.path();
+  request.fileName = "first";
+  request.defaultExt = "DCK";
+  onModal<QFileDialog>([&](QFileDialog& d) {
+    EXPECT_EQ(d.acceptMode(), QFileDialog::AcceptSave);
+    EXPECT_FALSE(d.testOption(QFileDialog::DontConfirmOverwrite));
+    EXPECT_EQ(d.findChild<QLineEdit*>("fileNameEdit")->text(), "first");
+    d.selectFile("new");
+    static_cast<QDialog&>(d).accept();  // as the Open button does
+  });
+  const FileDialogResult r = qt.fileDialog(request);
+  EXPECT_TRUE(r.accepted);
+  EXPECT_EQ(r.fileName, QDir(dir.path()).absoluteFilePath("new.DCK"));
+  EXPECT_EQ(r.filterIndex, 1);
+}
+
+TEST(QtInteraction, SaveDialogAsksBeforeOverwriting) {
+  KeepCurrentDir keep;
+  QTemporaryDir dir;
+  QFile(dir.path() + "/old.DCK").open(QIODevice::WriteOnly);
+  QtInteraction qt;
+  FileDialogRequest request;
+  request.save = true;
+  request.filter = "Decks|*.DCK";
+  request.initialDir = dir.path();
+  request.defaultExt = "DCK";
+  for (const bool overwrite : {false, true}) {
+    bool asked = false;
+    onModal<QFileDialog>([&](QFileDialog& d) {
+      d.selectFile("old");
+      onModal<QMessageBox>([&](QMessageBox& box) {
+        asked = true;
+        box.button(overwrite ? QMessageBox::Yes : QMessageBox::No)->click();
+      }, &d);
+      static_cast<QDialog&>(d).accept();
+      if (d.isVisible())  // kept open after the No
+        d.reject();
+    });
+    const FileDialogResult r = qt.fileDialog(request);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(r.accepted, overwrite);
+    if (overwrite) {
+      EXPECT_EQ(r.fileName, QDir(dir.path()).absoluteFilePath("old.DCK"));
+    }
+  }
+}
+
+TEST(QtInteraction, DirectoryInputAndModalDialogs) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(QDir(dir.path()).mkdir("sub"));
+  QtInteraction qt;
+  onModal<QFileDialog>([&](QFileDialog& d) {
+    EXPECT_TRUE(d.testOption(QFileDialog::DontUseNativeDialog));
+    EXPECT_TRUE(d.testOption(QFileDialog::ShowDirsOnly));
+    EXPECT_EQ(d.directory().canonicalPath(), QDir(dir.path()).canonicalPath());
+    d.selectFile(dir.path() + "/sub");
+    static_cast<QDialog&>(d).accept();  // as the Open button does
+  });
+  QString chosen;
+  EXPECT_TRUE(qt.selectDirectory("Tool directory", dir.path(), chosen));
+  EXPECT_EQ(QDir(chosen).canonicalPath(), QDir(dir.path() + "/sub").canonicalPath());
+
+  onModal<QInputDialog>([](QInputDialog& d) {
+    EXPECT_EQ(d.windowTitle(), "Runs");
+    EXPECT_EQ(d.labelText(), "Number of runs:");
+    EXPECT_EQ(d.textValue(), "5");
+    d.setTextValue("12");
+    static_cast<QDialog&>(d).accept();  // as the Open button does
+  });
+  QString value = "5";
+  EXPECT_TRUE(qt.inputQuery("Runs", "Number of runs:", value));
+  EXPECT_EQ(value, "12");
+  onModal<QInputDialog>([](QInputDialog& d) { d.reject(); });
+  EXPECT_FALSE(qt.inputQuery("Runs", "Number of runs:", value));
+  EXPECT_EQ(value, "12");
+
+  QPrinter printer;
+  onModal<QDialog>([](QDialog& d) { d.reject(); });
+  EXPECT_FALSE(qt.printerSetup(printer));
+
+  QDialog dialog;
+  const struct { std::function<void(QDialog&)> act; int result; } cases[] = {
+    {[](QDialog& d) { d.done(mrYes); }, mrYes},
+    {[](QDialog& d) { d.accept(); }, mrOk},
+    {[](QDialog& d) { d.reject(); }, mrCancel},
+    {[](QDialog& d) { d.close(); }, mrCancel},
+  };
+  for (const auto& c : cases) {
+    onModal<QDialog>(c.act);
+    EXPECT_EQ(qt.showModal(dialog), c.result);
+  }
 }

@@ -1,88 +1,113 @@
 #include "platform/Process.h"
+#include "platform/TextFile.h"
+
+#include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTimer>
-#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 using namespace qor;
 
 namespace {
-// What the recording program wrote: its working directory, then its arguments.
-QStringList recorded(const QString& file) {
-  QFile f(file);
-  if (!f.open(QIODevice::ReadOnly))
-    return {};
-  QList<QByteArray> parts = f.readAll().split('\0');
-  parts.removeLast();
-  QStringList out;
-  for (const QByteArray& p : parts)
-    out << QString::fromLocal8Bit(p);
-  return out;
-}
+
+const QString kRecorder = QStringLiteral(QOR_ARG_RECORDER);
+
+class ProcessTest : public ::testing::Test {
+protected:
+  QString out() const { return dir.path() + "/args.bin"; }
+  // The recorded working directory followed by the recorded arguments.
+  QStringList recorded() const {
+    const auto bytes = readFileBytes(out().toStdString());
+    if (!bytes)
+      return {"<nothing recorded>"};
+    QStringList items = QString::fromUtf8(bytes->data(), qsizetype(bytes->size())).split(QChar(0));
+    items.removeLast();  // after the last NUL
+    return items;
+  }
+  QTemporaryDir dir;
+};
+
+const QStringList kAwkwardArgs = {"a b;$(x)&.dck", "", "*", "'q'", "\"dq\"", "x\\y", "$HOME", "|&<>"};
+
 } // namespace
 
-TEST(Process, ArgumentsArriveUnchangedAndTheExitCodeComesBack) {
-  QTemporaryDir dir;
-  const QString out = dir.filePath("out");
-  const QString odd = "a b;$(touch x)&|'q\".dck";
-  const ProcessResult r =
-      startAndWait(QOR_ARG_RECORDER, {out, "7", odd, "/N"}, dir.path());
-  ASSERT_TRUE(r.started) << r.error.toStdString();
+TEST_F(ProcessTest, ArgumentsArriveUnchangedAndTheExitCodeComesBack) {
+  const ProcessResult r = startAndWait(kRecorder, QStringList{out(), "7"} + kAwkwardArgs, {});
+  EXPECT_TRUE(r.started) << r.error.toStdString();
   EXPECT_EQ(r.exitCode, 7);
-  EXPECT_EQ(recorded(out), (QStringList{QDir(dir.path()).canonicalPath(), odd, "/N"}));
-  EXPECT_FALSE(QFile::exists(dir.filePath("x"))) << "no shell ran";
+  EXPECT_EQ(recorded(), QStringList{QDir::currentPath()} + kAwkwardArgs);
 }
 
-TEST(Process, CommandLineIsSplitAndExtraArgumentsStayWhole) {
-  QTemporaryDir dir;
-  const QString out = dir.filePath("out");
-  const QString deck = dir.filePath("my deck;rm.DCK");
-  const ProcessResult r =
-      startAndWait(QString("\"%1\" \"%2\" 0 -x \"two words\"").arg(QOR_ARG_RECORDER, out), {deck});
-  ASSERT_TRUE(r.started);
+TEST_F(ProcessTest, RunsInTheWorkingDirectory) {
+  const QString work = dir.path() + "/work dir";
+  ASSERT_TRUE(QDir().mkdir(work));
+  const ProcessResult r = startAndWait(kRecorder, {out(), "0"}, work);
+  EXPECT_TRUE(r.started);
   EXPECT_EQ(r.exitCode, 0);
-  const QStringList args = recorded(out);
-  ASSERT_EQ(args.size(), 4);
-  EXPECT_EQ(args.mid(1), (QStringList{"-x", "two words", deck}));
+  EXPECT_EQ(recorded(), QStringList{QFileInfo(work).canonicalFilePath()});
 }
 
-TEST(Process, FailuresAreReportedNotHidden) {
-  const ProcessResult missing = startAndWait("/no/such/program", {}, {});
+TEST_F(ProcessTest, ACommandLineIsSplitWithoutAShellAndExtraArgumentsStayWhole) {
+  const QString line = "\"" + kRecorder + "\" \"" + out() + "\" 3 \"one two\" three $(four)";
+  const ProcessResult r = startAndWait(line, {"a b;$(x)&.dck", "c d"});
+  EXPECT_TRUE(r.started) << r.error.toStdString();
+  EXPECT_EQ(r.exitCode, 3);
+  EXPECT_EQ(recorded(), (QStringList{QDir::currentPath(), "one two", "three", "$(four)",
+                                     "a b;$(x)&.dck", "c d"}));
+}
+
+TEST(SplitCommandLine, BlanksSeparateDoubleQuotesGroupNothingElseIsSpecial) {
+  const struct { const char* line; QStringList args; } cases[] = {
+    {"prog  a\tb ", {"prog", "a", "b"}},
+    {"\"/opt/my tools/ed\" -x", {"/opt/my tools/ed", "-x"}},
+    {"ed 'a b'", {"ed", "'a", "b'"}},
+    {"ed a\\b $(x);y&", {"ed", "a\\b", "$(x);y&"}},
+    {"ed \"say \"\"\"hi\"\"\"\"", {"ed", "say \"hi\""}},
+    {"", {}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(splitCommandLine(c.line), c.args) << c.line;
+}
+
+TEST_F(ProcessTest, FailuresToStartAndCrashes) {
+  const ProcessResult missing = startAndWait(dir.path() + "/no such program", {}, {});
   EXPECT_FALSE(missing.started);
   EXPECT_FALSE(missing.error.isEmpty());
-  EXPECT_FALSE(startAndWait(QString("   ")).started);
 
-  QTemporaryDir dir;
-  const ProcessResult killed = startAndWait(QOR_ARG_RECORDER, {dir.filePath("o"), "kill"}, {});
+  const ProcessResult empty = startAndWait("   ");
+  EXPECT_FALSE(empty.started);
+  EXPECT_FALSE(empty.error.isEmpty());
+
+  const ProcessResult killed = startAndWait(kRecorder, {out(), "kill"}, {});
   EXPECT_TRUE(killed.started);
-  EXPECT_NE(killed.exitCode, 0);
-  EXPECT_FALSE(startDetached("/no/such/program", {}, {}));
+  EXPECT_EQ(killed.exitCode, -1);
+
+  EXPECT_FALSE(startDetached(dir.path() + "/no such program", {}, {}));
+  EXPECT_FALSE(startDetached(""));
 }
 
-TEST(Process, EventsAreHandledWhileWaiting) {
-  QTemporaryDir dir;
-  const QString flag = dir.filePath("go");
-  bool timerRan = false;
-  // The child waits for a file that only a timer of this process creates: the wait can only end
-  // if events are handled meanwhile.
-  QTimer::singleShot(50, [&] {
-    timerRan = true;
-    QFile f(flag);
-    f.open(QIODevice::WriteOnly);
-  });
-  const ProcessResult r = startAndWait(QOR_ARG_RECORDER, {dir.filePath("o"), "await:" + flag}, {});
-  EXPECT_TRUE(timerRan);
+TEST_F(ProcessTest, EventsAreHandledWhileWaiting) {
+  // The child ends only after a timer of ours has run, which needs our event loop.
+  const QString release = dir.path() + "/release";
+  QTimer::singleShot(0, [&] { QFile(release).open(QIODevice::WriteOnly); });
+  const ProcessResult r = startAndWait(kRecorder, {out(), "await:" + release}, {});
+  EXPECT_TRUE(r.started);
   EXPECT_EQ(r.exitCode, 0);
 }
 
-TEST(Process, DetachedStartDoesNotWait) {
-  QTemporaryDir dir;
-  const QString out = dir.filePath("out");
-  ASSERT_TRUE(startDetached(QString("\"%1\" \"%2\" 0 hello").arg(QOR_ARG_RECORDER, out)));
-  for (int i = 0; i < 500 && !QFile::exists(out); ++i)
-    QThread::msleep(10);
-  EXPECT_EQ(recorded(out).mid(1), QStringList{"hello"});
+TEST_F(ProcessTest, StartsDetached) {
+  const QString line = "\"" + kRecorder + "\" \"" + out() + "\" 0";
+  ASSERT_TRUE(startDetached(line, {"a b;$(x)&.dck"}));
+  QElapsedTimer clock;  // nothing to wait on but the file it writes
+  clock.start();
+  while (!QFileInfo::exists(out()) && clock.elapsed() < 20000)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  EXPECT_EQ(recorded(), (QStringList{QDir::currentPath(), "a b;$(x)&.dck"}));
 }

@@ -1,0 +1,252 @@
+#include "runner/Qor32.h"
+
+#include "platform/Interaction.h"
+#include "runner/About.h"
+#include "runner/Prog32U.h"
+#include "runner/Prog32UErrors.h"
+#include "runner/Qor32Canvas.h"
+#include "runner/Zoomu.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+
+namespace qor {
+
+using namespace qor32;
+
+TOnlineWindow::TOnlineWindow(QWidget* parent) : QMainWindow(parent) {
+  setObjectName("OnlineWindow");
+  setWindowTitle("OnlineWindow");
+  ShiftPressed = [] { return QGuiApplication::keyboardModifiers().testFlag(Qt::ShiftModifier); };
+  FPointX.assign(PointCapacity + 1, 0);
+
+  FCanvas = new TPlotCanvas(this);
+  FCanvas->setObjectName("PlotArea");
+  setCentralWidget(FCanvas);
+
+  Control = menuBar()->addMenu("Calculations");
+  Control->setObjectName("Control");
+  connect(Control, &QMenu::aboutToShow, this, &TOnlineWindow::ControlClick);
+  Start1 = Control->addAction("&Resume QORSIM", this, &TOnlineWindow::Start1Click);
+  Start1->setObjectName("Start1");
+  Start1->setShortcut(Qt::Key_F8);
+  Stop1 = Control->addAction("&Stop", this, &TOnlineWindow::Stop1Click);
+  Stop1->setObjectName("Stop1");
+  Stop1->setShortcut(Qt::Key_F7);
+  Control->addSeparator()->setObjectName("N1");
+  Exit1 = Control->addAction("E&xit", this, &TOnlineWindow::Exit1Click);
+  Exit1->setObjectName("Exit1");
+  Exit1->setShortcut(Qt::CTRL | Qt::Key_X);
+
+  Background = menuBar()->addMenu("Background");
+  Background->setObjectName("Background");
+  Black1 = Background->addAction("Black", this, &TOnlineWindow::Black1Click);
+  Black1->setObjectName("Black1");
+  Black1->setCheckable(true);
+  Black1->setChecked(true);
+  White1 = Background->addAction("White", this, &TOnlineWindow::White1Click);
+  White1->setObjectName("White1");
+  White1->setCheckable(true);
+
+  About1 = menuBar()->addAction("About", this, &TOnlineWindow::About1Click);
+  About1->setObjectName("About1");
+  About1->setShortcut(Qt::Key_F1);
+
+  // Both exist before the first run: F1 and a drag are handled inside it.
+  ZoomWindow = new TZoomWindow(Plot, this);
+  AboutBox = new TAboutBox(this);
+
+  move(0, 0);
+  const QSize screen = QGuiApplication::primaryScreen()->size();
+  FCanvas->resize(screen.width() - 10, screen.height() - 75);
+  resize(screen.width() - 10, screen.height() - 75 + menuBar()->sizeHint().height());
+  UpdateMenuState();
+}
+
+TOnlineWindow::~TOnlineWindow() { DeleteQorsim(); }
+
+QWidget* TOnlineWindow::Canvas() const { return FCanvas; }
+
+void TOnlineWindow::InitQorsim() {
+  StepCount = 1;
+  StopRequested = false;
+  FDrawnWidth = 0;
+  Plot.Init(StepTotal, RunParams.get(), PlotValues.get(), PlotLabels.get(), AxisTitles.get());
+  UpdateMenuState();
+}
+
+void TOnlineWindow::DeleteQorsim() {
+  FreeKernelArrays();
+  for (TAxis& axis : Plot.Axes)
+    for (auto& points : axis.Points) std::vector<Real6>().swap(points);
+}
+
+void TOnlineWindow::UpdateMenuState() {
+  Stop1->setEnabled(FRunning);
+  Start1->setEnabled(!FRunning && StopRequested && !RunFinished);
+}
+
+void TOnlineWindow::ControlClick() { UpdateMenuState(); }
+
+void TOnlineWindow::Start1Click() {
+  if (FRunning || RunnerEnded()) return;
+  FRunning = true;
+  StopRequested = false;
+  UpdateMenuState();
+  const std::int64_t total = StepTotal;
+  for (std::int64_t i = Plot.NextStep - 1; i <= total; ++i) {
+    if (Plot.PageFull(StepCount) && i != total) NewPage();  // the run goes on after No at a page end
+    PumpEvents();
+    if (StopRequested || RunnerEnded()) return StopLoop();
+    StepCount += 1;
+    const std::int32_t code = CallKernel(kInfoStep);
+    if (code != 0) {
+      RefreshScreen(true);
+      CheckKernelError(code);
+      FRunning = false;
+      return;
+    }
+    AdvanceSimTime();
+    Plot.NextStep += 1;
+    if (Plot.PointDue(static_cast<std::int32_t>(i))) StoreAndDrawPoint();
+    DrawLabels(Plot.PointIndex, false, false);
+    if (Plot.PageFull(StepCount) && i != total - 1 && i != total) {
+      if (Plot.PauseAtPage && Interactive) {
+        RefreshScreen(true);
+        const int answer =
+            messageBox(MsgType::Confirmation, "Continue calculations?", mbYes | mbNo, "QORSIM");
+        if (RunnerEnded()) return StopLoop();
+        if (answer != mrYes) {
+          StopRequested = true;
+          return StopLoop();  // the full page stays on screen; Resume begins the next one
+        }
+      }
+      NewPage();
+    }
+    RefreshScreen(false);
+  }
+  Finish();
+}
+
+void TOnlineWindow::StopLoop() {
+  FRunning = false;
+  UpdateMenuState();
+  RefreshScreen(true);
+}
+
+void TOnlineWindow::Finish() {
+  RunFinished = true;
+  StopRequested = true;
+  StopLoop();
+  if (Interactive &&
+      messageBox(MsgType::Information, "Calculations completed!   Exit the program?",
+                 mbYes | mbNo, "QORSIM") != mrYes)
+    return;
+  EndRunner();
+}
+
+void TOnlineWindow::EndRunner() {
+  hide();
+  ZoomWindow->hide();
+  ExitRunner(0);
+}
+
+void TOnlineWindow::Stop1Click() { StopRequested = true; }
+
+void TOnlineWindow::Exit1Click() { EndRunner(); }
+
+void TOnlineWindow::About1Click() {
+  if (FRunning) {
+    StopRequested = true;  // F1 during a run only pauses it
+    return;
+  }
+  ui().showModal(*AboutBox);
+}
+
+void TOnlineWindow::FormKeyDown(int key) {
+  if (key == Qt::Key_F7 && FRunning)
+    Stop1Click();
+  else if (key == Qt::Key_F8 && StopRequested)
+    Start1Click();
+  else if (key == Qt::Key_Shift && !FCursorShown)
+    DrawLabels(FLabelPoint, true, false);
+}
+
+void TOnlineWindow::Black1Click() {
+  Plot.BlackBackground = true;
+  Black1->setChecked(true);
+  White1->setChecked(false);
+  RepaintAll();
+  RefreshScreen(true);
+  ZoomWindow->update();
+}
+
+void TOnlineWindow::White1Click() {
+  Plot.BlackBackground = false;
+  Black1->setChecked(false);
+  White1->setChecked(true);
+  RepaintAll();
+  RefreshScreen(true);
+  ZoomWindow->update();
+}
+
+void TOnlineWindow::FormResize() {
+  RepaintAll();
+  RefreshScreen(true);
+}
+
+void TOnlineWindow::closeEvent(QCloseEvent* event) {
+  // The plot window is the program's main window: closing it ends the runner.
+  event->accept();
+  EndRunner();
+}
+
+void TOnlineWindow::keyPressEvent(QKeyEvent* event) { FormKeyDown(event->key()); }
+
+void TOnlineWindow::NewPage() {
+  Plot.NewPage();
+  StepCount = 1;
+  RepaintAll();
+}
+
+void TOnlineWindow::AdvanceSimTime() {
+  SimTime = ToReal6(static_cast<double>(static_cast<long double>(SimTime.value()) +
+                                        static_cast<long double>(TimeStep.value())));
+}
+
+void TOnlineWindow::PumpEvents() {
+  // Handling events costs more than a quick kernel step; between two passes that lie closer
+  // together than PumpIntervalNs nothing the user does can have arrived that matters.
+  if (FPumpClock.isValid() && FPumpClock.nsecsElapsed() < PumpIntervalNs) return;
+  QCoreApplication::processEvents();
+  FPumpClock.start();
+}
+
+void TOnlineWindow::RefreshScreen(bool now) {
+  if (!now && FRefreshClock.isValid() && FRefreshClock.elapsed() < 16) return;
+  DrawPendingTime();
+  if (FDirty.isEmpty()) return;
+  if (now)
+    FCanvas->repaint(FDirty);
+  else
+    FCanvas->update(FDirty);
+  FDirty = {};
+  FRefreshClock.start();
+}
+
+void RunLivePlot() {
+  OnlineWindow = new TOnlineWindow;
+  OnlineWindow->InitQorsim();
+  OnlineWindow->show();
+  OnlineWindow->Canvas()->setFocus();
+  OnlineWindow->RepaintAll();
+  OnlineWindow->Start1Click();
+}
+
+} // namespace qor

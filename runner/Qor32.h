@@ -1,0 +1,142 @@
+#pragma once
+// The online plot window: it runs the simulation step by step in the user-interface thread and
+// draws the kernel's variables live against simulated time, page by page, with corner clicks,
+// legend clicks, a Shift reading line and a zoom selection. Everything is drawn into a backing
+// image; the screen is refreshed from it at most about every 16 ms while a run goes on.
+#include "runner/Qor32Plot.h"
+
+#include <QElapsedTimer>
+#include <QFont>
+#include <QImage>
+#include <QMainWindow>
+#include <QPoint>
+#include <QPointer>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class QAction;
+class QMenu;
+class QPainter;
+
+namespace qor {
+
+class TAboutBox;
+class TZoomWindow;
+class TPlotCanvas;
+
+class TOnlineWindow : public QMainWindow {
+  Q_OBJECT
+public:
+  // The drawing state, the menus, the zoom window and the about box; the window takes its place
+  // at (0, 0) with a client area of the screen less 10 by 75 pixels.
+  explicit TOnlineWindow(QWidget* parent = nullptr);
+  ~TOnlineWindow() override;  // FormDestroy: frees the kernel buffers and the curves
+
+  // Sets up the plot from the kernel's initialise results (the runner's buffers).
+  void InitQorsim();
+  void DeleteQorsim();
+
+  // The run loop: the first run and every Resume. Returns when the run stops, or when the user
+  // keeps the window after the last step; ends the runner otherwise. Never re-enters.
+  void Start1Click();
+  void Stop1Click();
+  void Exit1Click();
+  void ControlClick();  // the Calculations menu opens
+  void About1Click();
+  void Black1Click();
+  void White1Click();
+  void FormKeyDown(int key);
+
+  // Mouse handlers in client pixels (the plot area below the menu).
+  void WMMouseMove(int x, int y, Qt::KeyboardModifiers keys, Qt::MouseButtons buttons);
+  void WMLButtonDown(int x, int y);
+  void WMLButtonUp(int x, int y);
+  void WMRButtonDown(int x, int y);
+  void Zoom();
+
+  // The whole window drawn anew (background erased): plot area, axes, legends, time, curves.
+  void RepaintAll();
+  void DrawAxeX(QPainter& p);
+  void DrawAxeY(QPainter& p, int axis);             // 1 left, 2 right
+  void DrawTime(QPainter& p, std::int32_t point, double t);
+  void DrawLabels(std::int32_t point, bool names, bool titles);
+
+  bool Running() const { return FRunning; }
+  const QImage& Image() const { return FImage; }
+  QWidget* Canvas() const;
+
+  qor32::TLivePlot Plot;
+  std::function<bool()> ShiftPressed;  // the Shift key; tests replace it
+  // Pending events are handled before a step once this much time has passed since they were
+  // last handled (0: before every step).
+  qint64 PumpIntervalNs = 1000000;
+
+  std::int32_t FLeftLabelWidth = 25, FRightLabelWidth = 25;
+  std::int32_t FLabelPoint = 1;
+  bool FNamesShown = false;
+  bool FDragging = false;
+  qor32::TRect FPlotRect;
+  std::array<qor32::TRect, 4> FCornerRect{};
+  int FActiveCorner = 0;
+  std::int32_t FPlotWidth = 1, FPlotHeight = 1;
+  const std::int32_t FMarginX = 85, FMarginTop = 100, FMarginBottom = 50;
+  std::int32_t FDrawnWidth = 0;
+  QPoint FDragStart, FDragEnd, FDragLast;
+  bool FCursorShown = false;
+  std::vector<std::int32_t> FPointX;  // indexed 1 .. qor32::PointCapacity
+
+  QMenu* Control;
+  QAction* Start1;
+  QAction* Stop1;
+  QAction* Exit1;
+  QMenu* Background;
+  QAction* Black1;
+  QAction* White1;
+  QAction* About1;
+  TZoomWindow* ZoomWindow;
+  TAboutBox* AboutBox;
+
+protected:
+  void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;  // keys that reach the window, not the canvas
+
+private:
+  friend class TPlotCanvas;
+  void FormResize();
+  void UpdateMenuState();
+  void StopLoop();
+  void Finish();
+  void EndRunner();
+  void NewPage();
+  void StoreAndDrawPoint();
+  void AdvanceSimTime();
+  void MarkDirty(const QRect& r) { FDirty |= r; }
+  void RefreshScreen(bool now);
+  void PumpEvents();
+  void DrawPendingTime();
+  void EnsureImage();
+  QColor GridColor() const;
+  QColor TickColor() const;
+  void ReadingLineAt(int x);
+
+  TPlotCanvas* FCanvas;
+  QImage FImage;
+  QRect FDirty;
+  QElapsedTimer FRefreshClock;
+  QElapsedTimer FPumpClock;
+  bool FTimePending = false;  // the run's time text is drawn when the screen is refreshed
+  bool FRunning = false;
+  std::int32_t FValuesPoint = -1;  // the point whose values the legend shows, -1 none
+};
+
+// The plot window of the run, while it exists.
+inline QPointer<TOnlineWindow> OnlineWindow;
+
+// The start-up's live-plot run: the window is made, set up from the kernel's first results,
+// shown, and runs the deck.
+void RunLivePlot();
+
+} // namespace qor

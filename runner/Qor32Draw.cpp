@@ -1,0 +1,255 @@
+// The drawing of the plot window: plot area, axes, time text, legends and curves.
+#include "runner/Qor32.h"
+
+#include "platform/Latin1.h"
+#include "runner/Prog32U.h"
+#include "runner/Qor32Canvas.h"
+#include "runner/Qor32Format.h"
+#include "runner/Qor32Paint.h"
+
+#include <QPainter>
+
+#include <algorithm>
+
+namespace qor {
+
+using namespace qor32;
+
+namespace {
+
+QString Q(const std::string& s) { return toQ(s); }
+
+QPen CurvePen(const QColor& c) {
+  QPen pen(c, 1);
+  pen.setCosmetic(true);
+  pen.setCapStyle(Qt::FlatCap);  // lines leave out their end pixel
+  return pen;
+}
+
+} // namespace
+
+QColor TOnlineWindow::GridColor() const {
+  return Plot.BlackBackground ? Qt::black : Qt::white;
+}
+
+QColor TOnlineWindow::TickColor() const {
+  return Plot.BlackBackground ? Qt::white : Qt::black;
+}
+
+void TOnlineWindow::EnsureImage() {
+  const QSize size = FCanvas->size().expandedTo(QSize(1, 1));
+  if (FImage.size() != size) FImage = QImage(size, QImage::Format_RGB32);
+}
+
+void TOnlineWindow::RepaintAll() {
+  EnsureImage();
+  FValuesPoint = -1;
+  const int W = FImage.width(), H = FImage.height();
+  // The plot keeps at least one pixel each way, however small the window.
+  FPlotRect.Left = FMarginX;
+  FPlotRect.Top = 10 + FMarginTop;
+  FPlotRect.Right = std::max(W - FMarginX, FPlotRect.Left + 1);
+  FPlotRect.Bottom = std::max(H + 10 - FMarginBottom, FPlotRect.Top + 1);
+  FPointX[1] = FPlotRect.Left;
+  const int cx[4] = {FPlotRect.Left, FPlotRect.Left, FPlotRect.Right, FPlotRect.Right};
+  const int cy[4] = {FPlotRect.Top, FPlotRect.Bottom, FPlotRect.Top, FPlotRect.Bottom};
+  for (int c = 0; c < 4; ++c)
+    FCornerRect[static_cast<std::size_t>(c)] = {cx[c] - CornerHalfSize, cy[c] - CornerHalfSize,
+                                                cx[c] + CornerHalfSize, cy[c] + CornerHalfSize};
+  FPlotWidth = FPlotRect.Right - FPlotRect.Left;
+  FPlotHeight = FPlotRect.Bottom - FPlotRect.Top;
+  {
+    QPainter p(&FImage);
+    p.fillRect(FImage.rect(), kTextBackground);
+    FillPlotArea(p, FPlotRect, Plot.BlackBackground);
+    DrawAxeX(p);
+    DrawAxeY(p, 1);
+    DrawAxeY(p, 2);
+  }
+  DrawLabels(Plot.PointIndex, true, true);
+  FTimePending = false;
+  {
+    QPainter p(&FImage);
+    p.setFont(LabelFont());
+    DrawTime(p, 0, SimTime.value());
+    // The reading line needs the points' places also while every curve is hidden.
+    for (std::int32_t i = 2; i <= Plot.PointIndex; ++i)
+      FPointX[static_cast<std::size_t>(i)] =
+          PointX(FPlotRect.Left, FPlotWidth, i, Plot.Paging.PointsPerPage);
+    p.setClipRect(FPlotRect.Left, FPlotRect.Top, FPlotWidth, FPlotHeight);
+    for (const TAxis& axis : Plot.Axes)
+      for (int j = 0; j < axis.CurveCount; ++j) {
+        if (!axis.Visible[static_cast<std::size_t>(j)]) continue;
+        p.setPen(CurvePen(axis.Pens[static_cast<std::size_t>(j)]));
+        for (std::int32_t i = 2; i <= Plot.PointIndex; ++i)
+          LineTo(p, FPointX[static_cast<std::size_t>(i - 1)],
+                 ValueY(FPlotRect.Bottom, FPlotHeight, axis.Point(j, i - 1), axis.Min, axis.Max),
+                 FPointX[static_cast<std::size_t>(i)],
+                 ValueY(FPlotRect.Bottom, FPlotHeight, axis.Point(j, i), axis.Min, axis.Max));
+      }
+  }
+  // Marks that were on the image stay on it, so that removing them later restores the page.
+  if (FCursorShown) XorVLine(FImage, FDragLast.x(), FPlotRect.Top, FPlotRect.Bottom);
+  if (FDragging) XorFrame(FImage, FDragStart.x(), FDragStart.y(), FDragLast.x(), FDragLast.y());
+  MarkDirty(FImage.rect());
+}
+
+void TOnlineWindow::DrawAxeX(QPainter& p) {
+  const std::int64_t divisions = Plot.TimeDivisions;
+  QPen tick(TickColor(), 1);
+  tick.setCosmetic(true);
+  p.setPen(tick);
+  for (std::int64_t t = 1; t <= divisions * TickSubdivisions; ++t) {
+    if (t % TickSubdivisions == 0) continue;
+    const int x = FPlotRect.Left + TickOffset(t, FPlotWidth, divisions * TickSubdivisions);
+    LineTo(p, x, FPlotRect.Bottom - 1, x, FPlotRect.Bottom - PlotXTickLength);
+  }
+  const double pd = Plot.PageSpan();
+  TValueFormat format;
+  ChooseAxisFormat(format, pd / static_cast<double>(divisions), Plot.PageEnd());
+  p.setFont(LabelFont());
+  int lastRight = -999;
+  for (std::int64_t t = 0; t <= divisions; ++t) {
+    const int x = FPlotRect.Left + TickOffset(t, FPlotWidth, divisions);
+    const QString label =
+        Q(FormatValue(format, Plot.PageStart() + pd * static_cast<double>(t) /
+                                                     static_cast<double>(divisions)));
+    const int half = TextWidth(p, label) / 2;
+    if (x - half > lastRight) {
+      TextOut(p, x, FPlotRect.Bottom + 5, label, Qt::black, TextAlign::Center);
+      lastRight = x + half;
+    }
+    if (t > 0 && t < divisions) DottedLine(p, x, FPlotRect.Top, x, FPlotRect.Bottom, GridColor());
+  }
+}
+
+void TOnlineWindow::DrawAxeY(QPainter& p, int axisNo) {
+  const TAxis& axis = Plot.Axes[static_cast<std::size_t>(axisNo - 1)];
+  const bool left = axisNo == 1;
+  const std::int64_t divisions = std::max(1, axis.Divisions);
+  QPen tick(TickColor(), 1);
+  tick.setCosmetic(true);
+  p.setPen(tick);
+  for (std::int64_t t = 1; t <= divisions * TickSubdivisions; ++t) {
+    if (t % TickSubdivisions == 0) continue;
+    const int y = FPlotRect.Top + TickOffset(t, FPlotHeight, divisions * TickSubdivisions);
+    if (left)
+      LineTo(p, FPlotRect.Left, y, FPlotRect.Left + PlotYTickLength, y);
+    else
+      LineTo(p, FPlotRect.Right - 1, y, FPlotRect.Right - 1 - PlotYTickLength, y);
+  }
+  TValueFormat format;
+  ChooseAxisFormat(format, (axis.Max - axis.Min) / static_cast<double>(divisions), axis.Max);
+  p.setFont(LabelFont());
+  for (std::int64_t t = 0; t <= divisions; ++t) {
+    const int y = FPlotRect.Bottom - TickOffset(t, FPlotHeight, divisions);
+    const QString label = Q(FormatValue(
+        format, axis.Min + (axis.Max - axis.Min) * static_cast<double>(t) /
+                               static_cast<double>(divisions)));
+    if (left) {
+      const QRect r = TextOut(p, FPlotRect.Left - 5, y - 10, label, Qt::black, TextAlign::Right);
+      FLeftLabelWidth = std::max(FLeftLabelWidth, r.width());
+      if (t > 0 && t < divisions) DottedLine(p, FPlotRect.Left, y, FPlotRect.Right, y, GridColor());
+    } else {
+      const QRect r = TextOut(p, FPlotRect.Right + 4, y - 10, label, Qt::black);
+      FRightLabelWidth = std::max(FRightLabelWidth, r.width());
+    }
+  }
+}
+
+void TOnlineWindow::DrawTime(QPainter& p, std::int32_t point, double t) {
+  if (point != 0) t = Plot.PointTime(point);
+  const int x = static_cast<int>(
+      Round((static_cast<long double>(FPlotRect.Left) + FPlotRect.Right) * 0.5L - 75));
+  MarkDirty(TextOut(p, x, FPlotRect.Bottom + 25, Q(SimulationTimeText(t)), ColorOf(2)));
+}
+
+void TOnlineWindow::DrawLabels(std::int32_t point, bool names, bool titles) {
+  FLabelPoint = point;
+  const bool shift = ShiftPressed();
+  names = names || titles || (!shift && !FNamesShown);
+  // The horizontal titles stand unchanged since the last repaint drew them, and so do the values
+  // of a point already shown: a pass of the run loop then draws nothing.
+  if (!names && (!shift || FValuesPoint == point)) return;
+  EnsureImage();
+  const std::int32_t at = std::clamp(point, 1, Plot.PointIndex);
+  QPainter p(&FImage);
+  if (titles) {
+    p.setFont(TitleFont());
+    const auto vertical = [&](const std::string& title, int x) {
+      const QString text = Q(title);
+      const int w = TextWidth(p, text);
+      p.save();
+      p.translate(x, FPlotRect.Bottom + (w - FPlotHeight) / 2);
+      p.rotate(-90);
+      TextOut(p, 0, 0, text, Qt::black);
+      p.restore();
+    };
+    vertical(Plot.Title1, FPlotRect.Left - FLeftLabelWidth - 30);
+    vertical(Plot.Title2, FPlotRect.Right + FRightLabelWidth + 10);
+  }
+  p.setFont(LabelFont());
+  TextOut(p, FPlotRect.Left, 0, Q(Plot.Title1), Qt::black);
+  TextOut(p, FPlotRect.Right - 200, 0, Q(Plot.Title2), Qt::black);
+  for (int a = 0; a < 2; ++a) {
+    TAxis& axis = Plot.Axes[static_cast<std::size_t>(a)];
+    const int column0 = a == 0 ? FPlotRect.Left : FPlotRect.Right - 200;
+    const QString valueTail(a == 0 ? 12 : 15, ' ');
+    for (int j = 0; j < axis.CurveCount; ++j) {
+      const auto sj = static_cast<std::size_t>(j);
+      const int x = column0 + (j < 5 ? 0 : 100);
+      const int y = 20 + 16 * (j % 5);
+      const QColor color = axis.Visible[sj] ? axis.Pens[sj] : ColorOf(10);
+      if (names) {
+        if (a == 0) FNamesShown = true;
+        p.setPen(CurvePen(axis.Pens[sj]));
+        LineTo(p, x, y + 8, x + 15, y + 8);
+        const QString text = Q(axis.Labels[sj]) + QString(13, ' ');
+        TextOut(p, x + 20, y, text, color);
+        axis.LabelRect[sj] = {x, y, x + TextWidth(p, text), y + 19};
+      }
+      if (shift) {
+        if (a == 0) FNamesShown = false;
+        const double v = axis.Point(j, at);
+        TValueFormat format;
+        ChooseValueFormat(format, 4, v);
+        TextOut(p, x + 20, y, Q(FormatValue(format, v)) + valueTail, color);
+      }
+    }
+  }
+  FValuesPoint = shift ? point : -1;
+  MarkDirty(titles ? FImage.rect() : QRect(0, 0, FImage.width(), FPlotRect.Top));
+}
+
+// Every stored point shows the newest time in the same place, so only the last one before the
+// screen is refreshed needs drawing.
+void TOnlineWindow::DrawPendingTime() {
+  if (!FTimePending) return;
+  FTimePending = false;
+  QPainter p(&FImage);
+  p.setFont(DefaultFont());
+  DrawTime(p, 0, SimTime.value());
+}
+
+void TOnlineWindow::StoreAndDrawPoint() {
+  if (!Plot.StorePoint(PlotValues.get())) return;
+  const std::int32_t i = Plot.PointIndex;
+  const int x0 = PointX(FPlotRect.Left, FPlotWidth, i - 1, Plot.Paging.PointsPerPage);
+  const int x1 = PointX(FPlotRect.Left, FPlotWidth, i, Plot.Paging.PointsPerPage);
+  FPointX[static_cast<std::size_t>(i)] = x1;
+  FDrawnWidth = x1 - FPlotRect.Left;
+  EnsureImage();
+  FTimePending = true;
+  QPainter p(&FImage);
+  p.setClipRect(FPlotRect.Left, FPlotRect.Top, FPlotWidth, FPlotHeight);
+  for (const TAxis& axis : Plot.Axes)
+    for (int j = 0; j < axis.CurveCount; ++j) {
+      if (!axis.Visible[static_cast<std::size_t>(j)]) continue;
+      p.setPen(CurvePen(axis.Pens[static_cast<std::size_t>(j)]));
+      LineTo(p, x0, ValueY(FPlotRect.Bottom, FPlotHeight, axis.Point(j, i - 1), axis.Min, axis.Max),
+             x1, ValueY(FPlotRect.Bottom, FPlotHeight, axis.Point(j, i), axis.Min, axis.Max));
+    }
+  MarkDirty(QRect(std::min(x0, x1), FPlotRect.Top, std::abs(x1 - x0) + 1, FPlotHeight));
+}
+
+} // namespace qor

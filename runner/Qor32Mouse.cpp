@@ -1,0 +1,125 @@
+// The mouse of the plot window: corner clicks on the axes, legend clicks, the Shift reading line
+// and the zoom rectangle.
+#include "runner/Qor32.h"
+
+#include "platform/Interaction.h"
+#include "runner/Prog32U.h"
+#include "runner/Qor32Canvas.h"
+#include "runner/Qor32Paint.h"
+#include "runner/Zoomu.h"
+
+#include <QPainter>
+
+namespace qor {
+
+using namespace qor32;
+
+void TOnlineWindow::ReadingLineAt(int x) {
+  XorVLine(FImage, x, FPlotRect.Top, FPlotRect.Bottom);
+  MarkDirty(QRect(x, FPlotRect.Top, 1, FPlotHeight));
+}
+
+void TOnlineWindow::WMMouseMove(int x, int y, Qt::KeyboardModifiers keys,
+                                Qt::MouseButtons buttons) {
+  EnsureImage();
+  FActiveCorner = 0;
+  for (int c = 0; c < 4; ++c)
+    if (FCornerRect[static_cast<std::size_t>(c)].contains(x, y)) {
+      FActiveCorner = c + 1;
+      FCanvas->setCursor(Qt::SizeVerCursor);
+      RefreshScreen(true);
+      return;
+    }
+  // Alt is not among the keys a mouse message reports.
+  const bool onlyShift = keys.testFlag(Qt::ShiftModifier) && !keys.testFlag(Qt::ControlModifier) &&
+                         buttons == Qt::NoButton;
+  if (FDragging) {
+    FCanvas->setCursor(Qt::SizeAllCursor);
+    XorFrame(FImage, FDragStart.x(), FDragStart.y(), FDragLast.x(), FDragLast.y());
+    XorFrame(FImage, FDragStart.x(), FDragStart.y(), x, y);
+    MarkDirty(QRect(FDragStart, FDragLast).normalized().adjusted(-1, -1, 1, 1));
+    MarkDirty(QRect(FDragStart, QPoint(x, y)).normalized().adjusted(-1, -1, 1, 1));
+    FDragLast = QPoint(x, y);
+  } else {
+    FCanvas->setCursor(Qt::ArrowCursor);
+    if (FCursorShown && !onlyShift) {
+      ReadingLineAt(FDragLast.x());
+      FCursorShown = false;
+      DrawLabels(1, true, true);
+    } else if (onlyShift && FPlotRect.contains(x, y)) {
+      const std::int32_t i = PointAtX(FPointX, Plot.PointIndex, x, FPlotRect.Right);
+      DrawLabels(i, true, false);
+      {
+        FTimePending = false;
+        QPainter p(&FImage);
+        p.setFont(DefaultFont());
+        DrawTime(p, i, 0);
+      }
+      if (!FCursorShown) {
+        FDragLast = QPoint(x, y);
+        FCursorShown = true;
+      } else if (FDragLast.x() != 0) {
+        ReadingLineAt(FDragLast.x());
+      }
+      ReadingLineAt(x);
+      FDragLast = QPoint(x, y);
+    }
+  }
+  RefreshScreen(true);
+}
+
+void TOnlineWindow::WMLButtonDown(int x, int y) {
+  if (FCursorShown) return;
+  FDragStart = FDragLast = QPoint(x, y);
+  for (TAxis& axis : Plot.Axes)
+    for (int j = 0; j < axis.CurveCount; ++j)
+      if (axis.LabelRect[static_cast<std::size_t>(j)].contains(x, y)) {
+        auto&& visible = axis.Visible[static_cast<std::size_t>(j)];
+        visible = !visible;
+        RepaintAll();
+        RefreshScreen(true);
+        ZoomWindow->update();
+        return;
+      }
+  if (StopRequested && !FDragging && FPlotRect.contains(x, y)) FDragging = true;
+  if (FActiveCorner != 0) {
+    CornerWiden(Plot.Axes[static_cast<std::size_t>(AxisOfCorner(FActiveCorner))], FActiveCorner);
+    RepaintAll();
+    RefreshScreen(true);
+    ZoomWindow->update();
+  }
+}
+
+void TOnlineWindow::WMRButtonDown(int, int) {
+  if (FCursorShown || FActiveCorner == 0) return;
+  CornerNarrow(Plot.Axes[static_cast<std::size_t>(AxisOfCorner(FActiveCorner))], FActiveCorner);
+  RepaintAll();
+  RefreshScreen(true);
+  ZoomWindow->update();
+}
+
+void TOnlineWindow::WMLButtonUp(int x, int y) {
+  if (FCursorShown) return;
+  FDragEnd = QPoint(x, y);
+  if (!FDragging) return;
+  FDragging = false;
+  XorFrame(FImage, FDragStart.x(), FDragStart.y(), FDragLast.x(), FDragLast.y());
+  MarkDirty(QRect(FDragStart, FDragLast).normalized().adjusted(-1, -1, 1, 1));
+  FCanvas->setCursor(Qt::ArrowCursor);
+  RefreshScreen(true);
+  if (!ZoomDragQualifies(FDragStart.x(), FDragStart.y(), x, y, FDrawnWidth)) return;
+  if (SelectZoom(Plot, FPointX, FPlotRect, FDragStart.x(), FDragStart.y(), x, y))
+    Zoom();
+  else
+    messageBox(MsgType::Information, "Can't zoom, Please choose a larger area!", mbOK,
+               "Information");
+}
+
+void TOnlineWindow::Zoom() {
+  ZoomWindow->show();
+  ZoomWindow->raise();
+  ZoomWindow->activateWindow();
+  ZoomWindow->update();
+}
+
+} // namespace qor

@@ -1,0 +1,107 @@
+#include "runner/Qor32Paint.h"
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace qor32 {
+
+namespace {
+
+QFont PixelFont(int pixels, bool bold) {
+  QFont f("DejaVu Sans");
+  f.setPixelSize(pixels);
+  f.setBold(bold);
+  f.setKerning(false);
+  return f;
+}
+
+void XorFill(QPainter& p, int x, int y, int w, int h) {
+  if (w > 0 && h > 0) p.fillRect(x, y, w, h, Qt::white);
+}
+
+} // namespace
+
+QFont LabelFont() { return PixelFont(12, false); }
+QFont TitleFont() { return PixelFont(14, true); }
+QFont DefaultFont() { return PixelFont(13, true); }
+
+int TextWidth(QPainter& p, const QString& text) {
+  return QFontMetrics(p.font()).horizontalAdvance(text);
+}
+
+QRect TextOut(QPainter& p, int x, int y, const QString& text, const QColor& color,
+              TextAlign align) {
+  const QFontMetrics fm(p.font());
+  const int w = fm.horizontalAdvance(text);
+  const int left = align == TextAlign::Left ? x : align == TextAlign::Right ? x - w : x - w / 2;
+  const QRect r(left, y, w, fm.height());
+  p.fillRect(r, kTextBackground);
+  p.setPen(color);
+  p.drawText(r, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, text);
+  return r;
+}
+
+void LineTo(QPainter& p, int x0, int y0, int x1, int y1) {
+  if (x0 == x1 && y0 == y1) return;
+  if (x0 == x1 || y0 == y1) {
+    // Axis-parallel lines are exact: the pixels from the start up to the end, end excluded.
+    const int dx = (x1 > x0) - (x1 < x0), dy = (y1 > y0) - (y1 < y0);
+    p.drawLine(x0, y0, x1 - dx, y1 - dy);
+    return;
+  }
+  if (p.pen().capStyle() != Qt::FlatCap) {
+    QPen pen = p.pen();
+    pen.setCapStyle(Qt::FlatCap);
+    p.setPen(pen);
+  }
+  p.drawLine(x0, y0, x1, y1);
+}
+
+void DottedLine(QPainter& p, int x0, int y0, int x1, int y1, const QColor& color) {
+  QPen grey(kTextBackground, 1);
+  grey.setCosmetic(true);
+  p.setPen(grey);
+  LineTo(p, x0, y0, x1, y1);
+  QPen dots(color, 1);
+  dots.setCosmetic(true);
+  dots.setDashPattern({1.0, 1.0});
+  dots.setCapStyle(Qt::FlatCap);
+  p.setPen(dots);
+  LineTo(p, x0, y0, x1, y1);
+}
+
+void FillPlotArea(QPainter& p, const TRect& r, bool black) {
+  const QRect q(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+  p.fillRect(q, black ? Qt::black : Qt::white);
+  QPen frame(Qt::black, 1);
+  frame.setCosmetic(true);
+  p.setPen(frame);
+  p.setBrush(Qt::NoBrush);
+  p.drawRect(q.adjusted(0, 0, -1, -1));
+}
+
+void XorFrame(QImage& image, int x0, int y0, int x1, int y1) {
+  const int l = std::min(x0, x1), r = std::max(x0, x1);
+  const int t = std::min(y0, y1), b = std::max(y0, y1);
+  const int w = r - l, h = b - t;
+  if (w <= 0 || h <= 0) return;
+  QPainter p(&image);
+  p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+  XorFill(p, l, t, w, 1);                       // top row
+  if (h > 1) XorFill(p, l, b - 1, w, 1);        // bottom row
+  if (h > 2) {
+    XorFill(p, l, t + 1, 1, h - 2);             // left column between the rows
+    if (w > 1) XorFill(p, r - 1, t + 1, 1, h - 2);
+  }
+}
+
+void XorVLine(QImage& image, int x, int top, int bottom) {
+  QPainter p(&image);
+  p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+  XorFill(p, x, top, 1, bottom - top);
+}
+
+} // namespace qor32

@@ -1,0 +1,46 @@
+#pragma once
+// Drawing primitives shared by the plot window and the zoom window, in the manner of the old
+// drawing calls: texts placed by their top-left corner on an opaque grey background, lines that
+// leave out their end pixel, dotted grid lines with grey gaps, and inverting marks that vanish
+// when they are drawn a second time.
+#include "runner/Qor32Plot.h"
+
+#include <QColor>
+#include <QFont>
+#include <QRect>
+#include <QString>
+
+class QImage;
+class QPainter;
+
+namespace qor32 {
+
+// The window's own colour, also the opaque background of texts and of the grid's gaps.
+inline const QColor kTextBackground(192, 192, 192);
+
+QFont LabelFont();    // axis labels, legends, horizontal titles
+QFont TitleFont();    // vertical axis titles (drawn turned by 90 degrees)
+QFont DefaultFont();  // what a fresh device context held: the time text during a run
+
+enum class TextAlign { Left, Right, Center };
+// Text with its top at y and its left, right or centre at x, on the grey background; returns
+// the rectangle it covers.
+QRect TextOut(QPainter& p, int x, int y, const QString& text, const QColor& color,
+              TextAlign align = TextAlign::Left);
+int TextWidth(QPainter& p, const QString& text);
+
+// A line from (x0, y0) towards (x1, y1) without its end pixel, in the painter's pen.
+void LineTo(QPainter& p, int x0, int y0, int x1, int y1);
+// A dotted horizontal or vertical line in color, its gaps grey; without its end pixel.
+void DottedLine(QPainter& p, int x0, int y0, int x1, int y1, const QColor& color);
+// The plot area: filled black or white, framed by a black line one pixel wide inside it.
+void FillPlotArea(QPainter& p, const TRect& r, bool black);
+
+// Inverting marks on the image: every pixel of the mark is inverted exactly once, so drawing a
+// mark twice restores the image. The rubber band is the frame of the rectangle spanned by two
+// corners (right and bottom edges just inside, as the old rectangle call drew it); the reading
+// line runs from top to bottom - 1.
+void XorFrame(QImage& image, int x0, int y0, int x1, int y1);
+void XorVLine(QImage& image, int x, int top, int bottom);
+
+} // namespace qor32

@@ -1,0 +1,102 @@
+// Arbitrary bytes as a deck and as the type-information file of every unit in it: the unit
+// parser, the type-information reader and the constants scanner must neither crash nor read
+// outside their data, and the counts they keep must hold.
+//
+// Input: byte 0 places the split between deck and type file, bit 0 of byte 1 leaves the type
+// file out (the open error), the rest is the deck followed by the type file.
+#include "deck_editor/Makeqorp_Constants.h"
+#include "deck_editor/Makeqorp_Message.h"
+#include "deck_editor/Makeqorp_TypeInfo.h"
+#include "deck_editor/Makeqorp_Unit.h"
+#include "workbench/Utilu.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+const std::string& Dir() {
+  static const std::string dir = [] {
+    char name[] = "/tmp/qor_deck_fuzz_XXXXXX";
+    if (!mkdtemp(name))
+      std::abort();
+    const std::string path = name;
+    if (std::system(("mkdir -p " + path + "/INFO").c_str()) != 0)
+      std::abort();
+    return path;
+  }();
+  return dir;
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+void Check(bool condition) {
+  if (!condition)
+    std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const bool quiet = [] {
+    SetDeckMessageSink([](const std::string& text) { Check(text.size() < 2048); });
+    return true;
+  }();
+  (void)quiet;
+  if (size < 2)
+    return 0;
+  const std::size_t split = 2 + (size - 2) * data[0] / 255;
+  const bool typeFileMissing = (data[1] & 1) != 0;
+  const std::string deckText(reinterpret_cast<const char*>(data) + 2, split - 2);
+  const std::string typeText(reinterpret_cast<const char*>(data) + split, size - split);
+  const std::string deckPath = Dir() + "/FUZZ.DCK";
+  WriteFile(deckPath, deckText);
+
+  TDeckItemList variables;
+  variables.Add(TDeckItem("MSEL", "0", "0", "2", 0));
+  variables.Add(TDeckItem("BIG", "0", "0", "1E300", 0));
+
+  // The generator's deck reader: units are read with their type file, other lines passed over.
+  TInputFile deck;
+  Check(deck.Open(deckPath));
+  PendingLine = {};
+  std::string line;
+  bool have = deck.ReadLine(line);
+  while (have) {
+    TrimBlanks(line);
+    const int typeNo = WordAsInteger(line, 4);
+    if (UpperStr(line.substr(0, 3)) == "UNI" && !IsSkipType(typeNo)) {
+      const std::string typePath = TypeInfoFileName(Dir(), typeNo);
+      if (!typeFileMissing)
+        WriteFile(typePath, typeText);
+      TUnitInfo unit;
+      unit.Init(deck, line, Dir(), variables);
+      std::remove(typePath.c_str());
+      Check(unit.ParamValues.size() <= static_cast<std::size_t>(std::max(unit.SavedParamCount, 0)));
+      Check(unit.InputConnections.size() <=
+            static_cast<std::size_t>(std::max(unit.SavedInputCount, 0)));
+      Check(unit.Derivatives.size() <= unit.DerivativeCount);
+      Check(!unit.NoData || (unit.ParamInfos.empty() && unit.InputInfos.empty()));
+      Check(unit.UnitLine.size() <= 255 && unit.DisplayText.size() <= 255);
+      if (PendingLine.Handed) {
+        line = PendingLine.Line;
+        continue;
+      }
+    }
+    have = deck.ReadLine(line);
+  }
+
+  ScanDeckConstants(deckPath);
+  if (DeckConstants) {
+    for (const TDeckItem& item : *DeckConstants)
+      Check(item.GetDescription().size() <= 40 && item.GetName().size() <= 255);
+  }
+  Check(FormatInts(deckText.substr(0, 300), {1, -2, 3, -4, 5, -6, 7, -8, 9, -10}).size() <= 255);
+  return 0;
+}

@@ -1,0 +1,543 @@
+// The kernel library bound at run time and called as the runner calls it, and the
+// driver program that does the same from the command line.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "kernel/Knumber.h"
+#include "kernel/Ksim.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Entry = void (*)(int32_t*, double*, double*, char*, char*, char*);
+
+Entry kernelEntry() {
+  static Entry entry = [] {
+    void* h = dlopen(QOR_DEMO_DIR "/QORCORE32.so", RTLD_NOW | RTLD_LOCAL);
+    return h ? reinterpret_cast<Entry>(dlsym(h, "QORSIM")) : nullptr;
+  }();
+  return entry;
+}
+
+// The six buffers the runner owns, and its two calls.
+struct KernelCalls {
+  int32_t info = 0;
+  double rp[20] = {};
+  double pv[20] = {};
+  char labels[160] = {};
+  char titles[100] = {};
+  char deck[80] = {};
+
+  int32_t init(const std::string& path) {
+    std::memset(deck, 0, sizeof deck);
+    std::memcpy(deck, path.data(), std::min<std::size_t>(path.size(), 79));
+    return call(0);
+  }
+  int32_t step() { return call(1); }
+  int32_t call(int32_t request) {
+    info = request;
+    kernelEntry()(&info, rp, pv, labels, titles, deck);
+    return info;
+  }
+  int32_t stepTotal() const { return static_cast<int32_t>(std::nearbyint((rp[1] - rp[0]) / rp[2])) + 1; }
+  // Every step call; returns the first non-zero result, or 0.
+  int32_t runAll() {
+    for (int32_t i = stepTotal(); i > 0; --i)
+      if (step() != 0) return info;
+    return 0;
+  }
+};
+
+std::string readFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::vector<std::string> fileLines(const fs::path& p) {
+  std::vector<std::string> lines;
+  std::istringstream in(readFile(p));
+  std::string l;
+  while (std::getline(in, l)) {
+    if (!l.empty() && l.back() == '\r') l.pop_back();
+    lines.push_back(l);
+  }
+  return lines;
+}
+
+bool allLinesEndCrLf(const std::string& text) {
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) return false;
+  return !text.empty() && text.back() == '\n';
+}
+
+class KernelRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(kernelEntry(), nullptr) << "QORCORE32.so or its entry QORSIM is missing";
+    // The directory name holds a dot: companion names must not be cut there.
+    char tmpl[] = "/tmp/qork.XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  fs::path demo(const std::string& name) {
+    const fs::path to = dir_ / name;
+    fs::copy_file(fs::path(QOR_DEMO_DIR) / name, to, fs::copy_options::overwrite_existing);
+    return to;
+  }
+  fs::path write(const std::string& name, const std::string& text) {
+    const fs::path to = dir_ / name;
+    fs::create_directories(to.parent_path());
+    std::ofstream(to, std::ios::binary) << text;
+    return to;
+  }
+  fs::path dir_;
+};
+
+std::string listing(const fs::path& deck) { return readFile(fs::path(qork::companionBase(deck.string()) + ".LST")); }
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+}  // namespace
+
+TEST_F(KernelRun, LivePlotDeckFillsThePlotSlotsLabelsAndTitles) {
+  KernelCalls r;
+  const fs::path deck = demo("LIVEPLOT.DCK");
+  ASSERT_EQ(r.init(deck), 0) << listing(deck);
+  EXPECT_EQ(r.rp[0], 0.0);
+  EXPECT_EQ(r.rp[1], 48.0);
+  EXPECT_EQ(r.rp[2], 0.05);
+  EXPECT_EQ(r.rp[5], 10.0);
+  EXPECT_EQ(r.rp[6], 2.0);
+  EXPECT_EQ(r.rp[7], -10.0);
+  EXPECT_EQ(r.rp[8], 110.0);
+  EXPECT_EQ(r.rp[9], -400.0);
+  EXPECT_EQ(r.rp[10], 400.0);
+  EXPECT_EQ(r.rp[14], 3.0);
+  EXPECT_EQ(r.rp[15], 8.0);
+  EXPECT_GE(r.rp[16], 1.0);
+  EXPECT_GE(r.rp[18], 0.0);
+  EXPECT_EQ(r.stepTotal(), 961);
+  EXPECT_EQ(std::string(r.labels, 16), "Square  Tau 0.25");
+  EXPECT_EQ(std::string(r.labels + 8 * 11, 8), "Slope 1 ");
+  EXPECT_EQ(std::string(r.labels + 8 * 12, 8), std::string(8, ' '));
+  EXPECT_EQ(std::string(r.titles, 50), "Lag outputs" + std::string(39, ' '));
+  EXPECT_EQ(std::string(r.titles + 50, 50), "Slopes, 1/h" + std::string(39, ' '));
+  EXPECT_EQ(r.pv[0], 0.0);
+  // The square wave rises at TIME 4, step call 81; the fastest lag follows it.
+  for (int i = 0; i < 100; ++i) ASSERT_EQ(r.step(), 0);
+  EXPECT_EQ(r.pv[0], 100.0);
+  EXPECT_GT(r.pv[1], r.pv[9]);
+  EXPECT_GT(r.pv[10], 0.0);
+}
+
+TEST_F(KernelRun, DeckWithoutPlotterAsksForNoPlotAndWritesItsFiles) {
+  KernelCalls r;
+  const fs::path deck = demo("DEMO.DCK");
+  ASSERT_EQ(r.init(deck), 0) << listing(deck);
+  EXPECT_LT(r.rp[18], 0.0);
+  EXPECT_EQ(r.rp[5] + r.rp[6], 0.0);
+  ASSERT_EQ(r.runAll(), 0);
+  const std::string lst = listing(deck);
+  EXPECT_TRUE(allLinesEndCrLf(lst));
+  EXPECT_TRUE(contains(lst, "    18  UNIT 1 TYPE 14 Irradiance\r\n"));
+  EXPECT_TRUE(contains(lst, "Run completed: 289 time steps, last time 72 h."));
+  const auto out = fileLines(dir_ / "DEMO.O7");
+  ASSERT_EQ(out.size(), 2u + 73u);  // names, units, one row an hour from 0 to 72
+  EXPECT_TRUE(contains(out[0], "TIME"));
+  EXPECT_TRUE(contains(out[0], "Irradiance"));
+  EXPECT_TRUE(contains(out.back(), "7.200000E+01"));
+  EXPECT_TRUE(allLinesEndCrLf(readFile(dir_ / "DEMO.O7")));
+}
+
+TEST_F(KernelRun, DeckErrorsGiveThousandPlusTheirCountAndStandUnderTheirLines) {
+  KernelCalls r;
+  const fs::path deck = demo("ERRORS.DCK");
+  EXPECT_EQ(r.init(deck), 1004);
+  const auto lines = fileLines(fs::path(qork::companionBase(deck.string()) + ".LST"));
+  auto after = [&](const std::string& line, const std::string& error) {
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+      if (lines[i] == line) return contains(lines[i + 1], error);
+    return false;
+  };
+  EXPECT_TRUE(after("     5  DRIVE = 10*SIN(TIME)*AMPL", "Deck error 1: unknown name AMPL"));
+  EXPECT_TRUE(after("    10  0.5.5 GAIN", "Deck error 2: bad number"));
+  EXPECT_TRUE(after("    17  UNIT 2 TYPE 99 Unknown", "Deck error 3: unknown unit type 99"));
+  EXPECT_TRUE(after("    21  UNIT 3 TYPE 25 Printer", "Deck error 4:"));
+  EXPECT_TRUE(contains(listing(deck), "4 errors were found in the deck"));
+  EXPECT_EQ(r.step(), 107);  // no step without a good initialise call
+}
+
+TEST_F(KernelRun, ChecksOfTheWholeDeckAreCountedAsDeckErrors) {
+  const std::string sim = "SIMULATION 0 1 0.5\n";
+  const std::string lag = "UNIT 1 TYPE 31\nPARAMETERS 2\n1 1\nINPUTS 1\n0,0\n1\nDERIVATIVES 1\n0\n";
+  struct Case {
+    std::string deck;
+    int32_t code;
+    const char* text;
+  };
+  const Case cases[] = {
+      {sim + "EQUATIONS 1\nA=B+1\n", 1001, "unknown name B"},
+      {sim + "EQUATIONS 2\nA=B+1\nB=A*2\n", 1002, "depends on itself"},
+      {sim + "EQUATIONS 2\nA=B+1\nB=2\n", 0, ""},  // used before its definition
+      {sim + "EQUATIONS 1\nTIME=1\n", 1001, "TIME is the simulation time"},
+      {sim + "CONSTANTS 2\nA=1\nA=2\n", 1001, "defined twice"},
+      {sim + "CONSTANTS 1\nA=TIME*2\n", 1001, "use EQUATIONS"},
+      {sim + "UNIT 1 TYPE 77\n", 1001, "unknown unit type 77"},
+      {sim + lag + lag, 1001, "used twice"},
+      {sim + "UNIT 1 TYPE 31\nPARAMETERS 1\n1\nINPUTS 1\n0,0\n1\nDERIVATIVES 1\n0\n", 1001, "needs 2 PARAMETERS"},
+      {sim + "UNIT 1 TYPE 31\nPARAMETERS 2\n0 1\nINPUTS 1\n0,0\n1\nDERIVATIVES 1\n0\n", 1001, "must be above 0"},
+      {sim + "UNIT 1 TYPE 31\nPARAMETERS 2\n1 1\nINPUTS 1\n5,1\n1\nDERIVATIVES 1\n0\n", 1001, "does not have"},
+      {sim + "UNIT 1 TYPE 31\nPARAMETERS 2\n1 1\nINPUTS 1\n1,3\n1\nDERIVATIVES 1\n0\n", 1001, "has no output 3"},
+      {sim + lag + "EQUATIONS 1\nA=[1,5]\n", 1001, "has no output 5"},
+      {sim + lag + "EQUATIONS 1\nA=[1,1]\nUNIT 2 TYPE 31\nPARAMETERS 2\nA 1\nINPUTS 1\n0,0\n1\nDERIVATIVES 1\n0\n",
+       1001, "must not depend on TIME or on unit outputs"},
+      {"EQUATIONS 1\nS=TIME\nSIMULATION 0 1 S\n", 1001, "must not depend"},
+      {sim + lag + "LABELS 1\nY\n", 1001, "LABELS belong to printers and plotters"},
+      {sim + lag + "UNIT 2 TYPE 25\nPARAMETERS 2\n0 7\nINPUTS 1\n1,1\n0\nUNIT 3 TYPE 25\nPARAMETERS 2\n0 7\nINPUTS 1\n1,2\n0\n",
+       1001, "logical unit 7 is already written"},
+      {sim + lag + "UNIT 2 TYPE 65\nPARAMETERS 10\n2 0 0 1 0 1 1 5 0 1\nINPUTS 1\n1,1\n0\n", 1001,
+       "as many INPUTS as variables"},
+      {sim + lag + "UNIT 2 TYPE 65\nPARAMETERS 10\n1 0 0 1 0 1 1 5 0 1\nINPUTS 1\n1,1\n0\n"
+                   "UNIT 3 TYPE 65\nPARAMETERS 10\n1 0 0 1 0 1 1 5 0 1\nINPUTS 1\n1,1\n0\n",
+       1001, "only one online plotter"},
+  };
+  for (const auto& c : cases) {
+    KernelCalls r;
+    const fs::path deck = write("CASE.DCK", c.deck);
+    EXPECT_EQ(r.init(deck), c.code) << c.deck << listing(deck);
+    if (c.code != 0) {
+      EXPECT_TRUE(contains(listing(deck), c.text)) << c.deck << listing(deck);
+    }
+  }
+}
+
+TEST_F(KernelRun, BadSimulationValuesGiveNumberedErrorsAtInitialisation) {
+  const std::pair<const char*, int32_t> cases[] = {
+      {"SIMULATION 0 10 0\n", 101},       {"SIMULATION 0 10 -0.5\n", 101},
+      {"SIMULATION 0 1E12 1E-3\n", 102},  {"SIMULATION 10 0 1\n", 103},
+      {"EQUATIONS 1\nZ=0\nSIMULATION 0 10 Z\n", 101},
+  };
+  for (const auto& [text, code] : cases) {
+    KernelCalls r;
+    const fs::path deck = write("SIM.DCK", text);
+    EXPECT_EQ(r.init(deck), code) << text;
+    EXPECT_TRUE(contains(listing(deck), "*** Error " + std::to_string(code))) << listing(deck);
+    EXPECT_EQ(r.step(), 107);
+  }
+}
+
+TEST_F(KernelRun, EntryRefusesWhatItCannotRun) {
+  KernelCalls r;
+  EXPECT_EQ(r.init((dir_ / "MISSING.DCK").string()), 104);
+  EXPECT_TRUE(contains(readFile(dir_ / "MISSING.LST"), "cannot be read"));
+  EXPECT_EQ(r.init(""), 104);
+  std::memset(r.deck, 'A', sizeof r.deck);  // no terminator in 80 bytes
+  EXPECT_EQ(r.call(0), 104);
+  EXPECT_EQ(r.call(5), 111);
+  // A deck whose name ends in the listing's extension is never overwritten by it.
+  const std::string text = "SIMULATION 0 1 1\n";
+  const fs::path deck = write("KEEP.LST", text);
+  EXPECT_EQ(r.init(deck), 105);
+  EXPECT_EQ(readFile(deck), text);
+}
+
+TEST_F(KernelRun, TestUnitFailsWithItsNumberAtItsStep) {
+  KernelCalls r;
+  const fs::path deck = demo("FAIL.DCK");
+  ASSERT_EQ(r.init(deck), 0) << listing(deck);
+  for (int i = 1; i < 25; ++i) ASSERT_EQ(r.step(), 0) << i;
+  EXPECT_EQ(r.step(), 201);
+  EXPECT_TRUE(contains(listing(deck), "*** Error 201 at time step 25 (time 2.4 h)"));
+  EXPECT_EQ(r.step(), 107);
+  EXPECT_EQ(fileLines(dir_ / "FAIL.PLT").size(), 2u + 24u);  // the rows of the steps made
+
+  // A new initialise call starts the run afresh; step 0 fails the initialise call itself.
+  ASSERT_EQ(r.init(deck), 0);
+  EXPECT_EQ(r.step(), 0);
+  const fs::path atInit = write("INIT.DCK", "SIMULATION 0 1 0.5\nUNIT 1 TYPE 19\nPARAMETERS 2\n-7 0\n");
+  EXPECT_EQ(r.init(atInit), -7);
+  EXPECT_TRUE(contains(listing(atInit), "*** Error -7 at the initialise call"));
+}
+
+TEST_F(KernelRun, ValueThatIsNotFiniteStopsTheRunWithItsTime) {
+  KernelCalls r;
+  const fs::path deck = write("DIV.DCK",
+                              "EQUATIONS 1\nX=1/(TIME-1)\nSIMULATION 0 2 0.5\n"
+                              "UNIT 1 TYPE 25\nPARAMETERS 2\n0 7\nINPUTS 1\nX\n0\nEND\n");
+  ASSERT_EQ(r.init(deck), 0) << listing(deck);
+  EXPECT_EQ(r.step(), 0);
+  EXPECT_EQ(r.step(), 0);
+  EXPECT_EQ(r.step(), 108);
+  EXPECT_TRUE(contains(listing(deck), "Error 108 at time 1 h: the equation X"));
+}
+
+// dY/dt = (K X - Y) / TAU and the tank's C dT/dt = m cp (Tin - T) + UA (Ta - T) + P
+// with constant inputs have closed-form solutions; the integration must meet them.
+TEST_F(KernelRun, DerivativeModelsMeetTheirClosedForms) {
+  const std::string plot = "UNIT 9 TYPE 65\nPARAMETERS 10\n1 0 0 100 0 1 1 5 0 0\nINPUTS 1\n1,1\n0\nEND\n";
+  const double cp = 4.19 / 3600.0;
+  const double mcp = 50.0 * cp, ua = 0.01, power = 3.0, tin = 15.0, ta = 10.0;
+  const double capacity = 1000.0 * 0.5 * cp;
+  const double tankInf = (mcp * tin + ua * ta + power) / (mcp + ua);
+  struct Case {
+    std::string deck;
+    double y0, yInf, tau;
+  };
+  const Case cases[] = {
+      {"SIMULATION 0 20 0.25\nUNIT 1 TYPE 31\nPARAMETERS 2\n2.5 3\nINPUTS 1\n0,0\n4\nDERIVATIVES 1\n1\n" + plot,
+       1.0, 12.0, 2.5},
+      {"SIMULATION 0 10 0.1\nUNIT 1 TYPE 32\nPARAMETERS 3\n0.5 0.01 3\nINPUTS 4\n0,0 0,0 0,0 0,0\n"
+       "15 50 10 1\nDERIVATIVES 1\n20\n" + plot,
+       20.0, tankInf, capacity / (mcp + ua)},
+  };
+  for (const auto& c : cases) {
+    KernelCalls r;
+    const fs::path deck = write("MODEL.DCK", c.deck);
+    ASSERT_EQ(r.init(deck), 0) << listing(deck);
+    EXPECT_EQ(r.pv[0], c.y0);
+    const int32_t total = r.stepTotal();
+    double worst = 0.0;
+    for (int32_t i = 1; i <= total; ++i) {
+      ASSERT_EQ(r.step(), 0);
+      const double t = (i - 1) * r.rp[2];
+      const double exact = c.yInf + (c.y0 - c.yInf) * std::exp(-t / c.tau);
+      worst = std::max(worst, std::abs(r.pv[0] - exact));
+    }
+    EXPECT_LT(worst, 1e-6) << c.deck;
+  }
+}
+
+namespace {
+
+// The result file read as the workbench's plot setup reads it: a header line when
+// its first or second character is a letter, a units line unless line 2 begins with
+// one of "0123456789.+-", then every line that is not blank is a data row.
+struct ResultFile {
+  std::vector<std::string> names, units;
+  std::vector<std::vector<double>> rows;
+  bool malformed = false;
+};
+
+std::vector<std::string> tokens(const std::string& line, bool commas) {
+  std::vector<std::string> out;
+  std::string cur;
+  for (char c : line + " ") {
+    if (c == ' ' || c == '\t' || (commas && c == ',')) {
+      if (!cur.empty()) out.push_back(cur);
+      cur.clear();
+    } else {
+      cur += c;
+    }
+  }
+  return out;
+}
+
+ResultFile readResult(const fs::path& p) {
+  ResultFile r;
+  const auto lines = fileLines(p);
+  if (lines.empty()) return r;
+  auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+  std::string first = lines[0];
+  first.erase(0, first.find_first_not_of(' '));
+  std::size_t next = 0;
+  if ((first.size() > 0 && letter(first[0])) || (first.size() > 1 && letter(first[1]))) {
+    r.names = tokens(first, true);
+    next = 1;
+    if (lines.size() > 1 && std::string("0123456789.+-").find(lines[1][0]) == std::string::npos) {
+      r.units = tokens(lines[1], true);
+      next = 2;
+    }
+  }
+  for (std::size_t i = next; i < lines.size(); ++i) {
+    const auto t = tokens(lines[i], false);
+    if (t.empty()) continue;
+    std::vector<double> row;
+    for (const auto& w : t) {
+      const auto v = qork::parseReal(w);
+      if (!v || std::abs(*v) > 1.7e38) r.malformed = true;
+      row.push_back(v.value_or(0.0));
+    }
+    r.rows.push_back(row);
+  }
+  return r;
+}
+
+}  // namespace
+
+TEST_F(KernelRun, TimingDeckResultFileHoldsOneRowPerStep) {
+  KernelCalls r;
+  const fs::path deck = demo("TIMING.DCK");
+  ASSERT_EQ(r.init(deck), 0) << listing(deck);
+  const int32_t total = r.stepTotal();
+  EXPECT_EQ(total, 87601);
+  ASSERT_EQ(r.runAll(), 0);
+  const ResultFile f = readResult(dir_ / "TIMING.PLT");
+  EXPECT_FALSE(f.malformed);
+  EXPECT_EQ(f.names, (std::vector<std::string>{"TIME", "Tank", "Ambient", "Gain", "Heater"}));
+  EXPECT_EQ(f.units, (std::vector<std::string>{"h", "C", "-", "kW", "-"}));
+  ASSERT_EQ(f.rows.size(), static_cast<std::size_t>(total));
+  for (const auto& row : f.rows) ASSERT_EQ(row.size(), 5u);
+  EXPECT_EQ(f.rows.front()[0], 0.0);
+  EXPECT_EQ(f.rows.back()[0], 8760.0);
+  EXPECT_TRUE(allLinesEndCrLf(readFile(dir_ / "TIMING.PLT")));
+  // The ASSIGN names the printer's file relative to the deck's directory.
+  EXPECT_EQ(fileLines(dir_ / "TIMING.OUT").size(), 2u + 366u);
+}
+
+TEST_F(KernelRun, FilesAreOnDiskAfterEveryStep) {
+  KernelCalls r;
+  const fs::path deck = demo("LIVEPLOT.DCK");
+  ASSERT_EQ(r.init(deck), 0);
+  EXPECT_EQ(fileLines(dir_ / "LIVEPLOT.PLT").size(), 2u);
+  for (int i = 1; i <= 5; ++i) {
+    ASSERT_EQ(r.step(), 0);
+    EXPECT_EQ(fileLines(dir_ / "LIVEPLOT.PLT").size(), 2u + i);
+  }
+}
+
+// A table run writes its run decks upper-cased, with NAME=value lines and a suffix
+// behind the deck's name in ASSIGN lines; the deck sits in a directory with a dot.
+TEST_F(KernelRun, RunDecksOfATableRunInTheirOwnDirectory) {
+  std::string text = readFile(fs::path(QOR_DEMO_DIR) / "DEMO.DCK");
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  const std::string area = "AREA=  4.0000E+0000";
+  ASSERT_NE(text.find(area), std::string::npos);
+  text.replace(text.find(area), area.size(), "AREA=2.5000E+01");
+  text = "ASSIGN HOUSE1.OUT 7\r\n" + text;
+  const fs::path deck = write("v1.2/HOUSE1.TMP", text);
+  KernelCalls r;
+  ASSERT_EQ(r.init(deck), 0) << listing(deck);
+  ASSERT_EQ(r.runAll(), 0);
+  EXPECT_TRUE(fs::exists(dir_ / "v1.2/HOUSE1.LST"));
+  EXPECT_TRUE(fs::exists(dir_ / "v1.2/HOUSE1.OUT"));
+  EXPECT_FALSE(fs::exists(dir_ / "v1.LST"));
+  EXPECT_FALSE(fs::exists(dir_ / "v1.2/HOUSE1.O7"));
+  const auto lines = fileLines(dir_ / "v1.2/HOUSE1.OUT");
+  EXPECT_EQ(lines.size(), 2u + 73u);
+  EXPECT_TRUE(contains(lines[0], "TANK"));  // the labels are upper case too
+}
+
+TEST_F(KernelRun, GermanLocaleChangesNothing) {
+  const fs::path c = dir_ / "en", de = dir_ / "de";
+  fs::create_directories(c);
+  fs::create_directories(de);
+  const std::string text = readFile(fs::path(QOR_DEMO_DIR) / "DEMO.DCK");
+  write("en/DEMO.DCK", text);
+  write("de/DEMO.DCK", text);
+  KernelCalls r;
+  ASSERT_EQ(r.init(c / "DEMO.DCK"), 0);
+  ASSERT_EQ(r.runAll(), 0);
+
+  // Make a German locale of our own, so the test does not hang on what the machine has.
+  const fs::path locales = dir_ / "locales";
+  fs::create_directories(locales);
+  const std::string cmd = "localedef -i de_DE -f UTF-8 " + (locales / "de_DE.UTF-8").string() + " >/dev/null 2>&1";
+  const char* previous = std::setlocale(LC_ALL, nullptr);
+  const std::string saved = previous ? previous : "C";
+  const char* oldPath = std::getenv("LOCPATH");
+  const std::string savedPath = oldPath ? oldPath : "";
+  bool german = false;
+  if (std::system(cmd.c_str()) == 0) {
+    setenv("LOCPATH", locales.c_str(), 1);
+    german = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+  }
+  if (!german) german = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+  if (!german) {
+    std::setlocale(LC_ALL, saved.c_str());
+    GTEST_SKIP() << "no German locale can be made on this machine";
+  }
+  EXPECT_STREQ(std::localeconv()->decimal_point, ",");
+  const int32_t init = r.init(de / "DEMO.DCK");
+  const int32_t run = init == 0 ? r.runAll() : init;
+  std::setlocale(LC_ALL, saved.c_str());
+  if (oldPath) setenv("LOCPATH", savedPath.c_str(), 1);
+  else unsetenv("LOCPATH");
+  ASSERT_EQ(init, 0);
+  ASSERT_EQ(run, 0);
+  EXPECT_EQ(readFile(de / "DEMO.O7"), readFile(c / "DEMO.O7"));
+  std::string lc = readFile(c / "DEMO.LST"), ld = readFile(de / "DEMO.LST");
+  const std::string dc = c.string() + "/", dd = de.string() + "/";
+  ASSERT_EQ(dc.size(), dd.size());
+  for (std::size_t p = lc.find(dc); p != std::string::npos; p = lc.find(dc, p)) lc.replace(p, dc.size(), dd);
+  EXPECT_EQ(ld, lc);
+}
+
+namespace {
+
+struct Outcome {
+  int exitCode = -1;
+  std::string out;
+};
+
+// Starts the driver without a shell and collects what it prints.
+Outcome drive(const std::vector<std::string>& args) {
+  int pipeFd[2];
+  if (pipe(pipeFd) != 0) return {};
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(pipeFd[1], 1);
+    close(pipeFd[0]);
+    close(pipeFd[1]);
+    std::vector<char*> argv;
+    std::string exe = QOR_BINARY_DIR "/kernel/driver/QORDRIVE";
+    argv.push_back(exe.data());
+    std::vector<std::string> copy = args;
+    for (auto& a : copy) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(exe.c_str(), argv.data());
+    _exit(127);
+  }
+  close(pipeFd[1]);
+  Outcome o;
+  char buf[512];
+  ssize_t n;
+  while ((n = read(pipeFd[0], buf, sizeof buf)) > 0) o.out.append(buf, static_cast<std::size_t>(n));
+  close(pipeFd[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  o.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return o;
+}
+
+}  // namespace
+
+TEST_F(KernelRun, DriverRunsDecksAndReportsTheResultCode) {
+  struct Case {
+    const char* deck;
+    int exitCode;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"DEMO.DCK", 0, "289 steps, plot no, result 0"},
+      {"LIVEPLOT.DCK", 0, "961 steps, plot yes, result 0"},
+      {"FAIL.DCK", 1, "step 25 of 101: result 201"},
+      {"ERRORS.DCK", 1, "initialise: result 1004"},
+  };
+  for (const auto& c : cases) {
+    const Outcome o = drive({demo(c.deck).string()});
+    EXPECT_EQ(o.exitCode, c.exitCode) << c.deck << o.out;
+    EXPECT_TRUE(contains(o.out, c.text)) << c.deck << o.out;
+  }
+  EXPECT_EQ(drive({"--lib", (dir_ / "none.so").string(), demo("DEMO.DCK").string()}).exitCode, 2);
+  EXPECT_EQ(drive({}).exitCode, 2);
+}

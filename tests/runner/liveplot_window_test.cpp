@@ -1,0 +1,520 @@
+// The plot window with a fake kernel: run states, page questions, stop and resume, the mouse,
+// and the drawing checked at computed pixels.
+#include "platform/ScriptedInteraction.h"
+#include "runner/About.h"
+#include "runner/Prog32U.h"
+#include "runner/Qor32.h"
+#include "runner/Qor32Paint.h"
+#include "runner/Zoomu.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <random>
+
+using namespace qor;
+
+namespace {
+
+struct FakeKernel {
+  double params[20] = {};
+  int steps = 0;
+  int failAt = 0;
+  std::function<double(int k, int step)> value = [](int, int) { return 50.0; };
+  std::function<void(int step)> afterStep;
+};
+FakeKernel fake;
+
+void FakeQorsim(std::int32_t* info, double* rp, double* pv, char* pl, char* at, char*) {
+  if (*info == kInfoInitialise) {
+    std::copy(fake.params, fake.params + 20, rp);
+    std::memset(pl, ' ', kPlotLabelsSize);
+    for (int k = 0; k < 20; ++k) {
+      const std::string label = "VAR" + std::to_string(k + 1);
+      std::memcpy(pl + 8 * k, label.data(), label.size());
+    }
+    std::memset(at, ' ', kAxisTitlesSize);
+    std::memcpy(at, "LEFT TITLE", 10);
+    std::memcpy(at + 50, "RIGHT TITLE", 11);
+    for (int k = 0; k < 20; ++k) pv[k] = fake.value(k, 0);
+    *info = 0;
+    return;
+  }
+  ++fake.steps;
+  for (int k = 0; k < 20; ++k) pv[k] = fake.value(k, fake.steps);
+  *info = fake.steps == fake.failAt ? 7 : 0;
+  if (fake.afterStep) fake.afterStep(fake.steps);
+}
+
+QRgb rgb(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xFFFFFF; }
+constexpr QRgb kBlack = 0x000000, kWhite = 0xFFFFFF, kRed = 0xFF0000, kGrey = 0xC0C0C0;
+
+class LivePlotWindow : public testing::Test {
+protected:
+  void SetUp() override {
+    fake = FakeKernel{};
+    double* p = fake.params;
+    p[1] = 9;      // start 0, stop 9, step 1: ten step calls
+    p[2] = 1;
+    p[5] = 1;      // one curve on each axis
+    p[6] = 1;
+    p[7] = 0;
+    p[8] = 100;
+    p[9] = -10;
+    p[10] = 10;
+    p[14] = 1;
+    p[15] = 5;
+    SetExitHookForTests(true);
+    Interactive = true;
+  }
+  void TearDown() override {
+    window.reset();
+    SetExitHookForTests(false);
+  }
+  void Open(int w = 800, int h = 600) {
+    KernelProc = &FakeQorsim;
+    KernelInit();
+    ASSERT_EQ(InitError, 0);
+    ASSERT_TRUE(RunParamsFault.isEmpty()) << RunParamsFault.toStdString();
+    window = std::make_unique<TOnlineWindow>();
+    window->ShiftPressed = [this] { return shift; };
+    window->PumpIntervalNs = 0;  // events before every step, so queued clicks act at once
+    window->InitQorsim();
+    window->Canvas()->resize(w, h);
+    window->RepaintAll();
+  }
+  void Later(std::function<void()> f) {
+    QMetaObject::invokeMethod(window.get(), std::move(f), Qt::QueuedConnection);
+  }
+  // Runs to the end and keeps the window (No to the completion question).
+  void RunAndKeep(ScriptedInteraction& script) {
+    script.expectMessage(mrNo, "Calculations completed!   Exit the program?");
+    window->Start1Click();
+    ASSERT_FALSE(RunnerEnded());
+  }
+
+  std::unique_ptr<TOnlineWindow> window;
+  bool shift = false;
+};
+
+TEST_F(LivePlotWindow, PageQuestionsThenCompletionQuestionAgainOnF8) {
+  struct Case {
+    double stop, pages;
+    int questions, lastPage;
+  };
+  // 10 steps in 4 pages: 2 steps a page, page ends after 2, 4, 6 and 8; 9 and 10 share page 5.
+  // 11 steps in 5 pages: the fifth page holds steps 9, 10 and 11.
+  for (const Case c : {Case{9, 4, 4, 5}, Case{10, 5, 4, 5}, Case{9, 1, 0, 1}}) {
+    SCOPED_TRACE(testing::Message() << "stop " << c.stop << ", pages " << c.pages);
+    SetUp();
+    fake.params[1] = c.stop;
+    fake.params[14] = c.pages;
+    fake.params[16] = 1;
+    Open();
+    ScriptedInteraction script;
+    for (int q = 0; q < c.questions; ++q) script.expectMessage(mrYes, "Continue calculations?");
+    script.expectMessage(mrNo, "Calculations completed!   Exit the program?");
+    window->Start1Click();
+    EXPECT_TRUE(script.failures.empty()) << script.failures.front();
+    EXPECT_TRUE(script.scriptDone());
+    EXPECT_EQ(fake.steps, static_cast<int>(c.stop) + 1);
+    EXPECT_EQ(window->Plot.PageNo, c.lastPage);
+    EXPECT_TRUE(RunFinished);
+    EXPECT_TRUE(StopRequested);
+    EXPECT_FALSE(RunnerEnded());
+    EXPECT_FALSE(window->Start1->isEnabled());
+    EXPECT_FALSE(window->Stop1->isEnabled());
+    ASSERT_FALSE(script.records.empty());
+    const MessagePrompt& last = script.records.back().message;
+    EXPECT_EQ(last.caption, "QORSIM");
+    EXPECT_EQ(last.type, MsgType::Information);
+    EXPECT_EQ(last.buttons, mbYes | mbNo);
+    if (c.questions > 0) {
+      EXPECT_EQ(script.records.front().message.type, MsgType::Confirmation);
+      EXPECT_EQ(script.records.front().message.caption, "QORSIM");
+    }
+
+    // F8 after the last step makes no step and asks again; Yes ends with exit code 0.
+    script.expectMessage(mrYes, "Calculations completed!");
+    window->FormKeyDown(Qt::Key_F8);
+    EXPECT_EQ(RunnerExitCode(), 0);
+    EXPECT_EQ(fake.steps, static_cast<int>(c.stop) + 1);
+    EXPECT_TRUE(script.scriptDone());
+    window.reset();
+    TearDown();
+  }
+}
+
+TEST_F(LivePlotWindow, NoAtPageEndThenResumeStartsTheNextPageFirst) {
+  fake.params[14] = 4;
+  fake.params[16] = 1;
+  Open();
+  ScriptedInteraction script;
+  script.expectMessage(mrNo, "Continue calculations?");
+  window->Start1Click();
+  EXPECT_EQ(fake.steps, 2);
+  EXPECT_EQ(window->Plot.PageNo, 1);
+  EXPECT_EQ(window->Plot.PointIndex, 3);  // the full page stays on screen
+  EXPECT_TRUE(StopRequested);
+  EXPECT_FALSE(window->Running());
+  EXPECT_TRUE(window->Start1->isEnabled());
+  EXPECT_FALSE(window->Stop1->isEnabled());
+
+  int pageAtStep3 = 0, pointAtStep3 = 0;
+  fake.afterStep = [&](int step) {
+    if (step == 3) {
+      pageAtStep3 = window->Plot.PageNo;
+      pointAtStep3 = window->Plot.PointIndex;
+    }
+  };
+  for (int q = 0; q < 3; ++q) script.expectMessage(mrYes, "Continue calculations?");
+  script.expectMessage(mrYes, "Calculations completed!");
+  window->Start1Click();
+  EXPECT_EQ(pageAtStep3, 2);
+  EXPECT_EQ(pointAtStep3, 1);
+  EXPECT_EQ(fake.steps, 10);
+  EXPECT_EQ(RunnerExitCode(), 0);
+  EXPECT_TRUE(script.failures.empty());
+  EXPECT_TRUE(script.scriptDone());
+}
+
+TEST_F(LivePlotWindow, StopThenResumeNeverReentersAndLosesNoStep) {
+  fake.params[1] = 99;
+  Open();
+  bool resumeEnabledInRun = true, stopEnabledInRun = false;
+  int stepsAfterReentry = -1;
+  fake.afterStep = [&](int step) {
+    if (step == 5)
+      for (int n = 0; n < 3; ++n) Later([&] { window->Stop1Click(); });
+    if (step == 7) {
+      resumeEnabledInRun = window->Start1->isEnabled();
+      stopEnabledInRun = window->Stop1->isEnabled();
+      window->Start1Click();             // Resume while the loop runs
+      window->FormKeyDown(Qt::Key_F8);   // and its key
+      stepsAfterReentry = fake.steps;
+    }
+  };
+  window->Start1Click();
+  EXPECT_EQ(fake.steps, 5);
+  EXPECT_TRUE(window->Start1->isEnabled());
+  window->Stop1Click();
+  window->Stop1Click();
+  ScriptedInteraction script;
+  RunAndKeep(script);
+  EXPECT_FALSE(resumeEnabledInRun);
+  EXPECT_TRUE(stopEnabledInRun);
+  EXPECT_EQ(stepsAfterReentry, 7);
+  EXPECT_EQ(fake.steps, 100);
+  EXPECT_EQ(window->Plot.NextStep, 102);  // the loop would go on at step 101
+  EXPECT_TRUE(script.scriptDone());
+  EXPECT_TRUE(script.failures.empty());
+}
+
+TEST_F(LivePlotWindow, UnattendedRunAsksNothingAndEnds) {
+  fake.params[14] = 4;
+  fake.params[16] = 1;
+  Interactive = false;
+  Open();
+  ScriptedInteraction script;
+  window->Start1Click();
+  EXPECT_EQ(fake.steps, 10);
+  EXPECT_EQ(RunnerExitCode(), 0);
+  EXPECT_TRUE(script.records.empty());
+}
+
+TEST_F(LivePlotWindow, KernelErrorEndsWithCodeOne) {
+  fake.failAt = 3;
+  Open();
+  ScriptedInteraction script;
+  script.expectMessage(mrOk, "Check the listing file for more information!");
+  window->Start1Click();
+  EXPECT_EQ(fake.steps, 3);
+  EXPECT_EQ(RunnerExitCode(), 1);
+  EXPECT_TRUE(script.scriptDone());
+  EXPECT_TRUE(script.failures.empty());
+}
+
+TEST_F(LivePlotWindow, ExitInTheMiddleOfARun) {
+  fake.params[1] = 99;
+  Open();
+  fake.afterStep = [&](int step) {
+    if (step == 4) Later([&] { window->Exit1Click(); });
+  };
+  ScriptedInteraction script;
+  window->Start1Click();
+  EXPECT_EQ(fake.steps, 4);
+  EXPECT_EQ(RunnerExitCode(), 0);
+  EXPECT_TRUE(script.records.empty());
+}
+
+TEST_F(LivePlotWindow, AboutDuringARunPausesAndWhileStoppedShowsTheBox) {
+  fake.params[1] = 99;
+  Open();
+  // Both exist before the first run, so F1 and a drag inside it find them.
+  ASSERT_NE(window->AboutBox, nullptr);
+  ASSERT_NE(window->ZoomWindow, nullptr);
+  fake.afterStep = [&](int step) {
+    if (step == 2) Later([&] { window->About1Click(); });
+  };
+  ScriptedInteraction script;
+  window->Start1Click();
+  EXPECT_EQ(fake.steps, 2);
+  EXPECT_TRUE(StopRequested);
+  EXPECT_TRUE(script.records.empty());
+  script.expectModal([](QDialog&) { return mrOk; }, "AboutBox");
+  window->About1Click();
+  EXPECT_TRUE(script.scriptDone());
+  EXPECT_TRUE(script.failures.empty());
+  EXPECT_EQ(window->AboutBox->windowTitle(), "About");
+}
+
+TEST_F(LivePlotWindow, RenderedPageAtComputedPixels) {
+  fake.params[1] = 99;  // 100 steps on one page: 99 point intervals
+  fake.value = [](int k, int step) { return k == 0 ? 50.0 : step / 10.0 - 5; };
+  Open(800, 600);
+  ScriptedInteraction script;
+  RunAndKeep(script);
+  window->White1Click();
+  EXPECT_TRUE(window->White1->isChecked());
+  EXPECT_FALSE(window->Black1->isChecked());
+  const QImage& img = window->Image();
+  EXPECT_EQ(window->FPlotRect, (qor32::TRect{85, 110, 715, 560}));
+  EXPECT_EQ(window->FPlotWidth, 630);
+  EXPECT_EQ(window->FPlotHeight, 450);
+  // Frame inside the plot area, white inside, form grey outside.
+  EXPECT_EQ(rgb(img, 85, 300), kBlack);
+  EXPECT_EQ(rgb(img, 714, 300), kBlack);
+  EXPECT_EQ(rgb(img, 400, 110), kBlack);
+  EXPECT_EQ(rgb(img, 400, 559), kBlack);
+  EXPECT_EQ(rgb(img, 300, 150), kWhite);
+  EXPECT_EQ(rgb(img, 715, 300), kGrey);
+  EXPECT_EQ(rgb(img, 84, 300), kGrey);
+  // Time ticks at Round(t x 630 / 20): 31.5 gives 32 and 94.5 gives 94 (halves to even).
+  EXPECT_EQ(rgb(img, 117, 558), kBlack);
+  EXPECT_EQ(rgb(img, 117, 557), kWhite);
+  EXPECT_EQ(rgb(img, 116, 558), kWhite);
+  EXPECT_EQ(rgb(img, 179, 558), kBlack);
+  EXPECT_EQ(rgb(img, 180, 558), kWhite);
+  // Left-axis minor tick at 110 + Round(450 / 20) = 132, two pixels into the plot.
+  EXPECT_EQ(rgb(img, 86, 132), kBlack);
+  EXPECT_EQ(rgb(img, 87, 132), kWhite);
+  // A dotted grid line at 560 - 90 = 470: white dots, grey gaps.
+  int grey = 0, white = 0;
+  for (int x = 100; x < 120; ++x) (rgb(img, x, 470) == kGrey ? grey : white) += 1;
+  EXPECT_EQ(grey, 10);
+  EXPECT_EQ(white, 10);
+  // The constant curve 50 on 0..100 runs at 560 - 225 = 335, in the first curve's red.
+  EXPECT_EQ(window->Plot.PointIndex, 101);
+  EXPECT_EQ(window->FPointX[50], 85 + 311);  // Trunc(49 / 99 x 630)
+  EXPECT_EQ(rgb(img, window->FPointX[50], 335), kRed);
+  EXPECT_EQ(rgb(img, window->FPointX[50], 334), kWhite);
+  // The legend entry of the first curve and the titles.
+  const qor32::TRect entry = window->Plot.Axes[0].LabelRect[0];
+  EXPECT_EQ(entry.Left, 85);
+  EXPECT_EQ(entry.Top, 20);
+  EXPECT_EQ(entry.Bottom, 39);
+  EXPECT_GT(entry.Right, 120);
+  EXPECT_EQ(rgb(img, 90, 28), kRed);  // the line sample from (85, 28) to (100, 28)
+  EXPECT_EQ(window->Plot.Title1, "LEFT TITLE");
+}
+
+TEST_F(LivePlotWindow, LegendClickHidesAndShowsACurveWithItsWholePage) {
+  fake.params[1] = 99;
+  Open(800, 600);
+  ScriptedInteraction script;
+  RunAndKeep(script);
+  window->White1Click();
+  const int x = window->FPointX[50];
+  ASSERT_EQ(rgb(window->Image(), x, 335), kRed);
+  window->WMMouseMove(95, 25, Qt::NoModifier, Qt::NoButton);
+  window->WMLButtonDown(95, 25);
+  window->WMLButtonUp(95, 25);
+  EXPECT_FALSE(window->Plot.Axes[0].Visible[0]);
+  EXPECT_EQ(rgb(window->Image(), x, 335), kWhite);
+  window->WMLButtonDown(95, 25);
+  EXPECT_TRUE(window->Plot.Axes[0].Visible[0]);
+  EXPECT_EQ(rgb(window->Image(), x, 335), kRed);
+
+  // Every curve hidden: a resize still gives the reading line its new point places.
+  window->Plot.Axes[0].Visible[0] = false;
+  window->Plot.Axes[1].Visible[0] = false;
+  window->Canvas()->resize(1000, 700);
+  window->RepaintAll();
+  EXPECT_EQ(window->FPlotRect, (qor32::TRect{85, 110, 915, 660}));
+  EXPECT_EQ(window->FPointX[50], qor32::PointX(85, 830, 50, 99));
+  EXPECT_EQ(window->FCornerRect[3], (qor32::TRect{895, 640, 935, 680}));
+  EXPECT_TRUE(script.failures.empty());
+}
+
+TEST_F(LivePlotWindow, CornerClicksChangeTheAxisLimits) {
+  Open(800, 600);
+  ScriptedInteraction script;
+  RunAndKeep(script);
+  qor32::TAxis& left = window->Plot.Axes[0];
+  window->WMMouseMove(90, 115, Qt::NoModifier, Qt::NoButton);  // top-left zone
+  EXPECT_EQ(window->FActiveCorner, 1);
+  window->WMLButtonDown(90, 115);
+  window->WMLButtonUp(90, 115);
+  EXPECT_DOUBLE_EQ(left.Max, 120);
+  EXPECT_EQ(left.Divisions, 6);
+  window->WMRButtonDown(90, 115);
+  EXPECT_DOUBLE_EQ(left.Max, 100);
+  EXPECT_EQ(left.Divisions, 5);
+  window->WMMouseMove(712, 557, Qt::NoModifier, Qt::NoButton);  // bottom-right zone
+  EXPECT_EQ(window->FActiveCorner, 4);
+  window->WMLButtonDown(712, 557);
+  window->WMLButtonUp(712, 557);
+  EXPECT_DOUBLE_EQ(window->Plot.Axes[1].Min, -14);
+  EXPECT_EQ(window->Plot.Axes[1].Divisions, 6);
+  window->WMMouseMove(400, 300, Qt::NoModifier, Qt::NoButton);
+  EXPECT_EQ(window->FActiveCorner, 0);
+  window->WMRButtonDown(400, 300);
+  EXPECT_EQ(window->Plot.Axes[1].Divisions, 6);
+  EXPECT_TRUE(script.failures.empty());
+}
+
+TEST_F(LivePlotWindow, ZoomDragRestoresThePageAndOpensTheZoomWindow) {
+  fake.params[1] = 99;
+  Open(800, 600);
+  fake.afterStep = [&](int step) {
+    if (step == 3) window->WMLButtonDown(200, 200);  // while running: no rubber band
+    if (step == 4) window->WMLButtonUp(300, 300);
+  };
+  ScriptedInteraction script;
+  RunAndKeep(script);
+  EXPECT_FALSE(window->ZoomWindow->isVisible());
+
+  const QImage before = window->Image().copy();
+  window->WMLButtonDown(150, 150);
+  EXPECT_TRUE(window->FDragging);
+  window->WMMouseMove(300, 250, Qt::NoModifier, Qt::LeftButton);
+  EXPECT_NE(window->Image(), before);
+  EXPECT_EQ(rgb(window->Image(), 200, 150), rgb(before, 200, 150) ^ 0xFFFFFF);
+  window->WMMouseMove(400, 400, Qt::NoModifier, Qt::LeftButton);
+  window->WMLButtonUp(400, 400);
+  EXPECT_FALSE(window->FDragging);
+  EXPECT_EQ(window->Image(), before);  // every inverted pixel inverted back exactly once
+  EXPECT_TRUE(window->ZoomWindow->isVisible());
+  EXPECT_EQ(window->Plot.ZoomFirst, 12);  // x 155, the first at or right of 150
+  EXPECT_EQ(window->Plot.ZoomLast, 50);   // x 396; the next one, 403, is past 400
+  const QImage zoom = window->ZoomWindow->Render();
+  EXPECT_EQ(window->ZoomWindow->FPlotRect, (qor32::TRect{130, 50, 365, 250}));
+  int red = 0;
+  for (int y = 50; y < 250; ++y)
+    for (int x = 130; x < 365; ++x) red += rgb(zoom, x, y) == kRed;
+  EXPECT_GT(red, 100);  // the constant curve crosses the whole zoom window
+
+  script.expectMessage(mrOk, "Can't zoom, Please choose a larger area!");
+  window->WMLButtonDown(150, 150);
+  window->WMMouseMove(165, 170, Qt::NoModifier, Qt::LeftButton);
+  window->WMLButtonUp(165, 170);
+  EXPECT_TRUE(script.scriptDone());
+  EXPECT_EQ(script.records.back().message.caption, "Information");
+  EXPECT_EQ(window->Image(), before);
+  // A drag of 10 pixels or less does nothing.
+  window->WMLButtonDown(150, 150);
+  window->WMLButtonUp(160, 300);
+  EXPECT_TRUE(script.failures.empty());
+  window->ZoomWindow->close();
+  EXPECT_FALSE(window->ZoomWindow->isVisible());
+}
+
+TEST_F(LivePlotWindow, ShiftReadingLineFollowsTheMouseAndLeavesNoTrace) {
+  fake.params[1] = 99;
+  Open(800, 600);
+  ScriptedInteraction script;
+  RunAndKeep(script);
+  const QImage before = window->Image().copy();
+  shift = true;
+  window->WMMouseMove(300, 300, Qt::ShiftModifier, Qt::NoButton);
+  EXPECT_TRUE(window->FCursorShown);
+  EXPECT_EQ(window->FLabelPoint, qor32::PointAtX(window->FPointX, 101, 300, 715));
+  for (int y = 110; y < 560; y += 37)
+    EXPECT_EQ(rgb(window->Image(), 300, y), rgb(before, 300, y) ^ 0xFFFFFF) << y;
+  window->WMMouseMove(320, 300, Qt::ShiftModifier, Qt::NoButton);
+  for (int y = 110; y < 560; y += 37) {
+    EXPECT_EQ(rgb(window->Image(), 300, y), rgb(before, 300, y)) << y;
+    EXPECT_EQ(rgb(window->Image(), 320, y), rgb(before, 320, y) ^ 0xFFFFFF) << y;
+  }
+  window->WMLButtonDown(400, 300);  // ignored while the line is shown
+  EXPECT_FALSE(window->FDragging);
+  shift = false;
+  window->WMMouseMove(330, 300, Qt::NoModifier, Qt::NoButton);
+  EXPECT_FALSE(window->FCursorShown);
+  for (int y = 110; y < 560; ++y) EXPECT_EQ(rgb(window->Image(), 320, y), rgb(before, 320, y));
+  EXPECT_TRUE(script.failures.empty());
+}
+
+TEST(LivePlotMarks, InvertingMarksRestoreTheImageExactly) {
+  QImage image(60, 40, QImage::Format_RGB32);
+  std::mt19937 random(7);
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, random() | 0xFF000000u);
+  const QImage original = image.copy();
+  struct Frame {
+    int x0, y0, x1, y1, pixels;
+  };
+  // Corners in any order; widths and heights of 1 and 2; a frame reaching out of the image.
+  for (const Frame f : {Frame{5, 5, 25, 15, 2 * 20 + 2 * 8}, Frame{25, 15, 5, 5, 56},
+                        Frame{3, 3, 4, 20, 17}, Frame{3, 3, 20, 4, 17}, Frame{3, 3, 5, 5, 4},
+                        Frame{10, 10, 10, 30, 0}, Frame{50, 30, 70, 50, 10 + 9}}) {
+    qor32::XorFrame(image, f.x0, f.y0, f.x1, f.y1);
+    int changed = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        const QRgb now = image.pixel(x, y) & 0xFFFFFF, was = original.pixel(x, y) & 0xFFFFFF;
+        if (now != was) {
+          ++changed;
+          EXPECT_EQ(now, was ^ 0xFFFFFF);  // inverted once, not twice
+        }
+      }
+    EXPECT_EQ(changed, f.pixels) << f.x0 << "," << f.y0 << " " << f.x1 << "," << f.y1;
+    qor32::XorFrame(image, f.x0, f.y0, f.x1, f.y1);
+    EXPECT_EQ(image, original);
+  }
+  qor32::XorVLine(image, 7, 2, 30);
+  EXPECT_EQ(image.pixel(7, 2) & 0xFFFFFF, (original.pixel(7, 2) & 0xFFFFFF) ^ 0xFFFFFF);
+  EXPECT_EQ(image.pixel(7, 30), original.pixel(7, 30));
+  qor32::XorVLine(image, 7, 2, 30);
+  EXPECT_EQ(image, original);
+}
+
+TEST_F(LivePlotWindow, OddKernelValuesAndATinyWindowDoNoHarm) {
+  fake.params[5] = 25;        // more than ten curves on the left
+  fake.params[6] = 3;
+  fake.params[7] = 5;         // Min = Max
+  fake.params[8] = 5;
+  fake.params[9] = NAN;
+  fake.params[10] = INFINITY;
+  fake.params[15] = 0;        // no time divisions
+  fake.value = [](int k, int step) {
+    const double odd[4] = {NAN, INFINITY, -1E300, 1E-300};
+    return odd[(k + step) % 4];
+  };
+  Open(40, 30);
+  EXPECT_EQ(window->Plot.Axes[0].CurveCount, 10);
+  EXPECT_EQ(window->Plot.Axes[1].CurveCount, 3);
+  ScriptedInteraction script;
+  RunAndKeep(script);
+  EXPECT_GE(window->FPlotWidth, 1);
+  EXPECT_GE(window->FPlotHeight, 1);
+  shift = true;
+  window->WMMouseMove(85, 110, Qt::ShiftModifier, Qt::NoButton);
+  shift = false;
+  window->WMMouseMove(0, 0, Qt::NoModifier, Qt::NoButton);
+  window->WMLButtonDown(1, 1);
+  window->WMLButtonUp(30, 30);
+  for (int c = 1; c <= 10; ++c) window->WMRButtonDown(0, 0);
+  window->Canvas()->resize(900, 700);
+  window->RepaintAll();
+  EXPECT_TRUE(script.failures.empty());
+}
+
+} // namespace
