@@ -107,10 +107,10 @@ std::string liveplotMetafile() {
   w.record(WmfWriter::SetBkMode, {1});  // transparent
   w.record(WmfWriter::SetTextAlign, {0});
   w.record(WmfWriter::SetTextColor, WmfWriter::colour(0, 0, 0));
-  w.text(150, 10, "LIVEPLOT.DCK  Lags under a square wave");
+  w.text(10, 8, "LIVEPLOT.DCK  Lags under a square wave");
 
-  const int lagX = 200, lagW = 120, lagH = 26, lagTop = 44, lagStep = 38;
-  const int srcX = 20, srcY = 180, srcW = 120, srcH = 40;
+  const int lagX = 200, lagW = 120, lagH = 26, lagTop = 40, lagStep = 38;
+  const int srcX = 10, srcY = 34, srcW = 120, srcH = 40;
   const int plotX = 380, plotY = 170, plotW = 120, plotH = 60;
   const char* lags[] = {"2 Lag 0.25 h", "3 Lag 0.5 h", "4 Lag 0.75 h", "5 Lag 1 h", "6 Lag 1.5 h",
                         "7 Lag 2 h",    "8 Lag 3 h",   "9 Lag 4 h",    "10 Lag 6 h"};
