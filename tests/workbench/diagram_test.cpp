@@ -1,6 +1,7 @@
 #include "DocTestSupport.h"
 
 #include "platform/ScriptedInteraction.h"
+#include "resources/WmfWriter.h"
 #include "workbench/Diagramf.h"
 #include "workbench/Printu.h"
 
@@ -11,8 +12,6 @@
 #include <QTemporaryDir>
 
 #include <cmath>
-#include <cstdint>
-#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -20,71 +19,18 @@ namespace {
 
 // A tiny placeable metafile: 1 x 2/3 inch (96 x 64 screen pixels), a red field with its left
 // half blue, drawn with rectangles and no outline.
-class WmfWriter {
-public:
-  void word(std::uint16_t w) {
-    bytes_.push_back(char(w & 0xFF));
-    bytes_.push_back(char(w >> 8));
-  }
-  void dword(std::uint32_t d) {
-    word(std::uint16_t(d & 0xFFFF));
-    word(std::uint16_t(d >> 16));
-  }
-  void record(std::uint16_t function, const std::vector<std::uint16_t>& params) {
-    records_.push_back({function, params});
-  }
-  std::string build(std::int16_t width, std::int16_t height, std::uint16_t objects) {
-    bytes_.clear();
-    const std::uint16_t head[10] = {0xCDD7, 0x9AC6, 0, 0, 0, std::uint16_t(width),
-                                    std::uint16_t(height), 1440, 0, 0};
-    std::uint16_t checksum = 0;
-    for (std::uint16_t w : head) {
-      word(w);
-      checksum ^= w;
-    }
-    word(checksum);
-    std::uint32_t total = 9, largest = 3;
-    for (const auto& r : records_) {
-      const std::uint32_t size = 3 + std::uint32_t(r.params.size());
-      total += size;
-      largest = std::max(largest, size);
-    }
-    total += 3;  // the end record
-    word(1);
-    word(9);
-    word(0x0300);
-    dword(total);
-    word(objects);
-    dword(largest);
-    word(0);
-    for (const auto& r : records_) {
-      dword(3 + std::uint32_t(r.params.size()));
-      word(r.function);
-      for (std::uint16_t p : r.params) word(p);
-    }
-    dword(3);
-    word(0);
-    return bytes_;
-  }
-
-private:
-  struct Record { std::uint16_t function; std::vector<std::uint16_t> params; };
-  std::vector<Record> records_;
-  std::string bytes_;
-};
-
 std::string twoColourMetafile() {
   WmfWriter w;
-  w.record(0x020B, {0, 0});        // window origin
-  w.record(0x020C, {960, 1440});   // window extent: height, width
-  w.record(0x02FA, {5, 0, 0, 0, 0});  // null pen
-  w.record(0x012D, {0});
-  w.record(0x02FC, {0, 0x00FF, 0x0000, 0});  // solid red brush (COLORREF 0x000000FF)
-  w.record(0x012D, {1});
-  w.record(0x041B, {960, 1440, 0, 0});       // rectangle: bottom, right, top, left
-  w.record(0x02FC, {0, 0x0000, 0x00FF, 0});  // solid blue brush (0x00FF0000)
-  w.record(0x012D, {2});
-  w.record(0x041B, {960, 720, 0, 0});
+  w.record(WmfWriter::SetWindowOrg, {0, 0});
+  w.record(WmfWriter::SetWindowExt, {960, 1440});        // height, width
+  w.record(WmfWriter::CreatePenIndirect, {5, 0, 0, 0, 0});  // null pen
+  w.record(WmfWriter::SelectObject, {0});
+  w.record(WmfWriter::CreateBrushIndirect, {0, 0x00FF, 0x0000, 0});  // solid red
+  w.record(WmfWriter::SelectObject, {1});
+  w.record(WmfWriter::Rectangle, {960, 1440, 0, 0});    // bottom, right, top, left
+  w.record(WmfWriter::CreateBrushIndirect, {0, 0x0000, 0x00FF, 0});  // solid blue
+  w.record(WmfWriter::SelectObject, {2});
+  w.record(WmfWriter::Rectangle, {960, 720, 0, 0});
   return w.build(1440, 960, 3);
 }
 

@@ -1,0 +1,71 @@
+// The demo installation as the workbench opens it: each example deck brings its diagram.
+#include "HomeFixture.h"
+
+#include "platform/ScriptedInteraction.h"
+#include "platform/TextFile.h"
+#include "workbench/Diagramf.h"
+#include "workbench/Qorhub.h"
+#include "workbench/Setup.h"
+
+#include <QAction>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class DemoTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    const std::string exe = home.exe();
+    SetStartPaths(exe);
+    UnitSystem = 1;
+    qor::replaceFileAtomically(HomeDir + "/QORHUB.DFT", EncodeDFT());
+    ui.expectModal([](QDialog&) { return int(qor::mrOk); }, "AboutBox");
+    int code = 0;
+    form = StartQORHUB(exe, code);
+    ASSERT_NE(form, nullptr);
+  }
+  void TearDown() override {
+    for (const auto& f : ui.failures) ADD_FAILURE() << f;
+    EXPECT_TRUE(ui.scriptDone());
+    form.reset();
+  }
+  std::vector<TDiagramForm*> diagrams() {
+    std::vector<TDiagramForm*> out;
+    for (TDocForm* d : form->DocWindows())
+      if (d->Tag == TagDiagram) out.push_back(qobject_cast<TDiagramForm*>(d));
+    return out;
+  }
+
+  HomeFixture home;
+  qor::ScriptedInteraction ui;
+  std::unique_ptr<TQORHUBFORM> form;
+};
+
+} // namespace
+
+TEST_F(DemoTest, OpeningAnExampleDeckShowsItsDiagram) {
+  const std::string demo = QOR_DEMO_DIR;
+  struct Case { const char* deck; const char* diagram; };
+  for (const Case c : {Case{"DEMO.DCK", "DEMO.BMP"}, Case{"LIVEPLOT.DCK", "LIVEPLOT.WMF"}}) {
+    SCOPED_TRACE(c.deck);
+    ui.expectFileDialog({true, qor::pathToQ(demo + "/" + c.deck), 1});
+    form->Open1Click();
+    EXPECT_EQ(form->FInputFileName, demo + "/" + c.deck);
+    const auto shown = diagrams();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(form->Item("Diagram1")->text(), qor::pathToQ("Diagram " + demo + "/" + c.diagram));
+    ASSERT_FALSE(shown[0]->Image->Picture.IsNull());
+    const QSize size = shown[0]->PictureSize();
+    EXPECT_GE(size.width(), 300);
+    EXPECT_GE(size.height(), 200);
+    // A drawing, not a blank page: the boxes and lines leave dark pixels.
+    const QImage image = shown[0]->Image->grab().toImage();
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if (qGray(image.pixel(x, y)) < 100) ++dark;
+    EXPECT_GT(dark, 500);
+  }
+}
