@@ -40,7 +40,15 @@ void BM_RunnerOverheadPerStep(benchmark::State& state) {
     state.SkipWithError("TIMING.DCK missing in the demo installation");
     return;
   }
-  const QByteArray deck = timing.readAll();
+  // The timing deck asks for the live plot; its plotter in mode 2 writes the result file only,
+  // so the runner runs it under the progress form, which is what is measured here.
+  QByteArray deck = timing.readAll();
+  const QByteArray plotter = "2 2 -20 100 0 5 -1 12 0 1";
+  if (!deck.contains(plotter)) {
+    state.SkipWithError("the plotter line of TIMING.DCK has changed");
+    return;
+  }
+  deck.replace(plotter, "2 2 -20 100 0 5 -1 12 0 2");
   QByteArray shortDeck = deck;
   shortDeck.replace("SIMULATION 0 8760 0.1", "SIMULATION 0 1 0.1");
   for (const auto& [name, bytes] : {std::pair{"LONG.DCK", deck}, std::pair{"SHORT.DCK", shortDeck}}) {
