@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace qor {
+
 TAboutBox* AboutBox = nullptr;
 
 namespace {
@@ -110,3 +112,5 @@ void TAboutBox::Execute() {
   FormActivate();
   qor::ui().showModal(*this);
 }
+
+} // namespace qor

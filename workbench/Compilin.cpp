@@ -1,13 +1,15 @@
 #include "workbench/Compilin.h"
 
 #include "platform/Latin1.h"
-#include "workbench/Utilu.h"
+#include "platform/text/ShortText.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QScreen>
+
+namespace qor {
 
 TCompiling* Compiling = nullptr;
 
@@ -85,3 +87,5 @@ bool TCompiling::event(QEvent* e) {
   }
   return QWidget::event(e);
 }
+
+} // namespace qor

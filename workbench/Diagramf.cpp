@@ -2,8 +2,8 @@
 
 #include "platform/Interaction.h"
 #include "platform/Latin1.h"
-#include "platform/RealCodecs.h"
-#include "platform/TextFile.h"
+#include "platform/text/RealCodecs.h"
+#include "platform/text/TextFile.h"
 #include "workbench/Printu.h"
 #include "workbench/Shared.h"
 
@@ -19,6 +19,8 @@ extern "C" {
 #include <libwmf/api.h>
 #include <libwmf/svg.h>
 }
+
+namespace qor {
 
 namespace {
 
@@ -197,3 +199,5 @@ void TDiagramForm::Print() {
   Image->Picture.Draw(*PrintCanvas, QRect(PrintLeft, PrintY, width, height));
   NextPrintLine(PrintLineHeight > 0 ? height / PrintLineHeight : 0);
 }
+
+} // namespace qor

@@ -3,7 +3,7 @@
 #include "platform/FindDialog.h"
 #include "platform/Interaction.h"
 #include "platform/Latin1.h"
-#include "platform/TextFile.h"
+#include "platform/text/TextFile.h"
 #include "workbench/Printu.h"
 #include "workbench/Shared.h"
 #include "workbench/Utilu.h"
@@ -13,6 +13,8 @@
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextDocument>
+
+namespace qor {
 
 namespace {
 
@@ -198,3 +200,5 @@ void TEditForm::SearchAgain(bool findActive, bool replaceActive) {
   if (findActive) Find(FindDialog);
   if (replaceActive) Replace(ReplaceDialog);
 }
+
+} // namespace qor

@@ -6,7 +6,9 @@
 #include <QString>
 
 class QPlainTextEdit;
-namespace qor { class TFindDialog; }
+
+namespace qor {
+class TFindDialog;
 
 class TEditForm : public TDocForm {
   Q_OBJECT
@@ -47,3 +49,5 @@ public:
 // The kind a text window gets for a file name: TagDeckText when the extension (from the last
 // "." of the file name itself), cut to four characters and upper-cased, is ".DCK".
 int TextWindowKind(const QString& fileName);
+
+} // namespace qor

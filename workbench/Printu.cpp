@@ -17,6 +17,8 @@
 
 #include <memory>
 
+namespace qor {
+
 bool Printing = false;
 int PrintY = 0;
 int PrintMargin = 0;
@@ -189,3 +191,5 @@ bool PrintWindows(const QList<TDocForm*>& windows) {
     printer.setOutputFileName(QDir::current().absoluteFilePath("QORHUB.pdf"));
   return PrintWindows(windows, printer);
 }
+
+} // namespace qor

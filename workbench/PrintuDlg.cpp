@@ -15,6 +15,8 @@
 
 #include <memory>
 
+namespace qor {
+
 TPrintList::TPrintList(QWidget* parent) : QListWidget(parent) {
   setSelectionMode(QAbstractItemView::ExtendedSelection);
   setDragEnabled(true);
@@ -232,3 +234,5 @@ TPrintProgress::TPrintProgress(QWidget* parent) : QDialog(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(label);
 }
+
+} // namespace qor

@@ -7,6 +7,8 @@
 #include <vector>
 
 class QPushButton;
+
+namespace qor {
 class TDocForm;
 
 // A list of the dialog; a drop hands the list the drag came from to the dialog.
@@ -71,3 +73,5 @@ class TPrintProgress : public QDialog {
 public:
   explicit TPrintProgress(QWidget* parent = nullptr);
 };
+
+} // namespace qor

@@ -18,6 +18,8 @@
 #include <functional>
 #include <limits>
 
+namespace qor {
+
 namespace {
 
 constexpr qint64 kBlock = qint64(4) << 20;  // bytes read at once while indexing and searching
@@ -451,3 +453,5 @@ void TViewForm::Find() {
 void TViewForm::Copy() { Viewer->CopyToClipboard(); }
 void TViewForm::ShowFindDialog() { FindDialog->Execute(); }
 void TViewForm::SearchAgain(bool, bool) { Find(); }
+
+} // namespace qor

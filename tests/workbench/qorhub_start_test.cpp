@@ -1,11 +1,11 @@
 #include "HomeFixture.h"
 
 #include "platform/ScriptedInteraction.h"
-#include "platform/TextFile.h"
+#include "platform/text/TextFile.h"
 #include "workbench/About.h"
 #include "workbench/DocForm.h"
-#include "workbench/Qorhub.h"
-#include "workbench/QorhubRules.h"
+#include "workbench/mainwin/Qorhub.h"
+#include "workbench/logic/QorhubRules.h"
 #include "workbench/Setup.h"
 
 #include <QAction>
@@ -17,6 +17,8 @@
 #include <QMenuBar>
 
 #include <gtest/gtest.h>
+
+using namespace qor;
 
 namespace {
 
