@@ -12,7 +12,7 @@ namespace qor {
 
 class TZoomWindow : public QWidget {
 public:
-  explicit TZoomWindow(const qor::TLivePlot& plot, QWidget* parent = nullptr);
+  explicit TZoomWindow(const TLivePlot& plot, QWidget* parent = nullptr);
 
   // The whole window as the paint handler shows it, with the current background, divisions and
   // curve visibility.
@@ -20,14 +20,14 @@ public:
   void DrawAxeX(QPainter& p);
   void DrawAxeY(QPainter& p, int axis);  // 1 left, 2 right
 
-  qor::TRect FPlotRect;
+  TRect FPlotRect;
 
 protected:
   void paintEvent(QPaintEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
 private:
-  const qor::TLivePlot& plot_;
+  const TLivePlot& plot_;
   int width_ = 1, height_ = 1;  // of the plot area
 };
 

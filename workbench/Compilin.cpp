@@ -53,7 +53,7 @@ TCompiling::TCompiling(QWidget* parent)
 
 void TCompiling::Update(int n) {
   label1->setText(n > 0 ? "Reading line " : "QORSIM Run ");
-  LineL->setText(qor::toQ(IntToShortStr(n < 0 ? -static_cast<long long>(n) : n)));
+  LineL->setText(toQ(IntToShortStr(n < 0 ? -static_cast<long long>(n) : n)));
   LineL->repaint();
   QCoreApplication::processEvents();
 }

@@ -145,7 +145,7 @@ bool TPicture::Save(const QString& fileName) const {
     buffer.open(QIODevice::WriteOnly);
     if (bitmap_.isNull() || !bitmap_.save(&buffer, "BMP")) return false;
   }
-  return qor::replaceFileAtomically(qor::pathFromQ(fileName), bytes.toStdString());
+  return replaceFileAtomically(pathFromQ(fileName), bytes.toStdString());
 }
 
 TImage::TImage(QWidget* parent) : QWidget(parent) {}
@@ -176,13 +176,13 @@ bool TDiagramForm::LoadPicture(const QString& fileName) {
   QString error;
   const bool ok = Image->Picture.Load(fileName, error);
   Image->PictureChanged();
-  if (!ok) qor::messageBox(qor::MsgType::Error, error, qor::mbOK);
+  if (!ok) messageBox(MsgType::Error, error, mbOK);
   return ok;
 }
 
 bool TDiagramForm::SavePicture(const QString& fileName) {
   if (Image->Picture.Save(fileName)) return true;
-  qor::messageBox(qor::MsgType::Error, "The file " + fileName + " cannot be written.", qor::mbOK);
+  messageBox(MsgType::Error, "The file " + fileName + " cannot be written.", mbOK);
   return false;
 }
 
@@ -194,8 +194,8 @@ void TDiagramForm::FormActivate() {
 void TDiagramForm::Print() {
   const long double scale = PrinterPixelsPerInch / static_cast<long double>(screenPixelsPerInch());
   const QSize size = Image->Picture.Size();
-  const int width = int(qor::Round(size.width() * scale));
-  const int height = int(qor::Round(size.height() * scale));
+  const int width = int(Round(size.width() * scale));
+  const int height = int(Round(size.height() * scale));
   Image->Picture.Draw(*PrintCanvas, QRect(PrintLeft, PrintY, width, height));
   NextPrintLine(PrintLineHeight > 0 ? height / PrintLineHeight : 0);
 }

@@ -17,8 +17,8 @@ public:
   explicit TEditForm(QWidget* parent = nullptr);
 
   QPlainTextEdit* Editor;
-  qor::TFindDialog* FindDialog;
-  qor::TFindDialog* ReplaceDialog;
+  TFindDialog* FindDialog;
+  TFindDialog* ReplaceDialog;
   // The file shown; empty while the window is untitled.
   QString FileName;
 
@@ -30,8 +30,8 @@ public:
   bool Save() override;
   void Print() override;
   // The find event of either dialog, and the replace event of the replace dialog.
-  void Find(qor::TFindDialog* sender);
-  void Replace(qor::TFindDialog* sender);
+  void Find(TFindDialog* sender);
+  void Replace(TFindDialog* sender);
   // Asks whether to save a changed text; false keeps the window open.
   bool FormCloseQuery() override;
   bool Modified() const;

@@ -180,8 +180,7 @@ bool PrintWindows(const QList<TDocForm*>& windows, QPagedPaintDevice& device) {
   // A window closed while the job runs is skipped.
   const QList<QPointer<TDocForm>> list(windows.begin(), windows.end());
   if (printJob(list, device)) return true;
-  qor::messageBox(qor::MsgType::Error, "The printer reported an error; printing was stopped.",
-                  qor::mbOK);
+  messageBox(MsgType::Error, "The printer reported an error; printing was stopped.", mbOK);
   return false;
 }
 

@@ -94,7 +94,7 @@ TPrintDlg::TPrintDlg(QWidget* parent) : QDialog(parent) {
 
 int TPrintDlg::Execute() {
   FormActivate();
-  return qor::ui().showModal(*this);
+  return ui().showModal(*this);
 }
 
 void TPrintDlg::addEntry(TPrintList* list, const QString& text, int window) {

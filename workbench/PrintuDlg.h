@@ -41,7 +41,7 @@ public:
   QPushButton* HelpBtn;
 
   // Fills the lists from the main window's document windows and shows the dialog modally
-  // (qor::ui().showModal); OK prints the print list.
+  // (ui().showModal); OK prints the print list.
   int Execute();
 
   // Rebuilds both lists: every document window but ActiveChild in SrcList, ActiveChild in DstList.

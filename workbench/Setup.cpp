@@ -42,7 +42,7 @@ const std::array<const char*, CfgOptionCount> kOptionCaptions = {
     "Print Warning Messages"};
 
 std::string cut255(std::string s) {
-  if (s.size() > qor::kShortStringMax) s.resize(qor::kShortStringMax);
+  if (s.size() > kShortStringMax) s.resize(kShortStringMax);
   return s;
 }
 
@@ -50,12 +50,12 @@ std::string cut255(std::string s) {
 
 DftStatus ReadDFT() {
   const std::string path = dftPath();
-  const QFileInfo info(qor::pathToQ(path));
+  const QFileInfo info(pathToQ(path));
   if (!info.exists()) {
     MsgBox("Please copy the QORHUB.DFT file into the " + HomeDir + " directory.", 0, true);
     return DftStatus::Missing;
   }
-  const auto bytes = qor::readFileBytes(path);
+  const auto bytes = readFileBytes(path);
   const std::string size = IntToShortStr(info.size());
   if (!bytes) {
     MsgBox("The settings file " + path + " (" + size +
@@ -76,26 +76,26 @@ DftStatus ReadDFT() {
 }
 
 bool WriteDFT() {
-  if (qor::replaceFileAtomically(dftPath(), EncodeDFT())) return true;
+  if (replaceFileAtomically(dftPath(), EncodeDFT())) return true;
   MsgBox("The settings file " + dftPath() + " could not be written.", 0, true);
   return false;
 }
 
 bool RewriteCfgFile(const TCfgOptions& options) {
-  const auto old = qor::readFileBytes(cfgPath());
-  const auto lines = qor::readTextLines(cfgPath());
+  const auto old = readFileBytes(cfgPath());
+  const auto lines = readTextLines(cfgPath());
   if (!old || !lines) {
     MsgBox("The option file " + cfgPath() + " cannot be read; it has not been rewritten.", 0,
            true);
     return false;
   }
-  if (!qor::replaceFileAtomically(cfgBackupPath(), *old)) {
+  if (!replaceFileAtomically(cfgBackupPath(), *old)) {
     MsgBox("The backup " + cfgBackupPath() + " could not be written; " + cfgPath() +
                " has not been rewritten.",
            0, true);
     return false;
   }
-  if (!qor::writeTextLines(cfgPath(), RewriteCfgLines(*lines, options))) {
+  if (!writeTextLines(cfgPath(), RewriteCfgLines(*lines, options))) {
     MsgBox("The option file " + cfgPath() + " could not be written; it is unchanged.", 0, true);
     return false;
   }
@@ -234,8 +234,8 @@ TSetupDlg::TSetupDlg(QWidget* parent) : QDialog(parent) {
 }
 
 int TSetupDlg::Execute() {
-  if (!FormActivate()) return qor::mrCancel;
-  return qor::ui().showModal(*this);
+  if (!FormActivate()) return mrCancel;
+  return ui().showModal(*this);
 }
 
 bool TSetupDlg::FormActivate() {
@@ -243,17 +243,17 @@ bool TSetupDlg::FormActivate() {
   (Use32Bit == 1 ? B32 : B16)->setChecked(true);
   Header->setChecked(IncludeHeader == 1);
   Simulationcard->setChecked(IncludeSimCard == 1);
-  Compile->setText(qor::toQ(CompileCommand));
-  Build->setText(qor::toQ(RebuildCommand));
-  DOSCommand->setText(qor::toQ(UserCommand));
-  QORSIM->setText(qor::pathToQ(QorsimDir));
-  PLANIXX->setText(qor::pathToQ(PlanixDir));
-  MURAXO->setText(qor::pathToQ(MuraxoDir));
-  TIDEX->setText(qor::pathToQ(TidexDir));
-  ZEV->setText(qor::pathToQ(ZevDir));
-  GRIDDER->setText(qor::pathToQ(GridderDir));
+  Compile->setText(toQ(CompileCommand));
+  Build->setText(toQ(RebuildCommand));
+  DOSCommand->setText(toQ(UserCommand));
+  QORSIM->setText(pathToQ(QorsimDir));
+  PLANIXX->setText(pathToQ(PlanixDir));
+  MURAXO->setText(pathToQ(MuraxoDir));
+  TIDEX->setText(pathToQ(TidexDir));
+  ZEV->setText(pathToQ(ZevDir));
+  GRIDDER->setText(pathToQ(GridderDir));
   PlanixLabel->setText(VeltrixMode ? "VELTRIX" : "PLANIX");
-  const auto lines = FileReadable(cfgPath()) ? qor::readTextLines(cfgPath()) : std::nullopt;
+  const auto lines = FileReadable(cfgPath()) ? readTextLines(cfgPath()) : std::nullopt;
   if (!lines) {
     MsgBox("Please put the CFGSET.QOR file in the QORHUB directory", 1, true);
     return false;
@@ -287,15 +287,15 @@ void TSetupDlg::ApplyControls() {
   Use32Bit = B16->isChecked() ? 0 : 1;
   IncludeHeader = Header->isChecked() ? 1 : 0;
   IncludeSimCard = Simulationcard->isChecked() ? 1 : 0;
-  CompileCommand = cut255(qor::fromQ(Compile->text()));
-  RebuildCommand = cut255(qor::fromQ(Build->text()));
-  UserCommand = cut255(qor::fromQ(DOSCommand->text()));
-  QorsimDir = cut255(qor::pathFromQ(QORSIM->text()));
-  PlanixDir = cut255(qor::pathFromQ(PLANIXX->text()));
-  MuraxoDir = cut255(qor::pathFromQ(MURAXO->text()));
-  TidexDir = cut255(qor::pathFromQ(TIDEX->text()));
-  ZevDir = cut255(qor::pathFromQ(ZEV->text()));
-  GridderDir = cut255(qor::pathFromQ(GRIDDER->text()));
+  CompileCommand = cut255(fromQ(Compile->text()));
+  RebuildCommand = cut255(fromQ(Build->text()));
+  UserCommand = cut255(fromQ(DOSCommand->text()));
+  QorsimDir = cut255(pathFromQ(QORSIM->text()));
+  PlanixDir = cut255(pathFromQ(PLANIXX->text()));
+  MuraxoDir = cut255(pathFromQ(MURAXO->text()));
+  TidexDir = cut255(pathFromQ(TIDEX->text()));
+  ZevDir = cut255(pathFromQ(ZEV->text()));
+  GridderDir = cut255(pathFromQ(GRIDDER->text()));
   TCfgOptions options{};
   for (int i = 0; i < CfgOptionCount; ++i) options[i] = Options[i]->isChecked();
   RewriteCfgFile(options);
@@ -303,18 +303,18 @@ void TSetupDlg::ApplyControls() {
 
 void TSetupDlg::OKBtnClick() {
   ApplyControls();
-  done(qor::mrOk);
+  done(mrOk);
 }
 
 void TSetupDlg::StoreClick() {
   ApplyControls();
   WriteDFT();
-  done(qor::mrOk);
+  done(mrOk);
 }
 
 void TSetupDlg::reject() {
   ApplyControls();
-  done(qor::mrCancel);
+  done(mrCancel);
 }
 
 } // namespace qor

@@ -19,29 +19,29 @@ void reportBadValue(QLineEdit* edit, bool& ok) {
 
 } // namespace
 
-void SoundBeep() { qor::ui().beep(); }
+void SoundBeep() { ui().beep(); }
 
 int MsgBox(const std::string& text, int kind, bool beep) {
   if (beep) SoundBeep();
-  qor::MsgType type;
+  MsgType type;
   unsigned buttons;
   switch (kind) {
   case 0:
-  case 4: type = qor::MsgType::Error; buttons = qor::mbOK; break;
-  case 1: type = qor::MsgType::Information; buttons = qor::mbOK; break;
-  case 2: type = qor::MsgType::Warning; buttons = qor::mbOK | qor::mbCancel; break;
-  case 3: type = qor::MsgType::Error; buttons = qor::mbYes | qor::mbNo; break;
+  case 4: type = MsgType::Error; buttons = mbOK; break;
+  case 1: type = MsgType::Information; buttons = mbOK; break;
+  case 2: type = MsgType::Warning; buttons = mbOK | mbCancel; break;
+  case 3: type = MsgType::Error; buttons = mbYes | mbNo; break;
   case 5:
-  case 6: type = qor::MsgType::Warning; buttons = qor::mbYes | qor::mbNo; break;
+  case 6: type = MsgType::Warning; buttons = mbYes | mbNo; break;
   default: return 0;
   }
-  return qor::messageBox(type, qor::toQ(text), buttons);
+  return messageBox(type, toQ(text), buttons);
 }
 
 void CheckEditValue(QLineEdit* edit, long double& value, bool& ok, int kind, long double min,
                     long double max) {
   ok = true;
-  std::string text = qor::fromQ(edit->text().left(255));
+  std::string text = fromQ(edit->text().left(255));
   // An empty field reads as one blank (push_back: assigning a literal trips GCC 12's -Wrestrict).
   if (text.empty()) text.push_back(' ');
   long double v = 0;

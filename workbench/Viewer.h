@@ -97,7 +97,7 @@ public:
   explicit TViewForm(QWidget* parent = nullptr);
 
   TTextFileViewer* Viewer;
-  qor::TFindDialog* FindDialog;
+  TFindDialog* FindDialog;
 
   // Shows the file, with its name as caption; false (after a message) when it cannot be read.
   bool Open(const QString& fileName);

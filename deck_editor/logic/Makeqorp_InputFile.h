@@ -30,7 +30,7 @@ public:
   std::string Where() const;
 
 private:
-  qor::TextReader reader_;
+  TextReader reader_;
   std::string name_;
   int openError_ = 0;
   bool pastEnd_ = false;

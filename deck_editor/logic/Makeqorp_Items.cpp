@@ -29,7 +29,7 @@ std::string WithoutLeadingBlanks(std::string text) {
 TWordItem::TWordItem(std::string text, bool selectable)
     : Selectable(selectable), Text_(Cut(std::move(text))) {}
 
-void TWordItem::Write(qor::AtomicTextWriter& out) const {
+void TWordItem::Write(AtomicTextWriter& out) const {
   out.write(Text_);
   out.write(" ");
 }
@@ -44,7 +44,7 @@ TDeckItem::TDeckItem(std::string name, std::string description, std::string anno
     : TInfoItem(std::move(name), std::move(description), std::move(annotation)), Count(count),
       Value_(Cut(std::move(value))) {}
 
-void TDeckItem::Write(qor::AtomicTextWriter& out) const {
+void TDeckItem::Write(AtomicTextWriter& out) const {
   out.writeLine(GetName() + "=" + Value_);
   if (Selected != 0) {
     const std::string& description = GetDescription();

@@ -36,7 +36,7 @@ public:
 
   const std::string& GetText() const { return Text_; }
   // The text and one blank, without a line end: the caller ends the line.
-  virtual void Write(qor::AtomicTextWriter& out) const;
+  virtual void Write(AtomicTextWriter& out) const;
 
   bool Selectable = false;
 
@@ -80,7 +80,7 @@ public:
   const std::string& GetValue() const { return Value_; }
   // NAME=VALUE, and when selected the annotation line: "*|", the description padded with
   // blanks to 43 characters, the annotation.
-  virtual void Write(qor::AtomicTextWriter& out) const;
+  virtual void Write(AtomicTextWriter& out) const;
 
   // 0 for the first item of a name, which counts the numbered items made after it; a
   // numbered item holds its own number.

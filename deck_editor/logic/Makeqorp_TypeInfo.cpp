@@ -23,7 +23,7 @@ bool Contains(const std::string& line, const std::string& part) {
 std::string ReadUpper(TInputFile& info) { return UpperStr(info.ReadLineOrEmpty()); }
 
 std::int32_t TruncToInt32(long double x) {
-  const std::int64_t t = qor::Trunc(x);
+  const std::int64_t t = Trunc(x);
   return static_cast<std::int32_t>(
       std::clamp<std::int64_t>(t, std::numeric_limits<std::int32_t>::min(),
                                std::numeric_limits<std::int32_t>::max()));

@@ -28,7 +28,7 @@ void ChooseValueFormat(TValueFormat& F, std::int32_t MaxDec, double V) {
     return;
   }
   // The factor is the one the plot always used, a little above 1/ln 10: 10 gets 2 decimals.
-  std::int64_t d = qor::Trunc(MaxDec - std::log(a) * 0.43431053203040176L);
+  std::int64_t d = Trunc(MaxDec - std::log(a) * 0.43431053203040176L);
   if (d > MaxDec || d < 0) {
     if (a > RealPower(MaxDec, 10))
       d = 0;

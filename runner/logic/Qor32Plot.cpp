@@ -15,7 +15,7 @@ constexpr long double kFarPixels = 1.0E6L;
 // A limit or time from the kernel: kept as it is when finite and within the Real6 range.
 double LimitValue(double v) {
   if (std::isnan(v)) return 0;
-  const double m = static_cast<double>(qor::real6Max());
+  const double m = static_cast<double>(real6Max());
   return std::clamp(v, -m, m);
 }
 
@@ -40,8 +40,8 @@ std::string TitleText(const char* p) {
 
 } // namespace
 
-qor::Real6 ToReal6(double v) {
-  if (auto r = qor::Real6::from(LimitValue(v))) return *r;
+Real6 ToReal6(double v) {
+  if (auto r = Real6::from(LimitValue(v))) return *r;
   return {};  // the clamp keeps every value encodable; zero is the harmless fallback
 }
 
@@ -49,17 +49,17 @@ double Real6Value(double v) { return ToReal6(v).value(); }
 
 std::int32_t RoundCount(double v, std::int32_t lo, std::int32_t hi) {
   if (std::isnan(v)) return lo;
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(qor::Round(v), lo, hi));
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(Round(v), lo, hi));
 }
 
 TPaging ComputePaging(std::int32_t stepTotal, double timeStart, double timeEnd, double pagesSlot) {
   TPaging p;
-  std::int64_t pages = std::isnan(pagesSlot) ? 0 : qor::Round(pagesSlot);
+  std::int64_t pages = std::isnan(pagesSlot) ? 0 : Round(pagesSlot);
   if (pages == -1)
-    pages = qor::Round((static_cast<long double>(timeEnd) - timeStart) * (1.0L / 720.0L));
+    pages = Round((static_cast<long double>(timeEnd) - timeStart) * (1.0L / 720.0L));
   p.PageCount = ToInt32(std::max<std::int64_t>(pages, 1));
   const std::int64_t steps =
-      qor::Round((static_cast<long double>(stepTotal) - 1) / p.PageCount);
+      Round((static_cast<long double>(stepTotal) - 1) / p.PageCount);
   p.StepsPerPage = ToInt32(std::max<std::int64_t>(steps, 1));
   p.StepsPerPoint = ToInt32((static_cast<std::int64_t>(p.StepsPerPage) + MaxPoints - 1) / MaxPoints);
   p.PointsPerPage = std::max(1, p.StepsPerPage / p.StepsPerPoint);
@@ -106,7 +106,7 @@ void TLivePlot::Init(std::int32_t stepTotal, const double* runParams, const doub
     for (int j = 0; j < axis.CurveCount; ++j) {
       const auto k = static_cast<std::size_t>(VariableIndex(a, j));
       const auto sj = static_cast<std::size_t>(j);
-      axis.Points[sj].assign(PointCapacity + 1, qor::Real6{});
+      axis.Points[sj].assign(PointCapacity + 1, Real6{});
       axis.Points[sj][1] = ToReal6(plotValues[k]);
       axis.Labels[sj] = FixedText(plotLabels + 8 * k, 8);
       axis.Visible[sj] = true;
@@ -145,7 +145,7 @@ void TLivePlot::NewPage() {
 std::int32_t PointX(std::int32_t left, std::int32_t width, std::int32_t p,
                     std::int32_t pointsPerPage) {
   const long double off = static_cast<long double>(p - 1) / pointsPerPage * width;
-  return left + ToInt32(qor::Trunc(std::clamp(off, -kFarPixels, kFarPixels)));
+  return left + ToInt32(Trunc(std::clamp(off, -kFarPixels, kFarPixels)));
 }
 
 std::int32_t ValueY(std::int32_t bottom, std::int32_t height, double v, double min, double max) {
@@ -153,12 +153,12 @@ std::int32_t ValueY(std::int32_t bottom, std::int32_t height, double v, double m
   long double off = 0;
   if (span != 0 && std::isfinite(span) && std::isfinite(v))
     off = (static_cast<long double>(v) - min) / span * height;
-  return bottom - ToInt32(qor::Trunc(std::clamp(off, -kFarPixels, kFarPixels)));
+  return bottom - ToInt32(Trunc(std::clamp(off, -kFarPixels, kFarPixels)));
 }
 
 std::int32_t TickOffset(std::int64_t t, std::int32_t length, std::int64_t divisions) {
   if (divisions < 1) return 0;
-  return ToInt32(qor::Round(static_cast<long double>(t) * length / divisions));
+  return ToInt32(Round(static_cast<long double>(t) * length / divisions));
 }
 
 std::int32_t PointAtX(const std::vector<std::int32_t>& pointX, std::int32_t pointIndex,

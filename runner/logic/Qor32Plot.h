@@ -34,7 +34,7 @@ struct TRect {
 
 // The kernel's value (or a value computed from it) as a Real6 holds it: not-finite values and
 // magnitudes beyond the Real6 range are brought into it (NaN as 0) instead of failing mid-step.
-qor::Real6 ToReal6(double v);
+Real6 ToReal6(double v);
 double Real6Value(double v);
 // A count from a kernel slot, rounded (halves to even) and kept within lo..hi (NaN gives lo).
 std::int32_t RoundCount(double v, std::int32_t lo, std::int32_t hi);
@@ -57,7 +57,7 @@ struct TAxis {
   std::array<TRect, MaxCurves> LabelRect{};
   std::array<bool, MaxCurves> Visible{};
   std::array<std::string, MaxCurves> Labels;
-  std::array<std::vector<qor::Real6>, MaxCurves> Points;  // indexed 1 .. PointCapacity
+  std::array<std::vector<Real6>, MaxCurves> Points;  // indexed 1 .. PointCapacity
   std::array<QColor, MaxCurves> Pens;                     // solid, one pixel wide
 
   double Point(std::int32_t curve, std::int32_t index) const {

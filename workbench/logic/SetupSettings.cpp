@@ -54,7 +54,7 @@ std::int32_t getInt32(const std::string& bytes, std::size_t offset) {
 }
 
 void putShortString(std::string& bytes, std::size_t offset, const std::string& s) {
-  const std::size_t n = std::min(s.size(), qor::kShortStringMax);
+  const std::size_t n = std::min(s.size(), kShortStringMax);
   bytes[offset] = static_cast<char>(n);
   bytes.replace(offset + 1, n, s, 0, n);
 }

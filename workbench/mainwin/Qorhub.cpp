@@ -27,7 +27,7 @@ namespace qor {
 
 namespace {
 // The home directory as a directory to make current ("" stands for the root).
-QString homeDirectory() { return HomeDir.empty() ? QString("/") : qor::pathToQ(HomeDir); }
+QString homeDirectory() { return HomeDir.empty() ? QString("/") : pathToQ(HomeDir); }
 } // namespace
 
 TQORHUBFORM::TQORHUBFORM() {
@@ -60,7 +60,7 @@ bool TQORHUBFORM::FormCreate() {
   FRecentFiles.clear();
   const std::string list = HomeDir + "/QORHUB.FNL";
   if (FileReadable(list)) {
-    if (auto lines = qor::readTextLines(list, false)) FRecentFiles = std::move(*lines);
+    if (auto lines = readTextLines(list, false)) FRecentFiles = std::move(*lines);
     FixFileNameList();
   }
   FFindActive = FReplaceActive = false;
@@ -82,14 +82,14 @@ void TQORHUBFORM::FindIndexFile() {
   const auto found = QDir().entryList({"*.IDX"}, QDir::Files, QDir::Name);
   for (const QString& name : found) {
     FIndexFound = true;
-    FIndexFileName = qor::pathFromQ(name);
+    FIndexFileName = pathFromQ(name);
   }
 }
 
 void TQORHUBFORM::Exit1Click() {
   close();
   const std::string list = HomeDir + "/QORHUB.FNL";
-  if (!QDir::setCurrent(homeDirectory()) || !qor::writeTextLines(list, FRecentFiles))
+  if (!QDir::setCurrent(homeDirectory()) || !writeTextLines(list, FRecentFiles))
     MsgBox("The recent-file list " + list + " could not be written.", 0, true);
 }
 
@@ -148,7 +148,7 @@ std::string AbsoluteExePath(const char* argv0) {
     const QString found = QStandardPaths::findExecutable(path);
     path = found.isEmpty() ? QCoreApplication::applicationFilePath() : found;
   }
-  return qor::pathFromQ(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+  return pathFromQ(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
 }
 
 } // namespace qor

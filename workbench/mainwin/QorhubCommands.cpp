@@ -39,18 +39,18 @@ void TQORHUBFORM::Print1Click() {
   if (PrintDlg) PrintDlg->Execute();
 }
 
-void TQORHUBFORM::PrintSetup1Click() { qor::ui().printerSetup(Printer()); }
+void TQORHUBFORM::PrintSetup1Click() { ui().printerSetup(Printer()); }
 
 bool TQORHUBFORM::SaveWindowAs(TDocForm* window) {
   auto* e = qobject_cast<TEditForm*>(window);
   if (!e) return false;
-  qor::FileDialogRequest request;
+  FileDialogRequest request;
   request.save = true;
   request.caption = "Saving window " + window->windowTitle();
   request.filter = kSaveFilter;
   request.fileName = window->Tag == TagQorpadText ? "*.QPD" : "*.DCK";
-  request.defaultExt = qor::pathToQ(FSaveDefaultExt);
-  const qor::FileDialogResult chosen = qor::fileDialog(request);
+  request.defaultExt = pathToQ(FSaveDefaultExt);
+  const FileDialogResult chosen = fileDialog(request);
   if (!chosen.accepted) return false;
   e->FileName = chosen.fileName;
   e->setWindowTitle(chosen.fileName);
@@ -76,9 +76,9 @@ void TQORHUBFORM::Saveas1Click() {
   TDocForm* doc = ActiveChild.data();
   if (!doc) return;
   if (auto* e = qobject_cast<TEditForm*>(doc)) {
-    const std::string ext = FileKindExtension(qor::pathFromQ(e->FileName));
+    const std::string ext = FileKindExtension(pathFromQ(e->FileName));
     // As typed, without its ".".
-    const std::string typed = qor::pathFromQ(e->FileName);
+    const std::string typed = pathFromQ(e->FileName);
     FSaveDefaultExt = ext.empty() ? std::string() : typed.substr(typed.rfind('.') + 1, 3);
   } else if (doc->Tag == TagQorpadForm) {
     FSaveDefaultExt = "QPD";
@@ -89,15 +89,15 @@ void TQORHUBFORM::Saveas1Click() {
   } else if (doc->Tag == TagDiagram) {
     FSaveDefaultExt = "BMP";
   }
-  qor::FileDialogRequest request;
+  FileDialogRequest request;
   request.save = true;
   request.caption = "Save as";
   request.filter = kSaveFilter;
-  request.fileName = qor::pathToQ(FInputFileName);
-  request.defaultExt = qor::pathToQ(FSaveDefaultExt);
-  const qor::FileDialogResult chosen = qor::fileDialog(request);
+  request.fileName = pathToQ(FInputFileName);
+  request.defaultExt = pathToQ(FSaveDefaultExt);
+  const FileDialogResult chosen = fileDialog(request);
   if (chosen.accepted && doc == ActiveChild.data()) {
-    const std::string ext = FileKindExtension(qor::pathFromQ(chosen.fileName));
+    const std::string ext = FileKindExtension(pathFromQ(chosen.fileName));
     if (doc->Tag == TagTextEditor) {
       if (ext == ".QPD") doc->Tag = TagQorpadText;
       if (ext == ".DCK") doc->Tag = TagDeckText;
@@ -179,7 +179,7 @@ void TQORHUBFORM::ShowHelpFile(const char* name) {
     MsgBox("The help file " + path + " does not exist.", 0, true);
     return;
   }
-  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(qor::pathToQ(path))))
+  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(pathToQ(path))))
     MsgBox("No viewer could be started for the help file " + path + ".", 0, true);
 }
 

@@ -25,10 +25,10 @@ namespace qor {
 
 namespace {
 
-QString menuText(const std::string& text) { return qor::pathToQ(text).replace("&", "&&"); }
+QString menuText(const std::string& text) { return pathToQ(text).replace("&", "&&"); }
 
 std::string fileNameOf(TDocForm* doc) {
-  if (auto* e = qobject_cast<TEditForm*>(doc)) return qor::pathFromQ(e->FileName);
+  if (auto* e = qobject_cast<TEditForm*>(doc)) return pathFromQ(e->FileName);
   return {};
 }
 
@@ -69,7 +69,7 @@ void TQORHUBFORM::AddDocWindow(TDocForm* window) {
 TEditForm* TQORHUBFORM::OpenTextWindow(const std::string& name) {
   auto* e = new TEditForm;
   AddDocWindow(e);
-  e->Open(qor::pathToQ(name));
+  e->Open(pathToQ(name));
   return e;
 }
 
@@ -141,7 +141,7 @@ void TQORHUBFORM::GetLSTFile(const std::string& name, bool show) {
   if (show) {
     auto* v = new TViewForm;
     AddDocWindow(v);
-    v->Open(qor::pathToQ(listing));
+    v->Open(pathToQ(listing));
   }
   SetItem("Listing1", "Listing " + listing);
 }
@@ -152,9 +152,9 @@ void TQORHUBFORM::GetOUTFile(const std::string& name, bool show) {
   output->clear();
   Item("Output1")->setEnabled(true);
   const std::string base = CompanionBase(name);
-  const QString dir = qor::pathToQ(directoryOf(base));
+  const QString dir = pathToQ(directoryOf(base));
   const auto found = QDir(dir.isEmpty() ? QString(".") : dir)
-                         .entryInfoList({qor::pathToQ(bareName(base)) + ".O*"},
+                         .entryInfoList({pathToQ(bareName(base)) + ".O*"},
                                         QDir::Files | QDir::CaseSensitive, QDir::Name);
   for (const QFileInfo& info : found) {
     // The item keeps the full path: a bare name would resolve in whatever directory is
@@ -184,7 +184,7 @@ void TQORHUBFORM::GetPLTFile(const std::string& name, bool show) {
   if (show) {
     auto* v = new TViewForm;
     AddDocWindow(v);
-    v->Open(qor::pathToQ(result));
+    v->Open(pathToQ(result));
   }
 }
 
@@ -208,7 +208,7 @@ void TQORHUBFORM::GetDGMFile(const std::string& name) {
   }
   auto* d = new TDiagramForm;
   AddDocWindow(d);
-  d->LoadPicture(qor::pathToQ(picture));
+  d->LoadPicture(pathToQ(picture));
   if (bitmap) {
     // Fit the window to the picture where it stays inside the screen.
     const QSize pic = d->PictureSize();
@@ -220,24 +220,24 @@ void TQORHUBFORM::GetDGMFile(const std::string& name) {
     if (origin.y() + pic.height() < screen.height()) client.setHeight(pic.height() + 2);
     d->resize(client + frame);
   }
-  d->setWindowTitle(qor::pathToQ(picture));
+  d->setWindowTitle(pathToQ(picture));
   SetItem("Diagram1", "Diagram " + picture);
 }
 
 void TQORHUBFORM::OpenOutFile(QAction* item) {
-  const std::string path = qor::pathFromQ(item->data().toString());
+  const std::string path = pathFromQ(item->data().toString());
   if (path.empty()) return;
   const std::string name = bareName(path);
   if (!FileReadable(path)) {
     MsgBox(name + " no longer exists", 2, true);
     return;
   }
-  QDir::setCurrent(qor::pathToQ(directoryOf(path)));
+  QDir::setCurrent(pathToQ(directoryOf(path)));
   auto* v = new TViewForm;
   v->Tag = TagOutput;
   AddDocWindow(v);
-  v->Open(qor::pathToQ(path));
-  v->setWindowTitle(qor::pathToQ(name));
+  v->Open(pathToQ(path));
+  v->setWindowTitle(pathToQ(name));
   UpdateMenu();
 }
 
@@ -270,15 +270,15 @@ void TQORHUBFORM::Open1Click() {
         if (!FOpenFileName.empty() && FOpenFileName[0] == '*') FOpenFileName = "*.QPD";
       }
     }
-    qor::FileDialogRequest request;
+    FileDialogRequest request;
     request.caption = "Open";
     request.filter = FOpenFilter;
     request.filterIndex = FOpenFilterIndex;
-    request.fileName = qor::pathToQ(FOpenFileName);
-    request.defaultExt = qor::pathToQ(FOpenDefaultExt);
-    const qor::FileDialogResult chosen = qor::fileDialog(request);
+    request.fileName = pathToQ(FOpenFileName);
+    request.defaultExt = pathToQ(FOpenDefaultExt);
+    const FileDialogResult chosen = fileDialog(request);
     if (chosen.accepted) {
-      FOpenFileName = qor::pathFromQ(chosen.fileName);
+      FOpenFileName = pathFromQ(chosen.fileName);
       FOpenFilterIndex = chosen.filterIndex;
       OpenFile(FOpenFileName);
     }
@@ -290,7 +290,7 @@ void TQORHUBFORM::Open1Click() {
 bool TQORHUBFORM::OpenFile(const std::string& name) {
   const bool outer = FAnswered.empty();
   std::string firstLine;
-  if (auto lines = qor::readTextLines(name); lines && !lines->empty()) firstLine = lines->front();
+  if (auto lines = readTextLines(name); lines && !lines->empty()) firstLine = lines->front();
   const std::string ext =
       IsQorpadFirstLine(firstLine) ? std::string(".QPD") : FileKindExtension(name);
   const bool go = AskCloseQuestions(FreedKinds(OpenAsFor(ext)));
@@ -302,7 +302,7 @@ bool TQORHUBFORM::OpenFile(const std::string& name) {
 void TQORHUBFORM::ReadaFile(const std::string& name) {
   std::string ext = FileKindExtension(name);
   RecordRecentFile(FRecentFiles, name);
-  qor::TextReader reader;
+  TextReader reader;
   std::string firstLine;
   if (!reader.open(name)) {
     FixFileNameList();
@@ -363,23 +363,23 @@ void TQORHUBFORM::OpenFileItem(int tag) {
     FixFileNameList();
     return;
   }
-  QDir::setCurrent(qor::pathToQ(directoryOf(name)));
+  QDir::setCurrent(pathToQ(directoryOf(name)));
   OpenFile(name);
   UpdateMenu();
 }
 
 void TQORHUBFORM::EditQORPADfile1Click() {
   AnsweredScope scope(FAnswered);
-  qor::FileDialogRequest request;
+  FileDialogRequest request;
   request.caption = "Open";
   request.filter = "QORPAD Files|*.QPD|All files|*.*";
   request.fileName = "*.QPD";
   request.defaultExt = "QPD";
-  const qor::FileDialogResult chosen = qor::fileDialog(request);
+  const FileDialogResult chosen = fileDialog(request);
   if (chosen.accepted) {
-    const std::string name = qor::pathFromQ(chosen.fileName);
+    const std::string name = pathFromQ(chosen.fileName);
     std::string firstLine;
-    qor::TextReader reader;
+    TextReader reader;
     if (reader.open(name)) reader.readLine(firstLine);
     reader.close();
     const bool annotated = FileKindExtension(name) == ".QPD" || IsQorpadFirstLine(firstLine);

@@ -75,7 +75,7 @@ QMenu* addMenu(QMenuBar* bar, const char* name, const char* caption, const ItemD
 }
 
 // "&" in a path would become an accelerator.
-QString menuText(const std::string& text) { return qor::pathToQ(text).replace("&", "&&"); }
+QString menuText(const std::string& text) { return pathToQ(text).replace("&", "&&"); }
 
 } // namespace
 

@@ -31,7 +31,7 @@ int RunnerWaits = 0;
 
 QStringList toArgs(const std::vector<std::string>& args) {
   QStringList out;
-  for (const std::string& a : args) out << qor::pathToQ(a);
+  for (const std::string& a : args) out << pathToQ(a);
   return out;
 }
 
@@ -44,27 +44,27 @@ bool RunRunner(const std::string& runner, const std::vector<std::string>& args) 
     --RunnerWaits;
     return true;
   }
-  if (!qor::startDetached(qor::pathToQ(runner), toArgs(args), QString()))
+  if (!startDetached(pathToQ(runner), toArgs(args), QString()))
     MsgBox(RunFailureText(runner, StartFailureCode(runner)), 0, true);
   return false;
 }
 
 void fallBackToHomeDir() {
-  if (!QFileInfo(qor::pathToQ(QorsimDir)).isDir()) QorsimDir = HomeDir;
+  if (!QFileInfo(pathToQ(QorsimDir)).isDir()) QorsimDir = HomeDir;
 }
 
 } // namespace
 
 void RunAndWait(const std::string& program, const std::vector<std::string>& args) {
-  const qor::ProcessResult result = qor::startAndWait(qor::pathToQ(program), toArgs(args), {});
+  const ProcessResult result = startAndWait(pathToQ(program), toArgs(args), {});
   if (!result.started) MsgBox(RunFailureText(program, StartFailureCode(program)), 0, true);
 }
 
 void RunCommandAndWait(const std::string& commandLine) {
-  QStringList parts = qor::splitCommandLine(qor::pathToQ(commandLine));
-  const std::string program = parts.isEmpty() ? std::string() : qor::pathFromQ(parts.takeFirst());
+  QStringList parts = splitCommandLine(pathToQ(commandLine));
+  const std::string program = parts.isEmpty() ? std::string() : pathFromQ(parts.takeFirst());
   std::vector<std::string> args;
-  for (const QString& p : parts) args.push_back(qor::pathFromQ(p));
+  for (const QString& p : parts) args.push_back(pathFromQ(p));
   RunAndWait(program, args);
 }
 
@@ -72,8 +72,8 @@ bool TQORHUBFORM::FindRunner(std::string& runner) {
   runner = RunnerPathIn(QorsimDir);
   if (FileReadable(runner)) return true;
   QString chosen;
-  if (!qor::ui().selectDirectory("Directory of QORSIM32", QString(), chosen)) return false;
-  QorsimDir = qor::pathFromQ(chosen);
+  if (!ui().selectDirectory("Directory of QORSIM32", QString(), chosen)) return false;
+  QorsimDir = pathFromQ(chosen);
   runner = RunnerPathIn(QorsimDir);
   return true;
 }
@@ -85,7 +85,7 @@ void TQORHUBFORM::Calculate1Click() {
   std::string deck;
   bool modified = false;
   if ((kind == TagDeckText || kind == TagQorpadText) && edit) {
-    deck = qor::pathFromQ(edit->FileName);
+    deck = pathFromQ(edit->FileName);
     modified = edit->Modified();
   } else if (kind == TagQorpadForm) {
     deck = active->QorpadFileName();
@@ -96,7 +96,7 @@ void TQORHUBFORM::Calculate1Click() {
 
   if (modified &&
       MsgBox("Do you wish to save file " + deck + " before calling QORSIM?", 5, true) ==
-          qor::mrYes) {
+          mrYes) {
     // A deck that could not be written is not run in its old state behind the user's back.
     const bool saved = edit ? edit->Save() : active->WriteDeck(deck);
     if (!saved) {
@@ -172,7 +172,7 @@ void TQORHUBFORM::RunTable1Click() {
   if (Compiling) Compiling->hide();
   // A runner that was only started may still read its deck; the decks then stay.
   if (waited)
-    for (const std::string& deck : decks) QFile::remove(qor::pathToQ(deck));
+    for (const std::string& deck : decks) QFile::remove(pathToQ(deck));
   UpdateMenu();
   QDir::setCurrent(remembered);
 }

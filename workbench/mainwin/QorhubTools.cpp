@@ -21,12 +21,12 @@ namespace {
 // Starts a command line without waiting, the file argument (when not empty) appended as one
 // argument; the failure code, or 0 when it started.
 int startCommand(const std::string& commandLine, const std::string& file = {}) {
-  QStringList parts = qor::splitCommandLine(qor::pathToQ(commandLine.substr(0, 255)));
-  if (!file.empty()) parts << qor::pathToQ(file);
+  QStringList parts = splitCommandLine(pathToQ(commandLine.substr(0, 255)));
+  if (!file.empty()) parts << pathToQ(file);
   if (parts.isEmpty()) return StartFailureCode({});
   const QString program = parts.takeFirst();
-  if (qor::startDetached(program, parts, QString())) return 0;
-  return StartFailureCode(qor::pathFromQ(program));
+  if (startDetached(program, parts, QString())) return 0;
+  return StartFailureCode(pathFromQ(program));
 }
 
 } // namespace
@@ -34,19 +34,19 @@ int startCommand(const std::string& commandLine, const std::string& file = {}) {
 void TQORHUBFORM::StartTool(const char* item) {
   const TToolDef tool = ToolOf(item, VeltrixMode);
   const QString remembered = QDir::currentPath();
-  if (!QFileInfo(qor::pathToQ(*tool.dir)).isDir()) {
+  if (!QFileInfo(pathToQ(*tool.dir)).isDir()) {
     QString chosen;
-    if (!qor::ui().selectDirectory(QString("Directory of ") + tool.name, QString(), chosen))
+    if (!ui().selectDirectory(QString("Directory of ") + tool.name, QString(), chosen))
       return;
-    *tool.dir = qor::pathFromQ(chosen);
+    *tool.dir = pathFromQ(chosen);
   }
   // The tool inherits its directory as its current one.
-  if (!QDir::setCurrent(qor::pathToQ(*tool.dir))) {
+  if (!QDir::setCurrent(pathToQ(*tool.dir))) {
     MsgBox("The directory " + *tool.dir + " cannot be made current.", 0, true);
     return;
   }
   const std::string program = ProgramInDirectory(*tool.dir, tool.program);
-  if (!qor::startDetached(qor::pathToQ(program), {}, QString()))
+  if (!startDetached(pathToQ(program), {}, QString()))
     MsgBox("Error " + IntToShortStr(StartFailureCode(program)) +
                " encountered while trying to call " + tool.name,
            0, true);
@@ -78,9 +78,9 @@ void TQORHUBFORM::RebuildQORSIM1Click() {
 
 void TQORHUBFORM::ExecuteCommand1Click() {
   if (EditorMode) {
-    QString command = qor::pathToQ(UserCommand);
-    if (!qor::ui().inputQuery("User Command", "Execute User Command", command)) return;
-    UserCommand = qor::pathFromQ(command).substr(0, 255);
+    QString command = pathToQ(UserCommand);
+    if (!ui().inputQuery("User Command", "Execute User Command", command)) return;
+    UserCommand = pathFromQ(command).substr(0, 255);
   }
   if (const int code = startCommand(UserCommand))
     MsgBox("Error " + IntToShortStr(code) + " encountered while trying to execute " +
