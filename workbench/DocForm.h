@@ -28,9 +28,6 @@ public:
   virtual bool Save() { return true; }
   // Prints the window into the running print job from (PrintLeft, PrintY) downwards.
   virtual void Print() {}
-  // Printer pixels the window's Print will take (plots; the print job breaks the page first
-  // when they do not fit).
-  virtual int PrintHeight() { return 0; }
   // The Edit menu.
   virtual void Cut() {}
   virtual void Copy() {}

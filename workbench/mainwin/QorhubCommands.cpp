@@ -12,6 +12,7 @@
 #include "workbench/logic/QorhubRules.h"
 #include "workbench/Utilu.h"
 #include "platform/text/TextFile.h"
+#include "plots_tables/Plotf.h"
 
 #include <QDesktopServices>
 #include <QMdiArea>
@@ -43,17 +44,19 @@ void TQORHUBFORM::PrintSetup1Click() { ui().printerSetup(Printer()); }
 
 bool TQORHUBFORM::SaveWindowAs(TDocForm* window) {
   auto* e = qobject_cast<TEditForm*>(window);
-  if (!e) return false;
+  auto* plot = qobject_cast<TPlotForm*>(window);
+  if (!e && !plot) return false;
   FileDialogRequest request;
   request.save = true;
   request.caption = "Saving window " + window->windowTitle();
   request.filter = kSaveFilter;
-  request.fileName = window->Tag == TagQorpadText ? "*.QPD" : "*.DCK";
+  request.fileName = plot ? "*.HPL" : window->Tag == TagQorpadText ? "*.QPD" : "*.DCK";
   request.defaultExt = pathToQ(FSaveDefaultExt);
   const FileDialogResult chosen = fileDialog(request);
   if (!chosen.accepted) return false;
+  window->setWindowTitle(chosen.fileName);
+  if (plot) return plot->Save(chosen.fileName);
   e->FileName = chosen.fileName;
-  e->setWindowTitle(chosen.fileName);
   return e->Save();
 }
 
@@ -63,7 +66,10 @@ void TQORHUBFORM::Save1Click() {
     if (isText(doc->Tag)) {
       auto* e = qobject_cast<TEditForm*>(doc);
       written = e->FileName.isEmpty() ? SaveWindowAs(doc) || e->FileName.isEmpty() : e->Save();
-    } else if (doc->Tag == TagQorpadForm || doc->Tag == TagPlot || doc->Tag == TagTable) {
+    } else if (auto* plot = qobject_cast<TPlotForm*>(doc)) {
+      written = plot->FileName.isEmpty() ? SaveWindowAs(doc) || plot->FileName.isEmpty()
+                                         : plot->Save(plot->FileName);
+    } else if (doc->Tag == TagQorpadForm || doc->Tag == TagTable) {
       written = doc->Save();
     }
     // A failed write ends the command; the windows after it are not written.
@@ -106,6 +112,9 @@ void TQORHUBFORM::Saveas1Click() {
       e->FileName = chosen.fileName;
       e->setWindowTitle(chosen.fileName);
       e->Save();
+    } else if (auto* plot = qobject_cast<TPlotForm*>(doc)) {
+      plot->setWindowTitle(chosen.fileName);
+      plot->Save(chosen.fileName);
     } else if (auto* d = qobject_cast<TDiagramForm*>(doc)) {
       d->SavePicture(chosen.fileName);
     }
