@@ -118,8 +118,6 @@ private:
   void PumpEvents();
   void DrawPendingTime();
   void EnsureImage();
-  QColor GridColor() const;
-  QColor TickColor() const;
   void ReadingLineAt(int x);
 
   TPlotCanvas* FCanvas;
