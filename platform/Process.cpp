@@ -1,7 +1,13 @@
 #include "platform/Process.h"
 
+#include "platform/Latin1.h"
+
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
+
+#include <cerrno>
 
 namespace qor {
 
@@ -75,6 +81,17 @@ bool startDetached(const QString& commandLine, const QStringList& extraArgs) {
     return false;
   const QString program = args.takeFirst();
   return startDetached(program, args + extraArgs, QString());
+}
+
+int StartFailureCode(const std::string& program) {
+  if (program.empty()) return ENOENT;
+  const QString p = pathToQ(program);
+  QString found = p;
+  if (!p.contains('/')) found = QStandardPaths::findExecutable(p);
+  const QFileInfo info(found);
+  if (found.isEmpty() || !info.exists()) return ENOENT;
+  if (!info.isFile() || !info.isExecutable()) return EACCES;
+  return ENOEXEC;
 }
 
 } // namespace qor

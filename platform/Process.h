@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <string>
+
 namespace qor {
 
 struct ProcessResult {
@@ -28,5 +30,10 @@ ProcessResult startAndWait(const QString& commandLine, const QStringList& extraA
 // Starts without waiting; false when the program could not be started.
 bool startDetached(const QString& program, const QStringList& args, const QString& workDir);
 bool startDetached(const QString& commandLine, const QStringList& extraArgs = {});
+
+// The number the platform gives a failed start of a program (as errno does): ENOENT when it
+// does not exist (an empty command too), EACCES when it is no executable file, ENOEXEC when it
+// is one that could not be run.
+int StartFailureCode(const std::string& program);
 
 } // namespace qor

@@ -2,68 +2,18 @@
 
 #include "platform/Interaction.h"
 #include "platform/Latin1.h"
-#include "platform/TextFile.h"
-#include "runner/Prog32U.h"
-
-#include <filesystem>
+#include "runner/logic/Prog32U.h"
 
 namespace qor {
 
 namespace {
 
-const char* const kListingLine = "Check the listing file for more information!";
-
-bool contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
-
 void showErrorAndExit(const KernelErrorMessage& m) {
-  ui().message(MessagePrompt{MsgType::Error, m.caption, m.text, mbOK});
+  ui().message(MessagePrompt{MsgType::Error, toQ(m.caption), toQ(m.text), mbOK});
   ExitRunner(1);
 }
 
 } // namespace
-
-std::string ErrorText(std::int32_t n, const std::string& errFile) {
-  TextReader in;
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(errFile, ec) || !in.open(errFile)) return "error " + std::to_string(n);
-  const std::string pattern = "error" + std::to_string(n);
-  std::string line;
-  while (in.readLine(line)) {
-    if (!contains(line, pattern.c_str())) continue;
-    // The text starts one character after the first "}" (the blank behind "{errorN}"). A line
-    // without "}" has its text one character after the pattern instead.
-    const std::size_t brace = line.find('}');
-    const std::size_t from = brace != std::string::npos
-                                 ? brace + 2
-                                 : line.find(pattern) + pattern.size() + 1;
-    std::string text = from < line.size() ? line.substr(from) : std::string();
-    std::string next;
-    in.readLine(next);  // the line after the match is never part of the text
-    // Continuation lines up to and including the one that holds ":error"; the test is on the
-    // line read last, which is the matching line itself at first.
-    std::string last = line;
-    while (!contains(last, ":error") && in.readLine(last)) text += last;
-    return text;
-  }
-  return {};
-}
-
-KernelErrorMessage KernelErrorMessageOf(std::int32_t code, const std::string& errFile) {
-  KernelErrorMessage m;
-  if (code > 1000) {
-    const std::int32_t n = code - 1000;
-    m.caption = "QORSIM ERRORS";
-    m.text = n == 1 ? QString("One error was found in the deck.")
-                    : QString::number(n) + " errors were found in the deck.";
-  } else {
-    m.caption = "QORSIM ERROR # " + QString::number(code);
-    m.text = toQ(ErrorText(code, errFile)) + ".";
-    if (m.text.size() < 2) m.text = "Error was found in the deck.";
-  }
-  m.text += QChar('\r');
-  m.text += kListingLine;
-  return m;
-}
 
 bool CheckKernelError(std::int32_t code) {
   if (code == 0) return true;
@@ -71,7 +21,7 @@ bool CheckKernelError(std::int32_t code) {
   return false;
 }
 
-void ReportRunParamsFault(const QString& fault) {
+void ReportRunParamsFault(const std::string& fault) {
   showErrorAndExit(KernelErrorMessage{"QORSIM ERROR", fault});
 }
 

@@ -1,6 +1,6 @@
 #include "runner/Prog32UForm.h"
 
-#include "runner/Prog32U.h"
+#include "runner/logic/Prog32U.h"
 #include "runner/Prog32UErrors.h"
 
 #include <QCloseEvent>
@@ -37,15 +37,6 @@ W* place(W* w, const char* name, int left, int top, int width, int height) {
 constexpr qint64 kEventInterval = 10;
 
 } // namespace
-
-std::int32_t ProgressPercent(std::int32_t stepCount, std::int32_t stepTotal) {
-  // Exact in integers, so that halves (3 of 200 steps: 1.5) round to even as they should.
-  const std::int64_t n = std::int64_t{stepCount} * 100;
-  std::int64_t q = n / stepTotal;
-  const std::int64_t twiceRest = 2 * (n % stepTotal);
-  if (twiceRest > stepTotal || (twiceRest == stepTotal && q % 2 != 0)) ++q;
-  return static_cast<std::int32_t>(q - 1);
-}
 
 TProg32::TProg32(QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

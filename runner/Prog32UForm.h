@@ -12,10 +12,6 @@ class QPushButton;
 
 namespace qor {
 
-// The percentage after a step: StepCount / StepTotal x 100 rounded (halves to even), minus 1.
-// stepCount >= 0 and stepTotal > 0, as in the run loop.
-std::int32_t ProgressPercent(std::int32_t stepCount, std::int32_t stepTotal);
-
 class TProg32 : public QWidget {
   Q_OBJECT
 public:

@@ -2,7 +2,7 @@
 
 #include "platform/Interaction.h"
 #include "runner/About.h"
-#include "runner/Prog32U.h"
+#include "runner/logic/Prog32U.h"
 #include "runner/Prog32UErrors.h"
 #include "runner/Qor32Canvas.h"
 #include "runner/Zoomu.h"
@@ -17,8 +17,6 @@
 #include <QScreen>
 
 namespace qor {
-
-using namespace qor32;
 
 TOnlineWindow::TOnlineWindow(QWidget* parent) : QMainWindow(parent) {
   setObjectName("OnlineWindow");

@@ -3,7 +3,7 @@
 // draws the kernel's variables live against simulated time, page by page, with corner clicks,
 // legend clicks, a Shift reading line and a zoom selection. Everything is drawn into a backing
 // image; the screen is refreshed from it at most about every 16 ms while a run goes on.
-#include "runner/Qor32Plot.h"
+#include "runner/logic/Qor32Plot.h"
 
 #include <QElapsedTimer>
 #include <QFont>
@@ -68,7 +68,7 @@ public:
   const QImage& Image() const { return FImage; }
   QWidget* Canvas() const;
 
-  qor32::TLivePlot Plot;
+  TLivePlot Plot;
   std::function<bool()> ShiftPressed;  // the Shift key; tests replace it
   // Pending events are handled before a step once this much time has passed since they were
   // last handled (0: before every step).
@@ -78,15 +78,15 @@ public:
   std::int32_t FLabelPoint = 1;
   bool FNamesShown = false;
   bool FDragging = false;
-  qor32::TRect FPlotRect;
-  std::array<qor32::TRect, 4> FCornerRect{};
+  TRect FPlotRect;
+  std::array<TRect, 4> FCornerRect{};
   int FActiveCorner = 0;
   std::int32_t FPlotWidth = 1, FPlotHeight = 1;
   const std::int32_t FMarginX = 85, FMarginTop = 100, FMarginBottom = 50;
   std::int32_t FDrawnWidth = 0;
   QPoint FDragStart, FDragEnd, FDragLast;
   bool FCursorShown = false;
-  std::vector<std::int32_t> FPointX;  // indexed 1 .. qor32::PointCapacity
+  std::vector<std::int32_t> FPointX;  // indexed 1 .. PointCapacity
 
   QMenu* Control;
   QAction* Start1;

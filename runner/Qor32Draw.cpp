@@ -2,9 +2,9 @@
 #include "runner/Qor32.h"
 
 #include "platform/Latin1.h"
-#include "runner/Prog32U.h"
+#include "runner/logic/Prog32U.h"
 #include "runner/Qor32Canvas.h"
-#include "runner/Qor32Format.h"
+#include "runner/logic/Qor32Format.h"
 #include "runner/Qor32Paint.h"
 
 #include <QPainter>
@@ -12,8 +12,6 @@
 #include <algorithm>
 
 namespace qor {
-
-using namespace qor32;
 
 namespace {
 

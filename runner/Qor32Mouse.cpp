@@ -3,7 +3,7 @@
 #include "runner/Qor32.h"
 
 #include "platform/Interaction.h"
-#include "runner/Prog32U.h"
+#include "runner/logic/Prog32U.h"
 #include "runner/Qor32Canvas.h"
 #include "runner/Qor32Paint.h"
 #include "runner/Zoomu.h"
@@ -11,8 +11,6 @@
 #include <QPainter>
 
 namespace qor {
-
-using namespace qor32;
 
 void TOnlineWindow::ReadingLineAt(int x) {
   XorVLine(FImage, x, FPlotRect.Top, FPlotRect.Bottom);

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace qor32 {
+namespace qor {
 
 namespace {
 
@@ -104,4 +104,4 @@ void XorVLine(QImage& image, int x, int top, int bottom) {
   XorFill(p, x, top, 1, bottom - top);
 }
 
-} // namespace qor32
+} // namespace qor

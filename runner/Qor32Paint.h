@@ -3,7 +3,7 @@
 // drawing calls: texts placed by their top-left corner on an opaque grey background, lines that
 // leave out their end pixel, dotted grid lines with grey gaps, and inverting marks that vanish
 // when they are drawn a second time.
-#include "runner/Qor32Plot.h"
+#include "runner/logic/Qor32Plot.h"
 
 #include <QColor>
 #include <QFont>
@@ -13,7 +13,7 @@
 class QImage;
 class QPainter;
 
-namespace qor32 {
+namespace qor {
 
 // The window's own colour, also the opaque background of texts and of the grid's gaps.
 inline const QColor kTextBackground(192, 192, 192);
@@ -43,4 +43,4 @@ void FillPlotArea(QPainter& p, const TRect& r, bool black);
 void XorFrame(QImage& image, int x0, int y0, int x1, int y1);
 void XorVLine(QImage& image, int x, int top, int bottom);
 
-} // namespace qor32
+} // namespace qor

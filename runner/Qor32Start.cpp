@@ -3,15 +3,13 @@
 #include "platform/Interaction.h"
 #include "platform/Latin1.h"
 #include "runner/Backdrop.h"
-#include "runner/InstanceLock.h"
-#include "runner/Prog32U.h"
+#include "runner/logic/InstanceLock.h"
+#include "runner/logic/Prog32U.h"
 #include "runner/Prog32UErrors.h"
 #include "runner/Prog32UForm.h"
 #include "runner/Qor32.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 
 #include <memory>
 
@@ -34,29 +32,6 @@ void RunProgressForm() {
 }
 
 } // namespace
-
-QString RunnerPath(const char* argv0) {
-  const QString path = QFile::decodeName(argv0);
-  if (!path.contains('/')) return QCoreApplication::applicationFilePath();
-  return QFileInfo(path).absoluteFilePath();
-}
-
-std::optional<QString> HomeDirOf(const QString& exePath) {
-  static const QString name = "/QORSIM32";
-  if (!exePath.toUpper().endsWith(name)) return std::nullopt;
-  return exePath.left(exePath.size() - name.size());
-}
-
-bool IsUnattendedOption(const QString& argument) {
-  return argument.contains("/N", Qt::CaseInsensitive);
-}
-
-QString DeckDirectoryOf(const QString& deckPath) {
-  const qsizetype slash = deckPath.lastIndexOf('/');
-  if (slash < 0) return {};
-  if (slash == 0) return "/";
-  return deckPath.left(slash);
-}
 
 bool Initialize(const QString& exePath, const QStringList& args) {
   if (!AcquireInstanceLock()) {
@@ -110,7 +85,7 @@ bool Initialize(const QString& exePath, const QStringList& args) {
   }
   KernelInit();
   if (!CheckKernelError(InitError)) return false;
-  if (!RunParamsFault.isEmpty()) {
+  if (!RunParamsFault.empty()) {
     ReportRunParamsFault(RunParamsFault);
     return false;
   }

@@ -1,7 +1,7 @@
 #include "runner/Zoomu.h"
 
 #include "platform/Latin1.h"
-#include "runner/Qor32Format.h"
+#include "runner/logic/Qor32Format.h"
 #include "runner/Qor32Paint.h"
 
 #include <QCloseEvent>
@@ -10,8 +10,6 @@
 #include <algorithm>
 
 namespace qor {
-
-using namespace qor32;
 
 namespace {
 

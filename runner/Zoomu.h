@@ -1,7 +1,7 @@
 #pragma once
 // The zoom window: the part of the current page that a drag selected, drawn with its own axes
 // and a list of the visible curves. Made once, before the first run; closing it only hides it.
-#include "runner/Qor32Plot.h"
+#include "runner/logic/Qor32Plot.h"
 
 #include <QImage>
 #include <QWidget>
@@ -12,7 +12,7 @@ namespace qor {
 
 class TZoomWindow : public QWidget {
 public:
-  explicit TZoomWindow(const qor32::TLivePlot& plot, QWidget* parent = nullptr);
+  explicit TZoomWindow(const TLivePlot& plot, QWidget* parent = nullptr);
 
   // The whole window as the paint handler shows it, with the current background, divisions and
   // curve visibility.
@@ -20,14 +20,14 @@ public:
   void DrawAxeX(QPainter& p);
   void DrawAxeY(QPainter& p, int axis);  // 1 left, 2 right
 
-  qor32::TRect FPlotRect;
+  TRect FPlotRect;
 
 protected:
   void paintEvent(QPaintEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
 private:
-  const qor32::TLivePlot& plot_;
+  const TLivePlot& plot_;
   int width_ = 1, height_ = 1;  // of the plot area
 };
 

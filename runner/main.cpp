@@ -1,4 +1,4 @@
-#include "runner/Prog32U.h"
+#include "runner/logic/Prog32U.h"
 #include "runner/Qor32Start.h"
 
 #include <QApplication>

@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace qor {
+
 TAboutBox* AboutBox = nullptr;
 
 namespace {
@@ -103,10 +105,12 @@ void TAboutBox::FormActivate() {
   }
   L1632->setText("32-bit");
   VersionText = "1.80";
-  Version->setText(qor::toQ("Version " + VersionText.substr(0, 14) + "    4/26/97"));
+  Version->setText(toQ("Version " + VersionText.substr(0, 14) + "    4/26/97"));
 }
 
 void TAboutBox::Execute() {
   FormActivate();
-  qor::ui().showModal(*this);
+  ui().showModal(*this);
 }
+
+} // namespace qor

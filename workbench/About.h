@@ -5,6 +5,8 @@
 
 class QLabel;
 
+namespace qor {
+
 class TAboutBox : public QDialog {
   Q_OBJECT
 public:
@@ -22,3 +24,5 @@ private:
 };
 
 extern TAboutBox* AboutBox;
+
+} // namespace qor

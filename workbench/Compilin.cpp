@@ -1,13 +1,15 @@
 #include "workbench/Compilin.h"
 
 #include "platform/Latin1.h"
-#include "workbench/Utilu.h"
+#include "platform/text/ShortText.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QScreen>
+
+namespace qor {
 
 TCompiling* Compiling = nullptr;
 
@@ -51,7 +53,7 @@ TCompiling::TCompiling(QWidget* parent)
 
 void TCompiling::Update(int n) {
   label1->setText(n > 0 ? "Reading line " : "QORSIM Run ");
-  LineL->setText(qor::toQ(IntToShortStr(n < 0 ? -static_cast<long long>(n) : n)));
+  LineL->setText(toQ(IntToShortStr(n < 0 ? -static_cast<long long>(n) : n)));
   LineL->repaint();
   QCoreApplication::processEvents();
 }
@@ -85,3 +87,5 @@ bool TCompiling::event(QEvent* e) {
   }
   return QWidget::event(e);
 }
+
+} // namespace qor

@@ -7,6 +7,8 @@
 
 class QLabel;
 
+namespace qor {
+
 class TCompiling : public QWidget {
   Q_OBJECT
 public:
@@ -26,3 +28,5 @@ protected:
 
 // Made at start-up by the main window; null before and in tests that run without it.
 extern TCompiling* Compiling;
+
+} // namespace qor

@@ -1,7 +1,7 @@
 // Writes the default settings file QORHUB.DFT of an installation, at build time:
 //   DftWriter HOMEDIR   (HOMEDIR also becomes the QORSIM directory)
 #include "platform/Latin1.h"
-#include "platform/TextFile.h"
+#include "platform/text/TextFile.h"
 #include "workbench/Setup.h"
 #include "workbench/Shared.h"
 
@@ -12,13 +12,14 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
+  using namespace qor;
   QCoreApplication app(argc, argv);
   if (argc != 2) {
     std::fprintf(stderr, "usage: DftWriter HOMEDIR\n");
     return 2;
   }
   const QString dir = QDir::cleanPath(QFileInfo(QFile::decodeName(argv[1])).absoluteFilePath());
-  HomeDir = qor::pathFromQ(dir);
+  HomeDir = pathFromQ(dir);
   UnitSystem = 1;
   IncludeHeader = 1;
   IncludeSimCard = 1;
@@ -33,7 +34,7 @@ int main(int argc, char** argv) {
   TidexDir = HomeDir + "/TIDEX";
   GridderDir = HomeDir + "/GRIDDER";
   const std::string path = HomeDir + "/QORHUB.DFT";
-  if (!qor::replaceFileAtomically(path, EncodeDFT())) {
+  if (!replaceFileAtomically(path, EncodeDFT())) {
     std::fprintf(stderr, "DftWriter: %s could not be written\n", path.c_str());
     return 1;
   }

@@ -2,8 +2,8 @@
 
 #include "platform/Interaction.h"
 #include "platform/Latin1.h"
-#include "platform/RealCodecs.h"
-#include "platform/TextFile.h"
+#include "platform/text/RealCodecs.h"
+#include "platform/text/TextFile.h"
 #include "workbench/Printu.h"
 #include "workbench/Shared.h"
 
@@ -19,6 +19,8 @@ extern "C" {
 #include <libwmf/api.h>
 #include <libwmf/svg.h>
 }
+
+namespace qor {
 
 namespace {
 
@@ -143,7 +145,7 @@ bool TPicture::Save(const QString& fileName) const {
     buffer.open(QIODevice::WriteOnly);
     if (bitmap_.isNull() || !bitmap_.save(&buffer, "BMP")) return false;
   }
-  return qor::replaceFileAtomically(qor::pathFromQ(fileName), bytes.toStdString());
+  return replaceFileAtomically(pathFromQ(fileName), bytes.toStdString());
 }
 
 TImage::TImage(QWidget* parent) : QWidget(parent) {}
@@ -174,13 +176,13 @@ bool TDiagramForm::LoadPicture(const QString& fileName) {
   QString error;
   const bool ok = Image->Picture.Load(fileName, error);
   Image->PictureChanged();
-  if (!ok) qor::messageBox(qor::MsgType::Error, error, qor::mbOK);
+  if (!ok) messageBox(MsgType::Error, error, mbOK);
   return ok;
 }
 
 bool TDiagramForm::SavePicture(const QString& fileName) {
   if (Image->Picture.Save(fileName)) return true;
-  qor::messageBox(qor::MsgType::Error, "The file " + fileName + " cannot be written.", qor::mbOK);
+  messageBox(MsgType::Error, "The file " + fileName + " cannot be written.", mbOK);
   return false;
 }
 
@@ -192,8 +194,10 @@ void TDiagramForm::FormActivate() {
 void TDiagramForm::Print() {
   const long double scale = PrinterPixelsPerInch / static_cast<long double>(screenPixelsPerInch());
   const QSize size = Image->Picture.Size();
-  const int width = int(qor::Round(size.width() * scale));
-  const int height = int(qor::Round(size.height() * scale));
+  const int width = int(Round(size.width() * scale));
+  const int height = int(Round(size.height() * scale));
   Image->Picture.Draw(*PrintCanvas, QRect(PrintLeft, PrintY, width, height));
   NextPrintLine(PrintLineHeight > 0 ? height / PrintLineHeight : 0);
 }
+
+} // namespace qor

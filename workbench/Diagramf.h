@@ -13,6 +13,8 @@
 class QScrollArea;
 class QSvgRenderer;
 
+namespace qor {
+
 // A picture loaded by the extension of its file: a bitmap, or a metafile drawn as vectors.
 class TPicture {
 public:
@@ -66,3 +68,5 @@ public:
   // The picture stretched by printer pixels per screen pixel, advancing PrintY by its height.
   void Print() override;
 };
+
+} // namespace qor

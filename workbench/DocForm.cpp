@@ -4,6 +4,8 @@
 
 #include <QCloseEvent>
 
+namespace qor {
+
 TDocForm::TDocForm(int tag, QWidget* parent) : QMdiSubWindow(parent), Tag(tag) {
   setAttribute(Qt::WA_DeleteOnClose);
   connect(this, &QMdiSubWindow::aboutToActivate, this, [this] { FormActivate(); });
@@ -21,3 +23,5 @@ void TDocForm::closeEvent(QCloseEvent* event) {
   }
   QMdiSubWindow::closeEvent(event);
 }
+
+} // namespace qor

@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace qor {
+
 class TDocForm : public QMdiSubWindow {
   Q_OBJECT
 public:
@@ -58,3 +60,5 @@ public:
 protected:
   void closeEvent(QCloseEvent* event) override;
 };
+
+} // namespace qor

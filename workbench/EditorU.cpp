@@ -3,7 +3,7 @@
 #include "platform/FindDialog.h"
 #include "platform/Interaction.h"
 #include "platform/Latin1.h"
-#include "platform/TextFile.h"
+#include "platform/text/TextFile.h"
 #include "workbench/Printu.h"
 #include "workbench/Shared.h"
 #include "workbench/Utilu.h"
@@ -14,6 +14,8 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
+namespace qor {
+
 namespace {
 
 QFont editorFont() {
@@ -22,7 +24,7 @@ QFont editorFont() {
   return font;
 }
 
-QTextDocument::FindFlags findFlags(const qor::TFindDialog* dialog, bool withDirection) {
+QTextDocument::FindFlags findFlags(const TFindDialog* dialog, bool withDirection) {
   QTextDocument::FindFlags flags;
   if (withDirection && !dialog->Down()) flags |= QTextDocument::FindBackward;
   if (dialog->MatchCase()) flags |= QTextDocument::FindCaseSensitively;
@@ -60,11 +62,11 @@ TEditForm::TEditForm(QWidget* parent) : TDocForm(TagTextEditor, parent) {
   Editor->setPalette(palette);
   setWidget(Editor);
 
-  FindDialog = new qor::TFindDialog(qor::TFindDialog::Mode::Find, this);
-  ReplaceDialog = new qor::TFindDialog(qor::TFindDialog::Mode::Replace, this);
-  connect(FindDialog, &qor::TFindDialog::find, this, [this] { Find(FindDialog); });
-  connect(ReplaceDialog, &qor::TFindDialog::find, this, [this] { Find(ReplaceDialog); });
-  connect(ReplaceDialog, &qor::TFindDialog::replace, this, [this] { Replace(ReplaceDialog); });
+  FindDialog = new TFindDialog(TFindDialog::Mode::Find, this);
+  ReplaceDialog = new TFindDialog(TFindDialog::Mode::Replace, this);
+  connect(FindDialog, &TFindDialog::find, this, [this] { Find(FindDialog); });
+  connect(ReplaceDialog, &TFindDialog::find, this, [this] { Find(ReplaceDialog); });
+  connect(ReplaceDialog, &TFindDialog::replace, this, [this] { Replace(ReplaceDialog); });
 }
 
 bool TEditForm::Modified() const { return Editor->document()->isModified(); }
@@ -73,14 +75,14 @@ bool TEditForm::Open(const QString& fileName) {
   Tag = TextWindowKind(fileName);
   Editor->hide();
   Editor->clear();
-  const auto lines = qor::readTextLines(qor::pathFromQ(fileName), true);
+  const auto lines = readTextLines(pathFromQ(fileName), true);
   if (lines) {
     setWindowTitle(fileName);
     FileName = fileName;
     QString text;
     for (std::size_t i = 0; i < lines->size(); ++i) {
       if (i) text += '\n';
-      text += qor::toQ((*lines)[i]);
+      text += toQ((*lines)[i]);
     }
     Editor->setPlainText(text);
   } else {
@@ -93,23 +95,22 @@ bool TEditForm::Open(const QString& fileName) {
   Editor->ensureCursorVisible();
   Editor->document()->setModified(false);
   if (!lines) {
-    qor::messageBox(qor::MsgType::Error, "The file " + fileName + " cannot be read.", qor::mbOK);
+    messageBox(MsgType::Error, "The file " + fileName + " cannot be read.", mbOK);
     return false;
   }
   return true;
 }
 
 bool TEditForm::Save() {
-  qor::AtomicTextWriter writer(qor::pathFromQ(FileName));
+  AtomicTextWriter writer(pathFromQ(FileName));
   const QTextDocument* doc = Editor->document();
   // An empty text is a file without lines, not one empty line.
   if (!doc->isEmpty()) {
     for (QTextBlock block = doc->begin(); block.isValid(); block = block.next())
-      writer.writeLine(qor::fromQ(block.text().left(255)));
+      writer.writeLine(fromQ(block.text().left(255)));
   }
   if (FileName.isEmpty() || !writer.commit()) {
-    qor::messageBox(qor::MsgType::Error, "The file " + FileName + " cannot be written.",
-                    qor::mbOK);
+    messageBox(MsgType::Error, "The file " + FileName + " cannot be written.", mbOK);
     return false;
   }
   Editor->document()->setModified(false);
@@ -126,14 +127,14 @@ void TEditForm::Print() {
   }
 }
 
-void TEditForm::Find(qor::TFindDialog* sender) {
+void TEditForm::Find(TFindDialog* sender) {
   const QString text = sender->FindText().left(255);
   if (!Editor->find(text, findFlags(sender, true))) SoundBeep();
   FindDialog->SetFindText(text);
   ReplaceDialog->SetFindText(text);
 }
 
-void TEditForm::Replace(qor::TFindDialog* sender) {
+void TEditForm::Replace(TFindDialog* sender) {
   const QString text = sender->FindText().left(255);
   const QString replacement = sender->ReplaceText().left(255);
   const QTextDocument::FindFlags flags = findFlags(sender, false);
@@ -164,15 +165,15 @@ void TEditForm::Replace(qor::TFindDialog* sender) {
 
 bool TEditForm::FormCloseQuery() {
   if (!Modified()) return true;
-  qor::MessagePrompt prompt;
-  prompt.type = qor::MsgType::Warning;
+  MessagePrompt prompt;
+  prompt.type = MsgType::Warning;
   prompt.text = (FileName.isEmpty() ? QString("This file") : FileName) +
                 " has been changed.  Save it?";
-  prompt.buttons = qor::mbYes | qor::mbNo | qor::mbCancel;
-  switch (qor::ui().message(prompt)) {
-  case qor::mrNo:
+  prompt.buttons = mbYes | mbNo | mbCancel;
+  switch (ui().message(prompt)) {
+  case mrNo:
     return true;
-  case qor::mrYes:
+  case mrYes:
     if (!FileName.isEmpty()) return Save();
     // Cancelling the Save-as dialog, or a failed write, keeps the window and its text.
     return QORHUBFORM && QORHUBFORM->SaveWindowAs(this) && !Modified();
@@ -198,3 +199,5 @@ void TEditForm::SearchAgain(bool findActive, bool replaceActive) {
   if (findActive) Find(FindDialog);
   if (replaceActive) Replace(ReplaceDialog);
 }
+
+} // namespace qor

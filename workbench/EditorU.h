@@ -6,7 +6,9 @@
 #include <QString>
 
 class QPlainTextEdit;
-namespace qor { class TFindDialog; }
+
+namespace qor {
+class TFindDialog;
 
 class TEditForm : public TDocForm {
   Q_OBJECT
@@ -15,8 +17,8 @@ public:
   explicit TEditForm(QWidget* parent = nullptr);
 
   QPlainTextEdit* Editor;
-  qor::TFindDialog* FindDialog;
-  qor::TFindDialog* ReplaceDialog;
+  TFindDialog* FindDialog;
+  TFindDialog* ReplaceDialog;
   // The file shown; empty while the window is untitled.
   QString FileName;
 
@@ -28,8 +30,8 @@ public:
   bool Save() override;
   void Print() override;
   // The find event of either dialog, and the replace event of the replace dialog.
-  void Find(qor::TFindDialog* sender);
-  void Replace(qor::TFindDialog* sender);
+  void Find(TFindDialog* sender);
+  void Replace(TFindDialog* sender);
   // Asks whether to save a changed text; false keeps the window open.
   bool FormCloseQuery() override;
   bool Modified() const;
@@ -47,3 +49,5 @@ public:
 // The kind a text window gets for a file name: TagDeckText when the extension (from the last
 // "." of the file name itself), cut to four characters and upper-cased, is ".DCK".
 int TextWindowKind(const QString& fileName);
+
+} // namespace qor

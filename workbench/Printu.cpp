@@ -17,6 +17,8 @@
 
 #include <memory>
 
+namespace qor {
+
 bool Printing = false;
 int PrintY = 0;
 int PrintMargin = 0;
@@ -178,8 +180,7 @@ bool PrintWindows(const QList<TDocForm*>& windows, QPagedPaintDevice& device) {
   // A window closed while the job runs is skipped.
   const QList<QPointer<TDocForm>> list(windows.begin(), windows.end());
   if (printJob(list, device)) return true;
-  qor::messageBox(qor::MsgType::Error, "The printer reported an error; printing was stopped.",
-                  qor::mbOK);
+  messageBox(MsgType::Error, "The printer reported an error; printing was stopped.", mbOK);
   return false;
 }
 
@@ -189,3 +190,5 @@ bool PrintWindows(const QList<TDocForm*>& windows) {
     printer.setOutputFileName(QDir::current().absoluteFilePath("QORHUB.pdf"));
   return PrintWindows(windows, printer);
 }
+
+} // namespace qor

@@ -8,6 +8,8 @@
 class QPagedPaintDevice;
 class QPainter;
 class QPrinter;
+
+namespace qor {
 class TDocForm;
 
 // A print job runs: NextPrintLine breaks pages and plots draw on the printer canvas.
@@ -40,3 +42,5 @@ QString PrintableLine(const QString& line);
 // False after a printer error, which has been reported; the print state is reset either way.
 bool PrintWindows(const QList<TDocForm*>& windows, QPagedPaintDevice& device);
 bool PrintWindows(const QList<TDocForm*>& windows);
+
+} // namespace qor

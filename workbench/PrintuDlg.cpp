@@ -15,6 +15,8 @@
 
 #include <memory>
 
+namespace qor {
+
 TPrintList::TPrintList(QWidget* parent) : QListWidget(parent) {
   setSelectionMode(QAbstractItemView::ExtendedSelection);
   setDragEnabled(true);
@@ -92,7 +94,7 @@ TPrintDlg::TPrintDlg(QWidget* parent) : QDialog(parent) {
 
 int TPrintDlg::Execute() {
   FormActivate();
-  return qor::ui().showModal(*this);
+  return ui().showModal(*this);
 }
 
 void TPrintDlg::addEntry(TPrintList* list, const QString& text, int window) {
@@ -232,3 +234,5 @@ TPrintProgress::TPrintProgress(QWidget* parent) : QDialog(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(label);
 }
+
+} // namespace qor

@@ -7,6 +7,8 @@
 #include <vector>
 
 class QPushButton;
+
+namespace qor {
 class TDocForm;
 
 // A list of the dialog; a drop hands the list the drag came from to the dialog.
@@ -39,7 +41,7 @@ public:
   QPushButton* HelpBtn;
 
   // Fills the lists from the main window's document windows and shows the dialog modally
-  // (qor::ui().showModal); OK prints the print list.
+  // (ui().showModal); OK prints the print list.
   int Execute();
 
   // Rebuilds both lists: every document window but ActiveChild in SrcList, ActiveChild in DstList.
@@ -71,3 +73,5 @@ class TPrintProgress : public QDialog {
 public:
   explicit TPrintProgress(QWidget* parent = nullptr);
 };
+
+} // namespace qor

@@ -2,7 +2,8 @@
 
 #include "platform/Interaction.h"
 #include "platform/Latin1.h"
-#include "platform/TextFile.h"
+#include "platform/text/ShortText.h"
+#include "platform/text/TextFile.h"
 #include "workbench/DocForm.h"
 #include "workbench/Shared.h"
 #include "workbench/Utilu.h"
@@ -22,67 +23,11 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
-std::int32_t UnitSystem = 1;
-std::int32_t IncludeHeader = 1;
-std::int32_t IncludeSimCard = 1;
-std::uint8_t Use32Bit = 1;
-std::string CompileCommand;
-std::string RebuildCommand;
-std::string UserCommand;
-std::string QorsimDir;
-std::string PlanixDir;
-std::string MuraxoDir;
-std::string ZevDir;
-std::string TidexDir;
-std::string GridderDir;
-bool VeltrixMode = false;
+namespace qor {
 
 TSetupDlg* SetupDlg = nullptr;
 
 namespace {
-
-constexpr std::size_t ShortStringSize = 256;
-
-struct StringField {
-  std::size_t offset;
-  std::string* value;
-};
-
-// The short strings of the file at their offsets; the reserved ones are written empty.
-const std::array<StringField, 9> kStringFields = {{
-    {20, &CompileCommand},
-    {276, &RebuildCommand},
-    {532, &UserCommand},
-    {2324, &QorsimDir},
-    {2580, &PlanixDir},
-    {2836, &MuraxoDir},
-    {3092, &ZevDir},
-    {3348, &TidexDir},
-    {3604, &GridderDir},
-}};
-
-void putInt32(std::string& bytes, std::size_t offset, std::int32_t v) {
-  const auto u = static_cast<std::uint32_t>(v);
-  for (int i = 0; i < 4; ++i) bytes[offset + i] = static_cast<char>((u >> (8 * i)) & 0xFF);
-}
-
-std::int32_t getInt32(const std::string& bytes, std::size_t offset) {
-  std::uint32_t u = 0;
-  for (int i = 0; i < 4; ++i)
-    u |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[offset + i])) << (8 * i);
-  return static_cast<std::int32_t>(u);
-}
-
-void putShortString(std::string& bytes, std::size_t offset, const std::string& s) {
-  const std::size_t n = std::min(s.size(), qor::kShortStringMax);
-  bytes[offset] = static_cast<char>(n);
-  bytes.replace(offset + 1, n, s, 0, n);
-}
-
-std::string getShortString(const std::string& bytes, std::size_t offset) {
-  const auto n = static_cast<unsigned char>(bytes[offset]);
-  return bytes.substr(offset + 1, n);
-}
 
 std::string dftPath() { return HomeDir + "/QORHUB.DFT"; }
 std::string cfgPath() { return HomeDir + "/CFGSET.QOR"; }
@@ -97,40 +42,20 @@ const std::array<const char*, CfgOptionCount> kOptionCaptions = {
     "Print Warning Messages"};
 
 std::string cut255(std::string s) {
-  if (s.size() > qor::kShortStringMax) s.resize(qor::kShortStringMax);
+  if (s.size() > kShortStringMax) s.resize(kShortStringMax);
   return s;
 }
 
 } // namespace
 
-std::string EncodeDFT() {
-  std::string bytes(DftSize, '\0');
-  putInt32(bytes, 0, UnitSystem);
-  putInt32(bytes, 4, IncludeHeader);
-  putInt32(bytes, 8, IncludeSimCard);
-  bytes[12] = static_cast<char>(Use32Bit);
-  for (const auto& f : kStringFields) putShortString(bytes, f.offset, *f.value);
-  return bytes;
-}
-
-bool DecodeDFT(const std::string& bytes) {
-  if (bytes.size() < DftSize) return false;
-  UnitSystem = getInt32(bytes, 0);
-  IncludeHeader = getInt32(bytes, 4);
-  IncludeSimCard = getInt32(bytes, 8);
-  Use32Bit = static_cast<std::uint8_t>(bytes[12]);
-  for (const auto& f : kStringFields) *f.value = getShortString(bytes, f.offset);
-  return true;
-}
-
 DftStatus ReadDFT() {
   const std::string path = dftPath();
-  const QFileInfo info(qor::pathToQ(path));
+  const QFileInfo info(pathToQ(path));
   if (!info.exists()) {
     MsgBox("Please copy the QORHUB.DFT file into the " + HomeDir + " directory.", 0, true);
     return DftStatus::Missing;
   }
-  const auto bytes = qor::readFileBytes(path);
+  const auto bytes = readFileBytes(path);
   const std::string size = IntToShortStr(info.size());
   if (!bytes) {
     MsgBox("The settings file " + path + " (" + size +
@@ -151,49 +76,26 @@ DftStatus ReadDFT() {
 }
 
 bool WriteDFT() {
-  if (qor::replaceFileAtomically(dftPath(), EncodeDFT())) return true;
+  if (replaceFileAtomically(dftPath(), EncodeDFT())) return true;
   MsgBox("The settings file " + dftPath() + " could not be written.", 0, true);
   return false;
 }
 
-TCfgOptions ReadCfgOptions(const std::vector<std::string>& lines) {
-  TCfgOptions options{};
-  for (int i = 0; i < CfgOptionCount; ++i) {
-    const std::size_t line = static_cast<std::size_t>(i) + 1;
-    options[i] = line < lines.size() && !lines[line].empty() &&
-                 (lines[line][0] == 'Y' || lines[line][0] == 'y');
-  }
-  return options;
-}
-
-std::vector<std::string> RewriteCfgLines(const std::vector<std::string>& lines,
-                                         const TCfgOptions& options) {
-  std::vector<std::string> out;
-  out.push_back(lines.empty() ? std::string() : lines[0]);
-  for (int i = 0; i < CfgOptionCount; ++i) {
-    const std::size_t n = static_cast<std::size_t>(i) + 1;
-    std::string line = n < lines.size() ? lines[n] : std::string();
-    if (!line.empty()) line[0] = options[i] ? 'Y' : 'N';
-    out.push_back(line);
-  }
-  return out;
-}
-
 bool RewriteCfgFile(const TCfgOptions& options) {
-  const auto old = qor::readFileBytes(cfgPath());
-  const auto lines = qor::readTextLines(cfgPath());
+  const auto old = readFileBytes(cfgPath());
+  const auto lines = readTextLines(cfgPath());
   if (!old || !lines) {
     MsgBox("The option file " + cfgPath() + " cannot be read; it has not been rewritten.", 0,
            true);
     return false;
   }
-  if (!qor::replaceFileAtomically(cfgBackupPath(), *old)) {
+  if (!replaceFileAtomically(cfgBackupPath(), *old)) {
     MsgBox("The backup " + cfgBackupPath() + " could not be written; " + cfgPath() +
                " has not been rewritten.",
            0, true);
     return false;
   }
-  if (!qor::writeTextLines(cfgPath(), RewriteCfgLines(*lines, options))) {
+  if (!writeTextLines(cfgPath(), RewriteCfgLines(*lines, options))) {
     MsgBox("The option file " + cfgPath() + " could not be written; it is unchanged.", 0, true);
     return false;
   }
@@ -332,8 +234,8 @@ TSetupDlg::TSetupDlg(QWidget* parent) : QDialog(parent) {
 }
 
 int TSetupDlg::Execute() {
-  if (!FormActivate()) return qor::mrCancel;
-  return qor::ui().showModal(*this);
+  if (!FormActivate()) return mrCancel;
+  return ui().showModal(*this);
 }
 
 bool TSetupDlg::FormActivate() {
@@ -341,17 +243,17 @@ bool TSetupDlg::FormActivate() {
   (Use32Bit == 1 ? B32 : B16)->setChecked(true);
   Header->setChecked(IncludeHeader == 1);
   Simulationcard->setChecked(IncludeSimCard == 1);
-  Compile->setText(qor::toQ(CompileCommand));
-  Build->setText(qor::toQ(RebuildCommand));
-  DOSCommand->setText(qor::toQ(UserCommand));
-  QORSIM->setText(qor::pathToQ(QorsimDir));
-  PLANIXX->setText(qor::pathToQ(PlanixDir));
-  MURAXO->setText(qor::pathToQ(MuraxoDir));
-  TIDEX->setText(qor::pathToQ(TidexDir));
-  ZEV->setText(qor::pathToQ(ZevDir));
-  GRIDDER->setText(qor::pathToQ(GridderDir));
+  Compile->setText(toQ(CompileCommand));
+  Build->setText(toQ(RebuildCommand));
+  DOSCommand->setText(toQ(UserCommand));
+  QORSIM->setText(pathToQ(QorsimDir));
+  PLANIXX->setText(pathToQ(PlanixDir));
+  MURAXO->setText(pathToQ(MuraxoDir));
+  TIDEX->setText(pathToQ(TidexDir));
+  ZEV->setText(pathToQ(ZevDir));
+  GRIDDER->setText(pathToQ(GridderDir));
   PlanixLabel->setText(VeltrixMode ? "VELTRIX" : "PLANIX");
-  const auto lines = FileReadable(cfgPath()) ? qor::readTextLines(cfgPath()) : std::nullopt;
+  const auto lines = FileReadable(cfgPath()) ? readTextLines(cfgPath()) : std::nullopt;
   if (!lines) {
     MsgBox("Please put the CFGSET.QOR file in the QORHUB directory", 1, true);
     return false;
@@ -385,15 +287,15 @@ void TSetupDlg::ApplyControls() {
   Use32Bit = B16->isChecked() ? 0 : 1;
   IncludeHeader = Header->isChecked() ? 1 : 0;
   IncludeSimCard = Simulationcard->isChecked() ? 1 : 0;
-  CompileCommand = cut255(qor::fromQ(Compile->text()));
-  RebuildCommand = cut255(qor::fromQ(Build->text()));
-  UserCommand = cut255(qor::fromQ(DOSCommand->text()));
-  QorsimDir = cut255(qor::pathFromQ(QORSIM->text()));
-  PlanixDir = cut255(qor::pathFromQ(PLANIXX->text()));
-  MuraxoDir = cut255(qor::pathFromQ(MURAXO->text()));
-  TidexDir = cut255(qor::pathFromQ(TIDEX->text()));
-  ZevDir = cut255(qor::pathFromQ(ZEV->text()));
-  GridderDir = cut255(qor::pathFromQ(GRIDDER->text()));
+  CompileCommand = cut255(fromQ(Compile->text()));
+  RebuildCommand = cut255(fromQ(Build->text()));
+  UserCommand = cut255(fromQ(DOSCommand->text()));
+  QorsimDir = cut255(pathFromQ(QORSIM->text()));
+  PlanixDir = cut255(pathFromQ(PLANIXX->text()));
+  MuraxoDir = cut255(pathFromQ(MURAXO->text()));
+  TidexDir = cut255(pathFromQ(TIDEX->text()));
+  ZevDir = cut255(pathFromQ(ZEV->text()));
+  GridderDir = cut255(pathFromQ(GRIDDER->text()));
   TCfgOptions options{};
   for (int i = 0; i < CfgOptionCount; ++i) options[i] = Options[i]->isChecked();
   RewriteCfgFile(options);
@@ -401,16 +303,18 @@ void TSetupDlg::ApplyControls() {
 
 void TSetupDlg::OKBtnClick() {
   ApplyControls();
-  done(qor::mrOk);
+  done(mrOk);
 }
 
 void TSetupDlg::StoreClick() {
   ApplyControls();
   WriteDFT();
-  done(qor::mrOk);
+  done(mrOk);
 }
 
 void TSetupDlg::reject() {
   ApplyControls();
-  done(qor::mrCancel);
+  done(mrCancel);
 }
+
+} // namespace qor

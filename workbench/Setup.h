@@ -1,6 +1,9 @@
 #pragma once
 // The workbench settings: the globals that live for the whole run, the settings file
 // QORHUB.DFT in the home directory, the kernel's option file CFGSET.QOR, and the setup dialog.
+// The settings and the codecs of both files are in SetupSettings.h.
+#include "workbench/logic/SetupSettings.h"
+
 #include <QDialog>
 
 #include <array>
@@ -16,30 +19,7 @@ class QRadioButton;
 class QStackedWidget;
 class QTabBar;
 
-// The settings, in the order in which QORHUB.DFT holds them.
-extern std::int32_t UnitSystem;     // 1 SI, 2 English
-extern std::int32_t IncludeHeader;  // 0 or 1
-extern std::int32_t IncludeSimCard; // 0 or 1
-extern std::uint8_t Use32Bit;       // 0 or 1
-extern std::string CompileCommand;
-extern std::string RebuildCommand;
-extern std::string UserCommand;
-extern std::string QorsimDir;
-extern std::string PlanixDir;
-extern std::string MuraxoDir;
-extern std::string ZevDir;
-extern std::string TidexDir;
-extern std::string GridderDir;
-// Not stored: VELTRIX in place of PLANIX as the graphical pre-processor.
-extern bool VeltrixMode;
-
-constexpr std::size_t DftSize = 4116;
-
-// The settings as the bytes of QORHUB.DFT.
-std::string EncodeDFT();
-// Fills the settings from the bytes of QORHUB.DFT; false (and nothing changed) when there
-// are fewer than DftSize bytes. Bytes after DftSize are ignored.
-bool DecodeDFT(const std::string& bytes);
+namespace qor {
 
 enum class DftStatus { Read, Missing, Damaged };
 // Fills the settings from HomeDir + "/QORHUB.DFT". Missing: the message asking for the file
@@ -50,15 +30,6 @@ DftStatus ReadDFT();
 // failure, whose message has been shown.
 bool WriteDFT();
 
-// The seven yes/no options of CFGSET.QOR, lines 2 to 8.
-constexpr int CfgOptionCount = 7;
-using TCfgOptions = std::array<bool, CfgOptionCount>;
-// An option is set when its line begins with "Y" or "y"; a missing or empty line is not set.
-TCfgOptions ReadCfgOptions(const std::vector<std::string>& lines);
-// The new CFGSET.QOR: line 1 copied, lines 2 to 8 with their first character made "Y" or "N"
-// (an empty or missing line stays empty), later lines dropped.
-std::vector<std::string> RewriteCfgLines(const std::vector<std::string>& lines,
-                                         const TCfgOptions& options);
 // Rewrites HomeDir + "/CFGSET.QOR" with these options, the previous version kept in
 // CFGSET.BAK. Both files are replaced atomically; false after a failure, whose message has
 // been shown (CFGSET.QOR is then as it was).
@@ -114,3 +85,5 @@ private:
 };
 
 extern TSetupDlg* SetupDlg;
+
+} // namespace qor

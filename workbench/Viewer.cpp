@@ -18,6 +18,8 @@
 #include <functional>
 #include <limits>
 
+namespace qor {
+
 namespace {
 
 constexpr qint64 kBlock = qint64(4) << 20;  // bytes read at once while indexing and searching
@@ -418,16 +420,16 @@ TViewForm::TViewForm(QWidget* parent) : TDocForm(TagListing, parent) {
   Viewer = new TTextFileViewer;
   Viewer->setObjectName("Viewer");
   setWidget(Viewer);
-  FindDialog = new qor::TFindDialog(qor::TFindDialog::Mode::Find, this);
+  FindDialog = new TFindDialog(TFindDialog::Mode::Find, this);
   FindDialog->SetDown(true);
   FindDialog->HideWholeWord();
-  connect(FindDialog, &qor::TFindDialog::find, this, &TViewForm::Find);
+  connect(FindDialog, &TFindDialog::find, this, &TViewForm::Find);
 }
 
 bool TViewForm::Open(const QString& fileName) {
   setWindowTitle(fileName);
   if (Viewer->Open(fileName)) return true;
-  qor::messageBox(qor::MsgType::Error, "The file " + fileName + " cannot be read.", qor::mbOK);
+  messageBox(MsgType::Error, "The file " + fileName + " cannot be read.", mbOK);
   return false;
 }
 
@@ -451,3 +453,5 @@ void TViewForm::Find() {
 void TViewForm::Copy() { Viewer->CopyToClipboard(); }
 void TViewForm::ShowFindDialog() { FindDialog->Execute(); }
 void TViewForm::SearchAgain(bool, bool) { Find(); }
+
+} // namespace qor

@@ -12,7 +12,9 @@
 #include <optional>
 #include <vector>
 
-namespace qor { class TFindDialog; }
+namespace qor {
+
+class TFindDialog;
 
 // A text file seen as lines (ended by LF or CR LF; a last line may lack its end).
 class TLineFile {
@@ -95,7 +97,7 @@ public:
   explicit TViewForm(QWidget* parent = nullptr);
 
   TTextFileViewer* Viewer;
-  qor::TFindDialog* FindDialog;
+  TFindDialog* FindDialog;
 
   // Shows the file, with its name as caption; false (after a message) when it cannot be read.
   bool Open(const QString& fileName);
@@ -106,3 +108,5 @@ public:
   void ShowFindDialog() override;
   void SearchAgain(bool findActive, bool replaceActive) override;
 };
+
+} // namespace qor

@@ -1,11 +1,11 @@
 // Reading decks of 1 000 and 10 000 units with their type-information files, and scanning the
 // constants of generated decks of the same sizes. Both must grow linearly with the deck: the
 // lists append at their end and find names through an index, never by a search per item.
-#include "deck_editor/Makeqorp_Constants.h"
-#include "deck_editor/Makeqorp_Message.h"
-#include "deck_editor/Makeqorp_TypeInfo.h"
-#include "deck_editor/Makeqorp_Unit.h"
-#include "workbench/Utilu.h"
+#include "deck_editor/logic/Makeqorp_Constants.h"
+#include "deck_editor/logic/Makeqorp_Message.h"
+#include "deck_editor/logic/Makeqorp_TypeInfo.h"
+#include "deck_editor/logic/Makeqorp_Unit.h"
+#include "platform/text/ShortText.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +14,8 @@
 #include <stdexcept>
 #include <string>
 #include <unistd.h>
+
+using namespace qor;
 
 namespace {
 

@@ -4,7 +4,7 @@
 // and after the run (it must not grow with the run's length).
 #include "platform/Interaction.h"
 #include "platform/ScriptedInteraction.h"
-#include "runner/Prog32U.h"
+#include "runner/logic/Prog32U.h"
 #include "runner/Qor32.h"
 
 #include <QApplication>
@@ -55,7 +55,7 @@ bool StartRun() {
   QDir::setCurrent(QString::fromStdString(deck.substr(0, deck.rfind('/'))));
   qor::SetDeckName(deck);
   qor::KernelInit();
-  return qor::InitError == 0 && qor::RunParamsFault.isEmpty();
+  return qor::InitError == 0 && qor::RunParamsFault.empty();
 }
 
 double Seconds(std::chrono::steady_clock::time_point since) {

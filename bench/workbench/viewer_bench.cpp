@@ -16,6 +16,8 @@
 #include <limits>
 #include <string>
 
+using namespace qor;
+
 namespace {
 
 QTemporaryDir* workDir = nullptr;

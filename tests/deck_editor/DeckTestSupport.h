@@ -1,9 +1,11 @@
 #pragma once
 // Decks and type-information files written into a temporary installation for one test, and
-// the reading of one unit from a deck as the generator's deck reader does it.
-#include "deck_editor/Makeqorp_Unit.h"
+// the reading of one unit from a deck as the generator's deck reader does it. The deck model's
+// messages come as the program's error boxes, so that the tests script and check them.
+#include "deck_editor/Makeqorp_MessageBox.h"
+#include "deck_editor/logic/Makeqorp_Unit.h"
 
-#include "workbench/Utilu.h"
+#include "platform/text/ShortText.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -12,6 +14,11 @@
 
 #include <fstream>
 #include <string>
+
+using namespace qor;
+
+// Installed once for the whole test program, before any test runs.
+inline const bool kDeckMessageBoxInstalled = (InstallDeckMessageBox(), true);
 
 class TTempInstallation {
 public:

@@ -1,9 +1,11 @@
-#include "deck_editor/Makeqorp_Constants.h"
-#include "deck_editor/Makeqorp_Items.h"
+#include "deck_editor/logic/Makeqorp_Constants.h"
+#include "deck_editor/logic/Makeqorp_Items.h"
 
 #include "DeckTestSupport.h"
 
 #include <gtest/gtest.h>
+
+using namespace qor;
 
 namespace {
 

@@ -1,9 +1,11 @@
-#include "deck_editor/Makeqorp_Items.h"
+#include "deck_editor/logic/Makeqorp_Items.h"
 
 #include "DeckTestSupport.h"
-#include "platform/TextFile.h"
+#include "platform/text/TextFile.h"
 
 #include <gtest/gtest.h>
+
+using namespace qor;
 
 namespace {
 

@@ -1,11 +1,15 @@
-#include "deck_editor/Makeqorp_TypeInfo.h"
-#include "deck_editor/Makeqorp_Unit.h"
+#include "deck_editor/logic/Makeqorp_Message.h"
+#include "deck_editor/logic/Makeqorp_TypeInfo.h"
+#include "deck_editor/logic/Makeqorp_Unit.h"
 
 #include "DeckTestSupport.h"
 #include "platform/ScriptedInteraction.h"
-#include "workbench/Shared.h"
+#include "platform/text/ShortText.h"
+#include "platform/text/TextFile.h"
 
 #include <gtest/gtest.h>
+
+using namespace qor;
 
 namespace {
 

@@ -1,9 +1,12 @@
-#include "deck_editor/Makeqorp_Unit.h"
+#include "deck_editor/logic/Makeqorp_Unit.h"
 
 #include "DeckTestSupport.h"
 #include "platform/ScriptedInteraction.h"
+#include "platform/text/ShortText.h"
 
 #include <gtest/gtest.h>
+
+using namespace qor;
 
 namespace {
 

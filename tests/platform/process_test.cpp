@@ -1,5 +1,5 @@
 #include "platform/Process.h"
-#include "platform/TextFile.h"
+#include "platform/text/TextFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The live plot's arithmetic without a window: paging, number formats, colours, corner clicks,
 // the zoom selection and the guards against odd kernel values.
-#include "runner/Qor32Format.h"
-#include "runner/Qor32Plot.h"
+#include "runner/logic/Qor32Format.h"
+#include "runner/logic/Qor32Plot.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <cstring>
 #include <limits>
 
-using namespace qor32;
+using namespace qor;
 
 TEST(LivePlotPaging, PagesStepsAndThinning) {
   struct Case {

@@ -2,7 +2,7 @@
 // and the drawing checked at computed pixels.
 #include "platform/ScriptedInteraction.h"
 #include "runner/About.h"
-#include "runner/Prog32U.h"
+#include "runner/logic/Prog32U.h"
 #include "runner/Qor32.h"
 #include "runner/Qor32Paint.h"
 #include "runner/Zoomu.h"
@@ -88,7 +88,7 @@ protected:
     KernelProc = &FakeQorsim;
     KernelInit();
     ASSERT_EQ(InitError, 0);
-    ASSERT_TRUE(RunParamsFault.isEmpty()) << RunParamsFault.toStdString();
+    ASSERT_TRUE(RunParamsFault.empty()) << RunParamsFault;
     window = std::make_unique<TOnlineWindow>();
     window->ShiftPressed = [this] { return shift; };
     window->PumpIntervalNs = 0;  // events before every step, so queued clicks act at once
@@ -291,7 +291,7 @@ TEST_F(LivePlotWindow, RenderedPageAtComputedPixels) {
   EXPECT_TRUE(window->White1->isChecked());
   EXPECT_FALSE(window->Black1->isChecked());
   const QImage& img = window->Image();
-  EXPECT_EQ(window->FPlotRect, (qor32::TRect{85, 110, 715, 560}));
+  EXPECT_EQ(window->FPlotRect, (qor::TRect{85, 110, 715, 560}));
   EXPECT_EQ(window->FPlotWidth, 630);
   EXPECT_EQ(window->FPlotHeight, 450);
   // Frame inside the plot area, white inside, form grey outside.
@@ -322,7 +322,7 @@ TEST_F(LivePlotWindow, RenderedPageAtComputedPixels) {
   EXPECT_EQ(rgb(img, window->FPointX[50], 335), kRed);
   EXPECT_EQ(rgb(img, window->FPointX[50], 334), kWhite);
   // The legend entry of the first curve and the titles.
-  const qor32::TRect entry = window->Plot.Axes[0].LabelRect[0];
+  const qor::TRect entry = window->Plot.Axes[0].LabelRect[0];
   EXPECT_EQ(entry.Left, 85);
   EXPECT_EQ(entry.Top, 20);
   EXPECT_EQ(entry.Bottom, 39);
@@ -353,9 +353,9 @@ TEST_F(LivePlotWindow, LegendClickHidesAndShowsACurveWithItsWholePage) {
   window->Plot.Axes[1].Visible[0] = false;
   window->Canvas()->resize(1000, 700);
   window->RepaintAll();
-  EXPECT_EQ(window->FPlotRect, (qor32::TRect{85, 110, 915, 660}));
-  EXPECT_EQ(window->FPointX[50], qor32::PointX(85, 830, 50, 99));
-  EXPECT_EQ(window->FCornerRect[3], (qor32::TRect{895, 640, 935, 680}));
+  EXPECT_EQ(window->FPlotRect, (qor::TRect{85, 110, 915, 660}));
+  EXPECT_EQ(window->FPointX[50], qor::PointX(85, 830, 50, 99));
+  EXPECT_EQ(window->FCornerRect[3], (qor::TRect{895, 640, 935, 680}));
   EXPECT_TRUE(script.failures.empty());
 }
 
@@ -363,7 +363,7 @@ TEST_F(LivePlotWindow, CornerClicksChangeTheAxisLimits) {
   Open(800, 600);
   ScriptedInteraction script;
   RunAndKeep(script);
-  qor32::TAxis& left = window->Plot.Axes[0];
+  qor::TAxis& left = window->Plot.Axes[0];
   window->WMMouseMove(90, 115, Qt::NoModifier, Qt::NoButton);  // top-left zone
   EXPECT_EQ(window->FActiveCorner, 1);
   window->WMLButtonDown(90, 115);
@@ -411,7 +411,7 @@ TEST_F(LivePlotWindow, ZoomDragRestoresThePageAndOpensTheZoomWindow) {
   EXPECT_EQ(window->Plot.ZoomFirst, 12);  // x 155, the first at or right of 150
   EXPECT_EQ(window->Plot.ZoomLast, 50);   // x 396; the next one, 403, is past 400
   const QImage zoom = window->ZoomWindow->Render();
-  EXPECT_EQ(window->ZoomWindow->FPlotRect, (qor32::TRect{130, 50, 365, 250}));
+  EXPECT_EQ(window->ZoomWindow->FPlotRect, (qor::TRect{130, 50, 365, 250}));
   int red = 0;
   for (int y = 50; y < 250; ++y)
     for (int x = 130; x < 365; ++x) red += rgb(zoom, x, y) == kRed;
@@ -441,7 +441,7 @@ TEST_F(LivePlotWindow, ShiftReadingLineFollowsTheMouseAndLeavesNoTrace) {
   shift = true;
   window->WMMouseMove(300, 300, Qt::ShiftModifier, Qt::NoButton);
   EXPECT_TRUE(window->FCursorShown);
-  EXPECT_EQ(window->FLabelPoint, qor32::PointAtX(window->FPointX, 101, 300, 715));
+  EXPECT_EQ(window->FLabelPoint, qor::PointAtX(window->FPointX, 101, 300, 715));
   for (int y = 110; y < 560; y += 37)
     EXPECT_EQ(rgb(window->Image(), 300, y), rgb(before, 300, y) ^ 0xFFFFFF) << y;
   window->WMMouseMove(320, 300, Qt::ShiftModifier, Qt::NoButton);
@@ -471,7 +471,7 @@ TEST(LivePlotMarks, InvertingMarksRestoreTheImageExactly) {
   for (const Frame f : {Frame{5, 5, 25, 15, 2 * 20 + 2 * 8}, Frame{25, 15, 5, 5, 56},
                         Frame{3, 3, 4, 20, 17}, Frame{3, 3, 20, 4, 17}, Frame{3, 3, 5, 5, 4},
                         Frame{10, 10, 10, 30, 0}, Frame{50, 30, 70, 50, 10 + 9}}) {
-    qor32::XorFrame(image, f.x0, f.y0, f.x1, f.y1);
+    qor::XorFrame(image, f.x0, f.y0, f.x1, f.y1);
     int changed = 0;
     for (int y = 0; y < image.height(); ++y)
       for (int x = 0; x < image.width(); ++x) {
@@ -482,13 +482,13 @@ TEST(LivePlotMarks, InvertingMarksRestoreTheImageExactly) {
         }
       }
     EXPECT_EQ(changed, f.pixels) << f.x0 << "," << f.y0 << " " << f.x1 << "," << f.y1;
-    qor32::XorFrame(image, f.x0, f.y0, f.x1, f.y1);
+    qor::XorFrame(image, f.x0, f.y0, f.x1, f.y1);
     EXPECT_EQ(image, original);
   }
-  qor32::XorVLine(image, 7, 2, 30);
+  qor::XorVLine(image, 7, 2, 30);
   EXPECT_EQ(image.pixel(7, 2) & 0xFFFFFF, (original.pixel(7, 2) & 0xFFFFFF) ^ 0xFFFFFF);
   EXPECT_EQ(image.pixel(7, 30), original.pixel(7, 30));
-  qor32::XorVLine(image, 7, 2, 30);
+  qor::XorVLine(image, 7, 2, 30);
   EXPECT_EQ(image, original);
 }
 

@@ -1,9 +1,8 @@
 // The runner's rules that need no window: step counts, the run choice, percentages, the
 // executable path, the option word, the deck directory, the deck name buffer and error texts.
-#include "runner/Prog32U.h"
-#include "runner/Prog32UErrors.h"
-#include "runner/Prog32UForm.h"
-#include "runner/Qor32Start.h"
+#include "runner/logic/Prog32U.h"
+#include "runner/logic/Prog32UErrorText.h"
+#include "runner/logic/Qor32StartPaths.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -132,7 +131,7 @@ TEST(ErrorTexts, MissingFileUnreadableFileAndLongLines) {
 }
 
 TEST(ErrorMessages, CaptionsAndTexts) {
-  const QString listing = "\rCheck the listing file for more information!";
+  const std::string listing = "\rCheck the listing file for more information!";
   QTemporaryDir dir;
   const std::string missing = dir.filePath("err.txt").toStdString();
   const std::string empty = std::string(QOR_FIXTURES_DIR) + "/runner/err_empty.txt";

@@ -3,7 +3,7 @@
 #include "RunnerTestSupport.h"
 
 #include "platform/ScriptedInteraction.h"
-#include "runner/Prog32U.h"
+#include "runner/logic/Prog32U.h"
 #include "runner/Qor32Start.h"
 
 #include <QProcess>

@@ -3,8 +3,8 @@
 #include "RunnerTestSupport.h"
 
 #include "platform/ScriptedInteraction.h"
-#include "runner/InstanceLock.h"
-#include "runner/Prog32U.h"
+#include "runner/logic/InstanceLock.h"
+#include "runner/logic/Prog32U.h"
 #include "runner/Prog32UForm.h"
 #include "runner/Qor32Start.h"
 

@@ -10,6 +10,8 @@
 #include <iterator>
 #include <string>
 
+using namespace qor;
+
 // Installs itself as QORHUBFORM for the lifetime of a test.
 class FakeMainWindow : public TMainWindowSeam {
 public:

@@ -9,6 +9,8 @@
 
 #include <string>
 
+using namespace qor;
+
 struct HomeFixture {
   // Not named after the application: a name holding QORPAD would mean editor mode.
   QTemporaryDir dir{QDir::tempPath() + "/wbtest-XXXXXX"};

@@ -4,10 +4,10 @@
 #include "HomeFixture.h"
 
 #include "platform/ScriptedInteraction.h"
-#include "platform/TextFile.h"
+#include "platform/text/TextFile.h"
 #include "workbench/DocForm.h"
 #include "workbench/EditorU.h"
-#include "workbench/Qorhub.h"
+#include "workbench/mainwin/Qorhub.h"
 #include "workbench/Setup.h"
 
 #include <QCoreApplication>
@@ -23,6 +23,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+using namespace qor;
 
 struct RecordedCall {
   std::string prog; // file name of the program

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace qor;
+
 namespace {
 
 // A tiny placeable metafile: 1 x 2/3 inch (96 x 64 screen pixels), a red field with its left

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace qor;
+
 namespace {
 
 // Replaces the text as typing would (setPlainText counts as loading and clears the mark).

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace qor;
+
 namespace {
 
 // A PDF page device that counts its pages.

@@ -4,6 +4,8 @@
 #include <QAction>
 #include <QMenu>
 
+using namespace qor;
+
 namespace {
 
 class DemoRunTest : public RunTestBase {

@@ -2,15 +2,17 @@
 #include "HomeFixture.h"
 
 #include "platform/ScriptedInteraction.h"
-#include "platform/TextFile.h"
+#include "platform/text/TextFile.h"
 #include "workbench/Diagramf.h"
-#include "workbench/Qorhub.h"
+#include "workbench/mainwin/Qorhub.h"
 #include "workbench/Setup.h"
 
 #include <QAction>
 #include <QImage>
 
 #include <gtest/gtest.h>
+
+using namespace qor;
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "HomeFixture.h"
 
 #include "platform/ScriptedInteraction.h"
-#include "platform/TextFile.h"
+#include "platform/text/TextFile.h"
 #include "workbench/Diagramf.h"
 #include "workbench/EditorU.h"
-#include "workbench/Qorhub.h"
-#include "workbench/QorhubRules.h"
+#include "workbench/mainwin/Qorhub.h"
+#include "workbench/logic/QorhubRules.h"
 #include "workbench/Setup.h"
 #include "workbench/Viewer.h"
 
@@ -16,6 +16,8 @@
 #include <QPlainTextEdit>
 
 #include <gtest/gtest.h>
+
+using namespace qor;
 
 TEST(FileRules, KindExtensionAndCompanionNames) {
   struct Case {

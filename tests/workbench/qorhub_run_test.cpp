@@ -7,6 +7,8 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 
+using namespace qor;
+
 namespace {
 
 using Args = std::vector<std::string>;

@@ -1,8 +1,11 @@
 #include "RunTestSupport.h"
 
-#include "workbench/QorhubRules.h"
+#include "platform/Process.h"
+#include "workbench/logic/QorhubRules.h"
 
 #include <QAction>
+
+using namespace qor;
 
 namespace {
 

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace qor;
+
 namespace {
 
 std::uint32_t le32(const std::string& b, std::size_t at) {

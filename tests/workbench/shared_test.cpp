@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace qor;
+
 TEST(DocForm, ActiveChildBecomesNoneWhenTheWindowIsFreed) {
   auto* form = new TDocForm(TagTextEditor);
   form->FormActivate();

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace qor;
+
 namespace {
 
 using Pos = TLineFile::Pos;

@@ -4,11 +4,11 @@
 //
 // Input: byte 0 places the split between deck and type file, bit 0 of byte 1 leaves the type
 // file out (the open error), the rest is the deck followed by the type file.
-#include "deck_editor/Makeqorp_Constants.h"
-#include "deck_editor/Makeqorp_Message.h"
-#include "deck_editor/Makeqorp_TypeInfo.h"
-#include "deck_editor/Makeqorp_Unit.h"
-#include "workbench/Utilu.h"
+#include "deck_editor/logic/Makeqorp_Constants.h"
+#include "deck_editor/logic/Makeqorp_Message.h"
+#include "deck_editor/logic/Makeqorp_TypeInfo.h"
+#include "deck_editor/logic/Makeqorp_Unit.h"
+#include "platform/text/ShortText.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -16,6 +16,8 @@
 #include <fstream>
 #include <string>
 #include <unistd.h>
+
+using namespace qor;
 
 namespace {
 

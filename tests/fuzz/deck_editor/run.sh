@@ -1,17 +1,15 @@
 #!/usr/bin/env bash
 # Builds the deck fuzzer with clang and libFuzzer and gives it a short run from seeds made of
 # the deck fixtures. Exit code 77 tells ctest that the step was skipped (no clang or libFuzzer).
-# Arguments: source tree, build directory, prebuilt libraries in link order.
+# Arguments: source tree, build directory.
 set -euo pipefail
 src=$1
 build=$2
-shift 2
-libs=$(IFS=';'; echo "$*")
 
 source "$src/tests/fuzz/require_libfuzzer.sh" "$build"
 
 cmake -S "$src/tests/fuzz/deck_editor" -B "$build" -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQOR_SOURCE_DIR="$src" -DQOR_LIBS="$libs" >/dev/null
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQOR_SOURCE_DIR="$src" >/dev/null
 cmake --build "$build" -j3 >/dev/null
 
 # Seeds: each fixture deck with each fixture type file (split byte 0x80 is about half way,

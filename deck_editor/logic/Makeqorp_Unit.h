@@ -1,0 +1,85 @@
+#pragma once
+// One UNIT block of a plain deck: its statements (PARAMETERS, INPUTS, DERIVATIVES, TRACE) as
+// the unit parser reads them, which values the user may turn into form fields, and the type
+// information of its parameters and inputs.
+#include "deck_editor/logic/Makeqorp_InputFile.h"
+#include "deck_editor/logic/Makeqorp_Items.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qor {
+
+// The first line after a unit, handed back by the unit parser to the deck reader.
+struct TPendingLine {
+  bool Handed = false; // false: the deck reader reads on with the next line of the deck
+  std::string Line;
+};
+extern TPendingLine PendingLine;
+
+// True when the whole text is a real number (sign, digits, point, exponent).
+bool IsRealNumber(const std::string& text);
+
+class TUnitInfo {
+public:
+  TUnitInfo() = default;
+  virtual ~TUnitInfo() = default;
+
+  // Builds the record from the deck, which stands after the UNIT line; the UNIT line comes
+  // trimmed at both ends. Reads the unit's statements, then the type-information file of its
+  // type under qorsimDir + "/INFO"; a PARMOD value that is a name is looked up in
+  // deckVariables. On return the deck stands after the unit, PendingLine is set, and the
+  // record has its type information or NoData.
+  void Init(TInputFile& deck, const std::string& unitLine, const std::string& qorsimDir,
+            TDeckItemList& deckVariables);
+  // The unit's statements alone (the first step of Init).
+  void ParseUnit(TInputFile& deck, const std::string& unitLine);
+
+  std::string UnitLine;    // upper-cased
+  std::string DisplayText; // the row of the generator's unit list
+  bool NoData = false;     // no usable type information, or values that do not match counts
+  std::int32_t ParamCount = 0;
+  std::int32_t InputCount = 0;
+  std::int32_t TypeNo = 0;
+  std::int32_t SavedParamCount = 0; // what is written back (ParamCount before NoData clears it)
+  std::int32_t SavedInputCount = 0;
+  // Positions in the generator's variables (first, one past the last) of the constants made
+  // from the unit's parameters and inputs.
+  std::int32_t ParamConstFirst = 0, ParamConstEnd = 0;
+  std::int32_t InputConstFirst = 0, InputConstEnd = 0;
+  TWordList ParamValues;      // Selectable: a number
+  TWordList InputConnections; // Selectable: "<unit>,0" with a number as initial value
+  TWordList Derivatives;
+  std::optional<std::string> TraceLine; // upper-cased
+  std::uint16_t DerivativeCount = 0;
+  std::vector<std::string> RawParamLines; // value lines as read, upper-cased
+  std::vector<std::string> RawInputLines;
+  std::vector<std::string> RawInitLines;
+  TWordList InitialValues;
+  std::vector<TInfoItem> InputInfos;
+  std::vector<TInfoItem> ParamInfos;
+
+private:
+  void ReadParameterValues(TWordList& list, const std::string& line, std::int64_t bound,
+                           const TInputFile& deck);
+  void ReadInputConnections(const std::string& line, const TInputFile& deck);
+  void MarkInputs();
+  // A count of a statement, or nullopt (with a message and NoData) when it is not one.
+  std::optional<std::int32_t> StatementCount(const std::string& line, std::int64_t max,
+                                             bool inputs, const TInputFile& deck);
+  void CountMessage(bool inputs, const TInputFile& deck);
+
+  // Type information (the steps of Init after the parser).
+  void FindTypeSection(TInputFile& info, TDeckItemList& deckVariables);
+  void ReadTypeInfo(TInputFile& info);
+  void ReadType4Info(TInputFile& info);
+  bool SkipToInputPart(TInputFile& info);
+  void TypeMessage(const std::string& what, const TInputFile& info);
+  void DescriptionError(const char* format, int i, const TInputFile& info);
+  bool ParamValueNumber(std::size_t k, long double& x) const;
+  void SetNoDataState();
+};
+
+} // namespace qor

@@ -1,0 +1,16 @@
+#pragma once
+// Number texts read as the old run time read them: its standard conversion with its error
+// positions, and the variants of the program that build on it.
+#include <string>
+
+namespace qor {
+
+// The standard conversion of the old run time: returns 0 and sets x, or returns the 1-based
+// position of the first character that does not fit (length + 1 when the text ends early).
+int StandardConversion(const std::string& s, long double& x);
+bool TextToReal(const std::string& s, long double& x);
+void TextToRealDot(std::string s, long double& x, int& code);
+// "INF" and "-INF" (any letter case) are the program's infinity.
+long double TextToRealInf(const std::string& s, bool& ok);
+
+} // namespace qor

@@ -1,0 +1,175 @@
+#include "platform/text/TextFile.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fcntl.h>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace qor {
+
+bool FileReadable(const std::string& name) {
+  if (name.empty() || name.find('\0') != std::string::npos) return false;
+  // Non-blocking, so that a named pipe does not hang the test; only regular files count.
+  const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  ::close(fd);
+  return regular;
+}
+
+TextReader::~TextReader() { close(); }
+
+bool TextReader::open(const std::string& path) {
+  close();
+  file_ = std::fopen(path.c_str(), "rb");
+  return file_ != nullptr;
+}
+
+bool TextReader::readLine(std::string& line, bool cut255) {
+  line.clear();
+  if (!file_)
+    return false;
+  int c = std::getc(file_);
+  if (c == EOF)
+    return false;
+  while (c != EOF && c != '\n') {
+    line.push_back(static_cast<char>(c));
+    c = std::getc(file_);
+  }
+  if (c == '\n' && !line.empty() && line.back() == '\r')
+    line.pop_back();
+  if (cut255 && line.size() > kShortStringMax)
+    line.resize(kShortStringMax);
+  ++lineNumber_;
+  return true;
+}
+
+bool TextReader::eof() {
+  if (!file_)
+    return true;
+  const int c = std::getc(file_);
+  if (c == EOF)
+    return true;
+  std::ungetc(c, file_);
+  return false;
+}
+
+void TextReader::close() {
+  if (file_)
+    std::fclose(file_);
+  file_ = nullptr;
+  lineNumber_ = 0;
+}
+
+std::optional<std::vector<std::string>> readTextLines(const std::string& path, bool cut255) {
+  TextReader reader;
+  if (!reader.open(path))
+    return std::nullopt;
+  std::vector<std::string> lines;
+  std::string line;
+  while (reader.readLine(line, cut255))
+    lines.push_back(line);
+  return lines;
+}
+
+std::optional<std::string> readFileBytes(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f)
+    return std::nullopt;
+  std::string bytes;
+  char buffer[65536];
+  std::size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+    bytes.append(buffer, n);
+  const bool failed = std::ferror(f);
+  std::fclose(f);
+  if (failed)
+    return std::nullopt;
+  return bytes;
+}
+
+bool writeTextLines(const std::string& path, const std::vector<std::string>& lines) {
+  std::string bytes;
+  for (const std::string& line : lines) {
+    bytes += line;
+    bytes += "\r\n";
+  }
+  return replaceFileAtomically(path, bytes);
+}
+
+namespace {
+
+bool writeAll(int fd, const std::string& bytes) {
+  const char* p = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd, p, left);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0)
+      return false;
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// A new file with a name nobody else holds. Unlike mkstemp it is created with mode 0666, so the
+// umask decides its permissions as for any file the program writes.
+int createUniqueBeside(const std::string& target, std::string& name) {
+  static std::mt19937_64 random{std::random_device{}()};
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    name = target + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(random() % 1000000);
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST)
+      return fd;
+  }
+  return -1;
+}
+
+} // namespace
+
+bool replaceFileAtomically(const std::string& path, const std::string& bytes) {
+  // A link stays a link: its target is what gets replaced.
+  std::string target = path;
+  struct stat old {};
+  if (::lstat(path.c_str(), &old) == 0 && S_ISLNK(old.st_mode)) {
+    char resolved[PATH_MAX];
+    if (::realpath(path.c_str(), resolved))
+      target = resolved;
+  }
+  const bool existed = ::stat(target.c_str(), &old) == 0;
+  // Renaming would replace a file that may not be written, so it is refused as a write would be.
+  if (existed && ::access(target.c_str(), W_OK) != 0)
+    return false;
+
+  std::string temp;
+  const int fd = createUniqueBeside(target, temp);
+  if (fd < 0)
+    return false;
+  bool ok = writeAll(fd, bytes);
+  if (ok && existed)
+    ok = ::fchmod(fd, old.st_mode & 07777) == 0;
+  ok = ok && ::fsync(fd) == 0;
+  ok = (::close(fd) == 0) && ok;
+  ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
+  if (!ok) {
+    ::unlink(temp.c_str());
+    return false;
+  }
+  // Makes the rename itself survive a crash; the data is already safe, so errors do not count.
+  const std::string::size_type slash = target.rfind('/');
+  const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
+  const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd >= 0) {
+    ::fsync(dirFd);
+    ::close(dirFd);
+  }
+  return true;
+}
+
+} // namespace qor

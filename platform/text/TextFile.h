@@ -1,0 +1,66 @@
+#pragma once
+// Text files as the system reads and writes them: bytes kept as they are (Latin-1), lines read
+// with LF or CR LF ends (optionally cut at 255 characters), lines written with CR LF.
+// Files are written to a temporary name in their directory and renamed over the old one.
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qor {
+
+constexpr std::size_t kShortStringMax = 255;
+
+// True when name is a regular file that can be opened for reading (a named pipe or a directory
+// is not one; the test does not block).
+bool FileReadable(const std::string& name);
+
+// Reads a text file line by line.
+class TextReader {
+public:
+  TextReader() = default;
+  explicit TextReader(const std::string& path) { open(path); }
+  ~TextReader();
+  TextReader(const TextReader&) = delete;
+  TextReader& operator=(const TextReader&) = delete;
+
+  bool open(const std::string& path);    // false when it cannot be opened for reading
+  bool isOpen() const { return file_ != nullptr; }
+  // Next line without its end; false at the end of the file. cut255 cuts longer lines.
+  bool readLine(std::string& line, bool cut255 = true);
+  bool eof();
+  long lineNumber() const { return lineNumber_; }  // 1-based number of the last line read
+  void close();
+
+private:
+  std::FILE* file_ = nullptr;
+  long lineNumber_ = 0;
+};
+
+// The whole file as lines; none when it cannot be opened.
+std::optional<std::vector<std::string>> readTextLines(const std::string& path, bool cut255 = true);
+// The whole file as bytes; none when it cannot be opened.
+std::optional<std::string> readFileBytes(const std::string& path);
+
+// Writes the lines, each ended by CR LF, replacing the file atomically.
+bool writeTextLines(const std::string& path, const std::vector<std::string>& lines);
+// Replaces path with exactly these bytes: a temporary file in the same directory, flushed,
+// then renamed over the old one; a link is followed, the old permission bits are kept and a
+// file we may not write is refused. On failure the old file is untouched and false is returned.
+bool replaceFileAtomically(const std::string& path, const std::string& bytes);
+
+// Collects output and commits it atomically on commit(); destroying it uncommitted leaves the
+// target untouched.
+class AtomicTextWriter {
+public:
+  explicit AtomicTextWriter(std::string path) : path_(std::move(path)) {}
+  void writeLine(const std::string& line) { data_ += line; data_ += "\r\n"; }
+  void write(const std::string& text) { data_ += text; }
+  bool commit() { return replaceFileAtomically(path_, data_); }
+
+private:
+  std::string path_;
+  std::string data_;
+};
+
+} // namespace qor

@@ -1,0 +1,106 @@
+#pragma once
+// The runner's binding of the kernel library, the six buffers every kernel call gets, and the
+// state of a run that the progress form and the live plot share.
+#include "platform/text/RealCodecs.h"
+
+#include <QLibrary>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace qor {
+
+// The kernel's one entry, exported with C linkage under the name "QORSIM".
+using QorsimEntry = void (*)(std::int32_t* info, double* runParams, double* plotValues,
+                             char* plotLabels, char* axisTitles, char* deckName);
+
+inline constexpr int kRunParamCount = 20;
+inline constexpr int kPlotValueCount = 20;
+inline constexpr int kPlotLabelLength = 8;    // 20 labels of 8 characters, no terminator
+inline constexpr int kPlotLabelsSize = kPlotValueCount * kPlotLabelLength;
+inline constexpr int kAxisTitleLength = 50;   // left title, then right title, blank-padded
+inline constexpr int kAxisTitlesSize = 2 * kAxisTitleLength;
+inline constexpr int kDeckNameSize = 80;      // NUL-terminated
+inline constexpr int kDeckNameMax = kDeckNameSize - 1;
+
+inline constexpr std::int32_t kInfoInitialise = 0;
+inline constexpr std::int32_t kInfoStep = 1;
+
+// Slots of RunParams that the runner reads (from 0), all filled by the initialise call.
+enum RunParamSlot : int {
+  rpStartTime = 0, rpStopTime = 1, rpTimeStep = 2,
+  rpLeftCount = 5, rpRightCount = 6,
+  rpLeftMin = 7, rpLeftMax = 8, rpRightMin = 9, rpRightMax = 10,
+  rpPlotPages = 14, rpTimeDivisions = 15, rpAskAtPageEnd = 16, rpNoPlot = 18
+};
+
+// ---- Module state; it lives for the whole process. ----
+inline std::unique_ptr<QLibrary> KernelLib;   // loaded kernel library, null before binding
+inline QorsimEntry KernelProc = nullptr;      // its entry "QORSIM"
+inline char DeckName[kDeckNameSize] = {};     // argument 6 of every kernel call
+inline std::int32_t Info = 0;                 // argument 1: request in, result code out
+inline std::unique_ptr<double[]> RunParams;   // the other four buffers: KernelInit allocates
+inline std::unique_ptr<double[]> PlotValues;  // them, FreeKernelArrays frees them
+inline std::unique_ptr<char[]> PlotLabels;
+inline std::unique_ptr<char[]> AxisTitles;
+
+inline bool Interactive = true;     // false: an unattended run that asks nothing
+inline std::int32_t InitError = 0;  // result code of the initialise call
+// Set by KernelInit when InitError is 0.
+inline std::int32_t StepTotal = 0;
+inline Real6 SimTime{};
+inline Real6 TimeStep{};
+inline bool RunFinished = false;
+inline bool OnlinePlot = false;
+// Why the run parameters give no run (a zero time step, a step count beyond 32 bits); empty
+// when they are sound. Set by KernelInit when InitError is 0.
+inline std::string RunParamsFault;
+
+// Shared by the run loops: the number of step calls made so far plus 1, and the stop flag.
+inline std::int32_t StepCount = 1;
+inline bool StopRequested = false;
+
+// ---- Binding ----
+enum class BindResult { Bound, NoLibrary, NoEntry };
+// Loads homeDir + "/QORCORE32.so" and looks up "QORSIM". On NoEntry the library stays loaded.
+BindResult BindKernel(const QString& homeDir);
+inline constexpr const char* kKernelFileName = "QORCORE32.so";
+
+// One kernel call with the given request; returns the result code.
+std::int32_t CallKernel(std::int32_t request);
+
+// Copies the deck path into DeckName; false (DeckName untouched) when the path is longer than
+// kDeckNameMax bytes, since a cut path would name another file.
+bool SetDeckName(const std::string& path);
+
+// The step count of a run: (stop - start) / step rounded (halves to even), plus 1. None when
+// the step is not above 0 or the count does not fit the 32-bit counters of the run loops.
+std::optional<std::int32_t> StepTotalOf(double startTime, double stopTime, double timeStep);
+// The live plot when there is something to plot and the plot is not switched off.
+bool OnlinePlotOf(double leftCount, double rightCount, double noPlot);
+// The percentage after a step: StepCount / StepTotal x 100 rounded (halves to even), minus 1.
+// stepCount >= 0 and stepTotal > 0, as in the run loop.
+std::int32_t ProgressPercent(std::int32_t stepCount, std::int32_t stepTotal);
+
+// Allocates the four buffers, makes the initialise call, stores InitError and, when it is 0,
+// the derived values (or RunParamsFault).
+void KernelInit();
+// Frees each of the four buffers that is allocated.
+void FreeKernelArrays();
+
+// ---- The end of the runner ----
+// Frees the kernel library and ends the process with the code at once: nothing that runs while
+// the process ends can use the library, and whatever the kernel wrote is flushed because its
+// library is unloaded first. Never returns, except under an exit hook (tests), where it unloads
+// the kernel, records the code and returns; the run loops then stop at their next check.
+void ExitRunner(int code);
+// Tests: true makes ExitRunner record instead of ending the process; false clears the record.
+void SetExitHookForTests(bool on);
+// The code ExitRunner recorded under the exit hook; none while the runner goes on.
+std::optional<int> RunnerExitCode();
+inline bool RunnerEnded() { return RunnerExitCode().has_value(); }
+
+} // namespace qor

@@ -1,0 +1,193 @@
+#include "platform/text/TextFile.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace qor;
+
+namespace {
+
+class TextFileTest : public ::testing::Test {
+protected:
+  std::string path(const char* name) const { return (dir.path() + "/" + name).toStdString(); }
+  void put(const std::string& p, const std::string& bytes) const {
+    std::FILE* f = std::fopen(p.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  }
+  QStringList entries() const {
+    return QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+  }
+  QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST_F(TextFileTest, LineEnds) {
+  using Lines = std::vector<std::string>;
+  const struct { const char* name; std::string bytes; Lines lines; } cases[] = {
+    {"crlf", "a\r\nb\r\n", {"a", "b"}},
+    {"lf", "a\nb\n", {"a", "b"}},
+    {"mixed, last without end", "a\r\nb\nc", {"a", "b", "c"}},
+    {"empty lines", "\n\r\n\n", {"", "", ""}},
+    {"empty file", "", {}},
+    {"only the CR before LF goes", "a\r\r\nb\rc\n", {"a\r", "b\rc"}},
+    {"CR at the very end stays", "a\r", {"a\r"}},
+    {"NUL bytes kept", std::string("x\0y\n", 4), {std::string("x\0y", 3)}},
+  };
+  for (const auto& c : cases) {
+    put(path("t.txt"), c.bytes);
+    EXPECT_EQ(readTextLines(path("t.txt")), c.lines) << c.name;
+  }
+}
+
+TEST_F(TextFileTest, ReaderCountsLinesAndSeesTheEnd) {
+  put(path("t.txt"), "one\r\ntwo\r\nthree");
+  TextReader reader(path("t.txt"));
+  ASSERT_TRUE(reader.isOpen());
+  std::string line;
+  EXPECT_EQ(reader.lineNumber(), 0);
+  EXPECT_TRUE(reader.readLine(line));
+  EXPECT_TRUE(reader.readLine(line));
+  EXPECT_EQ(line, "two");
+  EXPECT_EQ(reader.lineNumber(), 2);
+  EXPECT_FALSE(reader.eof());
+  EXPECT_TRUE(reader.readLine(line));
+  EXPECT_EQ(line, "three");
+  EXPECT_TRUE(reader.eof());
+  EXPECT_FALSE(reader.readLine(line));
+  EXPECT_EQ(line, "");
+  EXPECT_EQ(reader.lineNumber(), 3);
+
+  EXPECT_FALSE(reader.open(path("missing.txt")));
+  EXPECT_FALSE(reader.isOpen());
+  EXPECT_FALSE(reader.readLine(line));
+  EXPECT_EQ(readTextLines(path("missing.txt")), std::nullopt);
+  EXPECT_EQ(readFileBytes(path("missing.txt")), std::nullopt);
+}
+
+TEST_F(TextFileTest, LongLinesAreCutAndTheirRestSkipped) {
+  const std::string longLine(300, 'x');
+  put(path("t.txt"), longLine + "\r\nnext\r\n" + std::string(255, 'y') + "\r\n");
+  const auto cut = readTextLines(path("t.txt"));
+  ASSERT_TRUE(cut);
+  ASSERT_EQ(cut->size(), 3u);
+  EXPECT_EQ((*cut)[0], std::string(255, 'x'));
+  EXPECT_EQ((*cut)[1], "next");
+  EXPECT_EQ((*cut)[2], std::string(255, 'y'));
+  const auto whole = readTextLines(path("t.txt"), false);
+  ASSERT_TRUE(whole);
+  EXPECT_EQ((*whole)[0], longLine);
+}
+
+TEST_F(TextFileTest, EveryByteSurvivesAWriteAndARead) {
+  std::string line;
+  for (int c = 0; c < 256; ++c)
+    if (c != '\r' && c != '\n')
+      line.push_back(static_cast<char>(c));
+  ASSERT_TRUE(writeTextLines(path("all.txt"), {line, "", "end"}));
+  EXPECT_EQ(readFileBytes(path("all.txt")), line + "\r\n\r\nend\r\n");
+  EXPECT_EQ(readTextLines(path("all.txt"), false), (std::vector<std::string>{line, "", "end"}));
+}
+
+TEST_F(TextFileTest, ReplacingKeepsContentExactAndPermissions) {
+  const std::string p = path("deck.DCK");
+  put(p, "old contents\r\n");
+  ASSERT_EQ(::chmod(p.c_str(), 0640), 0);
+  const std::string bytes = std::string("new\0contents\r\nno end", 20);
+  ASSERT_TRUE(replaceFileAtomically(p, bytes));
+  EXPECT_EQ(readFileBytes(p), bytes);
+  struct stat st {};
+  ASSERT_EQ(::stat(p.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(entries(), QStringList{"deck.DCK"});  // no temporary left behind
+
+  ASSERT_TRUE(replaceFileAtomically(p, ""));
+  EXPECT_EQ(readFileBytes(p), "");
+}
+
+TEST_F(TextFileTest, ANewFileGetsTheUsualPermissions) {
+  const mode_t mask = ::umask(022);
+  ASSERT_TRUE(replaceFileAtomically(path("new.txt"), "x"));
+  ::umask(mask);
+  struct stat st {};
+  ASSERT_EQ(::stat(path("new.txt").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0644u);
+}
+
+TEST_F(TextFileTest, AFailedReplaceLeavesNothingAndChangesNothing) {
+  EXPECT_FALSE(replaceFileAtomically(path("missing/deck.DCK"), "x"));
+  EXPECT_FALSE(writeTextLines(path("missing/deck.DCK"), {"x"}));
+  EXPECT_TRUE(entries().isEmpty());
+
+  // A directory cannot be replaced by a file: the rename fails after the data was written.
+  ASSERT_TRUE(QDir(dir.path()).mkdir("deck.DCK"));
+  put(path("deck.DCK/inside.txt"), "kept");
+  EXPECT_FALSE(replaceFileAtomically(path("deck.DCK"), "x"));
+  EXPECT_EQ(entries(), QStringList{"deck.DCK"});
+  EXPECT_EQ(readFileBytes(path("deck.DCK/inside.txt")), "kept");
+}
+
+TEST_F(TextFileTest, AFileWeMayNotWriteIsNotReplaced) {
+  if (::geteuid() == 0)
+    GTEST_SKIP() << "root may write every file";
+  put(path("locked.txt"), "old");
+  ASSERT_EQ(::chmod(path("locked.txt").c_str(), 0444), 0);
+  EXPECT_FALSE(replaceFileAtomically(path("locked.txt"), "new"));
+  EXPECT_EQ(readFileBytes(path("locked.txt")), "old");
+  EXPECT_EQ(entries(), QStringList{"locked.txt"});
+}
+
+TEST_F(TextFileTest, ALinkStaysALink) {
+  put(path("target.txt"), "old");
+  ASSERT_EQ(::symlink(path("target.txt").c_str(), path("link.txt").c_str()), 0);
+  ASSERT_TRUE(replaceFileAtomically(path("link.txt"), "new"));
+  struct stat st {};
+  ASSERT_EQ(::lstat(path("link.txt").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(readFileBytes(path("target.txt")), "new");
+}
+
+TEST_F(TextFileTest, AtomicWriterCommitsOnlyOnCommit) {
+  {
+    AtomicTextWriter writer(path("out.txt"));
+    writer.writeLine("never");
+  }
+  EXPECT_TRUE(entries().isEmpty());
+  put(path("out.txt"), "old");
+  {
+    AtomicTextWriter writer(path("out.txt"));
+    writer.writeLine("a");
+    writer.write("b");
+    EXPECT_EQ(readFileBytes(path("out.txt")), "old");
+    EXPECT_TRUE(writer.commit());
+  }
+  EXPECT_EQ(readFileBytes(path("out.txt")), "a\r\nb");
+}
+
+TEST(TextFile, FileReadableOnlyForRegularFilesThatOpen) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const std::string path = QFile::encodeName(dir.filePath("deck.DCK")).toStdString();
+  EXPECT_FALSE(FileReadable(path));
+  QFile f(dir.filePath("deck.DCK"));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.close();
+  EXPECT_TRUE(FileReadable(path));
+  EXPECT_FALSE(FileReadable(""));
+  EXPECT_FALSE(FileReadable(QFile::encodeName(dir.path()).toStdString()));
+  const std::string pipe = QFile::encodeName(dir.filePath("pipe")).toStdString();
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  EXPECT_FALSE(FileReadable(pipe));  // and does not wait for a writer
+  ASSERT_EQ(chmod(path.c_str(), 0), 0);
+  if (geteuid() != 0) {
+    EXPECT_FALSE(FileReadable(path));  // root reads everything
+  }
+}

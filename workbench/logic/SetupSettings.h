@@ -1,0 +1,47 @@
+#pragma once
+// The workbench settings that live for the whole run, and the two files that hold them without a
+// window: the bytes of the settings file QORHUB.DFT and the lines of the option file CFGSET.QOR.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace qor {
+
+// The settings, in the order in which QORHUB.DFT holds them.
+extern std::int32_t UnitSystem;     // 1 SI, 2 English
+extern std::int32_t IncludeHeader;  // 0 or 1
+extern std::int32_t IncludeSimCard; // 0 or 1
+extern std::uint8_t Use32Bit;       // 0 or 1
+extern std::string CompileCommand;
+extern std::string RebuildCommand;
+extern std::string UserCommand;
+extern std::string QorsimDir;
+extern std::string PlanixDir;
+extern std::string MuraxoDir;
+extern std::string ZevDir;
+extern std::string TidexDir;
+extern std::string GridderDir;
+// Not stored: VELTRIX in place of PLANIX as the graphical pre-processor.
+extern bool VeltrixMode;
+
+constexpr std::size_t DftSize = 4116;
+
+// The settings as the bytes of QORHUB.DFT.
+std::string EncodeDFT();
+// Fills the settings from the bytes of QORHUB.DFT; false (and nothing changed) when there
+// are fewer than DftSize bytes. Bytes after DftSize are ignored.
+bool DecodeDFT(const std::string& bytes);
+
+// The seven yes/no options of CFGSET.QOR, lines 2 to 8.
+constexpr int CfgOptionCount = 7;
+using TCfgOptions = std::array<bool, CfgOptionCount>;
+// An option is set when its line begins with "Y" or "y"; a missing or empty line is not set.
+TCfgOptions ReadCfgOptions(const std::vector<std::string>& lines);
+// The new CFGSET.QOR: line 1 copied, lines 2 to 8 with their first character made "Y" or "N"
+// (an empty or missing line stays empty), later lines dropped.
+std::vector<std::string> RewriteCfgLines(const std::vector<std::string>& lines,
+                                         const TCfgOptions& options);
+
+} // namespace qor

@@ -1,0 +1,18 @@
+#include "workbench/logic/StartPaths.h"
+
+#include "platform/text/ShortText.h"
+
+namespace qor {
+
+std::string ExeName;
+bool EditorMode = false;
+std::string HomeDir;
+
+void SetStartPaths(const std::string& exeName) {
+  ExeName = exeName;
+  EditorMode = UpperStr(exeName).find("QORPAD") != std::string::npos;
+  const auto slash = exeName.rfind('/');
+  HomeDir = slash == std::string::npos ? std::string() : exeName.substr(0, slash);
+}
+
+} // namespace qor

@@ -1,0 +1,154 @@
+// The main window's creation, the program's start-up, the recent-file list and the plain
+// window commands.
+#include "workbench/mainwin/Qorhub.h"
+
+#include "deck_editor/Makeqorp_MessageBox.h"
+#include "platform/Interaction.h"
+#include "platform/Latin1.h"
+#include "platform/text/TextFile.h"
+#include "workbench/About.h"
+#include "workbench/Compilin.h"
+#include "workbench/DocForm.h"
+#include "workbench/PrintuDlg.h"
+#include "workbench/logic/QorhubRules.h"
+#include "workbench/Setup.h"
+#include "workbench/Utilu.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QStandardPaths>
+
+namespace qor {
+
+namespace {
+// The home directory as a directory to make current ("" stands for the root).
+QString homeDirectory() { return HomeDir.empty() ? QString("/") : pathToQ(HomeDir); }
+} // namespace
+
+TQORHUBFORM::TQORHUBFORM() {
+  setObjectName("QORHUBFORM");
+  MdiArea = new QMdiArea(this);
+  MdiArea->setObjectName("MdiArea");
+  setCentralWidget(MdiArea);
+  BuildMenus();
+  QORHUBFORM = this;
+  InstallDeckMessageBox();
+}
+
+TQORHUBFORM::~TQORHUBFORM() {
+  if (QORHUBFORM == this) QORHUBFORM = nullptr;
+  // The start-up dialogs are children of this window and go with it.
+  SetupDlg = nullptr;
+  AboutBox = nullptr;
+  Compiling = nullptr;
+}
+
+bool TQORHUBFORM::FormCreate() {
+  if (ReadDFT() == DftStatus::Missing) return false;
+  if (EditorMode) {
+    QApplication::setApplicationName("QORPAD");
+    setWindowTitle("QORPAD");
+    ReduceMenusForEditorMode();
+  } else {
+    setWindowTitle("QORHUB 32");
+  }
+  FRecentFiles.clear();
+  const std::string list = HomeDir + "/QORHUB.FNL";
+  if (FileReadable(list)) {
+    if (auto lines = readTextLines(list, false)) FRecentFiles = std::move(*lines);
+    FixFileNameList();
+  }
+  FFindActive = FReplaceActive = false;
+  CurrentTable = nullptr;
+  FPlotFileName.clear();
+  UpdateMenu();
+  FInputFileName.clear();
+  FindIndexFile();
+  return true;
+}
+
+void TQORHUBFORM::FindIndexFile() {
+  FIndexFound = false;
+  if (!QDir::setCurrent(homeDirectory())) {
+    MsgBox("The directory " + HomeDir + " cannot be made current.", 0, true);
+    return;
+  }
+  // Sorted by name, so that of several index files the same one is taken every time.
+  const auto found = QDir().entryList({"*.IDX"}, QDir::Files, QDir::Name);
+  for (const QString& name : found) {
+    FIndexFound = true;
+    FIndexFileName = pathFromQ(name);
+  }
+}
+
+void TQORHUBFORM::Exit1Click() {
+  close();
+  const std::string list = HomeDir + "/QORHUB.FNL";
+  if (!QDir::setCurrent(homeDirectory()) || !writeTextLines(list, FRecentFiles))
+    MsgBox("The recent-file list " + list + " could not be written.", 0, true);
+}
+
+void TQORHUBFORM::closeEvent(QCloseEvent* event) {
+  for (QMdiSubWindow* w : MdiArea->subWindowList()) {
+    auto* doc = qobject_cast<TDocForm*>(w);
+    if (doc && !doc->FormCloseQuery()) {
+      event->ignore();
+      return;
+    }
+  }
+  event->accept();
+}
+
+void TQORHUBFORM::Tile1Click() { MdiArea->tileSubWindows(); }
+
+void TQORHUBFORM::Cascade1Click() { MdiArea->cascadeSubWindows(); }
+
+void TQORHUBFORM::AboutQORHUB1Click() { AboutBox->Execute(); }
+
+void TQORHUBFORM::Setup1Click() {
+  SetupDlg->Execute();
+  UpdateMenu();
+}
+
+void CreateStartupDialogs(TQORHUBFORM& form) {
+  SetupDlg = new TSetupDlg(&form);
+  AboutBox = new TAboutBox(&form);
+  form.PrintDlg = new TPrintDlg(&form);
+  Compiling = new TCompiling(&form);
+}
+
+std::unique_ptr<TQORHUBFORM> StartQORHUB(const std::string& exeName, int& exitCode) {
+  exitCode = 0;
+  SetStartPaths(exeName);
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  QApplication::setApplicationName("QORHUB32");
+  auto form = std::make_unique<TQORHUBFORM>();
+  if (!form->FormCreate()) {
+    QApplication::restoreOverrideCursor();
+    exitCode = 1;
+    return nullptr;
+  }
+  CreateStartupDialogs(*form);
+  QApplication::restoreOverrideCursor();
+  form->showMaximized();
+  AboutBox->Execute();
+  form->FFirstOpen = true;
+  if (EditorMode) form->Open1Click();
+  return form;
+}
+
+std::string AbsoluteExePath(const char* argv0) {
+  QString path = QFile::decodeName(argv0);
+  if (!path.contains('/')) {
+    const QString found = QStandardPaths::findExecutable(path);
+    path = found.isEmpty() ? QCoreApplication::applicationFilePath() : found;
+  }
+  return pathFromQ(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+}
+
+} // namespace qor

@@ -1,0 +1,185 @@
+#pragma once
+// The main window of the workbench: an MDI frame with the program's menus, the recent-file
+// list, and the commands that the document windows are opened, saved and dispatched by.
+#include "workbench/Shared.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class QAction;
+class QMdiArea;
+class QMenu;
+
+namespace qor {
+class TPrintDlg;
+
+class TQORHUBFORM : public QMainWindow, public TMainWindowSeam {
+  Q_OBJECT
+public:
+  TQORHUBFORM();
+  ~TQORHUBFORM() override;
+
+  // The creation step: settings, caption and menus of the mode, recent-file list, menu state,
+  // project index. False when the program must end (the settings file is missing).
+  bool FormCreate();
+
+  // TMainWindowSeam
+  void UpdateMenu() override;
+  bool SaveWindowAs(TDocForm* window) override;
+  QMdiArea* mdiArea() override { return MdiArea; }
+
+  // An item of the menus by its name; null when the mode has removed it.
+  QAction* Item(const char* name) const;
+  QMenu* Menu(const char* name) const;
+
+  // The recent-file entries of the File menu, rebuilt from FRecentFiles.
+  void FixFileNameList();
+  // A recent-file entry; tag is the index of its path in FRecentFiles.
+  void OpenFileItem(int tag);
+  void FindIndexFile();
+
+  void Exit1Click();
+  void New1Click();
+  void PrintSetup1Click();
+  void Print1Click();
+  void Tile1Click();
+  void Cascade1Click();
+  void AboutQORHUB1Click();
+  void Setup1Click();
+  void Utilities1Click();
+  void Plot1Click();
+  void SIUnitsClick();
+  void EngUnitsClick();
+  void QORSIMIndex1Click();
+  void TypesIndex1Click();
+  void QORSIMIndex2Click();
+  void QORSIMErrorMessges1Click();
+
+  // Opening files and the companion files of the input.
+  void DisposeQORSIMWindows(int kind);
+  void GetLSTFile(const std::string& name, bool show);
+  void GetOUTFile(const std::string& name, bool show);
+  void GetPLTFile(const std::string& name, bool show);
+  void GetTBLFile(const std::string& name, bool show);
+  void GetDGMFile(const std::string& name);
+  void OpenOutFile(QAction* item);
+  void Open1Click();
+  // Opens a file by its kind; the windows it frees are freed without a question of their own.
+  void ReadaFile(const std::string& name);
+  // Asks the close questions of the windows that opening the file frees, then opens it;
+  // false when a question was cancelled (nothing is opened then).
+  bool OpenFile(const std::string& name);
+  void EditQORPADfile1Click();
+  void Input1Click();
+  void Listing1Click();
+  void Table1Click();
+  void Diagram1Click();
+
+  // Saving and the Edit commands.
+  void Save1Click();
+  void Saveas1Click();
+  void Cut1Click();
+  void Copy1Click();
+  void Paste1Click();
+  void Clear1Click();
+  void Find1Click();
+  void Replace1Click();
+  void SearchAgain1Click();
+
+  // Simulation runs.
+  void Calculate1Click();
+  void RunTable1Click();
+
+  // The outside tools and commands, started without waiting.
+  void PLANIX1Click();
+  void MURAXO1Click();
+  void ZEV1Click();
+  void TIDEX1Click();
+  void DEBUG1Click();
+  void CompileModule1Click();
+  void RebuildQORSIM1Click();
+  void ExecuteCommand1Click();
+
+  // The document windows in the order of the main window's list.
+  std::vector<TDocForm*> DocWindows() const;
+
+  bool FFindActive = false;
+  bool FReplaceActive = false;
+  std::vector<std::string> FRecentFiles; // full paths, oldest first
+  std::string FPlotFileName;             // the result file of the current input, or empty
+  std::string FInputFileName;            // the current input, or empty
+  QAction* FAboutItem = nullptr;         // made in editor mode
+  QAction* FSIUnitsItem = nullptr;
+  QAction* FEnglishUnitsItem = nullptr;
+  QAction* FUserCommandItem = nullptr;
+  TPrintDlg* PrintDlg = nullptr;
+  bool FIndexFound = false;
+  bool FFirstOpen = false;
+  std::string FIndexFileName; // bare name of the project index in the home directory
+
+protected:
+  void closeEvent(QCloseEvent* event) override;
+
+private:
+  void BuildMenus();
+  void ReduceMenusForEditorMode();
+  void FillWindowList();
+  void ShowUnitChecks();
+  void ShowHelpFile(const char* name);
+  // Asks the close question of every window of these kinds not asked yet in this command;
+  // false at the first Cancel.
+  bool AskCloseQuestions(const std::vector<int>& kinds);
+  // Frees the window unless its close question, not asked yet in this command, is refused.
+  bool FreeWindow(TDocForm* window);
+  void AddDocWindow(TDocForm* window);
+  class TEditForm* OpenTextWindow(const std::string& name);
+  // The runner's path in QorsimDir, after the directory choice when it is missing there;
+  // false when that choice was cancelled.
+  bool FindRunner(std::string& runner);
+  void StartTool(const char* item);
+  void ResetItem(const char* name, const char* caption);
+  void SetItem(const char* name, const std::string& caption);
+
+  // The Open and Save dialogs keep their file name, filter and index between uses.
+  std::string FOpenFileName = "*.DCK";
+  std::string FOpenDefaultExt = "DCK";
+  QString FOpenFilter =
+      "QORSIM files|*.DCK|QORPAD files|*.QPD|PLANIX files|*.DEK|Index files|*.IDX|"
+      "FORTRAN files|*.FOR|QORHUB Plot files|*.HPL|Diagram Bitmap files|*.BMP|"
+      "Diagram Meta files|*.WMF|QORHUB table files|*.TBL|All files|*.*";
+  int FOpenFilterIndex = 1;
+  std::string FSaveDefaultExt = "dck";
+  // Windows whose close question the running command has asked already.
+  std::vector<QPointer<TDocForm>> FAnswered;
+
+  QMdiArea* MdiArea;
+  QMenu* FileMenu = nullptr;
+  QMenu* WindowsMenu = nullptr;
+  std::vector<QAction*> FWindowListItems; // the open windows listed in the Windows menu
+};
+
+// Starts a program with its arguments and returns once it has ended; the windows repaint and
+// the menus answer meanwhile. A failure to start is reported, and the caller goes on.
+void RunAndWait(const std::string& program, const std::vector<std::string>& args);
+// The same for a command line of the settings or of a deck, split into program and arguments.
+void RunCommandAndWait(const std::string& commandLine);
+
+// The file of a text window (its name decides some menu states); empty for other windows.
+std::string TextFileNameOf(TDocForm* window);
+
+// The start-up of the program up to its event loop: start paths and mode, title, main window
+// with its creation step, the start-up dialogs, the about box, and in editor mode the first
+// Open. Returns the main window, or null when the program must end at once with exitCode.
+std::unique_ptr<TQORHUBFORM> StartQORHUB(const std::string& exeName, int& exitCode);
+// The dialogs made once at start-up, in their order of creation, owned by the main window.
+void CreateStartupDialogs(TQORHUBFORM& form);
+
+// The absolute path the program was started by: argv[0] made absolute without resolving
+// links (a name without "/" is looked up in PATH).
+std::string AbsoluteExePath(const char* argv0);
+
+} // namespace qor

@@ -1,0 +1,191 @@
+// The document commands of the main window, dispatched by window kind: File > New, Save,
+// Save as, Print, Print Setup, the Edit menu, and the help files.
+#include "workbench/mainwin/Qorhub.h"
+
+#include "platform/Interaction.h"
+#include "platform/Latin1.h"
+#include "workbench/Diagramf.h"
+#include "workbench/DocForm.h"
+#include "workbench/EditorU.h"
+#include "workbench/Printu.h"
+#include "workbench/PrintuDlg.h"
+#include "workbench/logic/QorhubRules.h"
+#include "workbench/Utilu.h"
+#include "platform/text/TextFile.h"
+
+#include <QDesktopServices>
+#include <QMdiArea>
+#include <QUrl>
+
+namespace qor {
+
+namespace {
+
+const char* const kSaveFilter =
+    "QORSIM files|*.DCK|QORPAD files|*.QPD|PLANIX files|*.DEK|FORTRAN files|*.FOR|"
+    "QORHUB Plot files|*.HPL|Diagram Bitmap files.|*.BMP|Diagram Meta files|*.WMF|"
+    "QORPAD table files|*.TBL|All files|*.*";
+
+bool isText(int kind) {
+  return kind == TagDeckText || kind == TagQorpadText || kind == TagTextEditor;
+}
+bool isViewer(int kind) { return kind == TagListing || kind == TagOutput; }
+
+} // namespace
+
+void TQORHUBFORM::New1Click() { AddDocWindow(new TEditForm); }
+
+void TQORHUBFORM::Print1Click() {
+  if (PrintDlg) PrintDlg->Execute();
+}
+
+void TQORHUBFORM::PrintSetup1Click() { ui().printerSetup(Printer()); }
+
+bool TQORHUBFORM::SaveWindowAs(TDocForm* window) {
+  auto* e = qobject_cast<TEditForm*>(window);
+  if (!e) return false;
+  FileDialogRequest request;
+  request.save = true;
+  request.caption = "Saving window " + window->windowTitle();
+  request.filter = kSaveFilter;
+  request.fileName = window->Tag == TagQorpadText ? "*.QPD" : "*.DCK";
+  request.defaultExt = pathToQ(FSaveDefaultExt);
+  const FileDialogResult chosen = fileDialog(request);
+  if (!chosen.accepted) return false;
+  e->FileName = chosen.fileName;
+  e->setWindowTitle(chosen.fileName);
+  return e->Save();
+}
+
+void TQORHUBFORM::Save1Click() {
+  for (TDocForm* doc : DocWindows()) {
+    bool written = true;
+    if (isText(doc->Tag)) {
+      auto* e = qobject_cast<TEditForm*>(doc);
+      written = e->FileName.isEmpty() ? SaveWindowAs(doc) || e->FileName.isEmpty() : e->Save();
+    } else if (doc->Tag == TagQorpadForm || doc->Tag == TagPlot || doc->Tag == TagTable) {
+      written = doc->Save();
+    }
+    // A failed write ends the command; the windows after it are not written.
+    if (!written) break;
+  }
+  UpdateMenu();
+}
+
+void TQORHUBFORM::Saveas1Click() {
+  TDocForm* doc = ActiveChild.data();
+  if (!doc) return;
+  if (auto* e = qobject_cast<TEditForm*>(doc)) {
+    const std::string ext = FileKindExtension(pathFromQ(e->FileName));
+    // As typed, without its ".".
+    const std::string typed = pathFromQ(e->FileName);
+    FSaveDefaultExt = ext.empty() ? std::string() : typed.substr(typed.rfind('.') + 1, 3);
+  } else if (doc->Tag == TagQorpadForm) {
+    FSaveDefaultExt = "QPD";
+  } else if (doc->Tag == TagPlot) {
+    FSaveDefaultExt = "HPL";
+  } else if (doc->Tag == TagTable) {
+    FSaveDefaultExt = "TBL";
+  } else if (doc->Tag == TagDiagram) {
+    FSaveDefaultExt = "BMP";
+  }
+  FileDialogRequest request;
+  request.save = true;
+  request.caption = "Save as";
+  request.filter = kSaveFilter;
+  request.fileName = pathToQ(FInputFileName);
+  request.defaultExt = pathToQ(FSaveDefaultExt);
+  const FileDialogResult chosen = fileDialog(request);
+  if (chosen.accepted && doc == ActiveChild.data()) {
+    const std::string ext = FileKindExtension(pathFromQ(chosen.fileName));
+    if (doc->Tag == TagTextEditor) {
+      if (ext == ".QPD") doc->Tag = TagQorpadText;
+      if (ext == ".DCK") doc->Tag = TagDeckText;
+    }
+    if (auto* e = qobject_cast<TEditForm*>(doc)) {
+      e->FileName = chosen.fileName;
+      e->setWindowTitle(chosen.fileName);
+      e->Save();
+    } else if (auto* d = qobject_cast<TDiagramForm*>(doc)) {
+      d->SavePicture(chosen.fileName);
+    }
+  }
+  UpdateMenu();
+}
+
+void TQORHUBFORM::Cut1Click() {
+  TDocForm* doc = ActiveChild.data();
+  if (!doc) return;
+  if (isText(doc->Tag) || doc->Tag == TagQorpadForm || doc->Tag == TagTable) doc->Cut();
+  UpdateMenu();
+}
+
+void TQORHUBFORM::Copy1Click() {
+  TDocForm* doc = ActiveChild.data();
+  if (!doc) return;
+  if (isText(doc->Tag) || isViewer(doc->Tag) || doc->Tag == TagQorpadForm ||
+      doc->Tag == TagTable)
+    doc->Copy();
+}
+
+void TQORHUBFORM::Paste1Click() {
+  TDocForm* doc = ActiveChild.data();
+  if (!doc) return;
+  if (isText(doc->Tag) || doc->Tag == TagQorpadForm || doc->Tag == TagTable) doc->Paste();
+  UpdateMenu();
+}
+
+void TQORHUBFORM::Clear1Click() {
+  TDocForm* doc = ActiveChild.data();
+  if (!doc) return;
+  // An annotated deck shown as text is not emptied by a slip of the menu.
+  if (doc->Tag == TagDeckText || doc->Tag == TagTextEditor || doc->Tag == TagQorpadForm ||
+      doc->Tag == TagTable)
+    doc->Clear();
+  UpdateMenu();
+}
+
+void TQORHUBFORM::Find1Click() {
+  TDocForm* doc = ActiveChild.data();
+  if (!doc) return;
+  if (isText(doc->Tag) || isViewer(doc->Tag)) doc->ShowFindDialog();
+  FFindActive = true;
+  FReplaceActive = false;
+  UpdateMenu();
+}
+
+void TQORHUBFORM::Replace1Click() {
+  TDocForm* doc = ActiveChild.data();
+  if (!doc || !isText(doc->Tag)) return;
+  doc->ShowReplaceDialog();
+  FFindActive = false;
+  FReplaceActive = true;
+  UpdateMenu();
+}
+
+void TQORHUBFORM::SearchAgain1Click() {
+  TDocForm* doc = ActiveChild.data();
+  if (!doc) return;
+  if (isText(doc->Tag))
+    doc->SearchAgain(FFindActive, FReplaceActive);
+  else if (isViewer(doc->Tag))
+    doc->SearchAgain(true, false);
+  UpdateMenu();
+}
+
+void TQORHUBFORM::ShowHelpFile(const char* name) {
+  const std::string path = HomeDir + "/" + name;
+  if (!FileReadable(path)) {
+    MsgBox("The help file " + path + " does not exist.", 0, true);
+    return;
+  }
+  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(pathToQ(path))))
+    MsgBox("No viewer could be started for the help file " + path + ".", 0, true);
+}
+
+void TQORHUBFORM::QORSIMIndex1Click() { ShowHelpFile("QORSIM.Hlp"); }
+void TQORHUBFORM::TypesIndex1Click() { ShowHelpFile("Types.Hlp"); }
+void TQORHUBFORM::QORSIMIndex2Click() { ShowHelpFile("Typeindx.Hlp"); }
+void TQORHUBFORM::QORSIMErrorMessges1Click() { ShowHelpFile("Error.Hlp"); }
+
+} // namespace qor

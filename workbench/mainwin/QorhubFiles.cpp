@@ -1,0 +1,452 @@
+// Opening files by their kind, and the companion files of the input (listing, output files,
+// result file, table file, diagram) with their Windows-menu items.
+#include "workbench/mainwin/Qorhub.h"
+
+#include "platform/Interaction.h"
+#include "platform/Latin1.h"
+#include "platform/text/TextFile.h"
+#include "workbench/Diagramf.h"
+#include "workbench/DocForm.h"
+#include "workbench/EditorU.h"
+#include "workbench/logic/QorhubRules.h"
+#include "workbench/Utilu.h"
+#include "workbench/Viewer.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMenu>
+#include <QScreen>
+#include <QScrollArea>
+
+namespace qor {
+
+namespace {
+
+QString menuText(const std::string& text) { return pathToQ(text).replace("&", "&&"); }
+
+std::string fileNameOf(TDocForm* doc) {
+  if (auto* e = qobject_cast<TEditForm*>(doc)) return pathFromQ(e->FileName);
+  return {};
+}
+
+std::string directoryOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  if (slash == std::string::npos) return {};
+  return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+std::string bareName(const std::string& path) {
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Ends the running command's memory of the close questions it asked.
+struct AnsweredScope {
+  explicit AnsweredScope(std::vector<QPointer<TDocForm>>& answered) : answered_(answered) {}
+  ~AnsweredScope() { answered_.clear(); }
+  std::vector<QPointer<TDocForm>>& answered_;
+};
+
+} // namespace
+
+std::string TextFileNameOf(TDocForm* window) { return fileNameOf(window); }
+
+std::vector<TDocForm*> TQORHUBFORM::DocWindows() const {
+  std::vector<TDocForm*> out;
+  for (QMdiSubWindow* w : MdiArea->subWindowList())
+    if (auto* doc = qobject_cast<TDocForm*>(w)) out.push_back(doc);
+  return out;
+}
+
+void TQORHUBFORM::AddDocWindow(TDocForm* window) {
+  MdiArea->addSubWindow(window);
+  window->show();
+}
+
+TEditForm* TQORHUBFORM::OpenTextWindow(const std::string& name) {
+  auto* e = new TEditForm;
+  AddDocWindow(e);
+  e->Open(pathToQ(name));
+  return e;
+}
+
+bool TQORHUBFORM::AskCloseQuestions(const std::vector<int>& kinds) {
+  for (TDocForm* doc : DocWindows()) {
+    if (std::find(kinds.begin(), kinds.end(), doc->Tag) == kinds.end()) continue;
+    if (std::find(FAnswered.begin(), FAnswered.end(), doc) != FAnswered.end()) continue;
+    if (!doc->FormCloseQuery()) return false;
+    FAnswered.emplace_back(doc);
+  }
+  return true;
+}
+
+bool TQORHUBFORM::FreeWindow(TDocForm* window) {
+  const bool asked = std::find(FAnswered.begin(), FAnswered.end(), window) != FAnswered.end();
+  if (!asked && !window->FormCloseQuery()) return false;
+  delete window;
+  return true;
+}
+
+void TQORHUBFORM::ResetItem(const char* name, const char* caption) {
+  QAction* item = Item(name);
+  item->setText(caption);
+  item->setEnabled(false);
+}
+
+void TQORHUBFORM::SetItem(const char* name, const std::string& caption) {
+  QAction* item = Item(name);
+  item->setText(menuText(caption));
+  item->setEnabled(true);
+}
+
+void TQORHUBFORM::DisposeQORSIMWindows(int kind) {
+  bool kept = false;
+  for (TDocForm* doc : DocWindows())
+    if (doc->Tag == kind && !FreeWindow(doc)) kept = true;
+  switch (kind) {
+  case TagDeckText:
+  case TagQorpadForm:
+    ResetItem("Input1", "Input");
+    FInputFileName.clear();
+    break;
+  case TagListing:
+    ResetItem("Listing1", "Listing");
+    break;
+  case TagTable:
+    if (kept) break; // the table window refused to close and stays the table
+    CurrentTable = nullptr;
+    ResetItem("Table1", "Table");
+    break;
+  case TagOutput: {
+    QMenu* output = Menu("Output1");
+    output->clear();
+    ResetItem("Output1", "Output");
+    break;
+  }
+  case TagDiagram:
+    ResetItem("Diagram1", "Diagram");
+    break;
+  default:
+    break;
+  }
+}
+
+void TQORHUBFORM::GetLSTFile(const std::string& name, bool show) {
+  DisposeQORSIMWindows(TagListing);
+  const std::string listing = CompanionName(name, ".LST");
+  if (!FileReadable(listing)) return;
+  if (show) {
+    auto* v = new TViewForm;
+    AddDocWindow(v);
+    v->Open(pathToQ(listing));
+  }
+  SetItem("Listing1", "Listing " + listing);
+}
+
+void TQORHUBFORM::GetOUTFile(const std::string& name, bool show) {
+  DisposeQORSIMWindows(TagOutput);
+  QMenu* output = Menu("Output1");
+  output->clear();
+  Item("Output1")->setEnabled(true);
+  const std::string base = CompanionBase(name);
+  const QString dir = pathToQ(directoryOf(base));
+  const auto found = QDir(dir.isEmpty() ? QString(".") : dir)
+                         .entryInfoList({pathToQ(bareName(base)) + ".O*"},
+                                        QDir::Files | QDir::CaseSensitive, QDir::Name);
+  for (const QFileInfo& info : found) {
+    // The item keeps the full path: a bare name would resolve in whatever directory is
+    // current when it is clicked.
+    QAction* item = output->addAction(info.fileName().replace("&", "&&"));
+    item->setData(info.filePath());
+    connect(item, &QAction::triggered, this, [this, item] { OpenOutFile(item); });
+    if (show) {
+      auto* v = new TViewForm(nullptr);
+      v->Tag = TagOutput;
+      AddDocWindow(v);
+      v->Open(info.filePath());
+      v->setWindowTitle(info.fileName());
+    }
+  }
+  if (found.isEmpty()) ResetItem("Output1", "Output");
+}
+
+void TQORHUBFORM::GetPLTFile(const std::string& name, bool show) {
+  DisposeQORSIMWindows(TagPlot);
+  const std::string result = CompanionName(name, ".PLT");
+  if (!FileReadable(result)) {
+    FPlotFileName.clear();
+    return;
+  }
+  FPlotFileName = result;
+  if (show) {
+    auto* v = new TViewForm;
+    AddDocWindow(v);
+    v->Open(pathToQ(result));
+  }
+}
+
+void TQORHUBFORM::GetTBLFile(const std::string& name, bool show) {
+  DisposeQORSIMWindows(TagTable);
+  const std::string table = CompanionName(name, ".TBL");
+  if (!FileReadable(table)) return;
+  // The table window comes with the parametric tables; until then the item names the file.
+  (void)show;
+  SetItem("Table1", "Table " + table);
+}
+
+void TQORHUBFORM::GetDGMFile(const std::string& name) {
+  DisposeQORSIMWindows(TagDiagram);
+  if (!FileNameHasDot(name)) return;
+  std::string picture = CompanionName(name, ".BMP");
+  const bool bitmap = FileReadable(picture);
+  if (!bitmap) {
+    picture = CompanionName(name, ".WMF");
+    if (!FileReadable(picture)) return;
+  }
+  auto* d = new TDiagramForm;
+  AddDocWindow(d);
+  d->LoadPicture(pathToQ(picture));
+  if (bitmap) {
+    // Fit the window to the picture where it stays inside the screen.
+    const QSize pic = d->PictureSize();
+    const QPoint origin = d->widget()->mapToGlobal(QPoint(0, 0));
+    const QSize screen = QApplication::primaryScreen()->size();
+    const QSize frame = d->size() - d->widget()->size();
+    QSize client = d->widget()->size();
+    if (origin.x() + pic.width() < screen.width()) client.setWidth(pic.width() + 2);
+    if (origin.y() + pic.height() < screen.height()) client.setHeight(pic.height() + 2);
+    d->resize(client + frame);
+  }
+  d->setWindowTitle(pathToQ(picture));
+  SetItem("Diagram1", "Diagram " + picture);
+}
+
+void TQORHUBFORM::OpenOutFile(QAction* item) {
+  const std::string path = pathFromQ(item->data().toString());
+  if (path.empty()) return;
+  const std::string name = bareName(path);
+  if (!FileReadable(path)) {
+    MsgBox(name + " no longer exists", 2, true);
+    return;
+  }
+  QDir::setCurrent(pathToQ(directoryOf(path)));
+  auto* v = new TViewForm;
+  v->Tag = TagOutput;
+  AddDocWindow(v);
+  v->Open(pathToQ(path));
+  v->setWindowTitle(pathToQ(name));
+  UpdateMenu();
+}
+
+void TQORHUBFORM::Open1Click() {
+  AnsweredScope scope(FAnswered);
+  const bool go = AskCloseQuestions({TagDeckText, TagQorpadText, TagQorpadForm, TagTable});
+  if (go) {
+    for (TDocForm* doc : DocWindows())
+      if (doc->Tag == TagOutput) delete doc;
+    if (FIndexFound) {
+      FOpenDefaultExt = "IDX";
+      FOpenFilterIndex = 4;
+      const TOpenDialogName n = IndexOpenDialogName(FOpenFileName);
+      FOpenFileName = n.fileName;
+      if (FOpenFileName != "*.IDX") FOpenFilterIndex = n.filterIndex;
+    }
+    if (EditorMode) {
+      // The first Open of editor mode belongs to the project index dialog, which comes with
+      // the project index; until then it is the Open dialog on the index files.
+      FFirstOpen = false;
+      if (FIndexFound) {
+        FOpenDefaultExt = "IDX";
+        FOpenFilter = "Index files|*.IDX|QORPAD files|*.QPD";
+        FOpenFilterIndex = 1;
+        if (!FOpenFileName.empty() && FOpenFileName[0] == '*') FOpenFileName = "*.IDX";
+      } else {
+        FOpenDefaultExt = "QPD";
+        FOpenFilter = "QORPAD files|*.QPD";
+        FOpenFilterIndex = 1;
+        if (!FOpenFileName.empty() && FOpenFileName[0] == '*') FOpenFileName = "*.QPD";
+      }
+    }
+    FileDialogRequest request;
+    request.caption = "Open";
+    request.filter = FOpenFilter;
+    request.filterIndex = FOpenFilterIndex;
+    request.fileName = pathToQ(FOpenFileName);
+    request.defaultExt = pathToQ(FOpenDefaultExt);
+    const FileDialogResult chosen = fileDialog(request);
+    if (chosen.accepted) {
+      FOpenFileName = pathFromQ(chosen.fileName);
+      FOpenFilterIndex = chosen.filterIndex;
+      OpenFile(FOpenFileName);
+    }
+  }
+  QApplication::restoreOverrideCursor();
+  UpdateMenu();
+}
+
+bool TQORHUBFORM::OpenFile(const std::string& name) {
+  const bool outer = FAnswered.empty();
+  std::string firstLine;
+  if (auto lines = readTextLines(name); lines && !lines->empty()) firstLine = lines->front();
+  const std::string ext =
+      IsQorpadFirstLine(firstLine) ? std::string(".QPD") : FileKindExtension(name);
+  const bool go = AskCloseQuestions(FreedKinds(OpenAsFor(ext)));
+  if (go) ReadaFile(name);
+  if (outer) FAnswered.clear();
+  return go;
+}
+
+void TQORHUBFORM::ReadaFile(const std::string& name) {
+  std::string ext = FileKindExtension(name);
+  RecordRecentFile(FRecentFiles, name);
+  TextReader reader;
+  std::string firstLine;
+  if (!reader.open(name)) {
+    FixFileNameList();
+    MsgBox("The file " + name + " cannot be read.", 0, true);
+    return;
+  }
+  reader.readLine(firstLine);
+  reader.close();
+  if (IsQorpadFirstLine(firstLine)) ext = ".QPD";
+  if (EditorMode && ext != ".QPD") MsgBox(name + " is not a QORPAD file.", 0, true);
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  switch (OpenAsFor(ext)) {
+  case TOpenAs::DeckText:
+  case TOpenAs::DekText:
+  case TOpenAs::QorpadForm: {
+    const bool qorpad = OpenAsFor(ext) == TOpenAs::QorpadForm;
+    DisposeQORSIMWindows(qorpad ? TagQorpadForm : TagDeckText);
+    GetDGMFile(name);
+    GetLSTFile(name, false);
+    GetOUTFile(name, false);
+    GetTBLFile(name, false);
+    GetPLTFile(name, false);
+    TEditForm* e = OpenTextWindow(name);
+    // Annotated decks show as text until the deck editor window takes them.
+    if (qorpad) e->Tag = TagQorpadText;
+    SetItem("Input1", "Input " + name);
+    FInputFileName = name;
+    break;
+  }
+  case TOpenAs::Plot: // plot windows come with the plots
+    break;
+  case TOpenAs::Diagram:
+    GetDGMFile(name);
+    break;
+  case TOpenAs::Table:
+    GetTBLFile(name, true);
+    break;
+  case TOpenAs::Result:
+    GetPLTFile(name, true);
+    break;
+  case TOpenAs::Listing:
+    GetLSTFile(name, true);
+    break;
+  case TOpenAs::Text:
+    OpenTextWindow(name)->Tag = TagTextEditor;
+    break;
+  }
+  FixFileNameList();
+  QApplication::restoreOverrideCursor();
+}
+
+void TQORHUBFORM::OpenFileItem(int tag) {
+  if (tag < 0 || tag >= static_cast<int>(FRecentFiles.size())) return;
+  const std::string name = FRecentFiles[tag];
+  if (!FileReadable(name)) {
+    MsgBox(name + " no longer exists", 2, true);
+    FRecentFiles.erase(FRecentFiles.begin() + tag);
+    FixFileNameList();
+    return;
+  }
+  QDir::setCurrent(pathToQ(directoryOf(name)));
+  OpenFile(name);
+  UpdateMenu();
+}
+
+void TQORHUBFORM::EditQORPADfile1Click() {
+  AnsweredScope scope(FAnswered);
+  FileDialogRequest request;
+  request.caption = "Open";
+  request.filter = "QORPAD Files|*.QPD|All files|*.*";
+  request.fileName = "*.QPD";
+  request.defaultExt = "QPD";
+  const FileDialogResult chosen = fileDialog(request);
+  if (chosen.accepted) {
+    const std::string name = pathFromQ(chosen.fileName);
+    std::string firstLine;
+    TextReader reader;
+    if (reader.open(name)) reader.readLine(firstLine);
+    reader.close();
+    const bool annotated = FileKindExtension(name) == ".QPD" || IsQorpadFirstLine(firstLine);
+    if (annotated && AskCloseQuestions({TagQorpadForm, TagDeckText, TagDiagram, TagListing,
+                                        TagOutput, TagTable, TagPlot})) {
+      DisposeQORSIMWindows(TagQorpadForm);
+      DisposeQORSIMWindows(TagDeckText);
+      FInputFileName = name;
+      OpenTextWindow(name)->Tag = TagQorpadText;
+      GetDGMFile(name);
+      GetPLTFile(name, false);
+      GetLSTFile(name, false);
+      GetOUTFile(name, false);
+      GetTBLFile(name, false);
+    }
+  }
+  UpdateMenu();
+}
+
+void TQORHUBFORM::Input1Click() {
+  for (TDocForm* doc : DocWindows()) {
+    if ((doc->Tag == TagDeckText || doc->Tag == TagQorpadForm) &&
+        fileNameOf(doc) == FInputFileName) {
+      MdiArea->setActiveSubWindow(doc);
+      doc->showNormal();
+      UpdateMenu();
+      return;
+    }
+  }
+  if (!FInputFileName.empty()) {
+    TEditForm* e = OpenTextWindow(FInputFileName);
+    if (FileKindExtension(FInputFileName) == ".QPD") e->Tag = TagQorpadText;
+  }
+  UpdateMenu();
+  QApplication::restoreOverrideCursor();
+}
+
+namespace {
+TDocForm* firstOfKind(const std::vector<TDocForm*>& windows, int kind) {
+  for (TDocForm* doc : windows)
+    if (doc->Tag == kind) return doc;
+  return nullptr;
+}
+} // namespace
+
+void TQORHUBFORM::Listing1Click() {
+  if (TDocForm* doc = firstOfKind(DocWindows(), TagListing))
+    MdiArea->setActiveSubWindow(doc);
+  else if (!FInputFileName.empty())
+    GetLSTFile(FInputFileName, true);
+  UpdateMenu();
+}
+
+void TQORHUBFORM::Table1Click() {
+  if (TDocForm* doc = firstOfKind(DocWindows(), TagTable))
+    MdiArea->setActiveSubWindow(doc);
+  else if (!FInputFileName.empty())
+    GetTBLFile(FInputFileName, true);
+  UpdateMenu();
+}
+
+void TQORHUBFORM::Diagram1Click() {
+  if (TDocForm* doc = firstOfKind(DocWindows(), TagDiagram))
+    MdiArea->setActiveSubWindow(doc);
+  else if (!FInputFileName.empty())
+    GetDGMFile(FInputFileName);
+  UpdateMenu();
+}
+
+} // namespace qor

@@ -1,0 +1,180 @@
+// Simulation runs from the workbench: Calculate on the current deck and the runs of a table,
+// each started as a child process of the runner and waited for with the windows kept alive.
+#include "workbench/mainwin/Qorhub.h"
+
+#include "platform/Interaction.h"
+#include "platform/Latin1.h"
+#include "platform/Process.h"
+#include "workbench/Compilin.h"
+#include "workbench/DocForm.h"
+#include "workbench/EditorU.h"
+#include "workbench/logic/QorhubRules.h"
+#include "workbench/Setup.h"
+#include "workbench/Utilu.h"
+#include "platform/text/TextFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMdiArea>
+
+#include <algorithm>
+
+namespace qor {
+
+namespace {
+
+// Runners being waited for. While one runs, a further runner is only started: it refuses to
+// run beside the first and says so itself, and a wait for it inside the first one's wait would
+// hold back the first run's steps until the second had ended.
+int RunnerWaits = 0;
+
+QStringList toArgs(const std::vector<std::string>& args) {
+  QStringList out;
+  for (const std::string& a : args) out << pathToQ(a);
+  return out;
+}
+
+// Starts the runner; true when it was waited for, false when another run is under way and it
+// was only started.
+bool RunRunner(const std::string& runner, const std::vector<std::string>& args) {
+  if (RunnerWaits == 0) {
+    ++RunnerWaits;
+    RunAndWait(runner, args);
+    --RunnerWaits;
+    return true;
+  }
+  if (!startDetached(pathToQ(runner), toArgs(args), QString()))
+    MsgBox(RunFailureText(runner, StartFailureCode(runner)), 0, true);
+  return false;
+}
+
+void fallBackToHomeDir() {
+  if (!QFileInfo(pathToQ(QorsimDir)).isDir()) QorsimDir = HomeDir;
+}
+
+} // namespace
+
+void RunAndWait(const std::string& program, const std::vector<std::string>& args) {
+  const ProcessResult result = startAndWait(pathToQ(program), toArgs(args), {});
+  if (!result.started) MsgBox(RunFailureText(program, StartFailureCode(program)), 0, true);
+}
+
+void RunCommandAndWait(const std::string& commandLine) {
+  QStringList parts = splitCommandLine(pathToQ(commandLine));
+  const std::string program = parts.isEmpty() ? std::string() : pathFromQ(parts.takeFirst());
+  std::vector<std::string> args;
+  for (const QString& p : parts) args.push_back(pathFromQ(p));
+  RunAndWait(program, args);
+}
+
+bool TQORHUBFORM::FindRunner(std::string& runner) {
+  runner = RunnerPathIn(QorsimDir);
+  if (FileReadable(runner)) return true;
+  QString chosen;
+  if (!ui().selectDirectory("Directory of QORSIM32", QString(), chosen)) return false;
+  QorsimDir = pathFromQ(chosen);
+  runner = RunnerPathIn(QorsimDir);
+  return true;
+}
+
+void TQORHUBFORM::Calculate1Click() {
+  TDocForm* active = MdiArea->subWindowList().isEmpty() ? nullptr : ActiveChild.data();
+  const int kind = active ? active->Tag : 0;
+  auto* edit = qobject_cast<TEditForm*>(active);
+  std::string deck;
+  bool modified = false;
+  if ((kind == TagDeckText || kind == TagQorpadText) && edit) {
+    deck = pathFromQ(edit->FileName);
+    modified = edit->Modified();
+  } else if (kind == TagQorpadForm) {
+    deck = active->QorpadFileName();
+    modified = active->DCKChanged();
+  }
+  // The window may be freed while the runner runs.
+  const QPointer<TDocForm> window = kind == TagQorpadForm ? active : nullptr;
+
+  if (modified &&
+      MsgBox("Do you wish to save file " + deck + " before calling QORSIM?", 5, true) ==
+          mrYes) {
+    // A deck that could not be written is not run in its old state behind the user's back.
+    const bool saved = edit ? edit->Save() : active->WriteDeck(deck);
+    if (!saved) {
+      UpdateMenu();
+      return;
+    }
+  }
+  // The run frees every plot window afterwards; each is asked first, and one Cancel keeps
+  // them all and ends the command before anything has run.
+  std::vector<QPointer<TDocForm>> answered;
+  for (TDocForm* doc : DocWindows()) {
+    if (doc->Tag != TagPlot) continue;
+    if (!doc->FormCloseQuery()) {
+      UpdateMenu();
+      return;
+    }
+    answered.emplace_back(doc);
+  }
+
+  const QString remembered = QDir::currentPath();
+  fallBackToHomeDir();
+  if (window) {
+    const std::string before = window->BeforeCommand();
+    if (before.size() > 4) RunCommandAndWait(before);
+  }
+  std::string runner;
+  if (!FindRunner(runner)) return;
+  std::vector<std::string> args;
+  if (!deck.empty()) args.push_back(deck);
+  if (RunRunner(runner, args)) {
+    // The plot windows answered above are not asked again when the lookups free them.
+    const auto outer = FAnswered;
+    FAnswered.insert(FAnswered.end(), answered.begin(), answered.end());
+    GetLSTFile(deck, false);
+    GetOUTFile(deck, false);
+    GetPLTFile(deck, false);
+    FAnswered = outer;
+    if (window) {
+      const std::string after = window->AfterCommand();
+      if (after.size() > 4) RunCommandAndWait(after);
+    }
+  }
+  UpdateMenu();
+  QDir::setCurrent(remembered);
+}
+
+void TQORHUBFORM::RunTable1Click() {
+  // The table window may be closed while its runs go on.
+  const QPointer<TDocForm> table = CurrentTable;
+  if (!table || !table->WriteTableDeck()) {
+    UpdateMenu();
+    return;
+  }
+  std::vector<std::string> decks;
+  for (int r = 1; r < table->TableRowCount(); ++r) decks.push_back(table->RunDeckName(r));
+
+  const QString remembered = QDir::currentPath();
+  fallBackToHomeDir();
+  std::string runner;
+  if (!FindRunner(runner)) return;
+  if (Compiling) {
+    Compiling->show();
+    Compiling->move(Compiling->x(), 120);
+  }
+  bool waited = true;
+  // Rows and run decks are read again after every run: the table stays editable meanwhile.
+  for (int r = 1; waited && table && r < table->TableRowCount(); ++r) {
+    if (Compiling) Compiling->Update(-r);
+    const std::string deck = table->RunDeckName(r);
+    if (std::find(decks.begin(), decks.end(), deck) == decks.end()) decks.push_back(deck);
+    waited = RunRunner(runner, {deck, "/N"});
+  }
+  if (Compiling) Compiling->hide();
+  // A runner that was only started may still read its deck; the decks then stay.
+  if (waited)
+    for (const std::string& deck : decks) QFile::remove(pathToQ(deck));
+  UpdateMenu();
+  QDir::setCurrent(remembered);
+}
+
+} // namespace qor
