@@ -580,7 +580,7 @@ TEST_F(LivePlotWithDemoKernel, SwitchStandsAtItsTimeAndTheReadingLineAgreesWithT
   ASSERT_TRUE(script.scriptDone());
   ASSERT_TRUE(script.failures.empty()) << script.failures.front();
   window->White1Click();
-  const qor32::TLivePlot& plot = window->Plot;
+  const TLivePlot& plot = window->Plot;
   ASSERT_EQ(plot.PageNo, 1);
 
   const auto rows = ResultRows(dir.filePath("LIVEPLOT.PLT"));
@@ -593,10 +593,10 @@ TEST_F(LivePlotWithDemoKernel, SwitchStandsAtItsTimeAndTheReadingLineAgreesWithT
 
   // The first pixel of the square wave's colour on the line of its high value lies in the
   // column of the rise's time.
-  const qor32::TAxis& left = plot.Axes[0];
+  const TAxis& left = plot.Axes[0];
   const int column = window->FPlotRect.Left +
       static_cast<int>((riseTime - plot.PageStart()) / plot.PageSpan() * window->FPlotWidth);
-  const int high = qor32::ValueY(window->FPlotRect.Bottom, window->FPlotHeight, 100, left.Min, left.Max);
+  const int high = ValueY(window->FPlotRect.Bottom, window->FPlotHeight, 100, left.Min, left.Max);
   const QRgb square = left.Pens[0].rgb() & 0xFFFFFF;
   int first = -1;
   for (int x = window->FPlotRect.Left; x < window->FPlotRect.Right && first < 0; ++x)
