@@ -102,7 +102,7 @@ protected:
   // Runs to the end and keeps the window (No to the completion question).
   void RunAndKeep(ScriptedInteraction& script) {
     script.expectMessage(mrNo, "Calculations completed!   Exit the program?");
-    window->Start1Click();
+    window->Resume1Click();
     ASSERT_FALSE(RunnerEnded());
   }
 
@@ -127,7 +127,7 @@ TEST_F(LivePlotWindow, PageQuestionsThenCompletionQuestionAgainOnF8) {
     ScriptedInteraction script;
     for (int q = 0; q < c.questions; ++q) script.expectMessage(mrYes, "Continue calculations?");
     script.expectMessage(mrNo, "Calculations completed!   Exit the program?");
-    window->Start1Click();
+    window->Resume1Click();
     EXPECT_TRUE(script.failures.empty()) << script.failures.front();
     EXPECT_TRUE(script.scriptDone());
     EXPECT_EQ(fake.steps, static_cast<int>(c.stop) + 1);
@@ -135,7 +135,7 @@ TEST_F(LivePlotWindow, PageQuestionsThenCompletionQuestionAgainOnF8) {
     EXPECT_TRUE(RunFinished);
     EXPECT_TRUE(StopRequested);
     EXPECT_FALSE(RunnerEnded());
-    EXPECT_FALSE(window->Start1->isEnabled());
+    EXPECT_FALSE(window->Resume1->isEnabled());
     EXPECT_FALSE(window->Stop1->isEnabled());
     ASSERT_FALSE(script.records.empty());
     const MessagePrompt& last = script.records.back().message;
@@ -164,13 +164,13 @@ TEST_F(LivePlotWindow, NoAtPageEndThenResumeStartsTheNextPageFirst) {
   Open();
   ScriptedInteraction script;
   script.expectMessage(mrNo, "Continue calculations?");
-  window->Start1Click();
+  window->Resume1Click();
   EXPECT_EQ(fake.steps, 2);
   EXPECT_EQ(window->Plot.PageNo, 1);
   EXPECT_EQ(window->Plot.PointIndex, 3);  // the full page stays on screen
   EXPECT_TRUE(StopRequested);
   EXPECT_FALSE(window->Running());
-  EXPECT_TRUE(window->Start1->isEnabled());
+  EXPECT_TRUE(window->Resume1->isEnabled());
   EXPECT_FALSE(window->Stop1->isEnabled());
 
   int pageAtStep3 = 0, pointAtStep3 = 0;
@@ -182,7 +182,7 @@ TEST_F(LivePlotWindow, NoAtPageEndThenResumeStartsTheNextPageFirst) {
   };
   for (int q = 0; q < 3; ++q) script.expectMessage(mrYes, "Continue calculations?");
   script.expectMessage(mrYes, "Calculations completed!");
-  window->Start1Click();
+  window->Resume1Click();
   EXPECT_EQ(pageAtStep3, 2);
   EXPECT_EQ(pointAtStep3, 1);
   EXPECT_EQ(fake.steps, 10);
@@ -200,16 +200,16 @@ TEST_F(LivePlotWindow, StopThenResumeNeverReentersAndLosesNoStep) {
     if (step == 5)
       for (int n = 0; n < 3; ++n) Later([&] { window->Stop1Click(); });
     if (step == 7) {
-      resumeEnabledInRun = window->Start1->isEnabled();
+      resumeEnabledInRun = window->Resume1->isEnabled();
       stopEnabledInRun = window->Stop1->isEnabled();
-      window->Start1Click();             // Resume while the loop runs
+      window->Resume1Click();            // Resume while the loop runs
       window->FormKeyDown(Qt::Key_F8);   // and its key
       stepsAfterReentry = fake.steps;
     }
   };
-  window->Start1Click();
+  window->Resume1Click();
   EXPECT_EQ(fake.steps, 5);
-  EXPECT_TRUE(window->Start1->isEnabled());
+  EXPECT_TRUE(window->Resume1->isEnabled());
   window->Stop1Click();
   window->Stop1Click();
   ScriptedInteraction script;
@@ -229,7 +229,7 @@ TEST_F(LivePlotWindow, UnattendedRunAsksNothingAndEnds) {
   Interactive = false;
   Open();
   ScriptedInteraction script;
-  window->Start1Click();
+  window->Resume1Click();
   EXPECT_EQ(fake.steps, 10);
   EXPECT_EQ(RunnerExitCode(), 0);
   EXPECT_TRUE(script.records.empty());
@@ -240,7 +240,7 @@ TEST_F(LivePlotWindow, KernelErrorEndsWithCodeOne) {
   Open();
   ScriptedInteraction script;
   script.expectMessage(mrOk, "Check the listing file for more information!");
-  window->Start1Click();
+  window->Resume1Click();
   EXPECT_EQ(fake.steps, 3);
   EXPECT_EQ(RunnerExitCode(), 1);
   EXPECT_TRUE(script.scriptDone());
@@ -254,7 +254,7 @@ TEST_F(LivePlotWindow, ExitInTheMiddleOfARun) {
     if (step == 4) Later([&] { window->Exit1Click(); });
   };
   ScriptedInteraction script;
-  window->Start1Click();
+  window->Resume1Click();
   EXPECT_EQ(fake.steps, 4);
   EXPECT_EQ(RunnerExitCode(), 0);
   EXPECT_TRUE(script.records.empty());
@@ -270,7 +270,7 @@ TEST_F(LivePlotWindow, AboutDuringARunPausesAndWhileStoppedShowsTheBox) {
     if (step == 2) Later([&] { window->About1Click(); });
   };
   ScriptedInteraction script;
-  window->Start1Click();
+  window->Resume1Click();
   EXPECT_EQ(fake.steps, 2);
   EXPECT_TRUE(StopRequested);
   EXPECT_TRUE(script.records.empty());
@@ -576,7 +576,7 @@ TEST_F(LivePlotWithDemoKernel, SwitchStandsAtItsTimeAndTheReadingLineAgreesWithT
   window->RepaintAll();
   ScriptedInteraction script;
   script.expectMessage(mrNo, "Continue calculations?");  // the first page stays on screen
-  window->Start1Click();
+  window->Resume1Click();
   ASSERT_TRUE(script.scriptDone());
   ASSERT_TRUE(script.failures.empty()) << script.failures.front();
   window->White1Click();
