@@ -13,6 +13,7 @@ function(qor_fuzz_target name)
     add_executable(${name}_fuzz ${F_SOURCES})
     target_link_libraries(${name}_fuzz PRIVATE ${F_LIBS})
     target_include_directories(${name}_fuzz PRIVATE ${QOR_SOURCE_DIR} ${QOR_SOURCE_DIR}/tests/fuzz)
+    target_compile_definitions(${name}_fuzz PRIVATE QOR_SOURCE_DIR="${QOR_SOURCE_DIR}")
     target_link_options(${name}_fuzz PRIVATE -fsanitize=fuzzer,${QOR_FUZZ_SANITIZERS})
     set_target_properties(${name}_fuzz PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
     string(REPLACE ";" " " options "${F_OPTIONS}")
@@ -24,7 +25,7 @@ function(qor_fuzz_target name)
       LIBS ${F_LIBS})
     target_include_directories(fuzz_${name}_replay PRIVATE ${QOR_SOURCE_DIR}/tests/fuzz)
     target_compile_definitions(fuzz_${name}_replay PRIVATE
-      QOR_FUZZ_INPUTS="${dir}/seeds:${dir}/regressions")
+      QOR_FUZZ_INPUTS="${dir}/seeds:${dir}/regressions" QOR_SOURCE_DIR="${QOR_SOURCE_DIR}")
     if(QOR_FUZZ_AVAILABLE)
       add_test(NAME fuzz_${name}
         COMMAND bash ${QOR_SOURCE_DIR}/tests/fuzz/run.sh --seed=1 ${QOR_FUZZ_BINARY_DIR}
