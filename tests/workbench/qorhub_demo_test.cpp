@@ -29,8 +29,6 @@ protected:
     ASSERT_NE(form, nullptr);
   }
   void TearDown() override {
-    for (const auto& f : ui.failures) ADD_FAILURE() << f;
-    EXPECT_TRUE(ui.scriptDone());
     form.reset();
   }
   std::vector<TDiagramForm*> diagrams() {

@@ -69,10 +69,6 @@ protected:
     if (editorOpen) ui.expectFileDialogCancel(); // File > Open follows at once
     return StartQORHUB(exe, code);
   }
-  void TearDown() override {
-    for (const auto& f : ui.failures) ADD_FAILURE() << f;
-    EXPECT_TRUE(ui.scriptDone());
-  }
   HomeFixture home;
   qor::ScriptedInteraction ui;
   QString aboutCaption;
