@@ -197,8 +197,10 @@ void TPlotEngine::DrawXAxis() {
   TTick t;
   do {
     ++index;
-    t = NextTick(axis_[0], index, previous, st_.AxisFixed[0], st_.AxisDigits[0]);
-    if (t.Labelled) DrawTickLabel(1, t.Pixel, a.Bottom + labelRow, t.Label);
+    t = NextTick(axis_[0], index, previous);
+    if (t.Labelled)
+      DrawTickLabel(1, t.Pixel, a.Bottom + labelRow,
+                    TickLabel(t.Value, st_.AxisFixed[0], st_.AxisDigits[0]));
     TrackedMoveTo(t.Pixel, a.Bottom);
     if (!def_.XGrid) {
       TrackedLineTo(t.Pixel, a.Bottom - major);
@@ -228,14 +230,15 @@ void TPlotEngine::DrawYAxis() {
   TTick t;
   do {
     ++index;
-    t = NextTick(axis_[1], index, previous, st_.AxisFixed[1], st_.AxisDigits[1]);
+    t = NextTick(axis_[1], index, previous);
     if (t.Labelled && first) {
       SelectSlotFont(2);
       SetLabelAlign(1, 2);
       TrackedMoveTo(labelX, t.Pixel);
       if (std::abs(t.Pixel - lastLabel_.Y) > 10) {
         lastLabel_ = {labelX, t.Pixel};
-        DrawTickLabel(2, labelX, rnd(t.Pixel - scale()), t.Label);
+        DrawTickLabel(2, labelX, rnd(t.Pixel - scale()),
+                      TickLabel(t.Value, st_.AxisFixed[1], st_.AxisDigits[1]));
       }
     }
     TrackedMoveTo(a.Left, t.Pixel);

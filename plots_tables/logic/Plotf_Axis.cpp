@@ -80,8 +80,7 @@ bool nextLogTick(const TAxisScale& axis, long double previous, long double& tick
 
 } // namespace
 
-TTick NextTick(const TAxisScale& axis, int index, long double previous, bool fixedLabels,
-               int digits) {
+TTick NextTick(const TAxisScale& axis, int index, long double previous) {
   TTick t;
   t.Value = axis.Min;
   if (!axis.Log) {
@@ -110,12 +109,17 @@ TTick NextTick(const TAxisScale& axis, int index, long double previous, bool fix
     }
   }
   t.Pixel = ValueToPixel(axis, t.Value);
+  return t;
+}
+
+std::string TickLabel(long double value, bool fixedLabels, int digits) {
+  // A label holds at most 255 characters, so more digits than that add only time.
   TNumberFormat f;
   f.Fixed = fixedLabels ? 1 : 0;
-  f.Digits = static_cast<std::int16_t>(digits);
-  t.Label = RealToText(f, t.Value);
-  if (t.Label.size() > 255) t.Label.resize(255);
-  return t;
+  f.Digits = static_cast<std::int16_t>(std::clamp(digits, 0, 255));
+  std::string label = RealToText(f, value);
+  if (label.size() > 255) label.resize(255);
+  return label;
 }
 
 int MinorTickPixel(int fromPixel, int toPixel, int i, int count) {

@@ -17,10 +17,11 @@ long double PlotPower(long double base, long double exponent);
 
 // Pixels beyond which a value is held, so that far-off points stay drawable.
 constexpr int kPixelLimit = 32600;
-// Bounds on what a plot's counts can ask of the drawing.
-constexpr std::int32_t kMaxTickIntervals = 1000;
+// Bounds on what a plot's counts and limits can ask of the drawing: more ticks than these stand
+// closer than a pixel on any axis that a window shows, and each costs a label.
+constexpr std::int32_t kMaxTickIntervals = 100;
 constexpr std::int32_t kMaxMinorTicks = 100;
-constexpr int kMaxLogTicks = 1000;
+constexpr int kMaxLogTicks = 100;
 
 // One axis of a display: its limits and how they map to pixels. Origin is the pixel of the
 // minimum and Span the signed pixel length to the maximum (negative on the Y axis, where larger
@@ -48,7 +49,6 @@ int ValueToPixel(const TAxisScale& axis, long double value);
 struct TTick {
   long double Value = 0;
   int Pixel = 0;
-  std::string Label;  // RealToText in the axis's label format, at most 255 characters
   bool Labelled = false;
   bool Last = false;
 };
@@ -57,9 +57,12 @@ struct TTick {
 // Linear ticks are Min + (index - 1) * (Max - Min) / Intervals, so that no error accumulates;
 // a tick that does not grow beyond the previous one, or reaches Max, is Max and the last.
 // Logarithmic ticks step through the integer mantissas (every power of ten on an axis of more
-// than three decades); only the first tick and the powers of ten are labelled.
-TTick NextTick(const TAxisScale& axis, int index, long double previous, bool fixedLabels,
-               int digits);
+// than three decades); only the first tick and the powers of ten are labelled. At most
+// kMaxLogTicks ticks: the last one is Max.
+TTick NextTick(const TAxisScale& axis, int index, long double previous);
+// The label of a tick: RealToText in fixed-point or exponent form with the axis's digits, at
+// most 255 characters.
+std::string TickLabel(long double value, bool fixedLabels, int digits);
 
 // The pixel of minor tick i of count between two major ticks.
 int MinorTickPixel(int fromPixel, int toPixel, int i, int count);

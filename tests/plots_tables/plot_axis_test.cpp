@@ -19,10 +19,10 @@ Ticks allTicks(const TAxisScale& a, bool fixed = true, int digits = 1) {
   Ticks out;
   long double previous = a.Min;
   for (int index = 1;; ++index) {
-    const TTick t = NextTick(a, index, previous, fixed, digits);
+    const TTick t = NextTick(a, index, previous);
     out.values.push_back(t.Value);
     out.labelled.push_back(t.Labelled);
-    out.labels.push_back(t.Label);
+    out.labels.push_back(TickLabel(t.Value, fixed, digits));
     previous = t.Value;
     if (t.Last) break;
     if (index > 100000) {
@@ -132,14 +132,15 @@ TEST(PlotAxis, TickLoopsEndWhateverTheLimits) {
   } cases[] = {
       {0, 10, false, 0, 2},               // no intervals: the two limits
       {0, 10, false, -5, 6},              // the number of intervals counts without its sign
-      {0, 10, false, 2000000000, 1001},   // bounded
+      {0, 10, false, 2000000000, 101},    // bounded
       {10, 0, false, 5, 2},               // maximum below the minimum
       {5, 5, false, 5, 2},                // no span
       {0, HUGE_VALL, false, 5, 2},        // infinite
       {std::nanl(""), 1, false, 5, 2},
       {1, std::nanl(""), true, 5, 2},
-      {1e-400L, 1e400L, true, 5, 802}, // a power of ten per tick
-      {1, HUGE_VALL, true, 5, 1000},    // bounded
+      {1e-40L, 1e40L, true, 5, 82},       // a power of ten per tick
+      {1e-400L, 1e400L, true, 5, 100},    // bounded
+      {1, HUGE_VALL, true, 5, 100},
   };
   for (const auto& c : cases) {
     t = allTicks(MakeAxisScale(c.min, c.max, c.log, c.intervals, 100, 300));

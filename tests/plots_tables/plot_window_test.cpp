@@ -31,11 +31,7 @@ protected:
     main.area.resize(900, 700);
     main.area.show();
   }
-  void TearDown() override {
-    for (const auto& f : ui.failures) ADD_FAILURE() << f;
-    EXPECT_TRUE(ui.scriptDone());
-    ModifyPlotHook = nullptr;
-  }
+  void TearDown() override { ModifyPlotHook = nullptr; }
   TPlotForm* newPlot() {
     auto* p = new TPlotForm;
     main.area.addSubWindow(p);

@@ -1,20 +1,20 @@
 // Plot windows in the workbench: opening plot files, Save, Save as, the close question through
 // the main window's Save as, the menus, and printing.
 #include "PlotTestSupport.h"
-#include "tests/workbench/HomeFixture.h"
+#include "tests/workbench/WorkbenchTestSupport.h"
 
 #include "platform/ScriptedInteraction.h"
 #include "platform/text/TextFile.h"
 #include "plots_tables/Plotf.h"
 #include "plots_tables/logic/Plotf_File.h"
 #include "workbench/Printu.h"
-#include "workbench/Setup.h"
-#include "workbench/mainwin/Qorhub.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QMdiArea>
+#include <QPdfWriter>
 #include <QPointer>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -22,34 +22,15 @@ using namespace qor;
 
 namespace {
 
-class PlotWorkbenchTest : public ::testing::Test {
+class PlotWorkbenchTest : public WorkbenchTest {
 protected:
   void SetUp() override {
-    const std::string exe = home.exe("", "QORHUB");
-    SetStartPaths(exe);
-    replaceFileAtomically(HomeDir + "/QORHUB.DFT", EncodeDFT());
-    ui.expectModal([](QDialog&) { return int(mrOk); }, "AboutBox");
-    int code = 0;
-    form = StartQORHUB(exe, code);
-    ASSERT_NE(form, nullptr);
+    start();
     wave = *EncodePlotFile("Damped wave", WavePlot());
     replaceFileAtomically(home.path("WAVE.HPL"), wave);
   }
-  void TearDown() override {
-    for (const auto& f : ui.failures) ADD_FAILURE() << f;
-    EXPECT_TRUE(ui.scriptDone());
-    form.reset();
-  }
-  std::vector<TPlotForm*> plots() {
-    std::vector<TPlotForm*> out;
-    for (TDocForm* d : form->DocWindows())
-      if (auto* p = qobject_cast<TPlotForm*>(d)) out.push_back(p);
-    return out;
-  }
+  std::vector<TPlotForm*> plots() { return windows<TPlotForm>(TagPlot); }
 
-  HomeFixture home;
-  ScriptedInteraction ui;
-  std::unique_ptr<TQORHUBFORM> form;
   std::string wave;
 };
 
@@ -130,4 +111,34 @@ TEST_F(PlotWorkbenchTest, CloseQuestionOfANewPlotSavesThroughSaveAs) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(alive.isNull());
   EXPECT_TRUE(FileReadable(home.path("KEPT.HPL")));
+}
+
+TEST_F(PlotWorkbenchTest, DemoPlotFilesOpenSaveAgainAndPrint) {
+  std::vector<TDocForm*> printed;
+  for (const char* name : {"DEMO.HPL", "FILTER.HPL"}) {
+    const std::string demo = std::string(QOR_DEMO_DIR) + "/" + name;
+    form->ReadaFile(demo);
+    TPlotForm* p = plots().back();
+    EXPECT_EQ(p->FileName, pathToQ(demo));
+    ASSERT_TRUE(p->Save(pathToQ(home.path(name))));
+    EXPECT_EQ(readFileBytes(home.path(name)), readFileBytes(demo)) << name;
+    printed.push_back(p);
+  }
+  const QString pdf = pathToQ(home.path("plots.pdf"));
+  QPdfWriter writer(pdf);
+  writer.setResolution(1200);
+  writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                   QMarginsF(10, 10, 10, 10)));
+  ASSERT_TRUE(PrintWindows(QList<TDocForm*>(printed.begin(), printed.end()), writer));
+  QProcess text;
+  text.start("pdftotext", {"-layout", pdf, "-"});
+  ASSERT_TRUE(text.waitForFinished(30000));
+  const QString out = QString::fromUtf8(text.readAllStandardOutput());
+  const QStringList pages = out.split('\f');
+  ASSERT_EQ(pages.size(), 4); // each plot on a page of its own, a fresh page after the last
+  EXPECT_TRUE(pages[0].contains("Solar water heating")) << pages[0].toStdString();
+  EXPECT_TRUE(pages[0].contains("OUTLET"));
+  EXPECT_TRUE(pages[1].contains("Low-pass")) << pages[1].toStdString();
+  EXPECT_TRUE(pages[1].contains("Frequency (Hz)"));
+  EXPECT_TRUE(pages[2].contains("Page 3"));
 }
