@@ -279,12 +279,7 @@ void TPlotForm::FormDblClick() {
 }
 
 bool TPlotForm::FormCloseQuery() {
-  MessagePrompt prompt;
-  prompt.type = MsgType::Warning;
-  prompt.text = (FileName.isEmpty() ? QString("This plot") : FileName) +
-                " has been changed.  Save it?";
-  prompt.buttons = mbYes | mbNo | mbCancel;
-  switch (ui().message(prompt)) {
+  switch (AskToSaveChanges(FileName.isEmpty() ? QString("This plot") : FileName)) {
   case mrCancel:
     return false;
   case mrYes:

@@ -3,6 +3,7 @@
 // Tag that sets ActiveChild and refreshes the main window's menus when it is activated, asks
 // its close question before it closes, and frees itself once closed.
 #include <QMdiSubWindow>
+#include <QString>
 
 #include <string>
 
@@ -56,6 +57,9 @@ public:
 
 protected:
   void closeEvent(QCloseEvent* event) override;
+  // The question of a close about unsaved changes: name (the file, or "This file" and the like)
+  // + " has been changed.  Save it?" with Yes, No and Cancel; the modal result.
+  static int AskToSaveChanges(const QString& name);
 };
 
 } // namespace qor

@@ -165,12 +165,7 @@ void TEditForm::Replace(TFindDialog* sender) {
 
 bool TEditForm::FormCloseQuery() {
   if (!Modified()) return true;
-  MessagePrompt prompt;
-  prompt.type = MsgType::Warning;
-  prompt.text = (FileName.isEmpty() ? QString("This file") : FileName) +
-                " has been changed.  Save it?";
-  prompt.buttons = mbYes | mbNo | mbCancel;
-  switch (ui().message(prompt)) {
+  switch (AskToSaveChanges(FileName.isEmpty() ? QString("This file") : FileName)) {
   case mrNo:
     return true;
   case mrYes:

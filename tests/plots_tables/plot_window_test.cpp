@@ -250,3 +250,25 @@ TEST_F(PlotWindowTest, PrintedScaledOnItsOwnPage) {
   EXPECT_TRUE(out.contains("0.5"));
   EXPECT_EQ(out.count('\f'), 2); // the plot fits below the first window; a new page follows
 }
+
+// A plot printed before it was ever shown is placed on the page as if it had been: the drawn
+// box that places it comes from a display of its own.
+TEST_F(PlotWindowTest, APlotNeverShownPrintsWhereAShownOneDoes) {
+  TPlotForm* shown = newPlot();
+  shown->Picture();
+  TPlotForm* hidden = newPlot();
+  hidden->hide(); // laid out as the shown one, but the job's events paint it no more
+  ASSERT_EQ(hidden->Canvas->viewport()->size(), shown->Canvas->viewport()->size());
+  ASSERT_FALSE(hidden->Drawing.DrawnBoxValid);
+  TPlotRect printed[2];
+  int i = 0;
+  for (TPlotForm* p : {shown, hidden}) {
+    QPdfWriter writer(dir.path() + "/p" + QString::number(i) + ".pdf");
+    writer.setResolution(300);
+    ASSERT_TRUE(PrintWindows({p}, writer));
+    printed[i++] = p->Drawing.PlotRect;
+  }
+  EXPECT_TRUE(hidden->Drawing.DrawnBoxValid);
+  EXPECT_EQ(printed[1], printed[0]);
+  EXPECT_GT(printed[0].Left, 0);
+}
