@@ -156,6 +156,8 @@ void TQORPADForm::BuildRows(TFormDeck& deck) {
     n->Caption->move(2 * cw, y);
     switch (row.Kind) {
     case TRowKind::Heading: {
+      // The help number of a heading line belongs to its field.
+      n->HelpTopic = 0;
       n->Height = lh + 4;
       QFont bold = QorpadFont();
       bold.setBold(true);
