@@ -326,6 +326,20 @@ TEST_F(FormTest, WriteBackChangesExactlyTheLinesThatChanged) {
   EXPECT_FALSE(again->DCKChanged());
 }
 
+// The line rewritten is the value line that was read, even with an empty line before the
+// annotation, under its whole name; a line longer than 255 characters stays whole.
+TEST_F(FormTest, TheValueLineReadIsTheLineRewritten) {
+  const std::string longLine = "* " + std::string(300, '-');
+  const std::string text = Lines({longLine, "TEMPERATURE12=  2.0000E+0001", "",
+                                  "*|Initial temperature|C|F|17.7778|1.8|-50|100.0|1", "END"});
+  TQORPADForm* f = Open(text);
+  Node(0)->Edit->setText("21.5");
+  ASSERT_TRUE(f->WriteDeck(deck));
+  EXPECT_EQ(dir.Read("F.QPD"), Lines({longLine, "TEMPERATURE12=  2.1500E+0001", "",
+                                      "*|Initial temperature|C|F|17.7778|1.8|-50|100.0|1", "END"}));
+  EXPECT_EQ(dir.Read("F.BAK"), text);
+}
+
 TEST_F(FormTest, ListValueThatIsNoKey) {
   const std::string text = Lines({"ETA0=0.5", "*|<Model|C.CHO|1|2|1", "END"});
   TQORPADForm* f = Open(text);
