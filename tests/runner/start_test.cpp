@@ -40,8 +40,6 @@ protected:
     delete Prog32.data();
     QDir::setCurrent(startDir_);
     SetExitHookForTests(true);
-    EXPECT_TRUE(ui.failures.empty()) << ui.failures.front();
-    EXPECT_TRUE(ui.scriptDone());
   }
   // Script for the fake kernel; its log goes to the installation.
   void kernel(const QString& script) { setKernelScript("log=" + inst.logPath() + ";" + script); }

@@ -1,14 +1,10 @@
 // The workbench with deck editor windows: opening annotated decks, a malformed one, the Input
 // item, the unit switches of editor mode, Save and Save as.
-#include "HomeFixture.h"
+#include "WorkbenchTestSupport.h"
 
 #include "deck_editor/Qorpad.h"
 #include "deck_editor/logic/Makeqorp_Message.h"
-#include "platform/ScriptedInteraction.h"
-#include "platform/text/TextFile.h"
 #include "workbench/EditorU.h"
-#include "workbench/mainwin/Qorhub.h"
-#include "workbench/Setup.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -28,25 +24,8 @@ const std::string kDeck =
     "SIMULATION 0 1 1\r\n"
     "END\r\n";
 
-class QorpadWorkbenchTest : public ::testing::Test {
+class QorpadWorkbenchTest : public WorkbenchTest {
 protected:
-  void start(bool editor = false, std::int32_t units = 1) {
-    const std::string exe = home.exe(editor ? "QORPAD.d" : "", "QORHUB");
-    SetStartPaths(exe);
-    UnitSystem = units;
-    qor::replaceFileAtomically(HomeDir + "/QORHUB.DFT", EncodeDFT());
-    UnitSystem = 1;
-    ui.expectModal([](QDialog&) { return int(qor::mrOk); }, "AboutBox");
-    if (editor) ui.expectFileDialogCancel();
-    int code = 0;
-    form = StartQORHUB(exe, code);
-    ASSERT_NE(form, nullptr);
-  }
-  void TearDown() override {
-    for (const auto& f : ui.failures) ADD_FAILURE() << f;
-    EXPECT_TRUE(ui.scriptDone());
-    form.reset();
-  }
   std::string put(const std::string& name, const std::string& bytes) {
     const std::string path = home.path(name);
     qor::replaceFileAtomically(path, bytes);
@@ -63,10 +42,6 @@ protected:
     const auto f = forms();
     return f.size() == 1 ? f[0] : nullptr;
   }
-
-  HomeFixture home;
-  qor::ScriptedInteraction ui;
-  std::unique_ptr<TQORHUBFORM> form;
 };
 
 } // namespace
@@ -133,7 +108,7 @@ TEST_F(QorpadWorkbenchTest, InputBringsTheFormForward) {
 
 // The switches convert from the other unit system, whatever number the settings file held.
 TEST_F(QorpadWorkbenchTest, UnitSwitchesOfEditorMode) {
-  start(true, 7);
+  start([] { UnitSystem = 7; }, true);
   EXPECT_EQ(UnitSystem, 7);
   TQORPADForm* q = open(put("A.QPD", kDeck));
   ASSERT_NE(q, nullptr);

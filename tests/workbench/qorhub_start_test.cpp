@@ -1,13 +1,8 @@
-#include "HomeFixture.h"
+#include "WorkbenchTestSupport.h"
 
 #include "deck_editor/logic/Makeqorp_Message.h"
-#include "platform/ScriptedInteraction.h"
-#include "platform/text/TextFile.h"
 #include "workbench/About.h"
-#include "workbench/DocForm.h"
-#include "workbench/mainwin/Qorhub.h"
 #include "workbench/logic/QorhubRules.h"
-#include "workbench/Setup.h"
 
 #include <QAction>
 #include <QApplication>
@@ -49,10 +44,10 @@ public:
 class StartTest : public ::testing::Test {
 protected:
   void install(const std::string& exe) {
-    SetStartPaths(exe);
-    UnitSystem = 2;
-    QorsimDir = "/q";
-    qor::replaceFileAtomically(HomeDir + "/QORHUB.DFT", EncodeDFT());
+    InstallSettings(exe, [] {
+      UnitSystem = 2;
+      QorsimDir = "/q";
+    });
     qor::replaceFileAtomically(HomeDir + "/CFGSET.QOR", kCfgSet);
   }
   // Starts the program; the about box is answered and its labels recorded.
@@ -68,10 +63,6 @@ protected:
         "AboutBox");
     if (editorOpen) ui.expectFileDialogCancel(); // File > Open follows at once
     return StartQORHUB(exe, code);
-  }
-  void TearDown() override {
-    for (const auto& f : ui.failures) ADD_FAILURE() << f;
-    EXPECT_TRUE(ui.scriptDone());
   }
   HomeFixture home;
   qor::ScriptedInteraction ui;

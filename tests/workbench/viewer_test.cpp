@@ -92,7 +92,6 @@ TEST_F(ViewerTest, AMillionLinesShowAtOnceAndFindReachesTheEnd) {
   form.FindDialog->SetFindText("Line 000000");
   form.SearchAgain(false, false);
   EXPECT_EQ(viewer.Anchor(), (Pos{3, 0}));
-  EXPECT_TRUE(ui.failures.empty());
 }
 
 TEST_F(ViewerTest, EmptyFile) {
@@ -109,7 +108,6 @@ TEST_F(ViewerTest, EmptyFile) {
   QApplication::sendEvent(form.Viewer, &end);
   EXPECT_EQ(form.Viewer->Caret(), (Pos{0, 0}));
   EXPECT_TRUE(form.Viewer->SelectedText().isEmpty());
-  EXPECT_TRUE(ui.failures.empty());
 }
 
 TEST_F(ViewerTest, LineEndsAndLatin1) {
@@ -192,6 +190,4 @@ TEST_F(ViewerTest, AMissingFileGetsAMessage) {
   ui.expectMessage(qor::mrOk, "cannot be read");
   EXPECT_FALSE(form.Open(dir.filePath("gone.LST")));
   EXPECT_EQ(form.Viewer->File().LineCount(), 0);
-  EXPECT_TRUE(ui.failures.empty());
-  EXPECT_TRUE(ui.scriptDone());
 }
