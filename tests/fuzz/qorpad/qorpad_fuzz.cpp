@@ -12,13 +12,12 @@
 #include "deck_editor/logic/Qorpad_Units.h"
 #include "deck_editor/logic/Qorpad_WriteBack.h"
 #include "platform/text/NumberText.h"
-#include "platform/text/TextFile.h"
+
+#include "FuzzSupport.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
-#include <fstream>
 #include <string>
 
 using namespace qor;
@@ -30,22 +29,14 @@ const char* const kChoiceNames[] = {"C.CHO", "COLLECT.CHO", "LENGTH.CHO", "LOGFI
 const char* const kOtherFiles[] = {"PIC.BMP", "SOLARPIC.BMP", "LAGSPIC.BMP", "SOLAR.OCL",
                                    "DATA.OUT"};
 
+using qorfuzz::WriteFile;
+
 const std::string& Dir() {
   static const std::string dir = [] {
-    char name[] = "/tmp/qor_qorpad_fuzz_XXXXXX";
-    if (!mkdtemp(name)) std::abort();
-    for (const char* f : kOtherFiles) std::ofstream(std::string(name) + "/" + f);
-    return std::string(name);
+    for (const char* f : kOtherFiles) WriteFile(qorfuzz::ScratchDir() + "/" + f, "");
+    return qorfuzz::ScratchDir();
   }();
   return dir;
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-void Check(bool condition) {
-  if (!condition) std::abort();
 }
 
 long LineCount(const std::string& bytes) {
@@ -54,19 +45,19 @@ long LineCount(const std::string& bytes) {
 }
 
 void CheckChoiceFile(const TChoiceFile& file) {
-  Check(file.Count >= 0);
-  Check(file.Entries.size() <= static_cast<std::size_t>(file.Count));
+  QOR_FUZZ_CHECK(file.Count >= 0);
+  QOR_FUZZ_CHECK(file.Entries.size() <= static_cast<std::size_t>(file.Count));
   for (const std::string& e : file.Entries) {
-    Check(e.size() <= 255);
-    for (int column = -1; column <= 4; ++column) Check(GetField(e, column).size() <= e.size());
+    QOR_FUZZ_CHECK(e.size() <= 255);
+    for (int column = -1; column <= 4; ++column) QOR_FUZZ_CHECK(GetField(e, column).size() <= e.size());
   }
   const std::string keys[] = {"", "0.75", "not there", file.Entries.empty() ? "" : file.Entries[0]};
   for (const std::string& key : keys) {
     std::string text;
     int index = -1;
     const bool found = file.LookUp(1, 2, key, 0, text, index);
-    Check(index >= 0 && index <= static_cast<int>(file.Entries.size()));
-    Check(found || (text == "not found" && index == 0));
+    QOR_FUZZ_CHECK(index >= 0 && index <= static_cast<int>(file.Entries.size()));
+    QOR_FUZZ_CHECK(found || (text == "not found" && index == 0));
   }
 }
 
@@ -74,7 +65,7 @@ void CheckChoiceFile(const TChoiceFile& file) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const bool quiet = [] {
-    SetDeckMessageSink([](const std::string& text) { Check(text.size() < 4096); });
+    SetDeckMessageSink([](const std::string& text) { QOR_FUZZ_CHECK(text.size() < 4096); });
     return true;
   }();
   (void)quiet;
@@ -87,37 +78,37 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const char* name : kChoiceNames) WriteFile(Dir() + "/" + name, choiceText);
 
   TChoiceFile choices;
-  Check(choices.Read(Dir() + "/C.CHO"));
+  QOR_FUZZ_CHECK(choices.Read(Dir() + "/C.CHO"));
   CheckChoiceFile(choices);
 
   TFormDeck deck;
   long lastLine = 0;
   const TDeckRead result = ReadAnnotatedDeck(deckPath, deck, [&](long line) {
-    Check(line == lastLine + 1);
+    QOR_FUZZ_CHECK(line == lastLine + 1);
     lastLine = line;
   });
-  Check(result != TDeckRead::CannotOpen);
-  Check((result == TDeckRead::Failed) == (ErrorCode == 100));
+  QOR_FUZZ_CHECK(result != TDeckRead::CannotOpen);
+  QOR_FUZZ_CHECK((result == TDeckRead::Failed) == (ErrorCode == 100));
   const long lines = LineCount(deckText);
-  Check(lastLine <= lines);
+  QOR_FUZZ_CHECK(lastLine <= lines);
 
   std::vector<TLineChange> changes;
   std::int32_t index = 0;
   for (const TFormRow& row : deck.Rows) {
-    Check(row.LineNo >= 0 && row.LineNo <= lastLine);
-    Check(row.SIUnit.size() <= 25 && row.EngUnit.size() <= 25);
-    Check(row.DeckLine.size() <= 255 && row.Annotation.size() <= 255);
+    QOR_FUZZ_CHECK(row.LineNo >= 0 && row.LineNo <= lastLine);
+    QOR_FUZZ_CHECK(row.SIUnit.size() <= 25 && row.EngUnit.size() <= 25);
+    QOR_FUZZ_CHECK(row.DeckLine.size() <= 255 && row.Annotation.size() <= 255);
     if (row.Kind == TRowKind::Picture) {
-      Check(row.Index == 0 && row.LineNo == 0);
+      QOR_FUZZ_CHECK(row.Index == 0 && row.LineNo == 0);
       continue;
     }
-    Check(row.Index >= index && row.Index <= index + 1);
+    QOR_FUZZ_CHECK(row.Index >= index && row.Index <= index + 1);
     index = row.Index;
     switch (row.Kind) {
     case TRowKind::Number: {
-      Check(row.Number.Factor != 0);
-      Check(std::isfinite(row.Value));
-      Check(StandardRealText(row.Value).size() == 13);
+      QOR_FUZZ_CHECK(row.Number.Factor != 0);
+      QOR_FUZZ_CHECK(std::isfinite(row.Value));
+      QOR_FUZZ_CHECK(StandardRealText(row.Value).size() == 13);
       for (int units : {SIUnits, EnglishUnits}) {
         long double si = 0;
         CheckFieldText(row.Number, FieldText(row.Number, row.Value, units), units, si);
@@ -127,8 +118,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       break;
     }
     case TRowKind::List:
-      Check(row.Items.size() <= row.Choices.Entries.size());
-      Check(row.Items.empty() ? row.Choice == 0 : row.Choice >= 0 && row.Choice < static_cast<int>(row.Items.size()));
+      QOR_FUZZ_CHECK(row.Items.size() <= row.Choices.Entries.size());
+      QOR_FUZZ_CHECK(row.Items.empty() ? row.Choice == 0 : row.Choice >= 0 && row.Choice < static_cast<int>(row.Items.size()));
       CheckChoiceFile(row.Choices);
       changes.push_back({row.LineNo, row.IsAssign ? AssignLine(row.Name, row.ListValue, row.LogicalUnit)
                                                   : NameValueLine(row.Name, row.ListValue)});
@@ -146,7 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   // The write-back keeps the number of lines and every line it does not change.
   const std::string written = ReplaceLines(deckText, changes);
-  Check(LineCount(written) == lines);
-  Check(ReplaceLines(deckText, {}) == deckText);
+  QOR_FUZZ_CHECK(LineCount(written) == lines);
+  QOR_FUZZ_CHECK(ReplaceLines(deckText, {}) == deckText);
   return 0;
 }
