@@ -175,6 +175,14 @@ bool TPlotForm::Save(const QString& fileName) {
   return true;
 }
 
+bool TPlotForm::SaveAs(const QString& fileName) {
+  const QString caption = windowTitle();
+  setWindowTitle(fileName);
+  if (Save(fileName)) return true;
+  setWindowTitle(caption);
+  return false;
+}
+
 long double TPlotForm::PrintScale() const {
   const QSize client = Canvas->viewport()->size();
   return PageFitScale(PrintPageWidth, PrintPageHeight, PrintLandscape, client.width(),

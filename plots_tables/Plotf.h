@@ -65,6 +65,9 @@ public:
   // Writes the plot with the caption as its title, whole or not at all; on success FileName is
   // fileName. False (after a message) when it could not be written.
   bool Save(const QString& fileName);
+  // Save as: the caption becomes fileName, so that the file holds it as its title, and stays
+  // so when the file was written.
+  bool SaveAs(const QString& fileName);
 
   // The screen display on a painter of the client area: exposed is the part being painted, in
   // the plot's coordinates.

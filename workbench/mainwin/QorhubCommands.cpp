@@ -2,6 +2,7 @@
 // Save as, Print, Print Setup, the Edit menu, and the help files.
 #include "workbench/mainwin/Qorhub.h"
 
+#include "deck_editor/Qorpad.h"
 #include "platform/Interaction.h"
 #include "platform/Latin1.h"
 #include "workbench/Diagramf.h"
@@ -54,8 +55,8 @@ bool TQORHUBFORM::SaveWindowAs(TDocForm* window) {
   request.defaultExt = pathToQ(FSaveDefaultExt);
   const FileDialogResult chosen = fileDialog(request);
   if (!chosen.accepted) return false;
+  if (plot) return plot->SaveAs(chosen.fileName);
   window->setWindowTitle(chosen.fileName);
-  if (plot) return plot->Save(chosen.fileName);
   e->FileName = chosen.fileName;
   return e->Save();
 }
@@ -69,7 +70,9 @@ void TQORHUBFORM::Save1Click() {
     } else if (auto* plot = qobject_cast<TPlotForm*>(doc)) {
       written = plot->FileName.isEmpty() ? SaveWindowAs(doc) || plot->FileName.isEmpty()
                                          : plot->Save(plot->FileName);
-    } else if (doc->Tag == TagQorpadForm || doc->Tag == TagTable) {
+    } else if (auto* q = qobject_cast<TQORPADForm*>(doc)) {
+      written = q->WriteDeck(q->FileName);
+    } else if (doc->Tag == TagTable) {
       written = doc->Save();
     }
     // A failed write ends the command; the windows after it are not written.
@@ -113,8 +116,10 @@ void TQORHUBFORM::Saveas1Click() {
       e->setWindowTitle(chosen.fileName);
       e->Save();
     } else if (auto* plot = qobject_cast<TPlotForm*>(doc)) {
-      plot->setWindowTitle(chosen.fileName);
-      plot->Save(chosen.fileName);
+      plot->SaveAs(chosen.fileName);
+    } else if (auto* q = qobject_cast<TQORPADForm*>(doc)) {
+      // The caption names the file only once it holds the deck.
+      if (q->WriteDeck(pathFromQ(chosen.fileName))) q->setWindowTitle(chosen.fileName);
     } else if (auto* d = qobject_cast<TDiagramForm*>(doc)) {
       d->SavePicture(chosen.fileName);
     }
