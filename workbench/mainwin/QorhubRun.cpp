@@ -85,7 +85,7 @@ void TQORHUBFORM::Calculate1Click() {
   std::string deck;
   bool modified = false;
   if ((kind == TagDeckText || kind == TagQorpadText) && edit) {
-    deck = pathFromQ(edit->FileName);
+    deck = edit->FileName;
     modified = edit->Modified();
   } else if (kind == TagQorpadForm) {
     deck = active->QorpadFileName();
