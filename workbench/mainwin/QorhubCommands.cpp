@@ -2,6 +2,7 @@
 // Save as, Print, Print Setup, the Edit menu, and the help files.
 #include "workbench/mainwin/Qorhub.h"
 
+#include "deck_editor/Qorpad.h"
 #include "platform/Interaction.h"
 #include "platform/Latin1.h"
 #include "workbench/Diagramf.h"
@@ -65,7 +66,9 @@ void TQORHUBFORM::Save1Click() {
       // A window that shows its file cut is not written back while nothing was changed.
       if (e->CutLines() > 0 && !e->Modified()) continue;
       written = e->FileName.empty() ? SaveWindowAs(doc) || e->FileName.empty() : e->Save();
-    } else if (doc->Tag == TagQorpadForm || doc->Tag == TagPlot || doc->Tag == TagTable) {
+    } else if (auto* q = qobject_cast<TQORPADForm*>(doc)) {
+      written = q->WriteDeck(q->FileName);
+    } else if (doc->Tag == TagPlot || doc->Tag == TagTable) {
       written = doc->Save();
     }
     // A failed write ends the command; the windows after it are not written.
@@ -108,6 +111,9 @@ void TQORHUBFORM::Saveas1Click() {
       e->FileName = pathFromQ(chosen.fileName);
       e->setWindowTitle(chosen.fileName);
       e->Save();
+    } else if (auto* q = qobject_cast<TQORPADForm*>(doc)) {
+      // The caption names the file only once it holds the deck.
+      if (q->WriteDeck(pathFromQ(chosen.fileName))) q->setWindowTitle(chosen.fileName);
     } else if (auto* d = qobject_cast<TDiagramForm*>(doc)) {
       d->SavePicture(chosen.fileName);
     }
