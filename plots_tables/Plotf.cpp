@@ -145,14 +145,13 @@ void TPlotForm::measure() {
   TPlotEngine(Drawing, Plot, surface).Display(fromQ(windowTitle()));
 }
 
-bool TPlotForm::Open(const QString& fileName) {
-  const std::string path = pathFromQ(fileName);
-  const std::optional<std::string> bytes = readFileBytes(path);
+bool TPlotForm::Open(const std::string& fileName) {
+  const std::optional<std::string> bytes = readFileBytes(fileName);
   if (!bytes) {
-    MsgBox("The plot file " + path + " cannot be read.", 0, true);
+    MsgBox("The plot file " + fileName + " cannot be read.", 0, true);
     return false;
   }
-  TPlotReadResult read = DecodePlotFile(*bytes, path);
+  TPlotReadResult read = DecodePlotFile(*bytes, fileName);
   if (read.status != TPlotReadResult::Read) {
     MsgBox(read.message, read.status == TPlotReadResult::NoPoints ? 2 : 0, true);
     return false;
@@ -164,20 +163,19 @@ bool TPlotForm::Open(const QString& fileName) {
   return true;
 }
 
-bool TPlotForm::Save(const QString& fileName) {
-  const std::string path = pathFromQ(fileName);
+bool TPlotForm::Save(const std::string& fileName) {
   const std::optional<std::string> bytes = EncodePlotFile(fromQ(windowTitle()), Plot);
-  if (!bytes || !replaceFileAtomically(path, *bytes)) {
-    MsgBox("The plot file " + path + " could not be written.", 0, true);
+  if (!bytes || !replaceFileAtomically(fileName, *bytes)) {
+    MsgBox("The plot file " + fileName + " could not be written.", 0, true);
     return false;
   }
   FileName = fileName;
   return true;
 }
 
-bool TPlotForm::SaveAs(const QString& fileName) {
+bool TPlotForm::SaveAs(const std::string& fileName) {
   const QString caption = windowTitle();
-  setWindowTitle(fileName);
+  setWindowTitle(pathToQ(fileName));
   if (Save(fileName)) return true;
   setWindowTitle(caption);
   return false;
@@ -287,11 +285,11 @@ void TPlotForm::FormDblClick() {
 }
 
 bool TPlotForm::FormCloseQuery() {
-  switch (AskToSaveChanges(FileName.isEmpty() ? QString("This plot") : FileName)) {
+  switch (AskToSaveChanges(FileName.empty() ? QString("This plot") : pathToQ(FileName))) {
   case mrCancel:
     return false;
   case mrYes:
-    if (!FileName.isEmpty()) return Save(FileName);
+    if (!FileName.empty()) return Save(FileName);
     // A cancelled Save-as dialog or a failed write keeps the window and its plot.
     return QORHUBFORM && QORHUBFORM->SaveWindowAs(this);
   default:

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <functional>
+#include <string>
 
 namespace qor {
 
@@ -57,17 +58,17 @@ public:
   bool Moving = false;
   bool Resizing = false;
   TPlotPt LastMouse;
-  QString FileName; // the plot file; empty until the plot is saved or opened
+  std::string FileName; // the plot file; empty until the plot is saved or opened
 
   // Reads a plot file into this window; false (after a message) when it cannot be read or is
   // not a plot file, and the window is left as it was.
-  bool Open(const QString& fileName);
+  bool Open(const std::string& fileName);
   // Writes the plot with the caption as its title, whole or not at all; on success FileName is
   // fileName. False (after a message) when it could not be written.
-  bool Save(const QString& fileName);
+  bool Save(const std::string& fileName);
   // Save as: the caption becomes fileName, so that the file holds it as its title, and stays
   // so when the file was written.
-  bool SaveAs(const QString& fileName);
+  bool SaveAs(const std::string& fileName);
 
   // The screen display on a painter of the client area: exposed is the part being painted, in
   // the plot's coordinates.

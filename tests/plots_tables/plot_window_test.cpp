@@ -54,7 +54,7 @@ TEST_F(PlotWindowTest, ANewWindow) {
   EXPECT_EQ(p->GripRect, (TPlotRect{390, 215, 410, 235}));
   EXPECT_EQ(p->windowTitle(), "PlotForm");
   EXPECT_EQ(p->Tag, TagPlot);
-  EXPECT_TRUE(p->FileName.isEmpty());
+  EXPECT_TRUE(p->FileName.empty());
   EXPECT_EQ(p->Plot.Lines[0].Points.size(), 200u); // a copy of the template
   // The scroll bars reach 50 pixels past what the last display drew.
   p->Picture();
@@ -140,7 +140,7 @@ TEST_F(PlotWindowTest, CloseQuestionAlwaysAsks) {
   ASSERT_TRUE(alive);
 
   // Named: Yes writes the file, even though nothing changed, then closes.
-  p->FileName = pathToQ(path("NAMED.HPL"));
+  p->FileName = path("NAMED.HPL");
   ui.expectMessage(mrYes, "NAMED.HPL has been changed.  Save it?");
   p->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -158,19 +158,19 @@ TEST_F(PlotWindowTest, CloseQuestionAlwaysAsks) {
 TEST_F(PlotWindowTest, SavedAndOpenedByteForByte) {
   TPlotForm* p = newPlot();
   p->setWindowTitle("Damped wave");
-  ASSERT_TRUE(p->Save(pathToQ(path("WAVE.HPL"))));
-  EXPECT_EQ(p->FileName, pathToQ(path("WAVE.HPL")));
+  ASSERT_TRUE(p->Save(path("WAVE.HPL")));
+  EXPECT_EQ(p->FileName, path("WAVE.HPL"));
   EXPECT_EQ(p->windowTitle(), "Damped wave"); // Save changes no caption
   const std::string first = *readFileBytes(path("WAVE.HPL"));
   EXPECT_EQ(first.size(), 8476u + 156 + 12 * 200);
 
   PlotTemplate = TPlotDef();
   TPlotForm* q = newPlot();
-  ASSERT_TRUE(q->Open(pathToQ(path("WAVE.HPL"))));
+  ASSERT_TRUE(q->Open(path("WAVE.HPL")));
   EXPECT_EQ(q->windowTitle(), "Damped wave");
-  EXPECT_EQ(q->FileName, pathToQ(path("WAVE.HPL")));
+  EXPECT_EQ(q->FileName, path("WAVE.HPL"));
   EXPECT_EQ(q->Plot.Lines[0].Points[57].Y, p->Plot.Lines[0].Points[57].Y);
-  ASSERT_TRUE(q->Save(pathToQ(path("AGAIN.HPL"))));
+  ASSERT_TRUE(q->Save(path("AGAIN.HPL")));
   EXPECT_EQ(*readFileBytes(path("AGAIN.HPL")), first);
 }
 
@@ -183,14 +183,14 @@ TEST_F(PlotWindowTest, AFileThatIsNoPlotGetsAMessage) {
   TPlotForm* p = newPlot();
   p->setWindowTitle("kept");
   ui.expectMessage(mrOk, "SHORT.HPL cannot be opened: it holds 100 bytes");
-  EXPECT_FALSE(p->Open(pathToQ(path("SHORT.HPL"))));
+  EXPECT_FALSE(p->Open(path("SHORT.HPL")));
   EXPECT_EQ(ui.records.back().message.type, MsgType::Error);
   ui.expectMessage(mrOk, "Insufficient memory available for opening the plot");
-  EXPECT_FALSE(p->Open(pathToQ(path("ZERO.HPL"))));
+  EXPECT_FALSE(p->Open(path("ZERO.HPL")));
   EXPECT_EQ(ui.records.back().message.type, MsgType::Warning);
   ui.expectMessage(mrOk, "cannot be read");
-  EXPECT_FALSE(p->Open(pathToQ(path("MISSING.HPL"))));
-  EXPECT_TRUE(p->FileName.isEmpty());
+  EXPECT_FALSE(p->Open(path("MISSING.HPL")));
+  EXPECT_TRUE(p->FileName.empty());
   EXPECT_EQ(p->windowTitle(), "kept");
   EXPECT_EQ(ui.beeps, 3);
 }
@@ -198,10 +198,10 @@ TEST_F(PlotWindowTest, AFileThatIsNoPlotGetsAMessage) {
 TEST_F(PlotWindowTest, AFailedSaveSaysSoAndNamesNoFile) {
   TPlotForm* p = newPlot();
   ui.expectMessage(mrOk, "NONE/P.HPL could not be written");
-  EXPECT_FALSE(p->Save(pathToQ(path("NONE/P.HPL"))));
-  EXPECT_TRUE(p->FileName.isEmpty());
+  EXPECT_FALSE(p->Save(path("NONE/P.HPL")));
+  EXPECT_TRUE(p->FileName.empty());
   // The close question of a named plot whose file cannot be written keeps the window.
-  p->FileName = pathToQ(path("NONE/P.HPL"));
+  p->FileName = path("NONE/P.HPL");
   QPointer<TPlotForm> alive(p);
   ui.expectMessage(mrYes, "has been changed.  Save it?");
   ui.expectMessage(mrOk, "could not be written");

@@ -41,7 +41,7 @@ TEST_F(PlotWorkbenchTest, OpeningAPlotFile) {
   ASSERT_EQ(plots().size(), 1u);
   TPlotForm* p = plots()[0];
   EXPECT_EQ(p->windowTitle(), "Damped wave");
-  EXPECT_EQ(p->FileName, pathToQ(home.path("WAVE.HPL")));
+  EXPECT_EQ(p->FileName, home.path("WAVE.HPL"));
   p->FormActivate();
   EXPECT_TRUE(form->Item("ModifyPlot1")->isEnabled());
   EXPECT_TRUE(form->Item("OverlayPlot1")->isEnabled());
@@ -71,7 +71,7 @@ TEST_F(PlotWorkbenchTest, SaveWritesNamedPlotsAndAsksANameForNewOnes) {
   EXPECT_EQ(asked.fileName, "*.HPL");
   EXPECT_EQ(readFileBytes(home.path("WAVE.HPL")), wave); // written again, changed or not
   EXPECT_EQ(fresh->windowTitle(), pathToQ(home.path("NEW.HPL")));
-  EXPECT_EQ(fresh->FileName, pathToQ(home.path("NEW.HPL")));
+  EXPECT_EQ(fresh->FileName, home.path("NEW.HPL"));
   const TPlotReadResult back = DecodePlotFile(*readFileBytes(home.path("NEW.HPL")), "NEW");
   ASSERT_EQ(back.status, TPlotReadResult::Read);
   EXPECT_EQ(back.caption, home.path("NEW.HPL")); // the caption is the new name
@@ -86,7 +86,7 @@ TEST_F(PlotWorkbenchTest, SaveAsOfAPlot) {
   form->Saveas1Click();
   EXPECT_EQ(ui.records.back().file.defaultExt, "HPL");
   EXPECT_EQ(p->windowTitle(), pathToQ(home.path("COPY.HPL")));
-  EXPECT_EQ(p->FileName, pathToQ(home.path("COPY.HPL")));
+  EXPECT_EQ(p->FileName, home.path("COPY.HPL"));
   EXPECT_TRUE(FileReadable(home.path("COPY.HPL")));
   EXPECT_EQ(readFileBytes(home.path("WAVE.HPL")), wave);
 }
@@ -119,8 +119,8 @@ TEST_F(PlotWorkbenchTest, DemoPlotFilesOpenSaveAgainAndPrint) {
     const std::string demo = std::string(QOR_DEMO_DIR) + "/" + name;
     form->ReadaFile(demo);
     TPlotForm* p = plots().back();
-    EXPECT_EQ(p->FileName, pathToQ(demo));
-    ASSERT_TRUE(p->Save(pathToQ(home.path(name))));
+    EXPECT_EQ(p->FileName, demo);
+    ASSERT_TRUE(p->Save(home.path(name)));
     EXPECT_EQ(readFileBytes(home.path(name)), readFileBytes(demo)) << name;
     printed.push_back(p);
   }

@@ -55,9 +55,9 @@ bool TQORHUBFORM::SaveWindowAs(TDocForm* window) {
   request.defaultExt = pathToQ(FSaveDefaultExt);
   const FileDialogResult chosen = fileDialog(request);
   if (!chosen.accepted) return false;
-  if (plot) return plot->SaveAs(chosen.fileName);
-  window->setWindowTitle(chosen.fileName);
-  e->FileName = chosen.fileName;
+  if (plot) return plot->SaveAs(pathFromQ(chosen.fileName));
+  e->FileName = pathFromQ(chosen.fileName);
+  e->setWindowTitle(chosen.fileName);
   return e->Save();
 }
 
@@ -66,10 +66,12 @@ void TQORHUBFORM::Save1Click() {
     bool written = true;
     if (isText(doc->Tag)) {
       auto* e = qobject_cast<TEditForm*>(doc);
-      written = e->FileName.isEmpty() ? SaveWindowAs(doc) || e->FileName.isEmpty() : e->Save();
+      // A window that shows its file cut is not written back while nothing was changed.
+      if (e->CutLines() > 0 && !e->Modified()) continue;
+      written = e->FileName.empty() ? SaveWindowAs(doc) || e->FileName.empty() : e->Save();
     } else if (auto* plot = qobject_cast<TPlotForm*>(doc)) {
-      written = plot->FileName.isEmpty() ? SaveWindowAs(doc) || plot->FileName.isEmpty()
-                                         : plot->Save(plot->FileName);
+      written = plot->FileName.empty() ? SaveWindowAs(doc) || plot->FileName.empty()
+                                       : plot->Save(plot->FileName);
     } else if (auto* q = qobject_cast<TQORPADForm*>(doc)) {
       written = q->WriteDeck(q->FileName);
     } else if (doc->Tag == TagTable) {
@@ -85,9 +87,9 @@ void TQORHUBFORM::Saveas1Click() {
   TDocForm* doc = ActiveChild.data();
   if (!doc) return;
   if (auto* e = qobject_cast<TEditForm*>(doc)) {
-    const std::string ext = FileKindExtension(pathFromQ(e->FileName));
+    const std::string ext = FileKindExtension(e->FileName);
     // As typed, without its ".".
-    const std::string typed = pathFromQ(e->FileName);
+    const std::string& typed = e->FileName;
     FSaveDefaultExt = ext.empty() ? std::string() : typed.substr(typed.rfind('.') + 1, 3);
   } else if (doc->Tag == TagQorpadForm) {
     FSaveDefaultExt = "QPD";
@@ -112,11 +114,11 @@ void TQORHUBFORM::Saveas1Click() {
       if (ext == ".DCK") doc->Tag = TagDeckText;
     }
     if (auto* e = qobject_cast<TEditForm*>(doc)) {
-      e->FileName = chosen.fileName;
+      e->FileName = pathFromQ(chosen.fileName);
       e->setWindowTitle(chosen.fileName);
       e->Save();
     } else if (auto* plot = qobject_cast<TPlotForm*>(doc)) {
-      plot->SaveAs(chosen.fileName);
+      plot->SaveAs(pathFromQ(chosen.fileName));
     } else if (auto* q = qobject_cast<TQORPADForm*>(doc)) {
       // The caption names the file only once it holds the deck.
       if (q->WriteDeck(pathFromQ(chosen.fileName))) q->setWindowTitle(chosen.fileName);
