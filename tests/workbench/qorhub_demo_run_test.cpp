@@ -17,21 +17,6 @@ protected:
   }
 };
 
-// A table window stand-in: the run decks are copies of a demo deck.
-class DemoTable : public TDocForm {
-public:
-  DemoTable() : TDocForm(TagTable) { setWidget(new QWidget); }
-  bool WriteTableDeck() override {
-    for (const std::string& d : decks)
-      if (!qor::replaceFileAtomically(d, text)) return false;
-    return true;
-  }
-  int TableRowCount() const override { return static_cast<int>(decks.size()) + 1; }
-  std::string RunDeckName(int run) const override { return decks.at(run - 1); }
-  std::vector<std::string> decks;
-  std::string text;
-};
-
 } // namespace
 
 TEST_F(DemoRunTest, CalculateOnADemoDeckAddsItsListingAndOutputToTheWindowsMenu) {
@@ -54,11 +39,16 @@ TEST_F(DemoRunTest, CalculateOnADemoDeckAddsItsListingAndOutputToTheWindowsMenu)
 
 TEST_F(DemoRunTest, RunTableRunsTheDemoRunnerOnEachRunDeck) {
   start([] { QorsimDir = QOR_DEMO_DIR; });
-  auto* table = addWindow(new DemoTable);
-  CurrentTable = table;
-  table->text = qor::readFileBytes(QOR_DEMO_DIR "/SLOW.DCK").value_or("");
-  table->decks = {home.path("SLOW.TMP"), home.path("SLOW1.TMP")};
+  const std::string deck = copyDemoDeck("SOLAR.DCK");
+  makeTable(deck, {"AREA", "VOLUME"}, {{2, 0.2L}, {8, 0.5L}});
   form->RunTable1Click();
-  for (const char* listing : {"SLOW.LST", "SLOW1.LST"}) EXPECT_TRUE(home.exists(listing)) << listing;
-  for (const std::string& d : table->decks) EXPECT_FALSE(QFile::exists(qor::pathToQ(d))) << d;
+  // Each run keeps its listing and its output file apart by the run's suffix, and the
+  // collector area of each run shows in its listing's echo of the deck.
+  for (const char* name : {"SOLAR.LST", "SOLAR1.LST", "SOLAR.OUT", "SOLAR1.OUT"})
+    EXPECT_TRUE(home.exists(name)) << name;
+  EXPECT_NE(home.read("SOLAR.LST").find("AREA=2.0000E+00"), std::string::npos);
+  EXPECT_NE(home.read("SOLAR1.LST").find("AREA=8.0000E+00"), std::string::npos);
+  EXPECT_NE(home.read("SOLAR1.LST").find("ASSIGN SOLAR1.OUT 7"), std::string::npos);
+  EXPECT_NE(home.read("SOLAR.OUT"), home.read("SOLAR1.OUT"));
+  for (const char* name : {"SOLAR.TMP", "SOLAR1.TMP"}) EXPECT_FALSE(home.exists(name)) << name;
 }

@@ -12,6 +12,7 @@
 #include "workbench/logic/QorhubRules.h"
 #include "workbench/Utilu.h"
 #include "platform/text/TextFile.h"
+#include "plots_tables/Table.h"
 
 #include <QDesktopServices>
 #include <QMdiArea>
@@ -108,6 +109,8 @@ void TQORHUBFORM::Saveas1Click() {
       e->Save();
     } else if (auto* d = qobject_cast<TDiagramForm*>(doc)) {
       d->SavePicture(chosen.fileName);
+    } else if (doc->Tag == TagTable && CurrentTable) {
+      CurrentTable->SaveTable(pathFromQ(chosen.fileName));
     }
   }
   UpdateMenu();
