@@ -1,5 +1,8 @@
 #include "kernel/Kdeck.h"
 
+#include <unordered_map>
+#include <unordered_set>
+
 #include "kernel/Knumber.h"
 
 namespace qork {
@@ -108,6 +111,7 @@ class Reader {
   }
 
   void error(int line, std::string text) { d_.errors.push_back({line, std::move(text)}); }
+  void note(int line, std::string text) { d_.notes.push_back({line, std::move(text)}); }
 
   DeckValue value(const std::string& word, int line) {
     DeckValue v;
@@ -162,8 +166,24 @@ class Reader {
         continue;
       }
       e.expr = std::move(r.expr);
-      d_.equations.push_back(std::move(e));
+      define(std::move(e), line);
     }
+  }
+
+  void define(DeckEquation e, int block) {
+    const auto [it, fresh] = defined_.try_emplace(e.name, Definition{d_.equations.size(), block});
+    if (fresh) {
+      d_.equations.push_back(std::move(e));
+      return;
+    }
+    DeckEquation& earlier = d_.equations[it->second.index];
+    if (it->second.block == block) {
+      error(e.line, e.name + " is defined twice (first in line " + intText(earlier.line) + ")");
+      return;
+    }
+    note(e.line, e.name + " is defined again; this definition replaces the one in line " + intText(earlier.line));
+    it->second.block = block;
+    earlier = std::move(e);
   }
 
   void readSimulation(const std::vector<std::string>& words, int line) {
@@ -188,11 +208,10 @@ class Reader {
       error(line, "ASSIGN needs a file name and a logical unit (a whole number above 0)");
       return;
     }
-    for (const auto& a : d_.assigns)
-      if (a.logicalUnit == *lu) {
-        error(line, "logical unit " + intText(*lu) + " is assigned twice");
-        return;
-      }
+    if (!assignedUnits_.insert(*lu).second) {
+      error(line, "logical unit " + intText(*lu) + " is assigned twice");
+      return;
+    }
     DeckAssign a;
     a.file = words[1];
     for (char& c : a.file)
@@ -245,8 +264,9 @@ class Reader {
         for (int k = 0; k < n; ++k) {
           std::size_t li;
           std::string label;
-          if (!peek(li, label)) {
-            error(at, "LABELS " + intText(n) + ": only " + intText(k) + " labels follow");
+          if (!peek(li, label) || isKeywordLine(label)) {
+            note(at, "LABELS " + intText(n) + ": only " + intText(k) +
+                         " labels follow; the others keep their default names");
             break;
           }
           next_ = li + 1;
@@ -325,7 +345,7 @@ class Reader {
       const auto unit = parseInt(word.substr(0, comma));
       const auto out = parseInt(trim(word.substr(comma + 1)));
       if (unit && out) {
-        in.connected = *unit > 0;
+        in.connected = *unit > 0 && *out != 0;
         in.unitNo = *unit;
         in.outNo = *out;
         in.source.text = word;
@@ -337,8 +357,15 @@ class Reader {
     return in;
   }
 
+  struct Definition {
+    std::size_t index;  // in d_.equations
+    int block;          // line of its EQUATIONS or CONSTANTS statement
+  };
+
   Deck d_;
   std::size_t next_ = 0;
+  std::unordered_map<std::string, Definition> defined_;
+  std::unordered_set<int> assignedUnits_;
 };
 
 }  // namespace

@@ -29,8 +29,12 @@ struct DeckEquation {
   bool constant = false;  // from a CONSTANTS block
 };
 
+// A remark of the reader or the deck check that stops nothing; the listing shows it
+// under its line.
+using DeckNote = DeckError;
+
 struct DeckInput {
-  bool connected = false;  // "unit,output"
+  bool connected = false;  // "unit,output"; "unit,0" is an open input, like "0,0"
   int unitNo = 0;
   int outNo = 0;
   DeckValue source;        // the connection word; an expression when not connected
@@ -60,6 +64,11 @@ struct DeckAssign {
 struct Deck {
   std::vector<std::string> lines;  // the deck as read, line ends removed
   std::vector<DeckError> errors;
+  std::vector<DeckNote> notes;
+  // A name defined again in a later EQUATIONS or CONSTANTS block takes the later
+  // definition, in the place of the earlier one (an annotated deck's simulation card
+  // defines START, STOP and STEP before the deck's own blocks); within one block a
+  // second definition is an error.
   std::vector<DeckEquation> equations;
   std::vector<DeckUnit> units;
   std::vector<DeckAssign> assigns;

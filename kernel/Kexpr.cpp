@@ -30,6 +30,8 @@ constexpr FnEntry kFunctions[] = {
     {"NOT", Fn::Not, 1, 1},
 };
 
+// Recursive descent that writes the program as it reads: a chain of terms is read in a
+// loop, and only parentheses, signs and powers nest, within a fixed bound.
 class Parser {
  public:
   explicit Parser(std::string_view text) : t_(text) {}
@@ -41,13 +43,14 @@ class Parser {
       r.error = "an expression is missing";
       return r;
     }
-    r.expr = sum();
+    sum();
     skipBlanks();
     if (error_.empty() && pos_ < t_.size()) fail("unexpected \"" + std::string(t_.substr(pos_, 1)) + "\"");
     if (!error_.empty()) {
-      r.expr.reset();
       r.error = error_ + " in \"" + std::string(t_) + "\"";
+      return r;
     }
+    r.expr = std::make_unique<Expr>(std::move(e_));
     return r;
   }
 
@@ -66,88 +69,96 @@ class Parser {
     }
     return false;
   }
-  static ExprPtr binary(ExprNode::Kind k, ExprPtr a, ExprPtr b) {
-    auto n = std::make_unique<ExprNode>();
-    n->kind = k;
-    n->args.push_back(std::move(a));
-    n->args.push_back(std::move(b));
-    return n;
+  bool atPower() {
+    skipBlanks();
+    return pos_ + 1 < t_.size() && t_[pos_] == '*' && t_[pos_ + 1] == '*';
   }
 
-  // Nesting is bounded so that no deck line can exhaust the stack.
-  struct Depth {
-    explicit Depth(Parser& p) : p_(p) {
-      if (++p_.depth_ > 200) p_.fail("the expression is nested too deeply");
+  // Appends an instruction that takes `pops` values and leaves one.
+  ExprOp& emit(ExprOp::Kind kind, std::size_t pops) {
+    depth_ = depth_ + 1 - pops;
+    if (depth_ > e_.stackDepth) e_.stackDepth = depth_;
+    e_.ops.emplace_back();
+    e_.ops.back().kind = kind;
+    return e_.ops.back();
+  }
+
+  struct Nesting {
+    explicit Nesting(Parser& p) : p_(p) {
+      if (++p_.nesting_ > 200) p_.fail("the expression is nested too deeply");
     }
-    ~Depth() { --p_.depth_; }
+    ~Nesting() { --p_.nesting_; }
     Parser& p_;
   };
 
-  ExprPtr sum() {
-    Depth guard(*this);
-    if (!error_.empty()) return std::make_unique<ExprNode>();
-    ExprPtr left = product();
+  void sum() {
+    Nesting guard(*this);
+    if (!error_.empty()) return;
+    product();
     while (error_.empty()) {
-      if (accept('+')) left = binary(ExprNode::Add, std::move(left), product());
-      else if (accept('-')) left = binary(ExprNode::Sub, std::move(left), product());
-      else break;
+      if (accept('+')) {
+        product();
+        emit(ExprOp::Add, 2);
+      } else if (accept('-')) {
+        product();
+        emit(ExprOp::Sub, 2);
+      } else {
+        break;
+      }
     }
-    return left;
   }
-  ExprPtr product() {
-    ExprPtr left = unary();
-    while (error_.empty()) {
-      skipBlanks();
-      if (pos_ + 1 < t_.size() && t_[pos_] == '*' && t_[pos_ + 1] == '*') break;  // power
-      if (accept('*')) left = binary(ExprNode::Mul, std::move(left), unary());
-      else if (accept('/')) left = binary(ExprNode::Div, std::move(left), unary());
-      else break;
+  void product() {
+    unary();
+    while (error_.empty() && !atPower()) {
+      if (accept('*')) {
+        unary();
+        emit(ExprOp::Mul, 2);
+      } else if (accept('/')) {
+        unary();
+        emit(ExprOp::Div, 2);
+      } else {
+        break;
+      }
     }
-    return left;
   }
-  ExprPtr unary() {
-    Depth guard(*this);
-    if (!error_.empty()) return std::make_unique<ExprNode>();
+  void unary() {
+    Nesting guard(*this);
+    if (!error_.empty()) return;
     if (accept('-')) {
-      auto n = std::make_unique<ExprNode>();
-      n->kind = ExprNode::Neg;
-      n->args.push_back(unary());
-      return n;
+      unary();
+      emit(ExprOp::Neg, 1);
+    } else if (accept('+')) {
+      unary();
+    } else {
+      power();
     }
-    if (accept('+')) return unary();
-    return power();
   }
-  ExprPtr power() {
-    ExprPtr base = primary();
-    skipBlanks();
-    if (!error_.empty()) return base;
-    if (accept('^')) return binary(ExprNode::Pow, std::move(base), unary());
-    if (pos_ + 1 < t_.size() && t_[pos_] == '*' && t_[pos_ + 1] == '*') {
-      pos_ += 2;
-      return binary(ExprNode::Pow, std::move(base), unary());
-    }
-    return base;
+  void power() {
+    primary();
+    if (!error_.empty()) return;
+    if (atPower()) pos_ += 2;
+    else if (!accept('^')) return;
+    unary();
+    emit(ExprOp::Pow, 2);
   }
-  ExprPtr primary() {
+  void primary() {
     skipBlanks();
-    auto n = std::make_unique<ExprNode>();
     if (pos_ >= t_.size()) {
       fail("an operand is missing");
-      return n;
+      return;
     }
     const char c = t_[pos_];
     if (isDigit(c) || c == '.') return number();
     if (isLetter(c)) return nameOrCall();
     if (accept('(')) {
-      n = sum();
+      sum();
       if (error_.empty() && !accept(')')) fail("\")\" is missing");
-      return n;
+      return;
     }
     if (accept('[')) return unitOutput();
     fail("unexpected \"" + std::string(1, c) + "\"");
-    return n;
   }
-  ExprPtr number() {
+  void number() {
     const std::size_t start = pos_;
     while (pos_ < t_.size() && (isDigit(t_[pos_]) || t_[pos_] == '.')) ++pos_;
     if (pos_ < t_.size() && (t_[pos_] == 'E' || t_[pos_] == 'e')) {
@@ -158,48 +169,47 @@ class Parser {
         pos_ = p;
       }
     }
-    auto n = std::make_unique<ExprNode>();
     const auto v = parseReal(t_.substr(start, pos_ - start));
     if (!v) fail("bad number \"" + std::string(t_.substr(start, pos_ - start)) + "\"");
-    else n->number = *v;
-    return n;
+    else emit(ExprOp::Number, 0).number = *v;
   }
-  ExprPtr nameOrCall() {
+  void nameOrCall() {
     const std::size_t start = pos_;
     while (pos_ < t_.size() && (isLetter(t_[pos_]) || isDigit(t_[pos_]) || t_[pos_] == '_')) ++pos_;
-    const std::string name = upper(t_.substr(start, pos_ - start));
-    auto n = std::make_unique<ExprNode>();
+    std::string name = upper(t_.substr(start, pos_ - start));
     skipBlanks();
-    if (pos_ < t_.size() && t_[pos_] == '(') {
-      ++pos_;
-      const FnEntry* entry = nullptr;
-      for (const auto& f : kFunctions)
-        if (name == f.name) entry = &f;
-      if (!entry) {
-        fail("unknown function " + name);
-        return n;
-      }
-      n->kind = ExprNode::Call;
-      n->fn = entry->fn;
-      n->name = name;
-      if (!accept(')')) {
-        do n->args.push_back(sum());
-        while (error_.empty() && accept(','));
-        if (error_.empty() && !accept(')')) fail("\")\" is missing after the arguments of " + name);
-      }
-      const int count = static_cast<int>(n->args.size());
-      if (error_.empty() && (count < entry->minArgs || count > entry->maxArgs))
-        fail(name + " takes " + intText(entry->minArgs) +
-             (entry->maxArgs > entry->minArgs ? " or more" : "") + " argument(s)");
-      return n;
+    if (pos_ >= t_.size() || t_[pos_] != '(') {
+      emit(ExprOp::Name, 0).name = std::move(name);
+      return;
     }
-    n->kind = ExprNode::Name;
-    n->name = name;
-    return n;
+    ++pos_;
+    const FnEntry* entry = nullptr;
+    for (const auto& f : kFunctions)
+      if (name == f.name) entry = &f;
+    if (!entry) {
+      fail("unknown function " + name);
+      return;
+    }
+    int count = 0;
+    if (!accept(')')) {
+      do {
+        sum();
+        ++count;
+      } while (error_.empty() && count <= entry->maxArgs && accept(','));
+      if (error_.empty() && count <= entry->maxArgs && !accept(')'))
+        fail("\")\" is missing after the arguments of " + name);
+    }
+    if (error_.empty() && (count < entry->minArgs || count > entry->maxArgs))
+      fail(name + " takes " + intText(entry->minArgs) + (entry->maxArgs > entry->minArgs ? " or more" : "") +
+           " argument(s)");
+    if (!error_.empty()) return;
+    ExprOp& op = emit(ExprOp::Call, static_cast<std::size_t>(count));
+    op.fn = entry->fn;
+    op.argc = static_cast<std::uint16_t>(count);
+    op.name = std::move(name);
   }
-  ExprPtr unitOutput() {
-    auto n = std::make_unique<ExprNode>();
-    n->kind = ExprNode::UnitOutput;
+  void unitOutput() {
+    int unitNo = 0, outNo = 0;
     auto readInt = [&](int& out) {
       skipBlanks();
       const std::size_t start = pos_;
@@ -208,20 +218,59 @@ class Parser {
       if (!v) fail("a unit output is written [unit,output]");
       else out = *v;
     };
-    readInt(n->unitNo);
+    readInt(unitNo);
     if (error_.empty() && !accept(',')) fail("a unit output is written [unit,output]");
-    if (error_.empty()) readInt(n->outNo);
+    if (error_.empty()) readInt(outNo);
     if (error_.empty() && !accept(']')) fail("\"]\" is missing");
-    return n;
+    if (!error_.empty()) return;
+    ExprOp& op = emit(ExprOp::UnitOutput, 0);
+    op.unitNo = unitNo;
+    op.outNo = outNo;
   }
 
   std::string_view t_;
   std::size_t pos_ = 0;
-  int depth_ = 0;
+  int nesting_ = 0;
+  std::size_t depth_ = 0;
+  Expr e_;
   std::string error_;
 };
 
 double truth(bool b) { return b ? 1.0 : 0.0; }
+
+double call(Fn fn, const double* a, std::size_t n) {
+  switch (fn) {
+    case Fn::Sin: return std::sin(a[0]);
+    case Fn::Cos: return std::cos(a[0]);
+    case Fn::Tan: return std::tan(a[0]);
+    case Fn::Asin: return std::asin(a[0]);
+    case Fn::Acos: return std::acos(a[0]);
+    case Fn::Atan: return std::atan(a[0]);
+    case Fn::Exp: return std::exp(a[0]);
+    case Fn::Log: return std::log(a[0]);
+    case Fn::Log10: return std::log10(a[0]);
+    case Fn::Sqrt: return std::sqrt(a[0]);
+    case Fn::Abs: return std::abs(a[0]);
+    case Fn::Int: return std::trunc(a[0]);
+    case Fn::Min:
+    case Fn::Max: {
+      double r = a[0];
+      for (std::size_t i = 1; i < n; ++i) r = fn == Fn::Min ? std::min(r, a[i]) : std::max(r, a[i]);
+      return r;
+    }
+    case Fn::Mod: return std::fmod(a[0], a[1]);
+    case Fn::Gt: return truth(a[0] > a[1]);
+    case Fn::Ge: return truth(a[0] >= a[1]);
+    case Fn::Lt: return truth(a[0] < a[1]);
+    case Fn::Le: return truth(a[0] <= a[1]);
+    case Fn::Eq: return truth(a[0] == a[1]);
+    case Fn::Ne: return truth(a[0] != a[1]);
+    case Fn::And: return truth(a[0] != 0.0 && a[1] != 0.0);
+    case Fn::Or: return truth(a[0] != 0.0 || a[1] != 0.0);
+    case Fn::Not: return truth(a[0] == 0.0);
+  }
+  return 0.0;
+}
 
 }  // namespace
 
@@ -241,59 +290,44 @@ bool isName(std::string_view text) {
 
 ParseResult parseExpression(std::string_view text) { return Parser(text).run(); }
 
-double evaluate(const ExprNode& n, const ValueSource& v) {
-  auto arg = [&](std::size_t i) { return evaluate(*n.args[i], v); };
-  switch (n.kind) {
-    case ExprNode::Number: return n.number;
-    case ExprNode::Name: return v.variable(n.slot);
-    case ExprNode::UnitOutput: return v.unitOutput(n.unitIndex, n.outNo);
-    case ExprNode::Neg: return -arg(0);
-    case ExprNode::Add: return arg(0) + arg(1);
-    case ExprNode::Sub: return arg(0) - arg(1);
-    case ExprNode::Mul: return arg(0) * arg(1);
-    case ExprNode::Div: return arg(0) / arg(1);
-    case ExprNode::Pow: return std::pow(arg(0), arg(1));
-    case ExprNode::Call: break;
+double evaluate(const Expr& e, const ValueSource& v) {
+  // Nearly every expression of a deck needs a handful of places; only a deeply nested
+  // one pays for an allocation in each evaluation.
+  constexpr std::size_t kSmall = 32;
+  double small[kSmall];
+  std::vector<double> large;
+  double* s = small;
+  if (e.stackDepth > kSmall) {
+    large.resize(e.stackDepth);
+    s = large.data();
   }
-  switch (n.fn) {
-    case Fn::Sin: return std::sin(arg(0));
-    case Fn::Cos: return std::cos(arg(0));
-    case Fn::Tan: return std::tan(arg(0));
-    case Fn::Asin: return std::asin(arg(0));
-    case Fn::Acos: return std::acos(arg(0));
-    case Fn::Atan: return std::atan(arg(0));
-    case Fn::Exp: return std::exp(arg(0));
-    case Fn::Log: return std::log(arg(0));
-    case Fn::Log10: return std::log10(arg(0));
-    case Fn::Sqrt: return std::sqrt(arg(0));
-    case Fn::Abs: return std::abs(arg(0));
-    case Fn::Int: return std::trunc(arg(0));
-    case Fn::Min:
-    case Fn::Max: {
-      double r = arg(0);
-      for (std::size_t i = 1; i < n.args.size(); ++i) {
-        const double x = arg(i);
-        r = n.fn == Fn::Min ? std::min(r, x) : std::max(r, x);
-      }
-      return r;
+  std::size_t n = 0;
+  for (const ExprOp& op : e.ops) {
+    switch (op.kind) {
+      case ExprOp::Number: s[n++] = op.number; break;
+      case ExprOp::Name: s[n++] = v.variable(op.slot); break;
+      case ExprOp::UnitOutput: s[n++] = v.unitOutput(op.unitIndex, op.outNo); break;
+      case ExprOp::Neg: s[n - 1] = -s[n - 1]; break;
+      case ExprOp::Add: --n; s[n - 1] += s[n]; break;
+      case ExprOp::Sub: --n; s[n - 1] -= s[n]; break;
+      case ExprOp::Mul: --n; s[n - 1] *= s[n]; break;
+      case ExprOp::Div: --n; s[n - 1] /= s[n]; break;
+      case ExprOp::Pow: --n; s[n - 1] = std::pow(s[n - 1], s[n]); break;
+      case ExprOp::Call:
+        n -= op.argc;
+        s[n] = call(op.fn, s + n, op.argc);
+        ++n;
+        break;
     }
-    case Fn::Mod: return std::fmod(arg(0), arg(1));
-    case Fn::Gt: return truth(arg(0) > arg(1));
-    case Fn::Ge: return truth(arg(0) >= arg(1));
-    case Fn::Lt: return truth(arg(0) < arg(1));
-    case Fn::Le: return truth(arg(0) <= arg(1));
-    case Fn::Eq: return truth(arg(0) == arg(1));
-    case Fn::Ne: return truth(arg(0) != arg(1));
-    case Fn::And: return truth(arg(0) != 0.0 && arg(1) != 0.0);
-    case Fn::Or: return truth(arg(0) != 0.0 || arg(1) != 0.0);
-    case Fn::Not: return truth(arg(0) == 0.0);
   }
-  return 0.0;
+  return n == 1 ? s[0] : std::nan("");
 }
 
-void collectReferences(ExprNode& node, std::vector<ExprNode*>& out) {
-  if (node.kind == ExprNode::Name || node.kind == ExprNode::UnitOutput) out.push_back(&node);
-  for (auto& a : node.args) collectReferences(*a, out);
+std::vector<ExprOp*> references(Expr& e) {
+  std::vector<ExprOp*> out;
+  for (ExprOp& op : e.ops)
+    if (op.kind == ExprOp::Name || op.kind == ExprOp::UnitOutput) out.push_back(&op);
+  return out;
 }
 
 }  // namespace qork

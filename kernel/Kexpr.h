@@ -1,6 +1,7 @@
 #pragma once
 // Expressions of the deck: numbers, names, unit outputs [unit,output], + - * / ^,
-// parentheses and a few functions. Parsed once, evaluated every time step.
+// parentheses and a few functions. Parsed once into a flat program, run every time step.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -8,22 +9,31 @@
 
 namespace qork {
 
-enum class Fn { Sin, Cos, Tan, Asin, Acos, Atan, Exp, Log, Log10, Sqrt, Abs, Int, Min, Max, Mod,
-                Gt, Ge, Lt, Le, Eq, Ne, And, Or, Not };
+enum class Fn : std::uint8_t { Sin, Cos, Tan, Asin, Acos, Atan, Exp, Log, Log10, Sqrt, Abs, Int, Min, Max, Mod,
+                               Gt, Ge, Lt, Le, Eq, Ne, And, Or, Not };
 
-struct ExprNode {
-  enum Kind { Number, Name, UnitOutput, Neg, Add, Sub, Mul, Div, Pow, Call };
+// One instruction in postfix order: an operand pushes its value, an operator replaces the
+// values it takes from the top of the stack by its result.
+struct ExprOp {
+  enum Kind : std::uint8_t { Number, Name, UnitOutput, Neg, Add, Sub, Mul, Div, Pow, Call };
   Kind kind = Number;
+  Fn fn = Fn::Sin;        // Call
+  std::uint16_t argc = 0; // Call
   double number = 0.0;
-  std::string name;   // Name, upper-cased
-  int slot = -1;      // Name, resolved by the deck check
-  int unitNo = 0;     // UnitOutput as written
+  std::string name;       // Name, upper-cased; Call, the function as written
+  int slot = -1;          // Name, resolved by the deck check
+  int unitNo = 0;         // UnitOutput as written
   int outNo = 0;
-  int unitIndex = -1; // UnitOutput, resolved by the deck check
-  Fn fn = Fn::Sin;
-  std::vector<std::unique_ptr<ExprNode>> args;
+  int unitIndex = -1;     // UnitOutput, resolved by the deck check
 };
-using ExprPtr = std::unique_ptr<ExprNode>;
+
+// A program rather than a tree, so that running, checking and freeing an expression
+// take no stack however many terms a deck line strings together.
+struct Expr {
+  std::vector<ExprOp> ops;
+  std::size_t stackDepth = 0;  // the most values on the stack while the program runs
+};
+using ExprPtr = std::unique_ptr<Expr>;
 
 class ValueSource {
  public:
@@ -39,10 +49,10 @@ struct ParseResult {
 
 ParseResult parseExpression(std::string_view text);
 
-double evaluate(const ExprNode& node, const ValueSource& values);
+double evaluate(const Expr& expr, const ValueSource& values);
 
-// Every Name and UnitOutput node of the tree, for resolving them.
-void collectReferences(ExprNode& node, std::vector<ExprNode*>& out);
+// Every Name and UnitOutput operand of the expression, for resolving them.
+std::vector<ExprOp*> references(Expr& expr);
 
 // Names are letters, digits and "_", beginning with a letter.
 bool isName(std::string_view text);

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <fstream>
+#include <functional>
 #include <limits>
-#include <sstream>
+#include <queue>
 #include <thread>
 
 #include "kernel/Knumber.h"
@@ -56,30 +56,6 @@ int32_t stepCount(double start, double stop, double step, int32_t& total) {
   return 0;
 }
 
-// ---- TextOut ----
-
-TextOut::~TextOut() {
-  if (f_) std::fclose(f_);
-}
-
-bool TextOut::open(const std::string& path) {
-  path_ = path;
-  f_ = std::fopen(path.c_str(), "wb");
-  failed_ = f_ == nullptr;
-  return f_ != nullptr;
-}
-
-void TextOut::line(const std::string& text) {
-  if (!f_) return;
-  if (std::fwrite(text.data(), 1, text.size(), f_) != text.size() || std::fwrite("\r\n", 1, 2, f_) != 2)
-    failed_ = true;
-}
-
-bool TextOut::flush() {
-  if (f_ && std::fflush(f_) != 0) failed_ = true;
-  return !failed_;
-}
-
 // ---- Kernel: values ----
 
 double Kernel::variable(int slot) const {
@@ -113,27 +89,37 @@ int32_t Kernel::initialise(const std::string& deckPath, const KernelBuffers& b) 
   b.runParams[15] = 10.0;
   b.runParams[18] = -1.0;
 
-  const std::string listingPath = base_ + ".LST";
   if (deckPath_.empty()) return kErrDeckFile;
-  if (listingPath == deckPath_ || !listing_.open(listingPath)) return kErrListing;
+  std::string text;
+  const bool readable = readWholeFile(deckPath_, text);
+  if (const auto id = fileIdOf(deckPath_)) taken_.push_back({*id, "the deck", deckPath_});
 
-  std::ifstream in(deckPath_, std::ios::binary);
-  std::ostringstream text;
-  if (in) text << in.rdbuf();
-  if (!in || in.bad()) {
+  // A listing that is the deck itself would destroy it, and could not say so: the run
+  // then writes nothing at all.
+  if (!listing_.open(base_ + ".LST")) return kErrListing;
+  if (!taken_.empty() && listing_.id() == taken_.front().id) {
+    listing_.close();
+    return kErrSameFile;
+  }
+  if (!listing_.start()) return kErrListing;
+  taken_.push_back({listing_.id(), "the listing", listing_.path()});
+
+  if (!readable) {
     listing_.line(" QORSIM kernel listing of " + deckPath_);
     listing_.line("");
     listing_.line(" *** Error " + intText(kErrDeckFile) + ": the deck cannot be read.");
     listing_.flush();
     return kErrDeckFile;
   }
-  deck_ = readDeckText(text.str());
+  deck_ = readDeckText(text);
   checkDeck();
 
-  std::stable_sort(deck_.errors.begin(), deck_.errors.end(), [](const DeckError& a, const DeckError& c) {
+  auto byLine = [](const DeckError& a, const DeckError& c) {
     return (a.line == 0 ? std::numeric_limits<int>::max() : a.line) <
            (c.line == 0 ? std::numeric_limits<int>::max() : c.line);
-  });
+  };
+  std::stable_sort(deck_.errors.begin(), deck_.errors.end(), byLine);
+  std::stable_sort(deck_.notes.begin(), deck_.notes.end(), byLine);
   writeEcho();
   if (!deck_.errors.empty()) {
     const std::size_t n = deck_.errors.size();
@@ -160,8 +146,7 @@ int32_t Kernel::initialise(const std::string& deckPath, const KernelBuffers& b) 
   code = openFiles();
   if (code != 0) return code;
 
-  code = pass(start_, false, false);
-  if (code != 0) return code;
+  if (!compute(start_, false)) return valueError(start_);
 
   double* rp = b.runParams;
   rp[0] = start_;
@@ -193,6 +178,8 @@ int32_t Kernel::initialise(const std::string& deckPath, const KernelBuffers& b) 
       return s.errorNumber;
     }
   }
+  writeRows(start_, 0);
+  if (!flushFiles()) return kErrOutputFile;
   ready_ = true;
   return 0;
 }
@@ -205,27 +192,26 @@ void Kernel::checkDeck() {
   dynamic_[kSlotTime] = true;
 
   // Units first, so that equations can name their outputs.
+  std::unordered_map<int, int> firstLine;
   for (auto& du : deck_.units) {
     RunUnit ru;
     ru.deck = &du;
     ru.model = makeUnit(du.type);
-    for (const auto& other : units_)
-      if (other.deck->number == du.number)
-        error(du.line, "unit number " + intText(du.number) + " is used twice (first in line " +
-                           intText(other.deck->line) + ")");
+    if (const auto [it, fresh] = firstLine.try_emplace(du.number, du.line); !fresh)
+      error(du.line, "unit number " + intText(du.number) + " is used twice (first in line " +
+                         intText(it->second) + ")");
     if (!ru.model) {
       error(du.line, "unknown unit type " + intText(du.type));
       continue;
     }
+    unitIndex_.try_emplace(du.number, static_cast<int>(units_.size()));
     units_.push_back(std::move(ru));
   }
 
   for (std::size_t i = 0; i < deck_.equations.size(); ++i) {
-    auto& e = deck_.equations[i];
+    const auto& e = deck_.equations[i];
     if (e.name == "TIME") error(e.line, "TIME is the simulation time and cannot be defined");
-    for (std::size_t j = 0; j < i; ++j)
-      if (deck_.equations[j].name == e.name)
-        error(e.line, e.name + " is defined twice (first in line " + intText(deck_.equations[j].line) + ")");
+    slotOfName_.try_emplace(e.name, kFirstEquationSlot + static_cast<int>(i));
   }
   for (auto& e : deck_.equations) {
     bool ok = true;
@@ -255,24 +241,19 @@ void Kernel::checkDeck() {
   setUpUnits();
 }
 
-void Kernel::resolve(ExprNode* expr, int line, bool& ok) {
-  std::vector<ExprNode*> refs;
-  collectReferences(*expr, refs);
-  for (ExprNode* r : refs) {
-    if (r->kind == ExprNode::Name) {
-      r->slot = -1;
-      if (r->name == "TIME") r->slot = kSlotTime;
-      for (std::size_t i = 0; i < deck_.equations.size() && r->slot < 0; ++i)
-        if (deck_.equations[i].name == r->name) r->slot = kFirstEquationSlot + static_cast<int>(i);
+void Kernel::resolve(Expr* expr, int line, bool& ok) {
+  for (ExprOp* r : references(*expr)) {
+    if (r->kind == ExprOp::Name) {
+      const auto slot = slotOfName_.find(r->name);
+      r->slot = r->name == "TIME" ? kSlotTime : slot != slotOfName_.end() ? slot->second : -1;
       if (r->slot < 0 && r->name == "PI") r->slot = kSlotPi;
       if (r->slot < 0) {
         error(line, "unknown name " + r->name);
         ok = false;
       }
     } else {
-      r->unitIndex = -1;
-      for (std::size_t i = 0; i < units_.size(); ++i)
-        if (units_[i].deck->number == r->unitNo) r->unitIndex = static_cast<int>(i);
+      const auto unit = unitIndex_.find(r->unitNo);
+      r->unitIndex = unit == unitIndex_.end() ? -1 : unit->second;
       if (r->unitIndex < 0) {
         error(line, "[" + intText(r->unitNo) + "," + intText(r->outNo) + "] names no unit of the deck");
         ok = false;
@@ -284,11 +265,11 @@ void Kernel::resolve(ExprNode* expr, int line, bool& ok) {
   }
 }
 
-bool Kernel::isStatic(const ExprNode& expr) const {
-  if (expr.kind == ExprNode::UnitOutput) return false;
-  if (expr.kind == ExprNode::Name && expr.slot >= 0 && dynamic_[expr.slot]) return false;
-  for (const auto& a : expr.args)
-    if (!isStatic(*a)) return false;
+bool Kernel::isStatic(const Expr& expr) const {
+  for (const ExprOp& op : expr.ops) {
+    if (op.kind == ExprOp::UnitOutput) return false;
+    if (op.kind == ExprOp::Name && op.slot >= 0 && dynamic_[op.slot]) return false;
+  }
   return true;
 }
 
@@ -310,34 +291,32 @@ bool Kernel::staticValue(const DeckValue& v, const char* what, double& out) {
 // their dependencies, deck order where there is none.
 void Kernel::orderEquations() {
   const std::size_t n = deck_.equations.size();
-  std::vector<std::vector<int>> deps(n);
+  std::vector<std::vector<int>> users(n);  // the equations that name equation i
+  std::vector<std::size_t> waiting(n, 0);  // names of equation i not yet in the order
   for (std::size_t i = 0; i < n; ++i) {
     auto& e = deck_.equations[i];
     if (!e.expr) continue;
-    std::vector<ExprNode*> refs;
-    collectReferences(*e.expr, refs);
-    for (ExprNode* r : refs)
-      if (r->kind == ExprNode::Name && r->slot >= kFirstEquationSlot) deps[i].push_back(r->slot - kFirstEquationSlot);
+    for (const ExprOp* r : references(*e.expr))
+      if (r->kind == ExprOp::Name && r->slot >= kFirstEquationSlot) {
+        users[r->slot - kFirstEquationSlot].push_back(static_cast<int>(i));
+        ++waiting[i];
+      }
   }
-  std::vector<bool> done(n, false);
+  std::priority_queue<int, std::vector<int>, std::greater<int>> ready;
+  for (std::size_t i = 0; i < n; ++i)
+    if (waiting[i] == 0) ready.push(static_cast<int>(i));
   order_.clear();
-  bool progress = true;
-  while (order_.size() < n && progress) {
-    progress = false;
-    for (std::size_t i = 0; i < n; ++i) {
-      if (done[i]) continue;
-      bool ready = true;
-      for (int d : deps[i]) ready = ready && done[d];
-      if (!ready) continue;
-      done[i] = true;
-      order_.push_back(static_cast<int>(i));
-      progress = true;
-      const auto& e = deck_.equations[i];
-      dynamic_[kFirstEquationSlot + i] = e.expr && !isStatic(*e.expr);
-    }
+  while (!ready.empty()) {
+    const int i = ready.top();
+    ready.pop();
+    order_.push_back(i);
+    const auto& e = deck_.equations[i];
+    dynamic_[kFirstEquationSlot + i] = e.expr && !isStatic(*e.expr);
+    for (int u : users[i])
+      if (--waiting[u] == 0) ready.push(u);
   }
   for (std::size_t i = 0; i < n; ++i)
-    if (!done[i]) {
+    if (waiting[i] != 0) {
       error(deck_.equations[i].line, deck_.equations[i].name + " depends on itself through the equations");
       deck_.equations[i].expr.reset();
     }
@@ -351,6 +330,7 @@ std::string Kernel::unitTitle(const RunUnit& ru) const {
 void Kernel::setUpUnits() {
   for (auto& ru : units_) setUpUnit(ru);
   int plotters = 0;
+  std::unordered_map<int, int> printerOf;  // logical unit -> unit number of its printer
   for (std::size_t i = 0; i < units_.size(); ++i) {
     auto& ru = units_[i];
     if (!ru.usable) continue;
@@ -362,11 +342,8 @@ void Kernel::setUpUnits() {
     }
     if (ru.model->type() == kPrinter) {
       const int lu = printerSettings(*ru.model).logicalUnit;
-      for (std::size_t j = 0; j < i; ++j)
-        if (units_[j].usable && units_[j].model->type() == kPrinter &&
-            printerSettings(*units_[j].model).logicalUnit == lu)
-          error(ru.deck->line, "logical unit " + intText(lu) + " is already written by UNIT " +
-                                   intText(units_[j].deck->number));
+      if (const auto [it, fresh] = printerOf.try_emplace(lu, ru.deck->number); !fresh)
+        error(ru.deck->line, "logical unit " + intText(lu) + " is already written by UNIT " + intText(it->second));
     }
   }
 }
@@ -398,8 +375,8 @@ void Kernel::setUpUnit(RunUnit& ru) {
     in.unit = "-";
     if (di.connected) {
       in.kind = Input::Connection;
-      for (std::size_t j = 0; j < units_.size(); ++j)
-        if (units_[j].deck->number == di.unitNo) in.source = static_cast<int>(j);
+      const auto source = unitIndex_.find(di.unitNo);
+      if (source != unitIndex_.end()) in.source = source->second;
       if (in.source < 0) {
         error(di.source.line, "input " + intText(i + 1) + " is connected to unit " +
                                   intText(di.unitNo) + ", which the deck does not have");
@@ -428,7 +405,7 @@ void Kernel::setUpUnit(RunUnit& ru) {
     } else if (!di.source.text.empty() && di.source.text.find(',') == std::string::npos) {
       ok = false;  // the expression itself was wrong; reported by the reader
     } else {
-      in.kind = Input::Constant;  // "0,0": the initial value is the input
+      in.kind = Input::Constant;  // "0,0", "n,0": the initial value is the input
       in.label = di.initial.text;
     }
   }
@@ -464,26 +441,44 @@ void Kernel::setUpUnit(RunUnit& ru) {
 
 // ---- Kernel: files ----
 
-int32_t Kernel::openFiles() {
-  auto assigned = [&](int lu) -> std::string {
-    for (const auto& a : deck_.assigns)
-      if (a.logicalUnit == lu) return a.file.empty() || a.file[0] == '/' ? a.file : deckDir_ + a.file;
-    return "";
-  };
-  auto fail = [&](const std::string& path) {
+// Opens a file of the run and starts it empty, unless it is a file that the run has
+// taken already (the deck above all); what it held is then left as it was.
+int32_t Kernel::claim(TextOut& file, const std::string& path, const std::string& what) {
+  auto report = [&](int32_t code, const std::string& text) {
     listing_.line("");
-    listing_.line(" *** Error 106: the file " + path +
-                  (path == deckPath_ ? " is the deck itself and is not overwritten." : " cannot be written."));
+    listing_.line(" *** Error " + intText(code) + ": " + text);
     listing_.flush();
-    return kErrOutputFile;
+    return code;
+  };
+  if (!file.open(path)) return report(kErrOutputFile, what + " " + path + " cannot be written.");
+  for (const auto& t : taken_)
+    if (t.id == file.id()) {
+      file.close();
+      return report(kErrSameFile, what + " " + path + " and " + t.what + " " + t.path +
+                                      " are one and the same file; the run is not started.");
+    }
+  if (!file.start()) return report(kErrOutputFile, what + " " + path + " cannot be written.");
+  taken_.push_back({file.id(), what, path});
+  return 0;
+}
+
+int32_t Kernel::openFiles() {
+  std::unordered_map<int, std::string> assigned;
+  for (const auto& a : deck_.assigns)
+    assigned.emplace(a.logicalUnit, a.file.empty() || a.file[0] == '/' ? a.file : deckDir_ + a.file);
+  auto header = [](TextOut& f, const std::string& names, const std::string& units) {
+    f.line(names);
+    f.line(units);
+    return f.flush();
   };
   for (auto& ru : units_) {
     if (ru.model->type() != kPrinter) continue;
     const int lu = printerSettings(*ru.model).logicalUnit;
-    std::string path = assigned(lu);
-    if (path.empty()) path = base_ + ".O" + intText(lu);
+    const auto a = assigned.find(lu);
+    const std::string path = a == assigned.end() || a->second.empty() ? base_ + ".O" + intText(lu) : a->second;
     auto f = std::make_unique<TextOut>();
-    if (path == deckPath_ || !f->open(path)) return fail(path);
+    if (const int32_t code = claim(*f, path, "the output file of UNIT " + intText(ru.deck->number)); code != 0)
+      return code;
     ru.file = f.get();
     files_.push_back(std::move(f));
     std::string names = padLeft("TIME", 15), unitsLine = padLeft("h", 15);
@@ -491,14 +486,12 @@ int32_t Kernel::openFiles() {
       names += padLeft(plainLabel(ru.labels[i], i), 15);
       unitsLine += padLeft(ru.inputs[i].unit, 15);
     }
-    ru.file->line(names);
-    ru.file->line(unitsLine);
-    if (!ru.file->flush()) return fail(path);
+    if (!header(*ru.file, names, unitsLine)) return fileError(path);
   }
   if (plotter_ >= 0 && plot_.mode >= 1) {
-    const std::string path = base_ + ".PLT";
     result_ = std::make_unique<TextOut>();
-    if (path == deckPath_ || !result_->open(path)) return fail(path);
+    const std::string path = base_ + ".PLT";
+    if (const int32_t code = claim(*result_, path, "the result file"); code != 0) return code;
     const auto& ru = units_[plotter_];
     std::string names = "TIME", unitsLine = "h";
     for (std::size_t i = 0; i < ru.inputs.size(); ++i) {
@@ -508,21 +501,29 @@ int32_t Kernel::openFiles() {
         if (c == ' ' || c == ',' || c == '\t') c = '_';
       unitsLine += " " + (u.empty() ? std::string("-") : u);
     }
-    result_->line(names);
-    result_->line(unitsLine);
-    if (!result_->flush()) return fail(path);
+    if (!header(*result_, names, unitsLine)) return fileError(path);
   }
   return 0;
+}
+
+int32_t Kernel::fileError(const std::string& path) {
+  listing_.line("");
+  listing_.line(" *** Error 106: the file " + path + " cannot be written.");
+  listing_.flush();
+  return kErrOutputFile;
 }
 
 void Kernel::writeEcho() {
   listing_.line(" QORSIM kernel listing of " + deckPath_);
   listing_.line("");
-  std::size_t e = 0, counter = 0;
+  std::size_t e = 0, n = 0, counter = 0;
   for (std::size_t i = 0; i < deck_.lines.size(); ++i) {
-    listing_.line(padLeft(intText(i + 1), 6) + "  " + deck_.lines[i]);
-    while (e < deck_.errors.size() && deck_.errors[e].line == static_cast<int>(i) + 1)
+    const int line = static_cast<int>(i) + 1;
+    listing_.line(padLeft(intText(line), 6) + "  " + deck_.lines[i]);
+    while (e < deck_.errors.size() && deck_.errors[e].line == line)
       listing_.line("        *** Deck error " + intText(++counter) + ": " + deck_.errors[e++].text);
+    while (n < deck_.notes.size() && deck_.notes[n].line == line)
+      listing_.line("        Note: " + deck_.notes[n++].text + ".");
   }
   for (; e < deck_.errors.size(); ++e)
     listing_.line(" *** Deck error " + intText(++counter) + ": " + deck_.errors[e].text);
@@ -557,10 +558,12 @@ void Kernel::writeSummary() {
 
 // ---- Kernel: time steps ----
 
+double Kernel::timeOfCall(int32_t call) const { return start_ + static_cast<double>(call) * step_; }
+
 int32_t Kernel::step(const KernelBuffers& b) {
   if (!ready_) return kErrNotReady;
   ++stepIndex_;
-  const double t = start_ + static_cast<double>(stepIndex_ - 1) * step_;
+  const double t = timeOfCall(stepIndex_);
   for (auto& ru : units_) {
     if (ru.model->type() != kTestUnit) continue;
     const auto s = testUnitSettings(*ru.model);
@@ -573,18 +576,24 @@ int32_t Kernel::step(const KernelBuffers& b) {
       return s.errorNumber;
     }
   }
-  int32_t code = pass(t, stepIndex_ > 1, true);
-  if (code != 0) {
+  // The runner makes one call more than the run has rows after the start: that last
+  // call lies past the stop time, so it writes no row, and a value that fails there
+  // fails no time the deck asked for.
+  const bool pastStop = stepIndex_ >= stepTotal_;
+  if (compute(t, true)) {
+    fillPlot(b, false);
+    if (!pastStop) writeRows(t, stepIndex_);
+  } else if (!pastStop) {
     ready_ = false;
-    return code;
+    return valueError(t);
+  } else {
+    listing_.line(" Note: one step past the stop time, at " + formatReal(t) + " h, " + failure_ +
+                  " is not a finite number; the plot keeps the values of the stop time.");
   }
-  fillPlot(b, false);
   if (stepIndex_ == stepTotal_)
-    listing_.line(" Run completed: " + intText(stepTotal_) + " time steps, last time " + formatReal(t) + " h.");
-  bool good = listing_.flush();
-  for (auto& f : files_) good = f->flush() && good;
-  if (result_) good = result_->flush() && good;
-  if (!good) {
+    listing_.line(" Run completed: " + intText(stepTotal_) + " time steps, last time " +
+                  formatReal(timeOfCall(stepTotal_ - 1)) + " h.");
+  if (!flushFiles()) {
     listing_.line(" *** Error 106: an output file of the run could not be written at time step " +
                   intText(stepIndex_) + ".");
     listing_.flush();
@@ -594,20 +603,26 @@ int32_t Kernel::step(const KernelBuffers& b) {
   return 0;
 }
 
-int32_t Kernel::valueError(const std::string& what, double t) {
-  listing_.line(" *** Error 108 at time " + formatReal(t) + " h: " + what + " is not a finite number.");
+bool Kernel::flushFiles() {
+  bool good = listing_.flush();
+  for (auto& f : files_) good = f->flush() && good;
+  if (result_) good = result_->flush() && good;
+  return good;
+}
+
+int32_t Kernel::valueError(double t) {
+  listing_.line(" *** Error 108 at time " + formatReal(t) + " h: " + failure_ + " is not a finite number.");
   listing_.flush();
   return kErrValue;
 }
 
-bool Kernel::evaluateEquations(double t) {
-  vars_[kSlotTime] = t;
+bool Kernel::evaluateEquations() {
   for (int idx : order_) {
     const int slot = kFirstEquationSlot + idx;
     if (!dynamic_[slot]) continue;
     const double v = evaluate(*deck_.equations[idx].expr, *this);
     if (!std::isfinite(v)) {
-      valueError("the equation " + deck_.equations[idx].name, t);
+      failure_ = "the equation " + deck_.equations[idx].name;
       return false;
     }
     vars_[slot] = v;
@@ -615,14 +630,19 @@ bool Kernel::evaluateEquations(double t) {
   return true;
 }
 
-void Kernel::gatherInputs(RunUnit& ru) {
+bool Kernel::gatherInputs(RunUnit& ru) {
   for (std::size_t i = 0; i < ru.inputs.size(); ++i) {
     const Input& in = ru.inputs[i];
     double v = in.initial;
     if (in.kind == Input::Connection && units_[in.source].computed) v = units_[in.source].model->out[in.out - 1];
     else if (in.kind == Input::Expression) v = evaluate(*in.expr, *this);
+    if (!std::isfinite(v)) {
+      failure_ = "input " + intText(i + 1) + " of " + unitTitle(ru);
+      return false;
+    }
     ru.model->in[i] = v;
   }
+  return true;
 }
 
 // Classical Runge-Kutta over the time step in sub-steps, the inputs held.
@@ -644,35 +664,32 @@ void Kernel::integrate(RunUnit& ru, double t0, double h) {
   }
 }
 
-int32_t Kernel::pass(double t, bool doIntegrate, bool rows) {
-  if (!evaluateEquations(t)) return kErrValue;
+// The values of every equation and unit at time t, the derivatives integrated over the
+// step that ends there when asked.
+bool Kernel::compute(double t, bool doIntegrate) {
+  vars_[kSlotTime] = t;
+  if (!evaluateEquations()) return false;
   for (auto& ru : units_) {
     if (ru.model->isSink()) continue;
-    gatherInputs(ru);
-    for (std::size_t i = 0; i < ru.inputs.size(); ++i)
-      if (!std::isfinite(ru.model->in[i]))
-        return valueError("input " + intText(i + 1) + " of " + unitTitle(ru), t);
+    if (!gatherInputs(ru)) return false;
     if (doIntegrate && !ru.model->x.empty()) integrate(ru, t - step_, step_);
     if (ru.model->type() == kTestUnit) ru.model->out[0] = stepIndex_;
     else ru.model->computeOutputs(t);
     ru.computed = true;
     for (std::size_t i = 0; i < ru.model->out.size(); ++i)
-      if (!std::isfinite(ru.model->out[i]))
-        return valueError("output " + intText(i + 1) + " of " + unitTitle(ru), t);
+      if (!std::isfinite(ru.model->out[i])) {
+        failure_ = "output " + intText(i + 1) + " of " + unitTitle(ru);
+        return false;
+      }
   }
-  if (!evaluateEquations(t)) return kErrValue;
-  for (auto& ru : units_) {
-    if (!ru.model->isSink()) continue;
-    gatherInputs(ru);
-    for (std::size_t i = 0; i < ru.inputs.size(); ++i)
-      if (!std::isfinite(ru.model->in[i]))
-        return valueError("input " + intText(i + 1) + " of " + unitTitle(ru), t);
-  }
-  if (rows) writeRows(t);
-  return 0;
+  if (!evaluateEquations()) return false;
+  for (auto& ru : units_)
+    if (ru.model->isSink() && !gatherInputs(ru)) return false;
+  return true;
 }
 
-void Kernel::writeRows(double t) {
+// The rows of time t, the row-th time after the start.
+void Kernel::writeRows(double t, int32_t row) {
   for (auto& ru : units_) {
     if (ru.deck->trace && t >= ru.traceOn && t <= ru.traceOff) {
       std::string s = " TRACE " + unitTitle(ru) + " time " + formatReal(t) + ": inputs";
@@ -681,7 +698,7 @@ void Kernel::writeRows(double t) {
       for (double v : ru.model->out) s += " " + formatReal(v);
       listing_.line(s);
     }
-    if (ru.file && (stepIndex_ - 1) % ru.printEvery == 0) {
+    if (ru.file && row % ru.printEvery == 0) {
       std::string s = column(t);
       for (double v : ru.model->in) s += column(v);
       ru.file->line(s);

@@ -1,14 +1,16 @@
 #pragma once
 // One simulation run of the kernel: the initialise call reads and checks the deck,
-// opens the run's files and fills the run parameters; each step call advances the
-// run by one time step and writes what the printers and the plotter take.
+// opens the run's files and fills the run parameters with the values at the start
+// time; step call i advances the run to start + i x step. The files get one row per
+// time from start to stop: the last step call lies one step past the stop time.
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "kernel/Kdeck.h"
+#include "kernel/Kfile.h"
 #include "kernel/Ktypes.h"
 
 namespace qork {
@@ -26,6 +28,7 @@ enum ErrorNo : int32_t {
   kErrMemory = 109,
   kErrInternal = 110,
   kErrRequest = 111,       // Info neither 0 nor 1
+  kErrSameFile = 112,      // two of the deck, listing, output and result files are one file
   kDeckErrorBase = 1000,   // 1000 + number of deck errors
 };
 
@@ -43,24 +46,6 @@ std::string companionBase(const std::string& deckPath);
 // round-half-even((stop - start) / step) + 1, or an error number.
 int32_t stepCount(double start, double stop, double step, int32_t& total);
 
-class TextOut {
- public:
-  TextOut() = default;
-  TextOut(const TextOut&) = delete;
-  TextOut& operator=(const TextOut&) = delete;
-  ~TextOut();
-  bool open(const std::string& path);
-  void line(const std::string& text);
-  bool flush();  // false once anything failed
-  const std::string& path() const { return path_; }
-  bool isOpen() const { return f_ != nullptr; }
-
- private:
-  std::FILE* f_ = nullptr;
-  std::string path_;
-  bool failed_ = false;
-};
-
 class Kernel : public ValueSource {
  public:
   int32_t initialise(const std::string& deckPath, const KernelBuffers& b);
@@ -77,7 +62,7 @@ class Kernel : public ValueSource {
     enum Kind { Connection, Expression, Constant } kind = Constant;
     int source = -1;  // unit index of a connection
     int out = 0;      // 1-based output of the source
-    const ExprNode* expr = nullptr;
+    const Expr* expr = nullptr;
     double initial = 0.0;
     std::string label, unit;
   };
@@ -95,23 +80,34 @@ class Kernel : public ValueSource {
 
   void error(int line, const std::string& text);
   void checkDeck();
-  void resolve(ExprNode* expr, int line, bool& ok);
-  bool isStatic(const ExprNode& expr) const;
+  void resolve(Expr* expr, int line, bool& ok);
+  bool isStatic(const Expr& expr) const;
   bool staticValue(const DeckValue& v, const char* what, double& out);
   void orderEquations();
   void setUpUnits();
   void setUpUnit(RunUnit& ru);
   void writeEcho();
   void writeSummary();
+  int32_t claim(TextOut& file, const std::string& path, const std::string& what);
+  int32_t fileError(const std::string& path);
   int32_t openFiles();
-  int32_t pass(double t, bool integrate, bool rows);
-  bool evaluateEquations(double t);
-  void gatherInputs(RunUnit& ru);
+  bool compute(double t, bool integrate);
+  bool evaluateEquations();
+  bool gatherInputs(RunUnit& ru);
   void integrate(RunUnit& ru, double t0, double h);
-  void writeRows(double t);
+  void writeRows(double t, int32_t row);
+  bool flushFiles();
   void fillPlot(const KernelBuffers& b, bool first);
-  int32_t valueError(const std::string& what, double t);
+  int32_t valueError(double t);
   std::string unitTitle(const RunUnit& ru) const;
+  double timeOfCall(int32_t call) const;
+
+  // A file of the run, known by what it is on disk.
+  struct TakenFile {
+    FileId id;
+    std::string what;  // "the deck", "the listing", ...
+    std::string path;
+  };
 
   std::string deckPath_, base_, deckDir_;
   Deck deck_;
@@ -119,6 +115,10 @@ class Kernel : public ValueSource {
   std::vector<bool> dynamic_;    // per slot: depends on TIME or unit outputs
   std::vector<int> order_;       // equations in evaluation order
   std::vector<RunUnit> units_;
+  std::unordered_map<int, int> unitIndex_;  // unit number -> index in units_ (the first)
+  std::unordered_map<std::string, int> slotOfName_;
+  std::vector<TakenFile> taken_;
+  std::string failure_;          // what compute() found not to be a finite number
   TextOut listing_;
   std::vector<std::unique_ptr<TextOut>> files_;
   std::unique_ptr<TextOut> result_;

@@ -6,7 +6,7 @@
 
 namespace qor {
 
-TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Window) {
+TBackdrop::TBackdrop(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName("Form1");
   setWindowTitle("QORSIM");
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -15,7 +15,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, Qt::Window) {
   }
 }
 
-void TForm1::changeEvent(QEvent* event) {
+void TBackdrop::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
   if (event->type() == QEvent::ActivationChange && !isActiveWindow()) hide();
 }

@@ -5,10 +5,10 @@
 
 namespace qor {
 
-class TForm1 : public QWidget {
+class TBackdrop : public QWidget {
   Q_OBJECT
 public:
-  explicit TForm1(QWidget* parent = nullptr);
+  explicit TBackdrop(QWidget* parent = nullptr);
 
 protected:
   void changeEvent(QEvent* event) override;

@@ -48,28 +48,29 @@ TProg32::TProg32(QWidget* parent)
   pal.setColor(QPalette::WindowText, Qt::black);
   setPalette(pal);
 
-  Label1 = place(new QLabel("Calculations in progress..", this), "Label1", 38, 14, 241, 24);
-  Label1->setFont(pixelFont(19, true));
-  Label2 = place(new QLabel("Elapsed time = ", this), "Label2", 50, 44, 109, 20);
-  Label2->setFont(pixelFont(16, false));
+  InProgressLabel =
+      place(new QLabel("Calculations in progress..", this), "Label1", 38, 14, 241, 24);
+  InProgressLabel->setFont(pixelFont(19, true));
+  ElapsedLabel = place(new QLabel("Elapsed time = ", this), "Label2", 50, 44, 109, 20);
+  ElapsedLabel->setFont(pixelFont(16, false));
   // Both labels size themselves to their text (only Elapsed has a fixed size), so the wider
   // stand-in face is not cut off.
-  Label1->adjustSize();
-  Label2->adjustSize();
+  InProgressLabel->adjustSize();
+  ElapsedLabel->adjustSize();
   Elapsed = place(new QLabel("0 sec", this), "Elapsed", 160, 44, 107, 19);
   Elapsed->setFont(pixelFont(16, false));
-  Elapsed->move(std::max(Elapsed->x(), Label2->geometry().right() + 1), Elapsed->y());
-  Gauge1 = place(new QProgressBar(this), "Gauge1", 50, 70, 217, 23);
-  Gauge1->setRange(0, 100);
-  Gauge1->setValue(0);
-  QPalette bar = Gauge1->palette();
+  Elapsed->move(std::max(Elapsed->x(), ElapsedLabel->geometry().right() + 1), Elapsed->y());
+  ProgressGauge = place(new QProgressBar(this), "Gauge1", 50, 70, 217, 23);
+  ProgressGauge->setRange(0, 100);
+  ProgressGauge->setValue(0);
+  QPalette bar = ProgressGauge->palette();
   bar.setColor(QPalette::Highlight, Qt::red);
-  Gauge1->setPalette(bar);
-  Button1 = place(new QPushButton("Abort", this), "Button1", 112, 100, 89, 33);
-  QFont bold = Button1->font();
+  ProgressGauge->setPalette(bar);
+  EndButton = place(new QPushButton("Abort", this), "Button1", 112, 100, 89, 33);
+  QFont bold = EndButton->font();
   bold.setBold(true);
-  Button1->setFont(bold);
-  connect(Button1, &QPushButton::clicked, this, &TProg32::Button1Click);
+  EndButton->setFont(bold);
+  connect(EndButton, &QPushButton::clicked, this, &TProg32::EndButtonClick);
 
   StepCount = 1;
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -80,7 +81,7 @@ TProg32::TProg32(QWidget* parent)
 
 void TProg32::StartRun() {
   StopRequested = false;
-  Button1->setText("Abort");
+  EndButton->setText("Abort");
   QElapsedTimer clock;
   clock.start();
   const std::int32_t base = FElapsed;
@@ -107,17 +108,17 @@ void TProg32::StartRun() {
         Elapsed->repaint();
         lastSecond = e;
       }
-      Gauge1->setValue(std::clamp(p, 0, 100));
+      ProgressGauge->setValue(std::clamp(p, 0, 100));
     }
   }
 
   StopRequested = true;
   RunFinished = true;
-  Button1->setText("Continue");
-  if (!Interactive) Button1Click();
+  EndButton->setText("Continue");
+  if (!Interactive) EndButtonClick();
 }
 
-void TProg32::Button1Click() {
+void TProg32::EndButtonClick() {
   hide();
   deleteLater();
   ExitRunner(0);
@@ -126,7 +127,7 @@ void TProg32::Button1Click() {
 void TProg32::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
   if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-    Label1->repaint();
+    InProgressLabel->repaint();
     Elapsed->repaint();
   }
 }

@@ -21,16 +21,16 @@ public:
   // runner has ended (Abort, a kernel error, the end of an unattended run).
   void StartRun();
   // Abort while running, Continue afterwards: releases the form and ends the runner with 0.
-  void Button1Click();
+  void EndButtonClick();
 
   std::int32_t FPercent = 0;  // percentage last shown on the gauge
   std::int32_t FElapsed = 0;  // elapsed seconds
 
-  QLabel* Label1;
-  QLabel* Label2;
+  QLabel* InProgressLabel;
+  QLabel* ElapsedLabel;
   QLabel* Elapsed;
-  QProgressBar* Gauge1;
-  QPushButton* Button1;
+  QProgressBar* ProgressGauge;
+  QPushButton* EndButton;
 
 protected:
   void changeEvent(QEvent* event) override;    // FormActivate

@@ -31,9 +31,9 @@ TOnlineWindow::TOnlineWindow(QWidget* parent) : QMainWindow(parent) {
   Control = menuBar()->addMenu("Calculations");
   Control->setObjectName("Control");
   connect(Control, &QMenu::aboutToShow, this, &TOnlineWindow::ControlClick);
-  Start1 = Control->addAction("&Resume QORSIM", this, &TOnlineWindow::Start1Click);
-  Start1->setObjectName("Start1");
-  Start1->setShortcut(Qt::Key_F8);
+  Resume1 = Control->addAction("&Resume QORSIM", this, &TOnlineWindow::Resume1Click);
+  Resume1->setObjectName("Start1");
+  Resume1->setShortcut(Qt::Key_F8);
   Stop1 = Control->addAction("&Stop", this, &TOnlineWindow::Stop1Click);
   Stop1->setObjectName("Stop1");
   Stop1->setShortcut(Qt::Key_F7);
@@ -87,12 +87,12 @@ void TOnlineWindow::DeleteQorsim() {
 
 void TOnlineWindow::UpdateMenuState() {
   Stop1->setEnabled(FRunning);
-  Start1->setEnabled(!FRunning && StopRequested && !RunFinished);
+  Resume1->setEnabled(!FRunning && StopRequested && !RunFinished);
 }
 
 void TOnlineWindow::ControlClick() { UpdateMenuState(); }
 
-void TOnlineWindow::Start1Click() {
+void TOnlineWindow::Resume1Click() {
   if (FRunning || RunnerEnded()) return;
   FRunning = true;
   StopRequested = false;
@@ -171,7 +171,7 @@ void TOnlineWindow::FormKeyDown(int key) {
   if (key == Qt::Key_F7 && FRunning)
     Stop1Click();
   else if (key == Qt::Key_F8 && StopRequested)
-    Start1Click();
+    Resume1Click();
   else if (key == Qt::Key_Shift && !FCursorShown)
     DrawLabels(FLabelPoint, true, false);
 }
@@ -244,7 +244,7 @@ void RunLivePlot() {
   OnlineWindow->show();
   OnlineWindow->Canvas()->setFocus();
   OnlineWindow->RepaintAll();
-  OnlineWindow->Start1Click();
+  OnlineWindow->Resume1Click();
 }
 
 } // namespace qor

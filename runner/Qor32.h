@@ -41,7 +41,7 @@ public:
 
   // The run loop: the first run and every Resume. Returns when the run stops, or when the user
   // keeps the window after the last step; ends the runner otherwise. Never re-enters.
-  void Start1Click();
+  void Resume1Click();
   void Stop1Click();
   void Exit1Click();
   void ControlClick();  // the Calculations menu opens
@@ -89,7 +89,7 @@ public:
   std::vector<std::int32_t> FPointX;  // indexed 1 .. PointCapacity
 
   QMenu* Control;
-  QAction* Start1;
+  QAction* Resume1;
   QAction* Stop1;
   QAction* Exit1;
   QMenu* Background;
@@ -118,8 +118,6 @@ private:
   void PumpEvents();
   void DrawPendingTime();
   void EnsureImage();
-  QColor GridColor() const;
-  QColor TickColor() const;
   void ReadingLineAt(int x);
 
   TPlotCanvas* FCanvas;

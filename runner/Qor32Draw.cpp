@@ -3,6 +3,7 @@
 
 #include "platform/Latin1.h"
 #include "runner/logic/Prog32U.h"
+#include "runner/Qor32Axes.h"
 #include "runner/Qor32Canvas.h"
 #include "runner/logic/Qor32Format.h"
 #include "runner/Qor32Paint.h"
@@ -25,14 +26,6 @@ QPen CurvePen(const QColor& c) {
 }
 
 } // namespace
-
-QColor TOnlineWindow::GridColor() const {
-  return Plot.BlackBackground ? Qt::black : Qt::white;
-}
-
-QColor TOnlineWindow::TickColor() const {
-  return Plot.BlackBackground ? Qt::white : Qt::black;
-}
 
 void TOnlineWindow::EnsureImage() {
   const QSize size = FCanvas->size().expandedTo(QSize(1, 1));
@@ -93,66 +86,19 @@ void TOnlineWindow::RepaintAll() {
 }
 
 void TOnlineWindow::DrawAxeX(QPainter& p) {
-  const std::int64_t divisions = Plot.TimeDivisions;
-  QPen tick(TickColor(), 1);
-  tick.setCosmetic(true);
-  p.setPen(tick);
-  for (std::int64_t t = 1; t <= divisions * TickSubdivisions; ++t) {
-    if (t % TickSubdivisions == 0) continue;
-    const int x = FPlotRect.Left + TickOffset(t, FPlotWidth, divisions * TickSubdivisions);
-    LineTo(p, x, FPlotRect.Bottom - 1, x, FPlotRect.Bottom - PlotXTickLength);
-  }
-  const double pd = Plot.PageSpan();
-  TValueFormat format;
-  ChooseAxisFormat(format, pd / static_cast<double>(divisions), Plot.PageEnd());
-  p.setFont(LabelFont());
-  int lastRight = -999;
-  for (std::int64_t t = 0; t <= divisions; ++t) {
-    const int x = FPlotRect.Left + TickOffset(t, FPlotWidth, divisions);
-    const QString label =
-        Q(FormatValue(format, Plot.PageStart() + pd * static_cast<double>(t) /
-                                                     static_cast<double>(divisions)));
-    const int half = TextWidth(p, label) / 2;
-    if (x - half > lastRight) {
-      TextOut(p, x, FPlotRect.Bottom + 5, label, Qt::black, TextAlign::Center);
-      lastRight = x + half;
-    }
-    if (t > 0 && t < divisions) DottedLine(p, x, FPlotRect.Top, x, FPlotRect.Bottom, GridColor());
-  }
+  DrawTimeAxis(p, FPlotRect, Plot.TimeDivisions, Plot.PageStart(), Plot.PageSpan(),
+               Plot.PageEnd(), Plot.BlackBackground, kPlotAxisStyle);
 }
 
 void TOnlineWindow::DrawAxeY(QPainter& p, int axisNo) {
   const TAxis& axis = Plot.Axes[static_cast<std::size_t>(axisNo - 1)];
   const bool left = axisNo == 1;
-  const std::int64_t divisions = std::max(1, axis.Divisions);
-  QPen tick(TickColor(), 1);
-  tick.setCosmetic(true);
-  p.setPen(tick);
-  for (std::int64_t t = 1; t <= divisions * TickSubdivisions; ++t) {
-    if (t % TickSubdivisions == 0) continue;
-    const int y = FPlotRect.Top + TickOffset(t, FPlotHeight, divisions * TickSubdivisions);
-    if (left)
-      LineTo(p, FPlotRect.Left, y, FPlotRect.Left + PlotYTickLength, y);
-    else
-      LineTo(p, FPlotRect.Right - 1, y, FPlotRect.Right - 1 - PlotYTickLength, y);
-  }
-  TValueFormat format;
-  ChooseAxisFormat(format, (axis.Max - axis.Min) / static_cast<double>(divisions), axis.Max);
-  p.setFont(LabelFont());
-  for (std::int64_t t = 0; t <= divisions; ++t) {
-    const int y = FPlotRect.Bottom - TickOffset(t, FPlotHeight, divisions);
-    const QString label = Q(FormatValue(
-        format, axis.Min + (axis.Max - axis.Min) * static_cast<double>(t) /
-                               static_cast<double>(divisions)));
-    if (left) {
-      const QRect r = TextOut(p, FPlotRect.Left - 5, y - 10, label, Qt::black, TextAlign::Right);
-      FLeftLabelWidth = std::max(FLeftLabelWidth, r.width());
-      if (t > 0 && t < divisions) DottedLine(p, FPlotRect.Left, y, FPlotRect.Right, y, GridColor());
-    } else {
-      const QRect r = TextOut(p, FPlotRect.Right + 4, y - 10, label, Qt::black);
-      FRightLabelWidth = std::max(FRightLabelWidth, r.width());
-    }
-  }
+  // The vertical titles stand beside the widest labels drawn so far.
+  const std::int32_t widest = DrawValueAxis(p, FPlotRect, left, std::max(1, axis.Divisions),
+                                            axis.Min, axis.Max, Plot.BlackBackground,
+                                            kPlotAxisStyle);
+  std::int32_t& width = left ? FLeftLabelWidth : FRightLabelWidth;
+  width = std::max(width, widest);
 }
 
 void TOnlineWindow::DrawTime(QPainter& p, std::int32_t point, double t) {

@@ -58,7 +58,7 @@ bool Initialize(const QString& exePath, const QStringList& args) {
     return false;
   }
 
-  auto backdrop = std::make_unique<TForm1>();
+  auto backdrop = std::make_unique<TBackdrop>();
   backdrop->show();
   Interactive = true;
   const QString deckArg = args.value(0);

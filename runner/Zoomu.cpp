@@ -1,7 +1,7 @@
 #include "runner/Zoomu.h"
 
 #include "platform/Latin1.h"
-#include "runner/logic/Qor32Format.h"
+#include "runner/Qor32Axes.h"
 #include "runner/Qor32Paint.h"
 
 #include <QCloseEvent>
@@ -77,30 +77,14 @@ QImage TZoomWindow::Render() {
 }
 
 void TZoomWindow::DrawAxeX(QPainter& p) {
-  const std::int64_t divisions = plot_.TimeDivisions;
-  p.setPen(Pen(plot_.BlackBackground ? Qt::white : Qt::black));
-  for (std::int64_t t = 1; t <= divisions * TickSubdivisions; ++t) {
-    if (t % TickSubdivisions == 0) continue;
-    const int x = FPlotRect.Left + TickOffset(t, width_, divisions * TickSubdivisions);
-    LineTo(p, x, FPlotRect.Bottom - 1, x, FPlotRect.Bottom - 1 - ZoomXTickLength);
-  }
   const double tmin = plot_.ZoomTimeMin, tmax = plot_.ZoomTimeMax;
-  TValueFormat format;
-  ChooseAxisFormat(format, (tmax - tmin) / static_cast<double>(divisions), tmax);
+  DrawTimeAxis(p, FPlotRect, plot_.TimeDivisions, tmin, tmax - tmin, tmax, plot_.BlackBackground,
+               kZoomAxisStyle);
+  DrawCurveList(p);
+}
+
+void TZoomWindow::DrawCurveList(QPainter& p) {
   p.setFont(LabelFont());
-  const QColor grid = plot_.BlackBackground ? Qt::black : Qt::white;
-  int lastRight = -999;
-  for (std::int64_t t = 0; t <= divisions; ++t) {
-    const int x = FPlotRect.Left + TickOffset(t, width_, divisions);
-    const QString label = toQ(FormatValue(
-        format, tmin + (tmax - tmin) * static_cast<double>(t) / static_cast<double>(divisions)));
-    const int half = TextWidth(p, label) / 2;
-    if (x - half > lastRight) {
-      TextOut(p, x, FPlotRect.Bottom + 5, label, Qt::black, TextAlign::Center);
-      lastRight = x + half;
-    }
-    if (t > 0 && t < divisions) DottedLine(p, x, FPlotRect.Top, x, FPlotRect.Bottom, grid);
-  }
   TextOut(p, 1, 1, "<--Axis", Qt::black);
   int y = 20;
   for (int a = 0; a < 2; ++a) {
@@ -120,34 +104,8 @@ void TZoomWindow::DrawAxeX(QPainter& p) {
 
 void TZoomWindow::DrawAxeY(QPainter& p, int axisNo) {
   const TAxis& axis = plot_.Axes[static_cast<std::size_t>(axisNo - 1)];
-  const bool left = axisNo == 1;
-  const std::int64_t divisions = std::max(1, axis.Divisions);
-  p.setPen(Pen(plot_.BlackBackground ? Qt::white : Qt::black));
-  for (std::int64_t t = 1; t <= divisions * TickSubdivisions; ++t) {
-    if (t % TickSubdivisions == 0) continue;
-    const int y = FPlotRect.Top + TickOffset(t, height_, divisions * TickSubdivisions);
-    if (left)
-      LineTo(p, FPlotRect.Left, y, FPlotRect.Left + ZoomYTickLength, y);
-    else
-      LineTo(p, FPlotRect.Right, y, FPlotRect.Right - 3, y);
-  }
-  TValueFormat format;
-  ChooseAxisFormat(format, (axis.ZoomMax - axis.ZoomMin) / static_cast<double>(divisions),
-                   axis.ZoomMax);
-  p.setFont(LabelFont());
-  const QColor grid = plot_.BlackBackground ? Qt::black : Qt::white;
-  for (std::int64_t t = 0; t <= divisions; ++t) {
-    const int y = FPlotRect.Bottom - TickOffset(t, height_, divisions);
-    const QString label = toQ(FormatValue(
-        format, axis.ZoomMin + (axis.ZoomMax - axis.ZoomMin) * static_cast<double>(t) /
-                                   static_cast<double>(divisions)));
-    if (left) {
-      TextOut(p, FPlotRect.Left - 4, y - 10, label, Qt::black, TextAlign::Right);
-      if (t > 0 && t < divisions) DottedLine(p, FPlotRect.Left, y, FPlotRect.Right, y, grid);
-    } else {
-      TextOut(p, FPlotRect.Right + 4, y - 10, label, Qt::black);
-    }
-  }
+  DrawValueAxis(p, FPlotRect, axisNo == 1, std::max(1, axis.Divisions), axis.ZoomMin,
+                axis.ZoomMax, plot_.BlackBackground, kZoomAxisStyle);
 }
 
 } // namespace qor

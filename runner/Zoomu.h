@@ -27,6 +27,9 @@ protected:
   void closeEvent(QCloseEvent* event) override;
 
 private:
+  // The visible curves' labels in their colours, left axis first, at the window's left edge.
+  void DrawCurveList(QPainter& p);
+
   const TLivePlot& plot_;
   int width_ = 1, height_ = 1;  // of the plot area
 };

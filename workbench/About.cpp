@@ -66,12 +66,12 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
   auto* sun = new QLabel(this);
   sun->setObjectName("Sun");
   sun->setPixmap(sunPicture());
-  Label1 = makeLabel(this, "Label1", Qt::white, 48, false);
-  Label2 = makeLabel(this, "Label2", QColor(192, 192, 192), 19, true);
+  ProgramName = makeLabel(this, "Label1", Qt::white, 48, false);
+  Purpose = makeLabel(this, "Label2", QColor(192, 192, 192), 19, true);
   Version = makeLabel(this, "Version", Qt::white, 16, false);
-  L1632 = makeLabel(this, "L1632", Qt::white, 16, false);
-  Label1->setAlignment(Qt::AlignCenter);
-  Label2->setAlignment(Qt::AlignCenter);
+  Bits = makeLabel(this, "L1632", Qt::white, 16, false);
+  ProgramName->setAlignment(Qt::AlignCenter);
+  Purpose->setAlignment(Qt::AlignCenter);
   Version->setAlignment(Qt::AlignCenter);
   auto* ok = new QPushButton("OK", this);
   ok->setObjectName("OKButton");
@@ -83,12 +83,12 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
   top->addWidget(sun, 0, Qt::AlignLeft | Qt::AlignTop);
   top->addStretch();
   layout->addLayout(top);
-  layout->addWidget(Label1);
-  layout->addWidget(Label2);
+  layout->addWidget(ProgramName);
+  layout->addWidget(Purpose);
   auto* version = new QHBoxLayout;
   version->addStretch();
   version->addWidget(Version);
-  version->addWidget(L1632);
+  version->addWidget(Bits);
   version->addStretch();
   layout->addLayout(version);
   layout->addSpacing(12);
@@ -97,13 +97,13 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
 
 void TAboutBox::FormActivate() {
   if (EditorMode) {
-    Label1->setText("QORPAD");
-    Label2->setText("An Editor Program for QORSIM");
+    ProgramName->setText("QORPAD");
+    Purpose->setText("An Editor Program for QORSIM");
   } else {
-    Label1->setText("QORHUB");
-    Label2->setText("An Environment Program for QORSIM");
+    ProgramName->setText("QORHUB");
+    Purpose->setText("An Environment Program for QORSIM");
   }
-  L1632->setText("32-bit");
+  Bits->setText("32-bit");
   VersionText = "1.80";
   Version->setText(toQ("Version " + VersionText.substr(0, 14) + "    4/26/97"));
 }

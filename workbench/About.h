@@ -17,10 +17,10 @@ public:
   void FormActivate();
 
 private:
-  QLabel* Label1;
-  QLabel* Label2;
+  QLabel* ProgramName;
+  QLabel* Purpose;
   QLabel* Version;
-  QLabel* L1632;
+  QLabel* Bits;
 };
 
 extern TAboutBox* AboutBox;

@@ -38,12 +38,12 @@ TCompiling::TCompiling(QWidget* parent)
     l->setPalette(black);
     return l;
   };
-  label1 = label("label1", "Reading line ");
+  PrefixL = label("label1", "Reading line ");
   LineL = label("LineL", "0");
-  // label1 is right-aligned, so its right edge stays where its text ended at creation.
-  const int right = 63 + label1->sizeHint().width();
-  label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  label1->setGeometry(0, 19, right, label1->sizeHint().height());
+  // PrefixL is right-aligned, so its right edge stays where its text ended at creation.
+  const int right = 63 + PrefixL->sizeHint().width();
+  PrefixL->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  PrefixL->setGeometry(0, 19, right, PrefixL->sizeHint().height());
   LineL->move(140, 19);
   LineL->resize(70, LineL->sizeHint().height());
 
@@ -52,14 +52,14 @@ TCompiling::TCompiling(QWidget* parent)
 }
 
 void TCompiling::Update(int n) {
-  label1->setText(n > 0 ? "Reading line " : "QORSIM Run ");
+  PrefixL->setText(n > 0 ? "Reading line " : "QORSIM Run ");
   LineL->setText(toQ(IntToShortStr(n < 0 ? -static_cast<long long>(n) : n)));
   LineL->repaint();
   QCoreApplication::processEvents();
 }
 
 void TCompiling::FormActivate() {
-  label1->repaint();
+  PrefixL->repaint();
   LineL->repaint();
 }
 

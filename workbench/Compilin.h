@@ -14,7 +14,7 @@ class TCompiling : public QWidget {
 public:
   explicit TCompiling(QWidget* parent = nullptr);
 
-  QLabel* label1;
+  QLabel* PrefixL;
   QLabel* LineL;
 
   // n > 0: "Reading line " n; n <= 0: "QORSIM Run " -n. Then pending events are handled.

@@ -163,13 +163,13 @@ void TImage::paintEvent(QPaintEvent*) {
 TDiagramForm::TDiagramForm(QWidget* parent) : TDocForm(TagDiagram, parent) {
   setObjectName("DiagramForm");
   setWindowTitle("Diagram");
-  ScrollBox1 = new QScrollArea;
-  ScrollBox1->setObjectName("ScrollBox1");
-  ScrollBox1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  ScrollBox = new QScrollArea;
+  ScrollBox->setObjectName("ScrollBox1");
+  ScrollBox->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   Image = new TImage;
   Image->setObjectName("Image");
-  ScrollBox1->setWidget(Image);
-  setWidget(ScrollBox1);
+  ScrollBox->setWidget(Image);
+  setWidget(ScrollBox);
 }
 
 bool TDiagramForm::LoadPicture(const QString& fileName) {

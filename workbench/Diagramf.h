@@ -55,7 +55,7 @@ class TDiagramForm : public TDocForm {
 public:
   explicit TDiagramForm(QWidget* parent = nullptr);
 
-  QScrollArea* ScrollBox1;
+  QScrollArea* ScrollBox;
   TImage* Image;
 
   // Loads the picture by its extension; false (after a message) when it cannot be shown.

@@ -181,7 +181,7 @@ TSetupDlg::TSetupDlg(QWidget* parent) : QDialog(parent) {
   auto* dg = edits(dirs);
   QORSIM = addEdit(dg, label("QORSIM", "QORSIMLabel"), "QORSIM", "C:\\QORSIM14");
   PlanixLabel = label("PLANIX", "PlanixLabel");
-  PLANIXX = addEdit(dg, PlanixLabel, "PLANIXX", "C:\\QORSIM14\\PLANIX");
+  PLANIX = addEdit(dg, PlanixLabel, "PLANIXX", "C:\\QORSIM14\\PLANIX");
   MURAXO = addEdit(dg, label("MURAXO", "MURAXOLabel"), "MURAXO", "C:\\QORSIM14\\ZEV");
   ZEV = addEdit(dg, label("ZEV", "ZEVLabel"), "ZEV", "C:\\QORSIM14\\ZEV");
   TIDEX = addEdit(dg, label("TIDEX", "TIDEXLabel"), "TIDEX", "C:\\QORSIM14\\TIDEX");
@@ -247,7 +247,7 @@ bool TSetupDlg::FormActivate() {
   Build->setText(toQ(RebuildCommand));
   DOSCommand->setText(toQ(UserCommand));
   QORSIM->setText(pathToQ(QorsimDir));
-  PLANIXX->setText(pathToQ(PlanixDir));
+  PLANIX->setText(pathToQ(PlanixDir));
   MURAXO->setText(pathToQ(MuraxoDir));
   TIDEX->setText(pathToQ(TidexDir));
   ZEV->setText(pathToQ(ZevDir));
@@ -291,7 +291,7 @@ void TSetupDlg::ApplyControls() {
   RebuildCommand = cut255(fromQ(Build->text()));
   UserCommand = cut255(fromQ(DOSCommand->text()));
   QorsimDir = cut255(pathFromQ(QORSIM->text()));
-  PlanixDir = cut255(pathFromQ(PLANIXX->text()));
+  PlanixDir = cut255(pathFromQ(PLANIX->text()));
   MuraxoDir = cut255(pathFromQ(MURAXO->text()));
   TidexDir = cut255(pathFromQ(TIDEX->text()));
   ZevDir = cut255(pathFromQ(ZEV->text()));

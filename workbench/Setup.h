@@ -75,7 +75,7 @@ private:
   QLineEdit* DOSCommand;
   QLineEdit* QORSIM;
   QLabel* PlanixLabel;
-  QLineEdit* PLANIXX;
+  QLineEdit* PLANIX;
   QLineEdit* MURAXO;
   QLineEdit* ZEV;
   QLineEdit* TIDEX;

@@ -83,7 +83,7 @@ double LivePlotRun(double& rssBefore, double& rssAfter, int& steps) {
   QCoreApplication::processEvents();
   rssBefore = RssMiB();
   const auto t0 = std::chrono::steady_clock::now();
-  window->Start1Click();  // ends through the exit hook after the last step
+  window->Resume1Click();  // ends through the exit hook after the last step
   const double s = Seconds(t0);
   rssAfter = RssMiB();
   delete window;

@@ -154,6 +154,7 @@ TEST(KernelDemoFiles, ErrTxtGivesEachKernelErrorItsOwnText) {
       {109, "memory"},
       {110, "internal fault"},
       {111, "request it does not know"},
+      {112, "Two files of the run are one and the same file"},
       {201, "The test unit stopped the run"},
   };
   for (const auto& [n, part] : cases) {

@@ -44,9 +44,7 @@ double eval(const std::string& text) {
   auto r = parseExpression(text);
   EXPECT_TRUE(r.error.empty()) << text << ": " << r.error;
   if (!r.expr) return std::nan("");
-  std::vector<ExprNode*> refs;
-  collectReferences(*r.expr, refs);
-  for (ExprNode* n : refs) {
+  for (ExprOp* n : references(*r.expr)) {
     n->slot = n->name == "A" ? 0 : 1;
     n->unitIndex = n->unitNo;
   }
@@ -78,6 +76,29 @@ TEST(KernelExpressions, RejectMalformedText) {
   EXPECT_FALSE(parseExpression(deep).error.empty());
   EXPECT_FALSE(parseExpression(std::string(100000, '-') + "1").error.empty());
   EXPECT_NEAR(eval(std::string(50, '(') + "2" + std::string(50, ')')), 2, 0);
+}
+
+// A chain of terms is read, run and freed in loops: 300 000 terms on one deck line once
+// exhausted the stack of the runner.
+TEST(KernelExpressions, LongFlatChainsTakeNoStack) {
+  auto chain = [](const char* first, const char* op, std::size_t n) {
+    std::string s = first;
+    s.reserve(n * 2);
+    for (std::size_t i = 1; i < n; ++i) s += op;
+    return s;
+  };
+  const std::size_t n = 300000;
+  EXPECT_EQ(eval(chain("1", "+1", n)), 300000.0);
+  EXPECT_EQ(eval(chain("1", "-1", n)), 1.0 - (n - 1));
+  EXPECT_EQ(eval(chain("2", "*1", n)), 2.0);
+  EXPECT_EQ(eval(chain("2", "/1", n)), 2.0);
+  EXPECT_EQ(eval(chain("A", "+B*2", n)), 2.0 + 20.0 * (n - 1));
+  const auto r = parseExpression(chain("1", "+1", n));
+  ASSERT_TRUE(r.expr);
+  EXPECT_EQ(r.expr->stackDepth, 2u);
+  // Arguments beyond a function's bound end the reading at once.
+  EXPECT_NE(parseExpression("MAX(" + chain("1", ",1", n) + ")").error.find("MAX takes 2 or more"),
+            std::string::npos);
 }
 
 TEST(KernelDeckReader, ReadsDecksAsTheEditorAndTheTableRunsWriteThem) {
@@ -182,12 +203,49 @@ TEST(KernelDeckReader, ReportsEachFaultUnderItsLine) {
   }
 }
 
+// What the annotated-deck generator writes: open inputs "n,0", a simulation card whose
+// names the deck's own blocks define again, and LABELS blocks that a dropped label line
+// left short, ahead of the next unit's statements.
+TEST(KernelDeckReader, ReadsWhatTheGeneratorWrites) {
+  Deck d = readDeckText(
+      "EQUATIONS 2\nSTART=24*(DAY-1)+1\nSTEP=  1.0000E+0000\n"   // lines 1-3
+      "CONSTANTS 1\nSTART=0\n"                                     // lines 4-5
+      "SIMULATION START 10 STEP\n"                                  // line 6
+      "UNIT 1 TYPE 65\nPARAMETERS 10\n1 0 0 1 0 1 1 5 0 1\nINPUTS 1\n2,1\n0\n"
+      "LABELS 3\nLag\n*|* a form line\nUNIT 2 TYPE 31\nPARAMETERS 2\n1 1\nINPUTS 3\n3,0 1,0 1,1\n4 5 6\n"
+      "DERIVATIVES 1\n0\nLABELS 2\nY\nCONSTANTS  1\nTAU=2\n");
+  ASSERT_TRUE(d.errors.empty()) << d.errors[0].line << ": " << d.errors[0].text;
+  ASSERT_EQ(d.equations.size(), 3u);
+  EXPECT_EQ(d.equations[0].name, "START");
+  EXPECT_EQ(d.equations[0].text, "0");
+  EXPECT_EQ(d.equations[0].line, 5);
+  EXPECT_TRUE(d.equations[0].constant);
+  EXPECT_EQ(d.equations[2].name, "TAU");
+  ASSERT_EQ(d.units.size(), 2u);
+  EXPECT_EQ(d.units[0].labels, (std::vector<std::string>{"Lag"}));
+  const DeckUnit& lag = d.units[1];
+  ASSERT_EQ(lag.inputs.size(), 3u);
+  EXPECT_FALSE(lag.inputs[0].connected);
+  EXPECT_FALSE(lag.inputs[1].connected);
+  EXPECT_TRUE(lag.inputs[2].connected);
+  EXPECT_EQ(lag.inputs[1].initial.text, "5");
+  EXPECT_EQ(lag.labels, (std::vector<std::string>{"Y"}));
+  ASSERT_EQ(d.notes.size(), 3u);
+  EXPECT_EQ(d.notes[0].line, 5);
+  EXPECT_EQ(d.notes[0].text, "START is defined again; this definition replaces the one in line 2");
+  EXPECT_EQ(d.notes[1].line, 13);
+  EXPECT_NE(d.notes[1].text.find("LABELS 3: only 1 labels follow"), std::string::npos);
+  EXPECT_EQ(d.notes[2].line, 24);
+  EXPECT_NE(d.notes[2].text.find("LABELS 2: only 1 labels follow"), std::string::npos);
+}
+
 TEST(KernelDeckReader, KeywordsAndNamesInAnyLetterCase) {
   Deck d = readDeckText("simulation 0 1 1\nConstants 1\nvol=2\nunit 1 type 31\nparameters 2\nVol 1\nend\n");
   ASSERT_TRUE(d.errors.empty()) << d.errors[0].text;
   EXPECT_EQ(d.equations[0].name, "VOL");
   ASSERT_EQ(d.units.size(), 1u);
-  EXPECT_EQ(d.units[0].params[0].expr->name, "VOL");
+  ASSERT_EQ(d.units[0].params[0].expr->ops.size(), 1u);
+  EXPECT_EQ(d.units[0].params[0].expr->ops[0].name, "VOL");
 }
 
 TEST(KernelFiles, CompanionNamesCutAtTheFirstDotOfTheFileName) {

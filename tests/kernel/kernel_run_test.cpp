@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -142,9 +143,12 @@ TEST_F(KernelRun, LivePlotDeckFillsThePlotSlotsLabelsAndTitles) {
   EXPECT_EQ(std::string(r.titles, 50), "Lag outputs" + std::string(39, ' '));
   EXPECT_EQ(std::string(r.titles + 50, 50), "Slopes, 1/h" + std::string(39, ' '));
   EXPECT_EQ(r.pv[0], 0.0);
-  // The square wave rises at TIME 4, step call 81; the fastest lag follows it.
-  for (int i = 0; i < 100; ++i) ASSERT_EQ(r.step(), 0);
+  // The square wave rises at TIME 4, step call 80; the fastest lag follows it.
+  for (int i = 1; i < 80; ++i) ASSERT_EQ(r.step(), 0);
+  EXPECT_EQ(r.pv[0], 0.0);
+  ASSERT_EQ(r.step(), 0);
   EXPECT_EQ(r.pv[0], 100.0);
+  for (int i = 0; i < 20; ++i) ASSERT_EQ(r.step(), 0);
   EXPECT_GT(r.pv[1], r.pv[9]);
   EXPECT_GT(r.pv[10], 0.0);
 }
@@ -207,6 +211,9 @@ TEST_F(KernelRun, ChecksOfTheWholeDeckAreCountedAsDeckErrors) {
       {sim + "UNIT 1 TYPE 31\nPARAMETERS 2\n0 1\nINPUTS 1\n0,0\n1\nDERIVATIVES 1\n0\n", 1001, "must be above 0"},
       {sim + "UNIT 1 TYPE 31\nPARAMETERS 2\n1 1\nINPUTS 1\n5,1\n1\nDERIVATIVES 1\n0\n", 1001, "does not have"},
       {sim + "UNIT 1 TYPE 31\nPARAMETERS 2\n1 1\nINPUTS 1\n1,3\n1\nDERIVATIVES 1\n0\n", 1001, "has no output 3"},
+      // "n,0" is an open input whatever n is: its initial value is its value.
+      {sim + "UNIT 1 TYPE 31\nPARAMETERS 2\n1 1\nINPUTS 1\n1,0\n1\nDERIVATIVES 1\n0\n", 0, ""},
+      {sim + "UNIT 1 TYPE 31\nPARAMETERS 2\n1 1\nINPUTS 1\n7,0\n1\nDERIVATIVES 1\n0\n", 0, ""},
       {sim + lag + "EQUATIONS 1\nA=[1,5]\n", 1001, "has no output 5"},
       {sim + lag + "EQUATIONS 1\nA=[1,1]\nUNIT 2 TYPE 31\nPARAMETERS 2\nA 1\nINPUTS 1\n0,0\n1\nDERIVATIVES 1\n0\n",
        1001, "must not depend on TIME or on unit outputs"},
@@ -253,11 +260,70 @@ TEST_F(KernelRun, EntryRefusesWhatItCannotRun) {
   std::memset(r.deck, 'A', sizeof r.deck);  // no terminator in 80 bytes
   EXPECT_EQ(r.call(0), 104);
   EXPECT_EQ(r.call(5), 111);
-  // A deck whose name ends in the listing's extension is never overwritten by it.
-  const std::string text = "SIMULATION 0 1 1\n";
-  const fs::path deck = write("KEEP.LST", text);
-  EXPECT_EQ(r.init(deck), 105);
-  EXPECT_EQ(readFile(deck), text);
+}
+
+// The deck and every file the run writes are told apart by what they are on disk: a
+// second name of one file, however it is written or linked, is refused before anything
+// is written to it.
+TEST_F(KernelRun, TwoFilesOfARunThatAreOneFileAreRefused) {
+  const std::string sim = "SIMULATION 0 1 1\n";
+  const std::string printer7 = "UNIT 1 TYPE 25\nPARAMETERS 2\n0 7\nINPUTS 1\nTIME\n0\n";
+  const std::string printer8 = "UNIT 2 TYPE 25\nPARAMETERS 2\n0 8\nINPUTS 1\nTIME\n0\n";
+  const std::string plotter = "UNIT 3 TYPE 65\nPARAMETERS 10\n1 0 0 1 0 1 1 5 0 1\nINPUTS 1\nTIME\n0\n";
+  struct Case {
+    const char* deck;  // relative to the case's directory
+    std::string text;
+    std::function<void(const fs::path& dir)> links;
+    int32_t code;
+    const char* first;  // both named in the listing, unless the listing is the deck
+    const char* second;
+  };
+  const auto none = [](const fs::path&) {};
+  const Case cases[] = {
+      {"T.DCK", "ASSIGN ./T.DCK 7\n" + sim + printer7, none, 112, "the output file of UNIT 1", "the deck"},
+      {"sub/T.DCK", "ASSIGN ../sub/T.DCK 7\n" + sim + printer7, none, 112, "the output file of UNIT 1", "the deck"},
+      {"T.DCK", "ASSIGN LINK.OUT 7\n" + sim + printer7,
+       [](const fs::path& d) { fs::create_symlink("T.DCK", d / "LINK.OUT"); }, 112, "LINK.OUT", "the deck"},
+      {"T.DCK", "ASSIGN HARD.OUT 7\n" + sim + printer7,
+       [](const fs::path& d) { fs::create_hard_link(d / "T.DCK", d / "HARD.OUT"); }, 112, "HARD.OUT", "the deck"},
+      {"REAL/T.DCK", "ASSIGN ../LINKED/T.DCK 7\n" + sim + printer7,
+       [](const fs::path& d) { fs::create_directory_symlink("REAL", d / "LINKED"); }, 112,
+       "the output file of UNIT 1", "the deck"},
+      {"KEEP.LST", sim, none, 112, nullptr, nullptr},
+      {"T.DCK", sim, [](const fs::path& d) { fs::create_symlink("T.DCK", d / "T.LST"); }, 112, nullptr, nullptr},
+      {"T.DCK", "ASSIGN T.LST 7\n" + sim + printer7, none, 112, "the output file of UNIT 1", "the listing"},
+      {"T.DCK", "ASSIGN T.PLT 7\n" + sim + printer7 + plotter, none, 112, "the result file", "the output file of UNIT 1"},
+      {"T.DCK", "ASSIGN A.OUT 7\nASSIGN ./A.OUT 8\n" + sim + printer7 + printer8, none, 112,
+       "the output file of UNIT 2", "the output file of UNIT 1"},
+      // A link to a file that the run creates under its other name.
+      {"T.DCK", "ASSIGN D.OUT 7\nASSIGN NEW.OUT 8\n" + sim + printer7 + printer8,
+       [](const fs::path& d) { fs::create_symlink("NEW.OUT", d / "D.OUT"); }, 112, "the output file of UNIT 2",
+       "the output file of UNIT 1"},
+      {"T.DCK", "ASSIGN OTHER.OUT 7\n" + sim + printer7 + plotter, none, 0, nullptr, nullptr},
+      {"T.DCK", "ASSIGN /dev/null 7\n" + sim + printer7, none, 0, nullptr, nullptr},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    const fs::path dir = dir_ / ("case" + std::to_string(++n));
+    const fs::path deck = write((fs::path(dir.filename()) / c.deck).string(), c.text);
+    c.links(dir);
+    KernelCalls r;
+    const std::string trace = std::to_string(n) + ": " + c.text;
+    EXPECT_EQ(r.init(deck), c.code) << trace << listing(deck);
+    EXPECT_EQ(readFile(deck), c.text) << trace;
+    if (c.first) {
+      const std::string lst = listing(deck);
+      const std::size_t first = lst.find(c.first), second = lst.find(std::string(" and ") + c.second);
+      EXPECT_TRUE(contains(lst, "*** Error 112: ")) << trace << lst;
+      EXPECT_TRUE(first != std::string::npos && second != std::string::npos && first < second) << trace << lst;
+    }
+    if (c.code != 0) {
+      EXPECT_EQ(r.step(), 107) << trace;
+    } else {
+      EXPECT_EQ(r.runAll(), 0) << trace << listing(deck);
+    }
+    EXPECT_EQ(readFile(deck), c.text) << trace;
+  }
 }
 
 TEST_F(KernelRun, TestUnitFailsWithItsNumberAtItsStep) {
@@ -266,9 +332,9 @@ TEST_F(KernelRun, TestUnitFailsWithItsNumberAtItsStep) {
   ASSERT_EQ(r.init(deck), 0) << listing(deck);
   for (int i = 1; i < 25; ++i) ASSERT_EQ(r.step(), 0) << i;
   EXPECT_EQ(r.step(), 201);
-  EXPECT_TRUE(contains(listing(deck), "*** Error 201 at time step 25 (time 2.4 h)"));
+  EXPECT_TRUE(contains(listing(deck), "*** Error 201 at time step 25 (time 2.5 h)"));
   EXPECT_EQ(r.step(), 107);
-  EXPECT_EQ(fileLines(dir_ / "FAIL.PLT").size(), 2u + 24u);  // the rows of the steps made
+  EXPECT_EQ(fileLines(dir_ / "FAIL.PLT").size(), 2u + 25u);  // the start and the 24 steps made
 
   // A new initialise call starts the run afresh; step 0 fails the initialise call itself.
   ASSERT_EQ(r.init(deck), 0);
@@ -284,10 +350,21 @@ TEST_F(KernelRun, ValueThatIsNotFiniteStopsTheRunWithItsTime) {
                               "EQUATIONS 1\nX=1/(TIME-1)\nSIMULATION 0 2 0.5\n"
                               "UNIT 1 TYPE 25\nPARAMETERS 2\n0 7\nINPUTS 1\nX\n0\nEND\n");
   ASSERT_EQ(r.init(deck), 0) << listing(deck);
-  EXPECT_EQ(r.step(), 0);
-  EXPECT_EQ(r.step(), 0);
-  EXPECT_EQ(r.step(), 108);
+  EXPECT_EQ(r.step(), 0);    // 0.5 h
+  EXPECT_EQ(r.step(), 108);  // 1 h
   EXPECT_TRUE(contains(listing(deck), "Error 108 at time 1 h: the equation X"));
+  EXPECT_EQ(r.step(), 107);
+
+  // One step past the stop time a value may fail: the plot keeps those of the stop time.
+  const fs::path root = write("ROOT.DCK",
+                              "EQUATIONS 1\nX=SQRT(2-TIME)\nSIMULATION 0 2 1\n"
+                              "UNIT 1 TYPE 65\nPARAMETERS 10\n1 0 0 2 0 1 1 5 0 1\nINPUTS 1\nX\n0\nEND\n");
+  ASSERT_EQ(r.init(root), 0) << listing(root);
+  ASSERT_EQ(r.runAll(), 0) << listing(root);
+  EXPECT_EQ(r.pv[0], 0.0);
+  EXPECT_TRUE(contains(listing(root), "Note: one step past the stop time, at 3 h, the equation X is not a finite"));
+  EXPECT_TRUE(contains(listing(root), "Run completed: 3 time steps, last time 2 h."));
+  EXPECT_EQ(fileLines(dir_ / "ROOT.PLT").size(), 2u + 3u);
 }
 
 // dY/dt = (K X - Y) / TAU and the tank's C dT/dt = m cp (Tin - T) + UA (Ta - T) + P
@@ -318,7 +395,7 @@ TEST_F(KernelRun, DerivativeModelsMeetTheirClosedForms) {
     double worst = 0.0;
     for (int32_t i = 1; i <= total; ++i) {
       ASSERT_EQ(r.step(), 0);
-      const double t = (i - 1) * r.rp[2];
+      const double t = i * r.rp[2];
       const double exact = c.yInf + (c.y0 - c.yInf) * std::exp(-t / c.tau);
       worst = std::max(worst, std::abs(r.pv[0] - exact));
     }
@@ -403,14 +480,60 @@ TEST_F(KernelRun, TimingDeckResultFileHoldsOneRowPerStep) {
   EXPECT_EQ(fileLines(dir_ / "TIMING.OUT").size(), 2u + 366u);
 }
 
+// Step call i delivers the values at start + i x step and the initialise call those at
+// the start. The files hold one row per time from start to stop; the runner's last call
+// lies one step past the stop and writes none. The test unit's output is the number of
+// the call that made its row.
+TEST_F(KernelRun, StepCallsDeliverTheValuesOfTheirTimes) {
+  const fs::path deck = write("TIMES.DCK",
+                              "EQUATIONS 1\nX=10*TIME\nSIMULATION 1 3 0.5\n"
+                              "UNIT 1 TYPE 19\nPARAMETERS 1\n0\n"
+                              "UNIT 2 TYPE 31\nPARAMETERS 2\n2 1\nINPUTS 1\n0,0\n3\nDERIVATIVES 1\n0\n"
+                              "UNIT 3 TYPE 25\nPARAMETERS 2\n0 7\nINPUTS 3\nX 1,1 2,1\n0 0 0\n"
+                              "UNIT 4 TYPE 65\nPARAMETERS 10\n3 0 0 100 0 1 1 5 0 1\nINPUTS 3\nX 1,1 2,1\n0 0 0\n"
+                              "END\n");
+  KernelCalls r;
+  ASSERT_EQ(r.init(deck), 0) << listing(deck);
+  ASSERT_EQ(r.stepTotal(), 5);
+  auto lag = [](double t) { return 3.0 * (1.0 - std::exp(-(t - 1.0) / 2.0)); };
+  EXPECT_EQ(r.pv[0], 10.0);
+  EXPECT_EQ(r.pv[1], 0.0);
+  EXPECT_EQ(r.pv[2], 0.0);
+  for (int i = 1; i <= 5; ++i) {
+    ASSERT_EQ(r.step(), 0) << i;
+    const double t = 1.0 + 0.5 * i;
+    EXPECT_DOUBLE_EQ(r.pv[0], 10.0 * t) << i;
+    EXPECT_EQ(r.pv[1], i);
+    EXPECT_NEAR(r.pv[2], lag(t), 1e-6) << i;
+  }
+  EXPECT_TRUE(contains(listing(deck), "Run completed: 5 time steps, last time 3 h."));
+
+  const ResultFile plt = readResult(dir_ / "TIMES.PLT");
+  const auto out = fileLines(dir_ / "TIMES.O7");
+  ASSERT_EQ(plt.rows.size(), 5u);
+  ASSERT_EQ(out.size(), 2u + 5u);
+  for (std::size_t k = 0; k < 5; ++k) {
+    const double t = 1.0 + 0.5 * static_cast<double>(k);
+    std::vector<double> printed;
+    for (const auto& w : tokens(out[2 + k], false)) printed.push_back(qork::parseReal(w).value_or(-1.0));
+    for (const auto& row : {plt.rows[k], printed}) {
+      ASSERT_EQ(row.size(), 4u);
+      EXPECT_DOUBLE_EQ(row[0], t) << k;
+      EXPECT_DOUBLE_EQ(row[1], 10.0 * t) << k;
+      EXPECT_EQ(row[2], static_cast<double>(k)) << k;
+      EXPECT_NEAR(row[3], lag(t), 1e-5) << k;
+    }
+  }
+}
+
 TEST_F(KernelRun, FilesAreOnDiskAfterEveryStep) {
   KernelCalls r;
   const fs::path deck = demo("LIVEPLOT.DCK");
   ASSERT_EQ(r.init(deck), 0);
-  EXPECT_EQ(fileLines(dir_ / "LIVEPLOT.PLT").size(), 2u);
+  EXPECT_EQ(fileLines(dir_ / "LIVEPLOT.PLT").size(), 3u);
   for (int i = 1; i <= 5; ++i) {
     ASSERT_EQ(r.step(), 0);
-    EXPECT_EQ(fileLines(dir_ / "LIVEPLOT.PLT").size(), 2u + i);
+    EXPECT_EQ(fileLines(dir_ / "LIVEPLOT.PLT").size(), 3u + i);
   }
 }
 
@@ -540,4 +663,69 @@ TEST_F(KernelRun, DriverRunsDecksAndReportsTheResultCode) {
   }
   EXPECT_EQ(drive({"--lib", (dir_ / "none.so").string(), demo("DEMO.DCK").string()}).exitCode, 2);
   EXPECT_EQ(drive({}).exitCode, 2);
+}
+
+// However long a deck line or however large a deck, the kernel reads and runs it; a
+// crash in the library would end the runner. The long line runs through the driver, so
+// that a crash shows as its exit.
+TEST_F(KernelRun, LongExpressionsAndLargeDecksRun) {
+  const std::size_t terms = 300000;
+  std::string sum = "1", difference = "1";
+  for (std::size_t i = 1; i < terms; ++i) {
+    sum += "+1";
+    difference += "-1";
+  }
+  const fs::path deck = write("LONG.DCK", "EQUATIONS 2\nA=" + sum + "\nB=" + difference +
+                                              "\nSIMULATION 0 1 1\nUNIT 1 TYPE 25\nPARAMETERS 2\n0 7\n"
+                                              "INPUTS 2\nA B\n0 0\nEND\n");
+  const Outcome o = drive({deck.string()});
+  ASSERT_EQ(o.exitCode, 0) << o.out;
+  const auto rows = fileLines(dir_ / "LONG.O7");
+  ASSERT_EQ(rows.size(), 2u + 2u);
+  EXPECT_EQ(tokens(rows[3], false), (std::vector<std::string>{"1.000000E+00", "3.000000E+05", "-2.999980E+05"}));
+
+  // 100 000 equations, each naming the one below it, and 100 000 units.
+  const int n = 100000;
+  std::string text = "EQUATIONS " + std::to_string(n) + "\n";
+  for (int i = 1; i < n; ++i) text += "E" + std::to_string(i) + "=E" + std::to_string(i + 1) + "+1\n";
+  text += "E" + std::to_string(n) + "=TIME\nSIMULATION 0 2 1\n";
+  for (int i = 1; i <= n; ++i) text += "UNIT " + std::to_string(i) + " TYPE 14\nPARAMETERS 3\n0 0 " + std::to_string(i) + "\n";
+  text += "UNIT " + std::to_string(n + 1) + " TYPE 65\nPARAMETERS 10\n2 0 0 1 0 1 1 5 0 0\nINPUTS 2\nE1 " +
+          std::to_string(n) + ",1\n0 0\nEND\n";
+  const fs::path large = write("LARGE.DCK", text);
+  KernelCalls r;
+  ASSERT_EQ(r.init(large), 0) << readFile(dir_ / "LARGE.LST").substr(0, 2000);
+  EXPECT_EQ(r.pv[0], n - 1.0);
+  EXPECT_EQ(r.pv[1], n);
+  ASSERT_EQ(r.runAll(), 0);
+  EXPECT_EQ(r.pv[0], n + 2.0);
+}
+
+// An annotated deck as the generator writes it, with the header and the simulation card:
+// the deck's own block defines START, STOP and STEP again, the unit keeps its open input
+// "1,0", and the plotter's LABELS block lost its last line (a label that holds "end").
+TEST_F(KernelRun, AnnotatedDeckOfTheGeneratorRuns) {
+  fs::copy_file(fs::path(QOR_FIXTURES_DIR) / "kernel" / "SIMCARD.QPD", dir_ / "SIMCARD.QPD");
+  const fs::path deck = dir_ / "SIMCARD.QPD";
+  KernelCalls r;
+  ASSERT_EQ(r.init(deck), 0) << listing(deck);
+  EXPECT_EQ(r.rp[0], 0.0);
+  EXPECT_EQ(r.rp[1], 48.0);
+  EXPECT_EQ(r.rp[2], 0.5);
+  const auto lines = fileLines(fs::path(qork::companionBase(deck.string()) + ".LST"));
+  auto noteUnder = [&](const std::string& echo, const std::string& note) {
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+      if (lines[i] == echo) return lines[i + 1] == "        Note: " + note;
+    return false;
+  };
+  EXPECT_TRUE(noteUnder("    30  START=0", "START is defined again; this definition replaces the one in line 23."));
+  EXPECT_TRUE(noteUnder("    31  STOP=48", "STOP is defined again; this definition replaces the one in line 24."));
+  EXPECT_TRUE(noteUnder("    32  STEP=0.5", "STEP is defined again; this definition replaces the one in line 19."));
+  EXPECT_TRUE(noteUnder("    45  LABELS 4", "LABELS 4: only 3 labels follow; the others keep their default names."));
+  EXPECT_EQ(std::string(r.titles, 12), "Lag and load");
+  EXPECT_EQ(std::string(r.titles + 50, 50), std::string(50, ' '));
+  ASSERT_EQ(r.runAll(), 0) << listing(deck);
+  // The lag of time constant TAU = 2 h follows its open input's value 3.
+  EXPECT_NEAR(r.pv[0], 3.0 * (1.0 - std::exp(-48.5 / 2.0)), 1e-6);
+  EXPECT_EQ(readResult(dir_ / "SIMCARD.PLT").rows.size(), 97u);
 }

@@ -9,15 +9,21 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QFile>
 #include <QImage>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <charconv>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <random>
+#include <sstream>
+#include <string>
+#include <vector>
 
 using namespace qor;
 
@@ -96,7 +102,7 @@ protected:
   // Runs to the end and keeps the window (No to the completion question).
   void RunAndKeep(ScriptedInteraction& script) {
     script.expectMessage(mrNo, "Calculations completed!   Exit the program?");
-    window->Start1Click();
+    window->Resume1Click();
     ASSERT_FALSE(RunnerEnded());
   }
 
@@ -121,7 +127,7 @@ TEST_F(LivePlotWindow, PageQuestionsThenCompletionQuestionAgainOnF8) {
     ScriptedInteraction script;
     for (int q = 0; q < c.questions; ++q) script.expectMessage(mrYes, "Continue calculations?");
     script.expectMessage(mrNo, "Calculations completed!   Exit the program?");
-    window->Start1Click();
+    window->Resume1Click();
     EXPECT_TRUE(script.failures.empty()) << script.failures.front();
     EXPECT_TRUE(script.scriptDone());
     EXPECT_EQ(fake.steps, static_cast<int>(c.stop) + 1);
@@ -129,7 +135,7 @@ TEST_F(LivePlotWindow, PageQuestionsThenCompletionQuestionAgainOnF8) {
     EXPECT_TRUE(RunFinished);
     EXPECT_TRUE(StopRequested);
     EXPECT_FALSE(RunnerEnded());
-    EXPECT_FALSE(window->Start1->isEnabled());
+    EXPECT_FALSE(window->Resume1->isEnabled());
     EXPECT_FALSE(window->Stop1->isEnabled());
     ASSERT_FALSE(script.records.empty());
     const MessagePrompt& last = script.records.back().message;
@@ -158,13 +164,13 @@ TEST_F(LivePlotWindow, NoAtPageEndThenResumeStartsTheNextPageFirst) {
   Open();
   ScriptedInteraction script;
   script.expectMessage(mrNo, "Continue calculations?");
-  window->Start1Click();
+  window->Resume1Click();
   EXPECT_EQ(fake.steps, 2);
   EXPECT_EQ(window->Plot.PageNo, 1);
   EXPECT_EQ(window->Plot.PointIndex, 3);  // the full page stays on screen
   EXPECT_TRUE(StopRequested);
   EXPECT_FALSE(window->Running());
-  EXPECT_TRUE(window->Start1->isEnabled());
+  EXPECT_TRUE(window->Resume1->isEnabled());
   EXPECT_FALSE(window->Stop1->isEnabled());
 
   int pageAtStep3 = 0, pointAtStep3 = 0;
@@ -176,7 +182,7 @@ TEST_F(LivePlotWindow, NoAtPageEndThenResumeStartsTheNextPageFirst) {
   };
   for (int q = 0; q < 3; ++q) script.expectMessage(mrYes, "Continue calculations?");
   script.expectMessage(mrYes, "Calculations completed!");
-  window->Start1Click();
+  window->Resume1Click();
   EXPECT_EQ(pageAtStep3, 2);
   EXPECT_EQ(pointAtStep3, 1);
   EXPECT_EQ(fake.steps, 10);
@@ -194,16 +200,16 @@ TEST_F(LivePlotWindow, StopThenResumeNeverReentersAndLosesNoStep) {
     if (step == 5)
       for (int n = 0; n < 3; ++n) Later([&] { window->Stop1Click(); });
     if (step == 7) {
-      resumeEnabledInRun = window->Start1->isEnabled();
+      resumeEnabledInRun = window->Resume1->isEnabled();
       stopEnabledInRun = window->Stop1->isEnabled();
-      window->Start1Click();             // Resume while the loop runs
+      window->Resume1Click();            // Resume while the loop runs
       window->FormKeyDown(Qt::Key_F8);   // and its key
       stepsAfterReentry = fake.steps;
     }
   };
-  window->Start1Click();
+  window->Resume1Click();
   EXPECT_EQ(fake.steps, 5);
-  EXPECT_TRUE(window->Start1->isEnabled());
+  EXPECT_TRUE(window->Resume1->isEnabled());
   window->Stop1Click();
   window->Stop1Click();
   ScriptedInteraction script;
@@ -223,7 +229,7 @@ TEST_F(LivePlotWindow, UnattendedRunAsksNothingAndEnds) {
   Interactive = false;
   Open();
   ScriptedInteraction script;
-  window->Start1Click();
+  window->Resume1Click();
   EXPECT_EQ(fake.steps, 10);
   EXPECT_EQ(RunnerExitCode(), 0);
   EXPECT_TRUE(script.records.empty());
@@ -234,7 +240,7 @@ TEST_F(LivePlotWindow, KernelErrorEndsWithCodeOne) {
   Open();
   ScriptedInteraction script;
   script.expectMessage(mrOk, "Check the listing file for more information!");
-  window->Start1Click();
+  window->Resume1Click();
   EXPECT_EQ(fake.steps, 3);
   EXPECT_EQ(RunnerExitCode(), 1);
   EXPECT_TRUE(script.scriptDone());
@@ -248,7 +254,7 @@ TEST_F(LivePlotWindow, ExitInTheMiddleOfARun) {
     if (step == 4) Later([&] { window->Exit1Click(); });
   };
   ScriptedInteraction script;
-  window->Start1Click();
+  window->Resume1Click();
   EXPECT_EQ(fake.steps, 4);
   EXPECT_EQ(RunnerExitCode(), 0);
   EXPECT_TRUE(script.records.empty());
@@ -264,7 +270,7 @@ TEST_F(LivePlotWindow, AboutDuringARunPausesAndWhileStoppedShowsTheBox) {
     if (step == 2) Later([&] { window->About1Click(); });
   };
   ScriptedInteraction script;
-  window->Start1Click();
+  window->Resume1Click();
   EXPECT_EQ(fake.steps, 2);
   EXPECT_TRUE(StopRequested);
   EXPECT_TRUE(script.records.empty());
@@ -517,4 +523,104 @@ TEST_F(LivePlotWindow, OddKernelValuesAndATinyWindowDoNoHarm) {
   EXPECT_TRUE(script.failures.empty());
 }
 
+// The demo kernel with its live plot deck, as a run shows it: the square wave rises at 4 h,
+// so its rise stands in the pixel column of 4 h on the first page, and the reading line there
+// shows the time and the values of the result file's row of that time.
+class LivePlotWithDemoKernel : public testing::Test {
+protected:
+  void TearDown() override {
+    window.reset();
+    if (KernelLib) KernelLib->unload();
+    KernelLib.reset();
+    KernelProc = nullptr;
+    SetExitHookForTests(false);
+  }
+  // The result file's rows: time first, then the plotted values.
+  static std::vector<std::vector<double>> ResultRows(const QString& path) {
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    std::vector<std::vector<double>> rows;
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    for (qsizetype i = 2; i < lines.size(); ++i) {
+      std::istringstream words(lines[i].trimmed().toStdString());
+      std::vector<double> row;
+      for (std::string w; words >> w;) {
+        double v = 0;
+        std::from_chars(w.data(), w.data() + w.size(), v);
+        row.push_back(v);
+      }
+      if (!row.empty()) rows.push_back(row);
+    }
+    return rows;
+  }
+
+  QTemporaryDir dir;
+  std::unique_ptr<TOnlineWindow> window;
+};
+
+TEST_F(LivePlotWithDemoKernel, SwitchStandsAtItsTimeAndTheReadingLineAgreesWithTheResultFile) {
+  const QString deck = dir.filePath("LIVEPLOT.DCK");
+  ASSERT_TRUE(QFile::copy(QOR_DEMO_DIR "/LIVEPLOT.DCK", deck));
+  ASSERT_EQ(BindKernel(QOR_DEMO_DIR), BindResult::Bound);
+  ASSERT_TRUE(SetDeckName(deck.toStdString()));
+  SetExitHookForTests(true);
+  Interactive = true;
+  KernelInit();
+  ASSERT_EQ(InitError, 0);
+  bool shift = false;
+  window = std::make_unique<TOnlineWindow>();
+  window->ShiftPressed = [&] { return shift; };
+  window->PumpIntervalNs = 0;
+  window->InitQorsim();
+  window->Canvas()->resize(800, 600);
+  window->RepaintAll();
+  ScriptedInteraction script;
+  script.expectMessage(mrNo, "Continue calculations?");  // the first page stays on screen
+  window->Resume1Click();
+  ASSERT_TRUE(script.scriptDone());
+  ASSERT_TRUE(script.failures.empty()) << script.failures.front();
+  window->White1Click();
+  const TLivePlot& plot = window->Plot;
+  ASSERT_EQ(plot.PageNo, 1);
+
+  const auto rows = ResultRows(dir.filePath("LIVEPLOT.PLT"));
+  ASSERT_GT(rows.size(), 100u);
+  std::size_t rise = 0;
+  while (rise < rows.size() && rows[rise][1] < 50) ++rise;
+  ASSERT_LT(rise, rows.size());
+  const double riseTime = rows[rise][0];
+  EXPECT_DOUBLE_EQ(riseTime, 4.0);
+
+  // The first pixel of the square wave's colour on the line of its high value lies in the
+  // column of the rise's time.
+  const TAxis& left = plot.Axes[0];
+  const int column = window->FPlotRect.Left +
+      static_cast<int>((riseTime - plot.PageStart()) / plot.PageSpan() * window->FPlotWidth);
+  const int high = ValueY(window->FPlotRect.Bottom, window->FPlotHeight, 100, left.Min, left.Max);
+  const QRgb square = left.Pens[0].rgb() & 0xFFFFFF;
+  int first = -1;
+  for (int x = window->FPlotRect.Left; x < window->FPlotRect.Right && first < 0; ++x)
+    if (rgb(window->Image(), x, high) == square) first = x;
+  EXPECT_EQ(first, column);
+
+  // The reading line at that column: the time and every value of the row of that time.
+  shift = true;
+  window->WMMouseMove(column, 300, Qt::ShiftModifier, Qt::NoButton);
+  ASSERT_TRUE(window->FCursorShown);
+  const std::int32_t point = window->FLabelPoint;
+  const double t = plot.PointTime(point);
+  EXPECT_DOUBLE_EQ(t, riseTime);
+  const auto row = std::find_if(rows.begin(), rows.end(),
+                                [&](const std::vector<double>& r) { return std::abs(r[0] - t) < 1e-9; });
+  ASSERT_NE(row, rows.end());
+  for (int a = 0; a < 2; ++a)
+    for (int j = 0; j < plot.Axes[a].CurveCount; ++j) {
+      const double file = (*row)[1 + plot.VariableIndex(a, j)];
+      EXPECT_NEAR(plot.Axes[a].Point(j, point), file, 1e-6 * std::max(1.0, std::abs(file)))
+          << "axis " << a << ", curve " << j;
+    }
+  shift = false;
+}
+
 } // namespace
+

@@ -88,8 +88,8 @@ TEST_F(RunnerRun, OptionWordOnlyInTheSecondArgument) {
     } else {
       EXPECT_EQ(code, kKeepRunning);  // waits for Continue
       ASSERT_TRUE(Prog32);
-      EXPECT_EQ(Prog32->Button1->text(), "Continue");
-      Prog32->Button1->click();
+      EXPECT_EQ(Prog32->EndButton->text(), "Continue");
+      Prog32->EndButton->click();
       EXPECT_EQ(RunnerExitCode(), 0);
     }
     EXPECT_EQ(stepsLogged(), 3);
@@ -127,7 +127,7 @@ TEST_F(RunnerRun, DeckFromTheDialogRunsInteractively) {
   EXPECT_EQ(run({""}), kKeepRunning);  // an empty first argument asks as well
   EXPECT_TRUE(Interactive);
   ASSERT_TRUE(Prog32);
-  Prog32->Button1->click();
+  Prog32->EndButton->click();
   EXPECT_EQ(RunnerExitCode(), 0);
   // The dialog made the chosen deck's directory current, as the file dialogs do.
   EXPECT_EQ(inst.log().value(0), "init " + inst.path("other") + " " + deck);
@@ -277,9 +277,9 @@ TEST_F(RunnerRun, ProgressFormLooksAsDesigned) {
     EXPECT_EQ(w->geometry(), c.rect) << c.name;
   }
   // The two text labels size themselves to their text and stay inside the form.
-  EXPECT_EQ(form->Label1->pos(), QPoint(38, 14));
-  EXPECT_EQ(form->Label2->pos(), QPoint(50, 44));
-  for (QLabel* l : {form->Label1, form->Label2}) {
+  EXPECT_EQ(form->InProgressLabel->pos(), QPoint(38, 14));
+  EXPECT_EQ(form->ElapsedLabel->pos(), QPoint(50, 44));
+  for (QLabel* l : {form->InProgressLabel, form->ElapsedLabel}) {
     EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text().trimmed()));
     EXPECT_LE(l->geometry().right(), form->width());
   }
@@ -287,18 +287,18 @@ TEST_F(RunnerRun, ProgressFormLooksAsDesigned) {
   EXPECT_EQ(form->Elapsed->size(), QSize(107, 19));
   EXPECT_EQ(form->Elapsed->y(), 44);
   EXPECT_GE(form->Elapsed->x(), 160);
-  EXPECT_GT(form->Elapsed->x(), form->Label2->geometry().right());
-  EXPECT_EQ(form->Label1->text(), "Calculations in progress..");
-  EXPECT_TRUE(form->Label1->font().bold());
-  EXPECT_EQ(form->Label1->font().pixelSize(), 19);
-  EXPECT_EQ(form->Label2->text(), "Elapsed time = ");
+  EXPECT_GT(form->Elapsed->x(), form->ElapsedLabel->geometry().right());
+  EXPECT_EQ(form->InProgressLabel->text(), "Calculations in progress..");
+  EXPECT_TRUE(form->InProgressLabel->font().bold());
+  EXPECT_EQ(form->InProgressLabel->font().pixelSize(), 19);
+  EXPECT_EQ(form->ElapsedLabel->text(), "Elapsed time = ");
   EXPECT_EQ(form->Elapsed->text(), "0 sec");  // a run within the first second keeps 0
-  EXPECT_TRUE(form->Button1->font().bold());
+  EXPECT_TRUE(form->EndButton->font().bold());
   EXPECT_TRUE(RunFinished);
   EXPECT_TRUE(StopRequested);
   EXPECT_FALSE(form->close());  // its frame cannot close it
   EXPECT_FALSE(RunnerEnded());
-  form->Button1->click();
+  form->EndButton->click();
   EXPECT_EQ(RunnerExitCode(), 0);
 }
 
@@ -308,7 +308,7 @@ TEST_F(RunnerRun, GaugeMovesOnlyWithAWholePercent) {
   QTimer attach;  // the form exists once the run has started
   attach.setSingleShot(true);
   QObject::connect(&attach, &QTimer::timeout, [&] {
-    QObject::connect(Prog32->Gauge1, &QProgressBar::valueChanged,
+    QObject::connect(Prog32->ProgressGauge, &QProgressBar::valueChanged,
                      [&](int v) { changes.emplace_back(StepCount - 1, v); });
   });
   attach.start(0);
@@ -318,9 +318,9 @@ TEST_F(RunnerRun, GaugeMovesOnlyWithAWholePercent) {
   EXPECT_EQ(changes[1], std::make_pair(5, 2));  // step 4: 2.5 still rounds to 2; step 5: 3
   EXPECT_EQ(changes.back(), std::make_pair(198, 99));
   EXPECT_EQ(changes.size(), 99u);               // once per whole percent
-  EXPECT_EQ(Prog32->Gauge1->value(), 99);       // 201 / 200: 100.5 rounds to 100, minus 1
+  EXPECT_EQ(Prog32->ProgressGauge->value(), 99);  // 201 / 200: 100.5 rounds to 100, minus 1
   EXPECT_EQ(Prog32->FPercent, 99);
-  EXPECT_EQ(Prog32->Button1->text(), "Continue");
+  EXPECT_EQ(Prog32->EndButton->text(), "Continue");
 }
 
 TEST_F(RunnerRun, SingleStepShowsAFullGauge) {
@@ -328,8 +328,8 @@ TEST_F(RunnerRun, SingleStepShowsAFullGauge) {
   ASSERT_EQ(run({inst.deck()}), kKeepRunning);
   EXPECT_EQ(StepTotal, 1);
   EXPECT_EQ(Prog32->FPercent, 199);
-  EXPECT_EQ(Prog32->Gauge1->value(), 100);
-  EXPECT_EQ(Prog32->Button1->text(), "Continue");
+  EXPECT_EQ(Prog32->ProgressGauge->value(), 100);
+  EXPECT_EQ(Prog32->EndButton->text(), "Continue");
 }
 
 TEST_F(RunnerRun, AbortEndsWithZeroAfterTheStepUnderWay) {
@@ -342,9 +342,9 @@ TEST_F(RunnerRun, AbortEndsWithZeroAfterTheStepUnderWay) {
     abort.setInterval(0);
     QObject::connect(&abort, &QTimer::timeout, [&] {
       if (Prog32 && StepCount - 1 >= 5 && stepsAtClick < 0) {
-        EXPECT_EQ(Prog32->Button1->text(), "Abort");
+        EXPECT_EQ(Prog32->EndButton->text(), "Abort");
         stepsAtClick = StepCount - 1;
-        Prog32->Button1->click();
+        Prog32->EndButton->click();
       }
     });
     abort.start();

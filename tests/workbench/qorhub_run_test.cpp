@@ -65,13 +65,13 @@ TEST_F(RunTest, ProgressWindowIsMadeAtStartUpAndShowsLinesAndRuns) {
   EXPECT_EQ(form->findChild<TCompiling*>("Compiling"), Compiling);
   EXPECT_EQ(Compiling->size(), QSize(219, 58));
   EXPECT_FALSE(Compiling->isVisible());
-  EXPECT_EQ(Compiling->label1->text(), "Reading line ");
+  EXPECT_EQ(Compiling->PrefixL->text(), "Reading line ");
   EXPECT_EQ(Compiling->LineL->text(), "0");
   const std::tuple<int, const char*, const char*> cases[] = {
       {7, "Reading line ", "7"}, {0, "QORSIM Run ", "0"}, {-3, "QORSIM Run ", "3"}};
   for (const auto& [n, label, line] : cases) {
     Compiling->Update(n);
-    EXPECT_EQ(Compiling->label1->text(), label) << n;
+    EXPECT_EQ(Compiling->PrefixL->text(), label) << n;
     EXPECT_EQ(Compiling->LineL->text(), line) << n;
   }
   Compiling->show();
@@ -308,7 +308,7 @@ TEST_F(RunTest, RunTableRunsEachRunDeckUnattendedAndDeletesThem) {
                       home.home() + "/my runs/HOUSE2.TMP"};
   std::vector<QString> shown;
   duringRun(1, [&] {
-    shown.push_back(Compiling->label1->text() + Compiling->LineL->text());
+    shown.push_back(Compiling->PrefixL->text() + Compiling->LineL->text());
     shown.push_back(Compiling->isVisible() ? "shown" : "hidden");
   });
   form->RunTable1Click();

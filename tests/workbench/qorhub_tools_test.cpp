@@ -80,18 +80,18 @@ TEST_F(ToolsTest, VeltrixModeStartsGlintAndNamesVeltrix) {
 TEST_F(ToolsTest, AMissingToolDirectoryIsAskedFor) {
   start([] { GridderDir = "/nonexistent/gridder"; });
   ui.expectDirectoryCancel();
-  form->DEBUG1Click();
+  form->GRIDDER1Click();
   EXPECT_EQ(GridderDir, "/nonexistent/gridder");
 
   const std::string chosen = home.home() + "/grid tools";
   install(chosen, "Gridder");
   ui.expectDirectory(qor::pathToQ(chosen));
-  form->DEBUG1Click();
+  form->GRIDDER1Click();
   EXPECT_EQ(GridderDir, chosen);
   ASSERT_TRUE(waitForCalls(1));
   EXPECT_EQ(calls()[0].cwd, chosen);
   // The choice holds: no question the next time, and Store writes it.
-  form->DEBUG1Click();
+  form->GRIDDER1Click();
   ASSERT_TRUE(waitForCalls(2));
   ASSERT_TRUE(WriteDFT());
   GridderDir.clear();

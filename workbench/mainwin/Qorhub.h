@@ -54,10 +54,10 @@ public:
   void Plot1Click();
   void SIUnitsClick();
   void EngUnitsClick();
-  void QORSIMIndex1Click();
+  void QORHUBIndex1Click();
   void TypesIndex1Click();
   void QORSIMIndex2Click();
-  void QORSIMErrorMessges1Click();
+  void QORSIMErrorMessages1Click();
 
   // Opening files and the companion files of the input.
   void DisposeQORSIMWindows(int kind);
@@ -106,7 +106,7 @@ public:
   void MURAXO1Click();
   void ZEV1Click();
   void TIDEX1Click();
-  void DEBUG1Click();
+  void GRIDDER1Click();
   void CompileModule1Click();
   void RebuildQORSIM1Click();
   void ExecuteCommand1Click();

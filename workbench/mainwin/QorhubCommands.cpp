@@ -186,9 +186,9 @@ void TQORHUBFORM::ShowHelpFile(const char* name) {
     MsgBox("No viewer could be started for the help file " + path + ".", 0, true);
 }
 
-void TQORHUBFORM::QORSIMIndex1Click() { ShowHelpFile("QORSIM.Hlp"); }
+void TQORHUBFORM::QORHUBIndex1Click() { ShowHelpFile("QORSIM.Hlp"); }
 void TQORHUBFORM::TypesIndex1Click() { ShowHelpFile("Types.Hlp"); }
 void TQORHUBFORM::QORSIMIndex2Click() { ShowHelpFile("Typeindx.Hlp"); }
-void TQORHUBFORM::QORSIMErrorMessges1Click() { ShowHelpFile("Error.Hlp"); }
+void TQORHUBFORM::QORSIMErrorMessages1Click() { ShowHelpFile("Error.Hlp"); }
 
 } // namespace qor

@@ -134,10 +134,10 @@ void TQORHUBFORM::BuildMenus() {
   on("Listing1", &TQORHUBFORM::Listing1Click);
   on("Table1", &TQORHUBFORM::Table1Click);
   on("Diagram1", &TQORHUBFORM::Diagram1Click);
-  on("QORSIMIndex1", &TQORHUBFORM::QORSIMIndex1Click);
+  on("QORSIMIndex1", &TQORHUBFORM::QORHUBIndex1Click);
   on("TypesIndex1", &TQORHUBFORM::TypesIndex1Click);
   on("QORSIMIndex2", &TQORHUBFORM::QORSIMIndex2Click);
-  on("QORSIMErrorMessges1", &TQORHUBFORM::QORSIMErrorMessges1Click);
+  on("QORSIMErrorMessges1", &TQORHUBFORM::QORSIMErrorMessages1Click);
   on("Calculate1", &TQORHUBFORM::Calculate1Click);
   on("RunTable1", &TQORHUBFORM::RunTable1Click);
   on("NewTable1", &TQORHUBFORM::NewTable1Click);
@@ -151,7 +151,7 @@ void TQORHUBFORM::BuildMenus() {
   on("MURAXO", &TQORHUBFORM::MURAXO1Click);
   on("ZEV1", &TQORHUBFORM::ZEV1Click);
   on("TIDEX1", &TQORHUBFORM::TIDEX1Click);
-  on("DEBUG1", &TQORHUBFORM::DEBUG1Click);
+  on("DEBUG1", &TQORHUBFORM::GRIDDER1Click);
   on("Exit1", &TQORHUBFORM::Exit1Click);
   on("Tile1", &TQORHUBFORM::Tile1Click);
   on("Cascade1", &TQORHUBFORM::Cascade1Click);

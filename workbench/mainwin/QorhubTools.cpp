@@ -58,7 +58,7 @@ void TQORHUBFORM::PLANIX1Click() { StartTool("PLANIX1"); }
 void TQORHUBFORM::MURAXO1Click() { StartTool("MURAXO"); }
 void TQORHUBFORM::ZEV1Click() { StartTool("ZEV1"); }
 void TQORHUBFORM::TIDEX1Click() { StartTool("TIDEX1"); }
-void TQORHUBFORM::DEBUG1Click() { StartTool("DEBUG1"); }
+void TQORHUBFORM::GRIDDER1Click() { StartTool("DEBUG1"); }
 
 void TQORHUBFORM::CompileModule1Click() {
   const std::string file = ActiveChild ? TextFileNameOf(ActiveChild.data()) : std::string();

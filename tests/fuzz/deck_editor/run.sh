@@ -6,17 +6,7 @@ set -euo pipefail
 src=$1
 build=$2
 
-if ! command -v clang++ >/dev/null; then
-  echo "clang++ is not installed: the fuzz step is skipped"
-  exit 77
-fi
-mkdir -p "$build"
-probe=$build/probe.cpp
-echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }' >"$probe"
-if ! clang++ -fsanitize=fuzzer "$probe" -o "$build/probe" 2>/dev/null; then
-  echo "libFuzzer is not available to clang++: the fuzz step is skipped"
-  exit 77
-fi
+source "$src/tests/fuzz/require_libfuzzer.sh" "$build"
 
 cmake -S "$src/tests/fuzz/deck_editor" -B "$build" -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQOR_SOURCE_DIR="$src" >/dev/null
