@@ -129,6 +129,8 @@ void TTableForm::Paste() {
     // The whole text: a buffer cut at a fixed size could cut a number in two.
     const TPasteResult result = PasteText(TableColumns, Grid->ColCount() - 1, Runs(), col, row,
                                           fromQ(QApplication::clipboard()->text()));
+    // Pasted values are changes to save, as typed ones are.
+    if (result.Stored > 0) Modified = true;
     if (!result.Ok)
       MsgBox("Bad number in row " + IntToShortStr(result.BadRun) + " column " +
                  IntToShortStr(result.BadColumn),
@@ -144,6 +146,7 @@ void TTableForm::CopytoClip() {
 
 void TTableForm::Clear() {
   ClearCells(TableColumns, Grid->Selection());
+  Modified = true;
   RepaintGrid();
 }
 
@@ -179,6 +182,14 @@ void TTableForm::Print() {
       v = std::max(v, regularMetrics.horizontalAdvance(toQ(GetS(c, r))));
     w = std::max(w, v);
   }
+  // A column wider than the page is laid out as wide as the page; its texts start at its left
+  // edge and the page cuts them.
+  const int printable = std::max(PrintPageWidth - 2 * PrintLeft, 1);
+  for (int c = 1; c <= columns; ++c) {
+    int& w = widest[static_cast<std::size_t>(c)];
+    w = std::min(w, printable);
+    widestValue[static_cast<std::size_t>(c)] = std::min(widestValue[static_cast<std::size_t>(c)], w);
+  }
   auto step = [&](int c) { return 5 * widest[static_cast<std::size_t>(c)] / 4; };
   for (int first = 1; first <= columns;) {
     int x = 2 * PrintLeft + step(first);
@@ -197,7 +208,7 @@ void TTableForm::Print() {
         const int w = metrics.horizontalAdvance(text);
         const int wc = widest[static_cast<std::size_t>(c)];
         const int vc = widestValue[static_cast<std::size_t>(c)];
-        const int at = r == 0 ? (wc - w) / 2 : (wc - w) - (wc - vc) / 2;
+        const int at = std::max(r == 0 ? (wc - w) / 2 : (wc - w) - (wc - vc) / 2, 0);
         PrintText(PrintLeft + offset + at, PrintY, text);
         offset += step(c);
       }

@@ -33,12 +33,16 @@ TPasteResult PasteText(TTableColumnList& columns, int columnCount, int runs, int
     bool ok = false;
     const long double value = TextToRealInf(token, ok);
     if (!ok) {
-      result = {false, r, c};
+      result.Ok = false;
+      result.BadRun = r;
+      result.BadColumn = c;
       return result;
     }
     if (TTableColumn* column = FindColumn(columns, c);
-        column && r < static_cast<int>(column->Values.size()))
+        column && r < static_cast<int>(column->Values.size())) {
       column->Values[static_cast<std::size_t>(r)] = value;
+      ++result.Stored;
+    }
     if (isTab && ++c > columnCount) {
       // The rest of the line lies beyond the last column.
       while (isTab && tokens.NextClipToken(token, isTab)) {

@@ -23,6 +23,7 @@ private:
 
 struct TPasteResult {
   bool Ok = true;
+  int Stored = 0;     // cells that got a value
   int BadRun = 0;     // where a token was not a number, when not Ok
   int BadColumn = 0;
 };

@@ -1,7 +1,14 @@
 // Runs with the runner and kernel of the demo installation.
 #include "RunTestSupport.h"
 
+#include "platform/MoveList.h"
+#include "plots_tables/Newtable.h"
+#include "plots_tables/Table_Grid.h"
+
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
 #include <QMenu>
 
 using namespace qor;
@@ -51,4 +58,54 @@ TEST_F(DemoRunTest, RunTableRunsTheDemoRunnerOnEachRunDeck) {
   EXPECT_NE(home.read("SOLAR1.LST").find("ASSIGN SOLAR1.OUT 7"), std::string::npos);
   EXPECT_NE(home.read("SOLAR.OUT"), home.read("SOLAR1.OUT"));
   for (const char* name : {"SOLAR.TMP", "SOLAR1.TMP"}) EXPECT_FALSE(home.exists(name)) << name;
+}
+
+// The whole way of a table on the demo deck: New Table, values pasted and typed, saved, closed,
+// opened again, and run; each run writes its own files and no run deck is left.
+TEST_F(DemoRunTest, ATableOfTheDemoDeckIsMadeSavedReopenedAndRun) {
+  start([] { QorsimDir = QOR_DEMO_DIR; });
+  const std::string deck = copyDemoDeck("SOLAR.DCK");
+  form->ReadaFile(deck);
+  addWindow(form->DocWindows().back());
+  ui.expectModal(
+      [](QDialog& d) {
+        auto& dlg = static_cast<TNewTableDlg&>(d);
+        for (int i = 0; i < dlg.SrcList->count(); ++i)
+          dlg.SrcList->item(i)->setSelected(dlg.SrcList->item(i)->text() == "AREA");
+        dlg.IncludeBtnClick();
+        for (int i = 0; i < dlg.SrcList->count(); ++i)
+          dlg.SrcList->item(i)->setSelected(dlg.SrcList->item(i)->text() == "SETPOINT");
+        dlg.IncludeBtnClick();
+        dlg.Runs->setText("3");
+        dlg.OKBtnClick();
+        return dlg.result();
+      },
+      "NewTableDlg");
+  form->Item("NewTable1")->trigger();
+  TTableForm* table = CurrentTable.data();
+  ASSERT_NE(table, nullptr);
+  addWindow(table);
+  QApplication::clipboard()->setText("2\t50\r\n4\t55\r\n");
+  table->Grid->SetCurrentCell(1, 1);
+  form->Item("Paste1")->trigger();
+  table->GridSetEditText(1, 3, "6");
+  table->GridSetEditText(2, 3, "60");
+  form->Item("Save1")->trigger();
+  ASSERT_TRUE(home.exists("SOLAR.TBL"));
+  ASSERT_TRUE(table->close());
+  QApplication::processEvents();
+
+  form->Item("Table1")->trigger();
+  table = CurrentTable.data();
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->GetS(1, 3), "6.000");
+  EXPECT_EQ(table->GetS(2, 2), "55.00");
+  addWindow(table);
+  form->Item("RunTable1")->trigger();
+  for (const char* name : {"SOLAR.LST", "SOLAR1.LST", "SOLAR2.LST", "SOLAR.OUT", "SOLAR1.OUT",
+                           "SOLAR2.OUT"})
+    EXPECT_TRUE(home.exists(name)) << name;
+  EXPECT_NE(home.read("SOLAR2.LST").find("SETPOINT=6.0000E+01"), std::string::npos);
+  for (const char* name : {"SOLAR.TMP", "SOLAR1.TMP", "SOLAR2.TMP"})
+    EXPECT_FALSE(home.exists(name)) << name;
 }
