@@ -1,6 +1,12 @@
 #include "platform/MoveList.h"
 
+#include "platform/Named.h"
+
 #include <QDragEnterEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <memory>
@@ -66,6 +72,37 @@ void TMoveList::SelectEntry(int index) {
   index = std::clamp(index, 0, count() - 1);
   item(index)->setSelected(true);
   setCurrentRow(index, QItemSelectionModel::Current);
+}
+
+TListPair::TListPair(const QString& srcCaption, const QString& dstCaption)
+    : SrcLabel(Named<QLabel>("SrcLabel", srcCaption)),
+      DstLabel(Named<QLabel>("DstLabel", dstCaption)),
+      SrcList(Named<TMoveList>("SrcList", true)), DstList(Named<TMoveList>("DstList", false)),
+      IncludeBtn(Named<QPushButton>("IncludeBtn", ">")),
+      IncAllBtn(Named<QPushButton>("IncAllBtn", ">>")),
+      ExcludeBtn(Named<QPushButton>("ExcludeBtn", "<")),
+      ExAllBtn(Named<QPushButton>("ExAllBtn", "<<")), Layout(new QGridLayout) {
+  SrcLabel->setBuddy(SrcList);
+  DstLabel->setBuddy(DstList);
+  auto* moves = new QVBoxLayout;
+  moves->addStretch();
+  for (QPushButton* b : {IncludeBtn, IncAllBtn, ExcludeBtn, ExAllBtn}) moves->addWidget(b);
+  moves->addStretch();
+  Layout->addWidget(SrcLabel, 0, 0);
+  Layout->addWidget(DstLabel, 0, 2);
+  Layout->addWidget(SrcList, 1, 0);
+  Layout->addLayout(moves, 1, 1);
+  Layout->addWidget(DstList, 1, 2);
+}
+
+void TListPair::SetButtons(QWidget* ok) const {
+  const bool src = SrcList->count() > 0;
+  const bool dst = DstList->count() > 0;
+  IncludeBtn->setEnabled(src);
+  IncAllBtn->setEnabled(src);
+  ExcludeBtn->setEnabled(dst);
+  ExAllBtn->setEnabled(dst);
+  ok->setEnabled(dst);
 }
 
 QList<int> TMoveList::EntryData() const {

@@ -4,6 +4,10 @@
 // by button or by drag and drop, and a sorted list keeps them in the order of their texts.
 #include <QListWidget>
 
+class QGridLayout;
+class QLabel;
+class QPushButton;
+
 namespace qor {
 
 class TMoveList : public QListWidget {
@@ -35,6 +39,23 @@ protected:
 
 private:
   bool sorted_;
+};
+
+// The two lists of a chooser, SrcList (sorted) and DstList, under their labels, with the move
+// buttons ">", ">>", "<" and "<<" between them. The dialogs that choose with it derive from it.
+struct TListPair {
+  TListPair(const QString& srcCaption, const QString& dstCaption);
+  QLabel* SrcLabel;
+  QLabel* DstLabel;
+  TMoveList* SrcList;
+  TMoveList* DstList;
+  QPushButton* IncludeBtn;
+  QPushButton* IncAllBtn;
+  QPushButton* ExcludeBtn;
+  QPushButton* ExAllBtn;
+  QGridLayout* Layout;
+  // ">" and ">>" while SrcList has entries; "<", "<<" and ok while DstList has.
+  void SetButtons(QWidget* ok) const;
 };
 
 } // namespace qor

@@ -2,6 +2,7 @@
 
 #include "platform/Interaction.h"
 #include "platform/Latin1.h"
+#include "platform/Named.h"
 #include "platform/text/NumberReading.h"
 #include "platform/text/ShortText.h"
 #include "plots_tables/Table.h"
@@ -38,57 +39,37 @@ TAlterValuesDlg::TAlterValuesDlg(QWidget* parent) : QDialog(parent) {
   setObjectName("AlterValuesDlg");
   setWindowTitle("Alter Table Values");
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
-  auto label = [](const char* name, const QString& text) {
-    auto* l = new QLabel(text);
-    l->setObjectName(name);
-    return l;
-  };
-  auto edit = [](const char* name) {
-    auto* e = new QLineEdit;
-    e->setObjectName(name);
-    return e;
-  };
-  auto button = [](const char* name, const QString& text) {
-    auto* b = new QPushButton(text);
-    b->setObjectName(name);
-    return b;
-  };
-  Label1 = label("Label1", "First Run");
-  FirstRunV = edit("FirstRunV");
-  Label2 = label("Label2", "Last Run");
-  LastRunV = edit("LastRunV");
-  ListBox = new QListWidget;
-  ListBox->setObjectName("ListBox");
-  GroupBox1 = new QGroupBox;
-  GroupBox1->setObjectName("GroupBox1");
-  ClearValues = new QRadioButton("Clear Values");
-  ClearValues->setObjectName("ClearValues");
-  SetValues = new QRadioButton("Set Values");
-  SetValues->setObjectName("SetValues");
+  Label1 = Named<QLabel>("Label1", "First Run");
+  FirstRunV = Named<QLineEdit>("FirstRunV");
+  Label2 = Named<QLabel>("Label2", "Last Run");
+  LastRunV = Named<QLineEdit>("LastRunV");
+  ListBox = Named<QListWidget>("ListBox");
+  GroupBox1 = Named<QGroupBox>("GroupBox1");
+  ClearValues = Named<QRadioButton>("ClearValues", "Clear Values");
+  SetValues = Named<QRadioButton>("SetValues", "Set Values");
   SetValues->setChecked(true);
   auto* g1 = new QVBoxLayout(GroupBox1);
   g1->addWidget(ClearValues);
   g1->addWidget(SetValues);
-  FirstValueL = label("FirstValueL", "First Value");
-  FirstValue = edit("FirstValue");
-  LastIncBox = label("LastIncBox", "Increment");
+  FirstValueL = Named<QLabel>("FirstValueL", "First Value");
+  FirstValue = Named<QLineEdit>("FirstValue");
+  LastIncBox = Named<QLabel>("LastIncBox", "Increment");
   LastIncBox->setFrameShape(QFrame::Panel);
   LastIncBox->setFrameShadow(QFrame::Raised);
   LastIncBox->installEventFilter(this);
-  IncorLast = edit("IncorLast");
-  PopupMenu = new QMenu(this);
-  PopupMenu->setObjectName("PopupMenu");
+  IncorLast = Named<QLineEdit>("IncorLast");
+  PopupMenu = Named<QMenu>("PopupMenu", this);
   LastValue1 = PopupMenu->addAction("Last Value");
   LastValue1->setObjectName("LastValue1");
   Increment1 = PopupMenu->addAction("Increment");
   Increment1->setObjectName("Increment1");
   Multiplier1 = PopupMenu->addAction("Multiplier");
   Multiplier1->setObjectName("Multiplier1");
-  OKBtn = button("OKBtn", "OK");
+  OKBtn = Named<QPushButton>("OKBtn", "OK");
   OKBtn->setDefault(true);
-  ApplyBtn = button("Button1", "Apply");
-  Cancel = button("Cancel", "Cancel");
-  HelpBtn = button("HelpBtn", "Help");
+  ApplyBtn = Named<QPushButton>("Button1", "Apply");
+  Cancel = Named<QPushButton>("Cancel", "Cancel");
+  HelpBtn = Named<QPushButton>("HelpBtn", "Help");
   HelpBtn->setVisible(false);
 
   auto* runs = new QGridLayout;

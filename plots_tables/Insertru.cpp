@@ -2,6 +2,7 @@
 
 #include "platform/Interaction.h"
 #include "platform/Latin1.h"
+#include "platform/Named.h"
 #include "platform/text/NumberReading.h"
 #include "platform/text/ShortText.h"
 #include "plots_tables/Table.h"
@@ -34,44 +35,29 @@ TInsertRunsDlg::TInsertRunsDlg(QWidget* parent) : QDialog(parent) {
   setObjectName("InsertRunsDlg");
   setWindowTitle("Insert or Delete Table Runs");
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
-  auto radio = [](const char* name, const QString& text) {
-    auto* r = new QRadioButton(text);
-    r->setObjectName(name);
-    return r;
-  };
-  auto edit = [](const char* name) {
-    auto* e = new QLineEdit;
-    e->setObjectName(name);
-    return e;
-  };
-  GroupBox1 = new QGroupBox;
-  GroupBox1->setObjectName("GroupBox1");
-  InsertButton = radio("InsertButton", "Insert Rows");
-  DeleteButton = radio("DeleteButton", "Delete Rows");
-  Label1 = new QLabel("No. of Rows");
-  Label1->setObjectName("Label1");
-  RowsEdit = edit("RowsEdit");
+  GroupBox1 = Named<QGroupBox>("GroupBox1");
+  InsertButton = Named<QRadioButton>("InsertButton", "Insert Rows");
+  DeleteButton = Named<QRadioButton>("DeleteButton", "Delete Rows");
+  Label1 = Named<QLabel>("Label1", "No. of Rows");
+  RowsEdit = Named<QLineEdit>("RowsEdit");
   auto* g1 = new QGridLayout(GroupBox1);
   g1->addWidget(InsertButton, 0, 0);
   g1->addWidget(DeleteButton, 1, 0);
   g1->addWidget(Label1, 2, 0);
   g1->addWidget(RowsEdit, 2, 1);
-  GroupBox2 = new QGroupBox;
-  GroupBox2->setObjectName("GroupBox2");
-  Attop = radio("Attop", "At top");
-  Atbottom = radio("Atbottom", "At bottom");
-  AfterRow = radio("AfterRow", "After row");
-  AfterRowEdit = edit("AfterRowEdit");
+  GroupBox2 = Named<QGroupBox>("GroupBox2");
+  Attop = Named<QRadioButton>("Attop", "At top");
+  Atbottom = Named<QRadioButton>("Atbottom", "At bottom");
+  AfterRow = Named<QRadioButton>("AfterRow", "After row");
+  AfterRowEdit = Named<QLineEdit>("AfterRowEdit");
   auto* g2 = new QGridLayout(GroupBox2);
   g2->addWidget(Attop, 0, 0);
   g2->addWidget(Atbottom, 1, 0);
   g2->addWidget(AfterRow, 2, 0);
   g2->addWidget(AfterRowEdit, 2, 1);
-  OKBtn = new QPushButton("OK");
-  OKBtn->setObjectName("OKBtn");
+  OKBtn = Named<QPushButton>("OKBtn", "OK");
   OKBtn->setDefault(true);
-  CancelBtn = new QPushButton("Cancel");
-  CancelBtn->setObjectName("CancelBtn");
+  CancelBtn = Named<QPushButton>("CancelBtn", "Cancel");
   auto* groups = new QHBoxLayout;
   groups->addWidget(GroupBox1);
   groups->addWidget(GroupBox2);

@@ -4,13 +4,13 @@
 #include "platform/Interaction.h"
 #include "platform/Latin1.h"
 #include "platform/MoveList.h"
+#include "platform/Named.h"
 #include "platform/text/NumberReading.h"
 #include "plots_tables/Table.h"
 #include "plots_tables/logic/Newtable_Columns.h"
 #include "workbench/Shared.h"
 #include "workbench/logic/QorhubRules.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,54 +24,23 @@ namespace qor {
 
 TNewTableDlg* NewTableDlg = nullptr;
 
-TNewTableDlg::TNewTableDlg(QWidget* parent) : QDialog(parent) {
+TNewTableDlg::TNewTableDlg(QWidget* parent)
+    : QDialog(parent), TListPair("Parameters in File", "Parameters in Table") {
   setObjectName("NewTableDlg");
   setWindowTitle("New Parametric Table");
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
 
-  auto label = [](const char* name, const QString& text) {
-    auto* l = new QLabel(text);
-    l->setObjectName(name);
-    return l;
-  };
-  auto button = [](const char* name, const QString& text) {
-    auto* b = new QPushButton(text);
-    b->setObjectName(name);
-    return b;
-  };
-  SrcList = new TMoveList(true);
-  SrcList->setObjectName("SrcList");
-  DstList = new TMoveList(false);
-  DstList->setObjectName("DstList");
-  SrcLabel = label("SrcLabel", "Parameters in File");
-  DstLabel = label("DstLabel", "Parameters in Table");
-  IncludeBtn = button("IncludeBtn", ">");
-  IncAllBtn = button("IncAllBtn", ">>");
-  ExcludeBtn = button("ExcludeBtn", "<");
-  ExAllBtn = button("ExAllBtn", "<<");
-  RunL = label("RunL", "No. of Runs");
-  Runs = new QLineEdit("10");
-  Runs->setObjectName("Runs");
-  Label1 = label("Label1", QString());
-  Label2 = label("Label2", QString());
-  OKBtn = button("OKBtn", "OK");
+  RunL = Named<QLabel>("RunL", "No. of Runs");
+  Runs = Named<QLineEdit>("Runs", "10");
+  Label1 = Named<QLabel>("Label1");
+  Label2 = Named<QLabel>("Label2");
+  OKBtn = Named<QPushButton>("OKBtn", "OK");
   OKBtn->setDefault(true);
-  CancelBtn = button("CancelBtn", "Cancel");
-  HelpBtn = button("HelpBtn", "Help");
+  CancelBtn = Named<QPushButton>("CancelBtn", "Cancel");
+  HelpBtn = Named<QPushButton>("HelpBtn", "Help");
   HelpBtn->setVisible(false);
 
-  auto* moves = new QVBoxLayout;
-  moves->addStretch();
-  for (QPushButton* b : {IncludeBtn, IncAllBtn, ExcludeBtn, ExAllBtn}) moves->addWidget(b);
-  moves->addStretch();
-  auto* lists = new QGridLayout;
-  lists->addWidget(SrcLabel, 0, 0);
-  lists->addWidget(DstLabel, 0, 2);
-  lists->addWidget(SrcList, 1, 0);
-  lists->addLayout(moves, 1, 1);
-  lists->addWidget(DstList, 1, 2);
-  auto* panel = new QFrame;
-  panel->setObjectName("Panel1");
+  auto* panel = Named<QFrame>("Panel1");
   panel->setFrameShape(QFrame::StyledPanel);
   auto* panelLayout = new QVBoxLayout(panel);
   panelLayout->addWidget(Label1);
@@ -84,7 +53,7 @@ TNewTableDlg::TNewTableDlg(QWidget* parent) : QDialog(parent) {
   runs->addWidget(CancelBtn);
   runs->addWidget(HelpBtn);
   auto* top = new QVBoxLayout(this);
-  top->addLayout(lists);
+  top->addLayout(Layout);
   top->addWidget(panel);
   top->addLayout(runs);
   resize(347, 277);
@@ -148,15 +117,7 @@ void TNewTableDlg::FillFromTable(TTableForm& table) {
   ListsTable_ = &table;
 }
 
-void TNewTableDlg::SetButtons() {
-  const bool src = SrcList->count() > 0;
-  const bool dst = DstList->count() > 0;
-  IncludeBtn->setEnabled(src);
-  IncAllBtn->setEnabled(src);
-  ExcludeBtn->setEnabled(dst);
-  ExAllBtn->setEnabled(dst);
-  OKBtn->setEnabled(dst);
-}
+void TNewTableDlg::SetButtons() { TListPair::SetButtons(OKBtn); }
 
 void TNewTableDlg::MoveSelected(TMoveList& from, TMoveList& to) {
   const int first = from.FirstSelection();

@@ -4,6 +4,7 @@
 // the chosen number of runs; in modify mode it changes the columns of the current table and
 // keeps the values of the columns that stay.
 #include "deck_editor/logic/Makeqorp_Items.h"
+#include "platform/MoveList.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -17,10 +18,9 @@ class QListWidgetItem;
 class QPushButton;
 
 namespace qor {
-class TMoveList;
 class TTableForm;
 
-class TNewTableDlg : public QDialog {
+class TNewTableDlg : public QDialog, public TListPair {
   Q_OBJECT
 public:
   explicit TNewTableDlg(QWidget* parent = nullptr);
@@ -29,14 +29,8 @@ public:
   std::string DeckFileName;
   bool ModifyColumns = false;
 
-  QLabel* SrcLabel;
-  TMoveList* SrcList; // the constants not chosen, sorted by name
-  QLabel* DstLabel;
-  TMoveList* DstList; // the table's columns, in column order
-  QPushButton* IncludeBtn;
-  QPushButton* IncAllBtn;
-  QPushButton* ExcludeBtn;
-  QPushButton* ExAllBtn;
+  // SrcList: the constants not chosen, sorted by name; DstList: the table's columns, in
+  // column order.
   QLabel* RunL;
   QLineEdit* Runs;
   QLabel* Label1; // the unit group of the constant last pressed

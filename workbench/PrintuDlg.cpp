@@ -1,11 +1,11 @@
 #include "workbench/PrintuDlg.h"
 
 #include "platform/Interaction.h"
+#include "platform/Named.h"
 #include "workbench/DocForm.h"
 #include "workbench/Printu.h"
 #include "workbench/Shared.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiArea>
@@ -14,50 +14,23 @@
 
 namespace qor {
 
-TPrintDlg::TPrintDlg(QWidget* parent) : QDialog(parent) {
+TPrintDlg::TPrintDlg(QWidget* parent) : QDialog(parent), TListPair("&Windows:", "&Print:") {
   setObjectName("PrintDlg");
   setWindowTitle("Select Windows to Print");
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
 
-  SrcList = new TMoveList(true);
-  SrcList->setObjectName("SrcList");
-  DstList = new TMoveList(false);
-  DstList->setObjectName("DstList");
-  auto button = [](const char* name, const QString& text) {
-    auto* b = new QPushButton(text);
-    b->setObjectName(name);
-    return b;
-  };
-  IncludeBtn = button("IncludeBtn", ">");
-  IncAllBtn = button("IncAllBtn", ">>");
-  ExcludeBtn = button("ExcludeBtn", "<");
-  ExAllBtn = button("ExAllBtn", "<<");
-  OKBtn = button("OKBtn", "OK");
+  OKBtn = Named<QPushButton>("OKBtn", "OK");
   OKBtn->setDefault(true);
-  CancelBtn = button("CancelBtn", "Cancel");
-  HelpBtn = button("HelpBtn", "Help");
+  CancelBtn = Named<QPushButton>("CancelBtn", "Cancel");
+  HelpBtn = Named<QPushButton>("HelpBtn", "Help");
 
-  auto* moves = new QVBoxLayout;
-  moves->addStretch();
-  for (QPushButton* b : {IncludeBtn, IncAllBtn, ExcludeBtn, ExAllBtn}) moves->addWidget(b);
-  moves->addStretch();
-  auto* lists = new QGridLayout;
-  auto* srcLabel = new QLabel("&Windows:");
-  srcLabel->setBuddy(SrcList);
-  auto* dstLabel = new QLabel("&Print:");
-  dstLabel->setBuddy(DstList);
-  lists->addWidget(srcLabel, 0, 0);
-  lists->addWidget(dstLabel, 0, 2);
-  lists->addWidget(SrcList, 1, 0);
-  lists->addLayout(moves, 1, 1);
-  lists->addWidget(DstList, 1, 2);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(OKBtn);
   buttons->addWidget(CancelBtn);
   buttons->addWidget(HelpBtn);
   auto* top = new QVBoxLayout(this);
-  top->addLayout(lists);
+  top->addLayout(Layout);
   top->addLayout(buttons);
 
   connect(IncludeBtn, &QPushButton::clicked, this, &TPrintDlg::IncludeBtnClick);
@@ -98,15 +71,7 @@ void TPrintDlg::FormActivate() {
   SetButtons();
 }
 
-void TPrintDlg::SetButtons() {
-  const bool srcEmpty = SrcList->count() == 0;
-  const bool dstEmpty = DstList->count() == 0;
-  IncludeBtn->setEnabled(!srcEmpty);
-  IncAllBtn->setEnabled(!srcEmpty);
-  ExcludeBtn->setEnabled(!dstEmpty);
-  ExAllBtn->setEnabled(!dstEmpty);
-  OKBtn->setEnabled(!dstEmpty);
-}
+void TPrintDlg::SetButtons() { TListPair::SetButtons(OKBtn); }
 
 void TPrintDlg::SetItem(TMoveList* list, int index) {
   list->SelectEntry(index);

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QPointer>
+
 #include <vector>
 
 class QPushButton;
@@ -12,17 +13,12 @@ class QPushButton;
 namespace qor {
 class TDocForm;
 
-class TPrintDlg : public QDialog {
+class TPrintDlg : public QDialog, public TListPair {
   Q_OBJECT
 public:
   explicit TPrintDlg(QWidget* parent = nullptr);
 
-  TMoveList* SrcList;  // "Windows:", sorted by text
-  TMoveList* DstList;  // "Print:", in the order of printing
-  QPushButton* IncludeBtn;
-  QPushButton* IncAllBtn;
-  QPushButton* ExcludeBtn;
-  QPushButton* ExAllBtn;
+  // SrcList "Windows:", sorted by text; DstList "Print:", in the order of printing.
   QPushButton* OKBtn;
   QPushButton* CancelBtn;
   QPushButton* HelpBtn;
