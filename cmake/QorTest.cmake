@@ -2,7 +2,7 @@ find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)
 
 add_library(qor_test_main STATIC ${PROJECT_SOURCE_DIR}/tests/support/QtTestMain.cpp)
-target_link_libraries(qor_test_main PUBLIC Qt6::Widgets GTest::gtest)
+target_link_libraries(qor_test_main PUBLIC qor_platform Qt6::Widgets GTest::gtest)
 
 # qor_add_test(NAME SOURCES file... LIBS lib... [RUNNER_LOCK])
 # One GoogleTest executable, registered with CTest on the offscreen platform.

@@ -2,9 +2,34 @@
 
 #include <QDialog>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
 namespace qor {
 
 namespace {
+
+ScriptedInteraction::FailureReporter& reporter() {
+  static ScriptedInteraction::FailureReporter r;
+  return r;
+}
+
+// The scripts that exist, oldest first.
+std::vector<ScriptedInteraction*>& liveScripts() {
+  static std::vector<ScriptedInteraction*> scripts;
+  return scripts;
+}
+
+void report(const ScriptedInteraction::Where& where, const std::string& message) {
+  if (reporter()) {
+    reporter()(where.file_name(), static_cast<int>(where.line()), message);
+    return;
+  }
+  std::fprintf(stderr, "%s:%u: %s\n", where.file_name(), static_cast<unsigned>(where.line()),
+               message.c_str());
+  std::abort();
+}
 
 const char* kindName(ScriptedInteraction::Kind kind) {
   switch (kind) {
@@ -36,86 +61,93 @@ std::string quoted(const QString& s) { return "\"" + s.toStdString() + "\""; }
 
 } // namespace
 
-ScriptedInteraction::ScriptedInteraction() : previous_(setInteraction(this)) {}
+void ScriptedInteraction::setFailureReporter(FailureReporter r) { reporter() = std::move(r); }
 
-ScriptedInteraction::~ScriptedInteraction() { setInteraction(previous_); }
+void ScriptedInteraction::failUnansweredSteps() {
+  for (ScriptedInteraction* script : liveScripts()) script->failUnanswered();
+}
 
-void ScriptedInteraction::expectMessage(int answer, const QString& textPart) {
-  Step s;
-  s.kind = Kind::Message;
+ScriptedInteraction::ScriptedInteraction(Where where)
+    : where_(where), previous_(setInteraction(this)) {
+  liveScripts().push_back(this);
+}
+
+ScriptedInteraction::~ScriptedInteraction() {
+  failUnanswered();
+  auto& live = liveScripts();
+  live.erase(std::remove(live.begin(), live.end(), this), live.end());
+  setInteraction(previous_);
+}
+
+void ScriptedInteraction::fail(const std::string& message) const { report(where_, message); }
+
+void ScriptedInteraction::failUnanswered() {
+  for (const Step& s : steps_) {
+    std::string what = kindName(s.kind);
+    if (!s.text.isEmpty()) what += " " + quoted(s.text);
+    if (!s.dialogName.isEmpty()) what += " " + quoted(s.dialogName);
+    report(s.where, "scripted " + what + " was never asked for");
+  }
+  steps_.clear();
+}
+
+ScriptedInteraction::Step& ScriptedInteraction::add(Kind kind, Where where) {
+  Step& s = steps_.emplace_back();
+  s.kind = kind;
+  s.where = where;
+  return s;
+}
+
+void ScriptedInteraction::expectMessage(int answer, const QString& textPart, Where where) {
+  Step& s = add(Kind::Message, where);
   s.answer = answer;
   s.text = textPart;
-  steps_.push_back(std::move(s));
 }
 
-void ScriptedInteraction::expectFileDialog(const FileDialogResult& answer) {
-  Step s;
-  s.kind = Kind::FileDialog;
-  s.file = answer;
-  steps_.push_back(std::move(s));
+void ScriptedInteraction::expectFileDialog(const FileDialogResult& answer, Where where) {
+  add(Kind::FileDialog, where).file = answer;
 }
 
-void ScriptedInteraction::expectFileDialogCancel() {
-  Step s;
-  s.kind = Kind::FileDialog;
-  steps_.push_back(std::move(s));
-}
+void ScriptedInteraction::expectFileDialogCancel(Where where) { add(Kind::FileDialog, where); }
 
-void ScriptedInteraction::expectDirectory(const QString& choice) {
-  Step s;
-  s.kind = Kind::Directory;
+void ScriptedInteraction::expectDirectory(const QString& choice, Where where) {
+  Step& s = add(Kind::Directory, where);
   s.accepted = true;
   s.text = choice;
-  steps_.push_back(std::move(s));
 }
 
-void ScriptedInteraction::expectDirectoryCancel() {
-  Step s;
-  s.kind = Kind::Directory;
-  steps_.push_back(std::move(s));
-}
+void ScriptedInteraction::expectDirectoryCancel(Where where) { add(Kind::Directory, where); }
 
-void ScriptedInteraction::expectInput(const QString& answer) {
-  Step s;
-  s.kind = Kind::Input;
+void ScriptedInteraction::expectInput(const QString& answer, Where where) {
+  Step& s = add(Kind::Input, where);
   s.accepted = true;
   s.text = answer;
-  steps_.push_back(std::move(s));
 }
 
-void ScriptedInteraction::expectInputCancel() {
-  Step s;
-  s.kind = Kind::Input;
-  steps_.push_back(std::move(s));
-}
+void ScriptedInteraction::expectInputCancel(Where where) { add(Kind::Input, where); }
 
-void ScriptedInteraction::expectPrinterSetup(bool accepted) {
-  Step s;
-  s.kind = Kind::PrinterSetup;
-  s.accepted = accepted;
-  steps_.push_back(std::move(s));
+void ScriptedInteraction::expectPrinterSetup(bool accepted, Where where) {
+  add(Kind::PrinterSetup, where).accepted = accepted;
 }
 
 void ScriptedInteraction::expectModal(std::function<int(QDialog&)> handler,
-                                      const QString& dialogName) {
-  Step s;
-  s.kind = Kind::Modal;
+                                      const QString& dialogName, Where where) {
+  Step& s = add(Kind::Modal, where);
   s.modal = std::move(handler);
   s.dialogName = dialogName;
-  steps_.push_back(std::move(s));
 }
 
 // Takes the next step when it is of this kind. A step of another kind stays, so that one
 // unexpected prompt gives one failure and the rest of the script still lines up.
 bool ScriptedInteraction::take(Kind kind, Step& step, const QString& what) {
-  const std::string shown = std::string(kindName(kind)) + (what.isEmpty() ? "" : " " + quoted(what));
+  const std::string shown =
+      std::string(kindName(kind)) + (what.isEmpty() ? "" : " " + quoted(what));
   if (steps_.empty()) {
-    failures.push_back("unexpected " + shown + " after the end of the script");
+    fail("unexpected " + shown + " after the end of the script");
     return false;
   }
   if (steps_.front().kind != kind) {
-    failures.push_back("unexpected " + shown + " where the script expects a " +
-                       kindName(steps_.front().kind));
+    fail("unexpected " + shown + " where the script expects a " + kindName(steps_.front().kind));
     return false;
   }
   step = std::move(steps_.front());
@@ -132,13 +164,12 @@ int ScriptedInteraction::message(const MessagePrompt& prompt) {
   if (!take(Kind::Message, s, prompt.text))
     return mrCancel;
   if (!prompt.text.contains(s.text)) {
-    failures.push_back("message box " + quoted(prompt.text) + " does not contain " +
-                       quoted(s.text));
+    report(s.where, "message box " + quoted(prompt.text) + " does not contain " + quoted(s.text));
     return mrCancel;
   }
   if (!(buttonOf(s.answer) & prompt.buttons)) {
-    failures.push_back("message box " + quoted(prompt.text) + " has no button for the answer " +
-                       std::to_string(s.answer));
+    report(s.where, "message box " + quoted(prompt.text) + " has no button for the answer " +
+                        std::to_string(s.answer));
     return mrCancel;
   }
   return s.answer;
@@ -204,8 +235,8 @@ int ScriptedInteraction::showModal(QDialog& dialog) {
   if (!take(Kind::Modal, s, dialog.objectName()))
     return mrCancel;
   if (!s.dialogName.isEmpty() && s.dialogName != dialog.objectName()) {
-    failures.push_back("modal dialog " + quoted(dialog.objectName()) + " where the script expects " +
-                       quoted(s.dialogName));
+    report(s.where, "modal dialog " + quoted(dialog.objectName()) +
+                        " where the script expects " + quoted(s.dialogName));
     return mrCancel;
   }
   // Shown as exec() would show it, so that show events run and visibility holds in the handler.

@@ -38,6 +38,4 @@ TEST(DeckMessages, AnInstalledSinkGetsThemAndTheEmptySinkRestoresTheStream) {
   ASSERT_EQ(ui.records.size(), 1u);
   EXPECT_EQ(ui.records[0].message.type, MsgType::Error);
   EXPECT_EQ(ui.beeps, 1);
-  EXPECT_TRUE(ui.failures.empty());
-  EXPECT_TRUE(ui.scriptDone());
 }

@@ -2,6 +2,8 @@
 #include "platform/QtInteraction.h"
 #include "platform/ScriptedInteraction.h"
 
+#include <gmock/gmock.h>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -14,13 +16,17 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPrinter>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 using namespace qor;
 using Kind = ScriptedInteraction::Kind;
+using ::testing::HasSubstr;
 
 namespace {
 
@@ -107,7 +113,6 @@ TEST(ScriptedInteraction, AnswersEachKindFromTheScriptAndRecordsIt) {
   ui().beep();
   ui().beep();
 
-  EXPECT_TRUE(s.failures.empty()) << s.failures.front();
   EXPECT_TRUE(s.scriptDone());
   EXPECT_EQ(s.beeps, 2);
   ASSERT_EQ(s.records.size(), 6u);
@@ -142,36 +147,155 @@ TEST(ScriptedInteraction, CancelledAnswersChangeNothing) {
   EXPECT_FALSE(ui().printerSetup(printer));
   EXPECT_EQ(dir, "keep");
   EXPECT_EQ(value, "keep");
-  EXPECT_TRUE(s.failures.empty());
+}
+
+namespace {
+
+// The failures that the statements report, caught so that they do not fail this test.
+struct Failure {
+  std::string message;
+  int line;
+};
+std::vector<Failure> FailuresOf(const std::function<void()>& statements) {
+  ::testing::TestPartResultArray results;
+  {
+    ::testing::ScopedFakeTestPartResultReporter catcher(
+        ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
+    statements();
+  }
+  std::vector<Failure> out;
+  for (int i = 0; i < results.size(); ++i) {
+    const ::testing::TestPartResult& r = results.GetTestPartResult(i);
+    EXPECT_TRUE(r.nonfatally_failed()) << r.message();
+    out.push_back({r.message(), r.line_number()});
+  }
+  return out;
+}
+
+} // namespace
+
+TEST(ScriptedInteraction, APromptOffTheScriptFailsAtOnceWhereTheScriptWasMade) {
+  int scriptLine = 0;
+  std::vector<Failure> failures = FailuresOf([&] {
+    scriptLine = __LINE__ + 1;
+    ScriptedInteraction s;
+    EXPECT_EQ(messageBox(MsgType::Error, "Nobody expects this", mbYes | mbNo), mrCancel);
+    EXPECT_EQ(s.records.size(), 1u);  // recorded all the same
+  });
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_THAT(failures[0].message, HasSubstr("unexpected message box \"Nobody expects this\""));
+  EXPECT_EQ(failures[0].line, scriptLine);
+
+  // Another kind than the script's next step: one failure, and the step stays for the prompt
+  // it was meant for.
+  ScriptedInteraction s;
+  s.expectMessage(mrOk);
+  failures = FailuresOf([] {
+    QString value;
+    EXPECT_FALSE(ui().inputQuery("Cap", "Name:", value));
+  });
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_THAT(failures[0].message, HasSubstr("where the script expects a message box"));
+  EXPECT_EQ(messageBox(MsgType::Information, "Done.", mbOK), mrOk);
+}
+
+TEST(ScriptedInteraction, AStepThatDoesNotFitItsPromptFailsWhereItWasScripted) {
+  ScriptedInteraction s;
+  QDialog dialog;
+  dialog.setObjectName("Other");
+  int first = 0;
+  const std::vector<Failure> failures = FailuresOf([&] {
+    first = __LINE__ + 1;
+    s.expectMessage(mrOk, "File saved");
+    EXPECT_EQ(messageBox(MsgType::Information, "File not saved", mbOK), mrCancel);
+    s.expectMessage(mrYes);
+    EXPECT_EQ(messageBox(MsgType::Information, "Done.", mbOK), mrCancel);  // no Yes button
+    s.expectModal([](QDialog&) { return int(mrOk); }, "Wanted");
+    EXPECT_EQ(ui().showModal(dialog), mrCancel);
+  });
+  ASSERT_EQ(failures.size(), 3u);
+  EXPECT_THAT(failures[0].message, HasSubstr("does not contain \"File saved\""));
+  EXPECT_THAT(failures[1].message, HasSubstr("has no button for the answer 6"));
+  EXPECT_THAT(failures[2].message, HasSubstr("where the script expects \"Wanted\""));
+  EXPECT_EQ(failures[0].line, first);
+  EXPECT_EQ(failures[1].line, first + 2);
+  EXPECT_EQ(failures[2].line, first + 4);
   EXPECT_TRUE(s.scriptDone());
 }
 
-TEST(ScriptedInteraction, PromptsOffTheScriptAreFailures) {
+TEST(ScriptedInteraction, AnAnswerNeverAskedForFailsWhereItWasScripted) {
+  int line = 0;
+  std::vector<Failure> failures = FailuresOf([&] {
+    ScriptedInteraction s;
+    line = __LINE__ + 1;
+    s.expectMessage(mrOk, "a question that never comes");
+    s.expectModal([](QDialog&) { return int(mrOk); }, "SetupDlg");
+  });
+  ASSERT_EQ(failures.size(), 2u);
+  EXPECT_THAT(failures[0].message,
+              HasSubstr("scripted message box \"a question that never comes\" was never asked"));
+  EXPECT_EQ(failures[0].line, line);
+  EXPECT_THAT(failures[1].message, HasSubstr("scripted modal dialog \"SetupDlg\""));
+  EXPECT_EQ(failures[1].line, line + 1);
+
+  // What the end of a test reports once is dropped, so the script's own end reports nothing.
+  ScriptedInteraction kept;
+  kept.expectInput("never asked");
+  failures = FailuresOf([] { ScriptedInteraction::failUnansweredSteps(); });
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_THAT(failures[0].message, HasSubstr("scripted input query \"never asked\""));
+  EXPECT_TRUE(kept.scriptDone());
+}
+
+// Run only by the nested run below, which expects the first of each pair to fail.
+TEST(DISABLED_ScriptedPrompts, AnAnswerNoPromptTakesFailsTheTest) {
   ScriptedInteraction s;
-  EXPECT_EQ(messageBox(MsgType::Error, "Nobody expects this", mbYes | mbNo), mrCancel);
-  ASSERT_EQ(s.failures.size(), 1u);
-  EXPECT_NE(s.failures[0].find("Nobody expects this"), std::string::npos);
+  s.expectMessage(mrOk, "a question that never comes");
+}
 
-  // Another kind than the script's next step: the step stays for the prompt it was meant for.
-  s.expectMessage(mrOk);
-  QString value;
-  EXPECT_FALSE(ui().inputQuery("Cap", "Name:", value));
-  EXPECT_EQ(s.failures.size(), 2u);
-  EXPECT_EQ(messageBox(MsgType::Information, "Done.", mbOK), mrOk);
-  EXPECT_EQ(s.failures.size(), 2u);
+TEST(DISABLED_ScriptedPrompts, APromptOffTheScriptFailsTheTest) {
+  ScriptedInteraction s;
+  messageBox(MsgType::Error, "Nobody expects this", mbOK);
+}
 
-  s.expectMessage(mrOk, "File saved");
-  EXPECT_EQ(messageBox(MsgType::Information, "File not saved", mbOK), mrCancel);
-  s.expectMessage(mrYes);
-  EXPECT_EQ(messageBox(MsgType::Information, "Done.", mbOK), mrCancel);  // no Yes button
-  QDialog dialog;
-  dialog.setObjectName("Other");
-  s.expectModal([](QDialog&) { return int(mrOk); }, "Wanted");
-  EXPECT_EQ(ui().showModal(dialog), mrCancel);
-  EXPECT_EQ(s.failures.size(), 5u);
-  EXPECT_TRUE(s.scriptDone());
-  EXPECT_EQ(s.records.size(), 6u);
-  s.failures.clear();
+TEST(DISABLED_ScriptedPrompts, AnAnsweredScriptPasses) {
+  ScriptedInteraction s;
+  s.expectMessage(mrOk, "expected");
+  messageBox(MsgType::Information, "expected", mbOK);
+}
+
+class DISABLED_SuiteScript : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() { kept = new ScriptedInteraction; }
+  static void TearDownTestSuite() { delete kept; }
+  static inline ScriptedInteraction* kept = nullptr;
+};
+
+TEST_F(DISABLED_SuiteScript, AnswersLeftWhenTheTestEndsFailIt) { kept->expectInput("not asked"); }
+
+TEST_F(DISABLED_SuiteScript, TheNextTestStartsWithoutThem) {}
+
+TEST(ScriptedInteraction, DeliberatelyUnansweredScriptsFailTheirTestsInANestedRun) {
+  QProcess run;
+  run.setProcessChannelMode(QProcess::MergedChannels);
+  run.start(QCoreApplication::applicationFilePath(),
+            {"--gtest_filter=DISABLED_ScriptedPrompts.*:DISABLED_SuiteScript.*",
+             "--gtest_also_run_disabled_tests", "--gtest_color=no"});
+  ASSERT_TRUE(run.waitForFinished(60000));
+  const std::string out = run.readAll().toStdString();
+  EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(run.exitCode(), 1) << out;
+  for (const char* failed : {"DISABLED_ScriptedPrompts.AnAnswerNoPromptTakesFailsTheTest",
+                             "DISABLED_ScriptedPrompts.APromptOffTheScriptFailsTheTest",
+                             "DISABLED_SuiteScript.AnswersLeftWhenTheTestEndsFailIt"})
+    EXPECT_THAT(out, HasSubstr(std::string("[  FAILED  ] ") + failed + " (")) << out;
+  for (const char* passed : {"DISABLED_ScriptedPrompts.AnAnsweredScriptPasses",
+                             "DISABLED_SuiteScript.TheNextTestStartsWithoutThem"})
+    EXPECT_THAT(out, HasSubstr(std::string("[       OK ] ") + passed + " (")) << out;
+  EXPECT_THAT(out, HasSubstr("3 FAILED TESTS"));
+  EXPECT_THAT(out, HasSubstr("\"a question that never comes\" was never asked for"));
+  EXPECT_THAT(out, HasSubstr("unexpected message box \"Nobody expects this\""));
+  EXPECT_THAT(out, HasSubstr("scripted input query \"not asked\" was never asked for"));
 }
 
 TEST(QtNameFilters, OldFiltersBecomeQtFilters) {

@@ -1,16 +1,11 @@
 #pragma once
-// What the run and tool tests share: a main window on a temporary home directory, copies of the
-// recording program in place of the runner and the tools, and the calls it recorded.
-#include "HomeFixture.h"
+// What the run and tool tests share beyond the started workbench: copies of the recording
+// program in place of the runner and the tools, and the calls it recorded.
+#include "WorkbenchTestSupport.h"
 
-#include "platform/ScriptedInteraction.h"
-#include "platform/text/TextFile.h"
 #include "plots_tables/Table.h"
 #include "plots_tables/logic/Newtable_Columns.h"
-#include "workbench/DocForm.h"
 #include "workbench/EditorU.h"
-#include "workbench/mainwin/Qorhub.h"
-#include "workbench/Setup.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -34,7 +29,7 @@ struct RecordedCall {
   std::vector<std::string> args;
 };
 
-class RunTestBase : public ::testing::Test {
+class RunTestBase : public WorkbenchTest {
 protected:
   void SetUp() override {
     record = home.path("record.txt");
@@ -43,31 +38,10 @@ protected:
       qunsetenv(v);
   }
   void TearDown() override {
-    for (const auto& f : ui.failures) ADD_FAILURE() << f;
-    EXPECT_TRUE(ui.scriptDone());
-    form.reset();
+    WorkbenchTest::TearDown();
     for (const char* v : {"QOR_RECORD_FILE", "QOR_RECORD_HOLD", "QOR_RECORD_RESULTS",
                           "QOR_RECORD_FORWARD"})
       qunsetenv(v);
-  }
-
-  // Starts the workbench on the temporary home; settings may be changed first in `settings`.
-  void start(const std::function<void()>& settings = {}, bool editor = false) {
-    const std::string exe = home.exe(editor ? "QORPAD.d" : "", "QORHUB");
-    SetStartPaths(exe);
-    UnitSystem = 1;
-    QorsimDir = HomeDir;
-    for (std::string* d : {&PlanixDir, &MuraxoDir, &ZevDir, &TidexDir, &GridderDir})
-      d->clear();
-    CompileCommand = RebuildCommand = UserCommand = "";
-    VeltrixMode = false;
-    if (settings) settings();
-    qor::replaceFileAtomically(HomeDir + "/QORHUB.DFT", EncodeDFT());
-    ui.expectModal([](QDialog&) { return int(qor::mrOk); }, "AboutBox");
-    if (editor) ui.expectFileDialogCancel();
-    int code = 0;
-    form = StartQORHUB(exe, code);
-    ASSERT_NE(form, nullptr);
   }
 
   // A copy of the recording program at dir/name (the directory is made).
@@ -146,8 +120,5 @@ protected:
     return window;
   }
 
-  HomeFixture home;
-  qor::ScriptedInteraction ui;
-  std::unique_ptr<TQORHUBFORM> form;
   std::string record;
 };

@@ -1,11 +1,7 @@
 // The demo installation as the workbench opens it: each example deck brings its diagram.
-#include "HomeFixture.h"
+#include "WorkbenchTestSupport.h"
 
-#include "platform/ScriptedInteraction.h"
-#include "platform/text/TextFile.h"
 #include "workbench/Diagramf.h"
-#include "workbench/mainwin/Qorhub.h"
-#include "workbench/Setup.h"
 
 #include <QAction>
 #include <QImage>
@@ -16,33 +12,9 @@ using namespace qor;
 
 namespace {
 
-class DemoTest : public ::testing::Test {
+class DemoTest : public WorkbenchTest {
 protected:
-  void SetUp() override {
-    const std::string exe = home.exe();
-    SetStartPaths(exe);
-    UnitSystem = 1;
-    qor::replaceFileAtomically(HomeDir + "/QORHUB.DFT", EncodeDFT());
-    ui.expectModal([](QDialog&) { return int(qor::mrOk); }, "AboutBox");
-    int code = 0;
-    form = StartQORHUB(exe, code);
-    ASSERT_NE(form, nullptr);
-  }
-  void TearDown() override {
-    for (const auto& f : ui.failures) ADD_FAILURE() << f;
-    EXPECT_TRUE(ui.scriptDone());
-    form.reset();
-  }
-  std::vector<TDiagramForm*> diagrams() {
-    std::vector<TDiagramForm*> out;
-    for (TDocForm* d : form->DocWindows())
-      if (d->Tag == TagDiagram) out.push_back(qobject_cast<TDiagramForm*>(d));
-    return out;
-  }
-
-  HomeFixture home;
-  qor::ScriptedInteraction ui;
-  std::unique_ptr<TQORHUBFORM> form;
+  void SetUp() override { start(); }
 };
 
 } // namespace
@@ -55,7 +27,7 @@ TEST_F(DemoTest, OpeningAnExampleDeckShowsItsDiagram) {
     ui.expectFileDialog({true, qor::pathToQ(demo + "/" + c.deck), 1});
     form->Open1Click();
     EXPECT_EQ(form->FInputFileName, demo + "/" + c.deck);
-    const auto shown = diagrams();
+    const auto shown = windows<TDiagramForm>(TagDiagram);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(form->Item("Diagram1")->text(), qor::pathToQ("Diagram " + demo + "/" + c.diagram));
     ASSERT_FALSE(shown[0]->Image->Picture.IsNull());

@@ -1,12 +1,8 @@
-#include "HomeFixture.h"
+#include "WorkbenchTestSupport.h"
 
-#include "platform/ScriptedInteraction.h"
-#include "platform/text/TextFile.h"
 #include "workbench/Diagramf.h"
 #include "workbench/EditorU.h"
-#include "workbench/mainwin/Qorhub.h"
 #include "workbench/logic/QorhubRules.h"
-#include "workbench/Setup.h"
 #include "workbench/Viewer.h"
 
 #include <QAction>
@@ -126,35 +122,13 @@ TEST(MenuRules, SequencesOfActivations) {
 
 namespace {
 
-class FilesTest : public ::testing::Test {
+class FilesTest : public WorkbenchTest {
 protected:
-  void start(bool editor = false) {
-    const std::string exe = home.exe(editor ? "QORPAD.d" : "", "QORHUB");
-    SetStartPaths(exe);
-    UnitSystem = 1;
-    qor::replaceFileAtomically(HomeDir + "/QORHUB.DFT", EncodeDFT());
-    ui.expectModal([](QDialog&) { return int(qor::mrOk); }, "AboutBox");
-    if (editor) ui.expectFileDialogCancel();
-    int code = 0;
-    form = StartQORHUB(exe, code);
-    ASSERT_NE(form, nullptr);
-  }
-  void TearDown() override {
-    for (const auto& f : ui.failures) ADD_FAILURE() << f;
-    EXPECT_TRUE(ui.scriptDone());
-    form.reset();
-  }
   // The runs directory: a dot in its name, a deck and its companions.
   std::string runs() {
     const std::string dir = home.home() + "/runs/v1.2";
     QDir().mkpath(qor::pathToQ(dir));
     return dir;
-  }
-  template <class T = TDocForm> std::vector<T*> windows(int kind) {
-    std::vector<T*> out;
-    for (TDocForm* d : form->DocWindows())
-      if (d->Tag == kind) out.push_back(qobject_cast<T*>(d));
-    return out;
   }
   static void put(const std::string& path, const std::string& bytes) {
     qor::replaceFileAtomically(path, bytes);
@@ -168,10 +142,6 @@ protected:
     e->Editor->appendPlainText("changed");
     return e;
   }
-
-  HomeFixture home;
-  qor::ScriptedInteraction ui;
-  std::unique_ptr<TQORHUBFORM> form;
 };
 
 } // namespace
@@ -186,7 +156,10 @@ TEST_F(FilesTest, OpeningADeckLooksUpItsCompanionsBesideIt) {
   put(dir + "/HOUSE.OUT", "out\r\n");
   put(dir + "/HOUSE.O1", "o1\r\n");
   put(dir + "/HOUSE.TBL", "");
-  put(dir + "/HOUSE.ORG.txt", "not an output of this deck\r\n");
+  // Every file named as the deck's base with ".O" and more is listed as an output, whatever
+  // wrote it; the output of another deck beside it is not.
+  put(dir + "/HOUSE.ORG.txt", "named as an output of this deck\r\n");
+  put(dir + "/HOUSEB.O1", "an output of another deck\r\n");
   QImage(20, 10, QImage::Format_RGB32).save(qor::pathToQ(dir + "/HOUSE.BMP"));
 
   form->ReadaFile(deck);
@@ -202,8 +175,10 @@ TEST_F(FilesTest, OpeningADeckLooksUpItsCompanionsBesideIt) {
   ASSERT_EQ(windows(TagDiagram).size(), 1u);
   EXPECT_TRUE(windows(TagListing).empty());
   const auto outputs = form->Menu("Output1")->actions();
-  ASSERT_EQ(outputs.size(), 3); // HOUSE.O1, HOUSE.ORG.txt, HOUSE.OUT (all HOUSE.O*)
+  ASSERT_EQ(outputs.size(), 3);
   EXPECT_EQ(outputs[0]->text(), "HOUSE.O1");
+  EXPECT_EQ(outputs[1]->text(), "HOUSE.ORG.txt");
+  EXPECT_EQ(outputs[2]->text(), "HOUSE.OUT");
   EXPECT_EQ(outputs[0]->data().toString(), qor::pathToQ(dir + "/HOUSE.O1"));
   EXPECT_EQ(form->FRecentFiles.back(), deck);
 
@@ -247,7 +222,7 @@ TEST_F(FilesTest, KindsOfOpenedFiles) {
 }
 
 TEST_F(FilesTest, EditorModeWarnsAboutOtherFilesAndOpensThemAnyway) {
-  start(true);
+  start({}, true);
   const std::string deck = runs() + "/HOUSE.DCK";
   put(deck, "END\r\n");
   ui.expectMessage(qor::mrOk, qor::pathToQ(deck + " is not a QORPAD file."));
@@ -350,7 +325,7 @@ TEST_F(FilesTest, SaveAsProposesTheInputAndSetsTheKindByExtension) {
 TEST_F(FilesTest, MenuStateFollowsTheActiveWindowInBothModes) {
   for (bool editor : {false, true}) {
     form.reset();
-    start(editor);
+    start({}, editor);
     form->New1Click();
     form->DocWindows().back()->FormActivate();
     EXPECT_FALSE(form->Item("Calculate1")->isEnabled());

@@ -101,13 +101,21 @@ TEST_F(TextFileTest, ReplacingKeepsContentExactAndPermissions) {
   const std::string p = path("deck.DCK");
   put(p, "old contents\r\n");
   ASSERT_EQ(::chmod(p.c_str(), 0640), 0);
+  // A second name of the old file: the new bytes go to a new file that takes over the name, so
+  // the old file is never opened for writing and keeps its bytes under the other name. Writing
+  // over the old file in place would have changed them there too.
+  ASSERT_EQ(::link(p.c_str(), path("old.DCK").c_str()), 0);
   const std::string bytes = std::string("new\0contents\r\nno end", 20);
   ASSERT_TRUE(replaceFileAtomically(p, bytes));
   EXPECT_EQ(readFileBytes(p), bytes);
-  struct stat st {};
+  EXPECT_EQ(readFileBytes(path("old.DCK")), "old contents\r\n");
+  struct stat st {}, old {};
   ASSERT_EQ(::stat(p.c_str(), &st), 0);
+  ASSERT_EQ(::stat(path("old.DCK").c_str(), &old), 0);
+  EXPECT_NE(st.st_ino, old.st_ino);
+  EXPECT_EQ(old.st_nlink, 1u);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
-  EXPECT_EQ(entries(), QStringList{"deck.DCK"});  // no temporary left behind
+  EXPECT_EQ(entries(), (QStringList{"deck.DCK", "old.DCK"}));  // no temporary left behind
 
   ASSERT_TRUE(replaceFileAtomically(p, ""));
   EXPECT_EQ(readFileBytes(p), "");

@@ -1,0 +1,62 @@
+#pragma once
+// The workbench started as the program starts it, on a temporary home directory, with every
+// prompt scripted: what the tests of the main window share.
+#include "HomeFixture.h"
+
+#include "platform/ScriptedInteraction.h"
+#include "platform/text/TextFile.h"
+#include "workbench/DocForm.h"
+#include "workbench/mainwin/Qorhub.h"
+#include "workbench/Setup.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace qor;
+
+// The start paths of the program at exe, and the settings of a fresh installation, changed by
+// `settings`, written to the QORHUB.DFT of its home directory.
+inline void InstallSettings(const std::string& exe, const std::function<void()>& settings = {}) {
+  SetStartPaths(exe);
+  UnitSystem = 1;
+  QorsimDir = HomeDir;
+  for (std::string* d : {&PlanixDir, &MuraxoDir, &ZevDir, &TidexDir, &GridderDir}) d->clear();
+  CompileCommand = RebuildCommand = UserCommand = "";
+  VeltrixMode = false;
+  if (settings) settings();
+  qor::replaceFileAtomically(HomeDir + "/QORHUB.DFT", EncodeDFT());
+}
+
+class WorkbenchTest : public ::testing::Test {
+protected:
+  void TearDown() override { form.reset(); }
+
+  // Starts the workbench on the temporary home, through its about box (and in editor mode the
+  // first Open, cancelled); settings may be changed first in `settings`.
+  void start(const std::function<void()>& settings = {}, bool editor = false) {
+    // A directory whose name holds QORPAD makes the program the deck editor.
+    const std::string exe = home.exe(editor ? "QORPAD.d" : "", "QORHUB");
+    InstallSettings(exe, settings);
+    ui.expectModal([](QDialog&) { return int(qor::mrOk); }, "AboutBox");
+    if (editor) ui.expectFileDialogCancel();
+    int code = 0;
+    form = StartQORHUB(exe, code);
+    ASSERT_NE(form, nullptr);
+  }
+
+  // The main window's document windows of one kind, in its order.
+  template <class T = TDocForm> std::vector<T*> windows(int kind) const {
+    std::vector<T*> out;
+    for (TDocForm* d : form->DocWindows())
+      if (d->Tag == kind) out.push_back(qobject_cast<T*>(d));
+    return out;
+  }
+
+  HomeFixture home;
+  qor::ScriptedInteraction ui;
+  std::unique_ptr<TQORHUBFORM> form;
+};
