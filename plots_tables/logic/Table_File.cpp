@@ -17,7 +17,6 @@ constexpr std::size_t kHeaderSize = 276;
 constexpr std::size_t kSlotField = 97;
 constexpr std::size_t kColumnImage = 60;
 constexpr std::size_t kValueSize = 10;
-constexpr std::size_t kNameField = 31;
 
 // A short string in a field of its capacity + 1 bytes: length byte, characters, zeros.
 void putShortString(std::uint8_t* p, const std::string& text, std::size_t capacity) {
