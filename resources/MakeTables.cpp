@@ -1,6 +1,6 @@
-// Writes the parametric table of the demo deck SOLAR.DCK into the demo installation: SOLAR.TBL,
-// four runs that vary the collector area and the tank volume, with the table file writer of
-// the program itself. Argument: the installation's directory.
+// Writes the parametric table of the demo deck HEATING.DCK into the demo installation:
+// HEATING.TBL, four runs that vary the collector area and the tank volume, with the table file
+// writer of the program itself. Argument: the installation's directory.
 #include "plots_tables/logic/Newtable_Columns.h"
 #include "plots_tables/logic/Table_File.h"
 #include "platform/text/TextFile.h"
@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
   const std::string dir = argv[1];
   constexpr int kRuns = 4;
   TTableFileImage image;
-  image.DeckFileName = dir + "/SOLAR.DCK";
+  image.DeckFileName = dir + "/HEATING.DCK";
   image.Columns = NewTableColumns({"AREA", "VOLUME"}, kRuns);
   const long double area[kRuns] = {2, 4, 6, 8};
   const long double volume[kRuns] = {0.2L, 0.3L, 0.4L, 0.5L};
@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
   image.ClientRight = 228;
   image.ClientBottom = 115;
   image.RunDeckNames.assign(kRuns + 1, std::string());
-  const std::string path = dir + "/SOLAR.TBL";
+  const std::string path = dir + "/HEATING.TBL";
   if (!replaceFileAtomically(path, EncodeTableFile(image))) {
     std::fprintf(stderr, "MakeTables: %s cannot be written\n", path.c_str());
     return 1;

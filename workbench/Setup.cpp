@@ -4,7 +4,6 @@
 #include "platform/Latin1.h"
 #include "platform/text/ShortText.h"
 #include "platform/text/TextFile.h"
-#include "workbench/DocForm.h"
 #include "workbench/Shared.h"
 #include "workbench/Utilu.h"
 
@@ -15,8 +14,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -265,21 +262,10 @@ bool TSetupDlg::FormActivate() {
 
 void TSetupDlg::TabSetClick(int index) { Notebook->setCurrentIndex(index); }
 
-void ConvertDeckEditorUnits(int oldSystem, int newSystem) {
-  if (!QORHUBFORM) return;
-  for (QMdiSubWindow* w : QORHUBFORM->mdiArea()->subWindowList()) {
-    auto* doc = qobject_cast<TDocForm*>(w);
-    if (doc && doc->Tag == TagQorpadForm) {
-      doc->ConvertUnits(oldSystem, newSystem);
-      doc->update();
-    }
-  }
-}
-
 void TSetupDlg::ApplyUnitSystem() {
   const int old = UnitSystem;
   UnitSystem = SIB->isChecked() ? 1 : 2;
-  ConvertDeckEditorUnits(old, UnitSystem);
+  if (QORHUBFORM) QORHUBFORM->ConvertDeckEditorUnits(old, UnitSystem);
 }
 
 void TSetupDlg::ApplyControls() {

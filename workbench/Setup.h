@@ -35,9 +35,6 @@ bool WriteDFT();
 // been shown (CFGSET.QOR is then as it was).
 bool RewriteCfgFile(const TCfgOptions& options);
 
-// Every deck editor window converts its values from one unit system to the other and repaints.
-void ConvertDeckEditorUnits(int oldSystem, int newSystem);
-
 class TSetupDlg : public QDialog {
   Q_OBJECT
 public:

@@ -330,12 +330,12 @@ QString pdfText(const QString& pdf) {
 
 TEST_F(TableTest, PrintShowsTheCaptionNamesAndValuesInBands) {
   TTableForm* t = make(2, {"AREA", "VOLUME"}, {{2, 0.2L}, {4, N}});
-  t->setWindowTitle("SOLAR.TBL");
+  t->setWindowTitle("HEATING.TBL");
   QPdfWriter writer(dir.path() + "/t.pdf");
   writer.setResolution(600);
   ASSERT_TRUE(PrintWindows({t}, writer));
   const QString text = pdfText(dir.path() + "/t.pdf");
-  EXPECT_LT(text.indexOf("SOLAR.TBL"), text.indexOf("AREA"));
+  EXPECT_LT(text.indexOf("HEATING.TBL"), text.indexOf("AREA"));
   EXPECT_LT(text.indexOf("AREA"), text.indexOf("2.000"));
   EXPECT_LT(text.indexOf("2.000"), text.indexOf("4.000"));
   EXPECT_NE(text.indexOf("Enter value"), -1);

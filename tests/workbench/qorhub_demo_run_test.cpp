@@ -1,6 +1,7 @@
 // Runs with the runner and kernel of the demo installation.
 #include "RunTestSupport.h"
 
+#include "deck_editor/Qorpad.h"
 #include "platform/MoveList.h"
 #include "plots_tables/Newtable.h"
 #include "plots_tables/Table_Grid.h"
@@ -46,25 +47,26 @@ TEST_F(DemoRunTest, CalculateOnADemoDeckAddsItsListingAndOutputToTheWindowsMenu)
 
 TEST_F(DemoRunTest, RunTableRunsTheDemoRunnerOnEachRunDeck) {
   start([] { QorsimDir = QOR_DEMO_DIR; });
-  const std::string deck = copyDemoDeck("SOLAR.DCK");
+  const std::string deck = copyDemoDeck("HEATING.DCK");
   makeTable(deck, {"AREA", "VOLUME"}, {{2, 0.2L}, {8, 0.5L}});
   form->RunTable1Click();
   // Each run keeps its listing and its output file apart by the run's suffix, and the
   // collector area of each run shows in its listing's echo of the deck.
-  for (const char* name : {"SOLAR.LST", "SOLAR1.LST", "SOLAR.OUT", "SOLAR1.OUT"})
+  for (const char* name : {"HEATING.LST", "HEATING1.LST", "HEATING.OUT", "HEATING1.OUT"})
     EXPECT_TRUE(home.exists(name)) << name;
-  EXPECT_NE(home.read("SOLAR.LST").find("AREA=2.0000E+00"), std::string::npos);
-  EXPECT_NE(home.read("SOLAR1.LST").find("AREA=8.0000E+00"), std::string::npos);
-  EXPECT_NE(home.read("SOLAR1.LST").find("ASSIGN SOLAR1.OUT 7"), std::string::npos);
-  EXPECT_NE(home.read("SOLAR.OUT"), home.read("SOLAR1.OUT"));
-  for (const char* name : {"SOLAR.TMP", "SOLAR1.TMP"}) EXPECT_FALSE(home.exists(name)) << name;
+  EXPECT_NE(home.read("HEATING.LST").find("AREA=2.0000E+00"), std::string::npos);
+  EXPECT_NE(home.read("HEATING1.LST").find("AREA=8.0000E+00"), std::string::npos);
+  EXPECT_NE(home.read("HEATING1.LST").find("ASSIGN HEATING1.OUT 7"), std::string::npos);
+  EXPECT_NE(home.read("HEATING.OUT"), home.read("HEATING1.OUT"));
+  for (const char* name : {"HEATING.TMP", "HEATING1.TMP"})
+    EXPECT_FALSE(home.exists(name)) << name;
 }
 
 // The whole way of a table on the demo deck: New Table, values pasted and typed, saved, closed,
 // opened again, and run; each run writes its own files and no run deck is left.
 TEST_F(DemoRunTest, ATableOfTheDemoDeckIsMadeSavedReopenedAndRun) {
   start([] { QorsimDir = QOR_DEMO_DIR; });
-  const std::string deck = copyDemoDeck("SOLAR.DCK");
+  const std::string deck = copyDemoDeck("HEATING.DCK");
   form->ReadaFile(deck);
   addWindow(form->DocWindows().back());
   ui.expectModal(
@@ -91,7 +93,7 @@ TEST_F(DemoRunTest, ATableOfTheDemoDeckIsMadeSavedReopenedAndRun) {
   table->GridSetEditText(1, 3, "6");
   table->GridSetEditText(2, 3, "60");
   form->Item("Save1")->trigger();
-  ASSERT_TRUE(home.exists("SOLAR.TBL"));
+  ASSERT_TRUE(home.exists("HEATING.TBL"));
   ASSERT_TRUE(table->close());
   QApplication::processEvents();
 
@@ -102,10 +104,41 @@ TEST_F(DemoRunTest, ATableOfTheDemoDeckIsMadeSavedReopenedAndRun) {
   EXPECT_EQ(table->GetS(2, 2), "55.00");
   addWindow(table);
   form->Item("RunTable1")->trigger();
-  for (const char* name : {"SOLAR.LST", "SOLAR1.LST", "SOLAR2.LST", "SOLAR.OUT", "SOLAR1.OUT",
-                           "SOLAR2.OUT"})
+  for (const char* name : {"HEATING.LST", "HEATING1.LST", "HEATING2.LST", "HEATING.OUT",
+                           "HEATING1.OUT", "HEATING2.OUT"})
     EXPECT_TRUE(home.exists(name)) << name;
-  EXPECT_NE(home.read("SOLAR2.LST").find("SETPOINT=6.0000E+01"), std::string::npos);
-  for (const char* name : {"SOLAR.TMP", "SOLAR1.TMP", "SOLAR2.TMP"})
+  EXPECT_NE(home.read("HEATING2.LST").find("SETPOINT=6.0000E+01"), std::string::npos);
+  for (const char* name : {"HEATING.TMP", "HEATING1.TMP", "HEATING2.TMP"})
     EXPECT_FALSE(home.exists(name)) << name;
+}
+
+// The demo's annotated deck, changed in its form and saved, runs in the demo kernel, with the
+// commands that it names before and after the run.
+TEST_F(DemoRunTest, CalculateRunsASavedAnnotatedDeckWithItsCommands) {
+  start();
+  install(home.home(), "QORSIM32");
+  qputenv("QOR_RECORD_FORWARD", QOR_DEMO_DIR "/QORSIM32");
+  for (const char* f : {"COLLECT.CHO", "LENGTH.CHO", "LOGFILES.CHO", "SOLAR.OCL", "SOLARPIC.BMP"})
+    copyDemoDeck(f);
+  const std::string deck = copyDemoDeck("SOLAR.QPD");
+  QDir::setCurrent(home.dir.path());
+  home.write("SOLAR.OUT", "the previous run\r\n");
+  form->ReadaFile(deck);
+  auto* q = qobject_cast<TQORPADForm*>(form->DocWindows().back());
+  ASSERT_NE(q, nullptr);
+  addWindow(q);
+  for (TLineNode* n : q->Nodes())
+    if (n->ListBox && n->ListBox->Shown && n->ListBox->ChoiceFile == "LENGTH.CHO")
+      n->ListBox->setCurrentIndex(0); // one day
+  ui.expectMessage(qor::mrYes, qor::pathToQ("Do you wish to save file " + deck));
+  form->Item("Calculate1")->trigger();
+  EXPECT_NE(home.read("SOLAR.QPD").find("\r\nDAYS= 1\r\n"), std::string::npos);
+  ASSERT_EQ(calls().size(), 1u);
+  const std::string listing = home.read("SOLAR.LST");
+  EXPECT_NE(listing.find("Deck errors        0"), std::string::npos) << listing;
+  EXPECT_NE(listing.find("Stop time          24 h"), std::string::npos) << listing;
+  EXPECT_EQ(home.read("SOLAR.PRV"), "the previous run\r\n"); // the command before the run
+  EXPECT_EQ(home.read("SOLAR.LOG"), listing);                  // and after it
+  EXPECT_NE(home.read("SOLAR.OCL").find("Outlet"), std::string::npos);
+  EXPECT_EQ(form->Item("Listing1")->text(), qor::pathToQ("Listing " + home.path("SOLAR.LST")));
 }

@@ -211,7 +211,7 @@ TEST_F(FilesTest, KindsOfOpenedFiles) {
   put(dir + "/HOUSE.DCK.BAK", "x\r\n");
   put(dir + "/HOUSE.DEK", "x\r\n");
   form->ReadaFile(dir + "/notes.TXT");
-  EXPECT_EQ(windows(TagQorpadText).size(), 1u);
+  EXPECT_EQ(windows(TagQorpadForm).size(), 1u);
   EXPECT_EQ(form->FInputFileName, dir + "/notes.TXT");
   form->ReadaFile(dir + "/trail.TXT");
   form->ReadaFile(dir + "/HOUSE.DCK.BAK");

@@ -2,6 +2,7 @@
 // Save as, Print, Print Setup, the Edit menu, and the help files.
 #include "workbench/mainwin/Qorhub.h"
 
+#include "deck_editor/Qorpad.h"
 #include "platform/Interaction.h"
 #include "platform/Latin1.h"
 #include "workbench/Diagramf.h"
@@ -64,7 +65,9 @@ void TQORHUBFORM::Save1Click() {
     if (isText(doc->Tag)) {
       auto* e = qobject_cast<TEditForm*>(doc);
       written = e->FileName.isEmpty() ? SaveWindowAs(doc) || e->FileName.isEmpty() : e->Save();
-    } else if (doc->Tag == TagQorpadForm || doc->Tag == TagPlot || doc->Tag == TagTable) {
+    } else if (auto* q = qobject_cast<TQORPADForm*>(doc)) {
+      written = q->WriteDeck(q->FileName);
+    } else if (doc->Tag == TagPlot || doc->Tag == TagTable) {
       written = doc->Save();
     }
     // A failed write ends the command; the windows after it are not written.
@@ -107,6 +110,9 @@ void TQORHUBFORM::Saveas1Click() {
       e->FileName = chosen.fileName;
       e->setWindowTitle(chosen.fileName);
       e->Save();
+    } else if (auto* q = qobject_cast<TQORPADForm*>(doc)) {
+      // The caption names the file only once it holds the deck.
+      if (q->WriteDeck(pathFromQ(chosen.fileName))) q->setWindowTitle(chosen.fileName);
     } else if (auto* d = qobject_cast<TDiagramForm*>(doc)) {
       d->SavePicture(chosen.fileName);
     } else if (doc->Tag == TagTable && CurrentTable) {

@@ -2,6 +2,7 @@
 // result file, table file, diagram) with their Windows-menu items.
 #include "workbench/mainwin/Qorhub.h"
 
+#include "deck_editor/Qorpad.h"
 #include "platform/Interaction.h"
 #include "platform/Latin1.h"
 #include "platform/text/TextFile.h"
@@ -31,6 +32,12 @@ QString menuText(const std::string& text) { return pathToQ(text).replace("&", "&
 std::string fileNameOf(TDocForm* doc) {
   if (auto* e = qobject_cast<TEditForm*>(doc)) return pathFromQ(e->FileName);
   return {};
+}
+
+// The file of the window that shows an input: a deck text window or a deck editor window.
+std::string inputFileNameOf(TDocForm* doc) {
+  if (auto* q = qobject_cast<TQORPADForm*>(doc)) return q->FileName;
+  return fileNameOf(doc);
 }
 
 std::string directoryOf(const std::string& path) {
@@ -327,17 +334,29 @@ void TQORHUBFORM::ReadaFile(const std::string& name) {
   switch (OpenAsFor(ext)) {
   case TOpenAs::DeckText:
   case TOpenAs::DekText:
-  case TOpenAs::QorpadForm: {
-    const bool qorpad = OpenAsFor(ext) == TOpenAs::QorpadForm;
-    DisposeQORSIMWindows(qorpad ? TagQorpadForm : TagDeckText);
+    DisposeQORSIMWindows(TagDeckText);
     GetDGMFile(name);
     GetLSTFile(name, false);
     GetOUTFile(name, false);
     GetTBLFile(name, false);
     GetPLTFile(name, false);
-    TEditForm* e = OpenTextWindow(name);
-    // Annotated decks show as text until the deck editor window takes them.
-    if (qorpad) e->Tag = TagQorpadText;
+    OpenTextWindow(name);
+    SetItem("Input1", "Input " + name);
+    FInputFileName = name;
+    break;
+  case TOpenAs::QorpadForm: {
+    DisposeQORSIMWindows(TagQorpadForm);
+    GetDGMFile(name);
+    GetPLTFile(name, false);
+    GetLSTFile(name, false);
+    GetOUTFile(name, false);
+    GetTBLFile(name, false);
+    auto* q = new TQORPADForm;
+    MdiArea->addSubWindow(q);
+    LastQorpadForm = q;
+    // A deck that cannot be made into a form releases its window; the input stays, so that
+    // Windows > Input opens it as text for the user to mend.
+    q->ReadDeck(name);
     SetItem("Input1", "Input " + name);
     FInputFileName = name;
     break;
@@ -412,7 +431,7 @@ void TQORHUBFORM::EditQORPADfile1Click() {
 void TQORHUBFORM::Input1Click() {
   for (TDocForm* doc : DocWindows()) {
     if ((doc->Tag == TagDeckText || doc->Tag == TagQorpadForm) &&
-        fileNameOf(doc) == FInputFileName) {
+        inputFileNameOf(doc) == FInputFileName) {
       MdiArea->setActiveSubWindow(doc);
       doc->showNormal();
       UpdateMenu();

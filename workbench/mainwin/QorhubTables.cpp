@@ -1,6 +1,7 @@
 // The Parametrics menu: New Table on the active deck, and the dialogs of the current table.
 #include "workbench/mainwin/Qorhub.h"
 
+#include "deck_editor/Qorpad.h"
 #include "deck_editor/logic/Makeqorp_Constants.h"
 #include "deck_editor/logic/Makeqorp_Items.h"
 #include "platform/Interaction.h"
@@ -20,8 +21,8 @@ void TQORHUBFORM::NewTable1Click() {
   std::string deck;
   if (doc->Tag == TagDeckText || doc->Tag == TagQorpadText)
     deck = TextFileNameOf(doc);
-  else if (doc->Tag == TagQorpadForm)
-    deck = doc->QorpadFileName();
+  else if (auto* qorpad = qobject_cast<TQORPADForm*>(doc))
+    deck = qorpad->FileName;
   else
     return;
   ScanDeckConstants(deck);
@@ -33,7 +34,8 @@ void TQORHUBFORM::NewTable1Click() {
     NewTableDlg->ModifyColumns = false;
     const QPointer<TTableForm> before = CurrentTable;
     NewTableDlg->Execute();
-    if (CurrentTable && CurrentTable != before) SetItem("Table1", "Table " + CurrentTable->TableFileName);
+    if (CurrentTable && CurrentTable != before)
+      SetItem("Table1", "Table " + CurrentTable->TableFileName);
   }
   UpdateMenu();
 }
