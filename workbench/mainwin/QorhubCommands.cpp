@@ -14,6 +14,7 @@
 #include "workbench/Utilu.h"
 #include "platform/text/TextFile.h"
 #include "plots_tables/Plotf.h"
+#include "plots_tables/Table.h"
 
 #include <QDesktopServices>
 #include <QMdiArea>
@@ -124,6 +125,8 @@ void TQORHUBFORM::Saveas1Click() {
       if (q->WriteDeck(pathFromQ(chosen.fileName))) q->setWindowTitle(chosen.fileName);
     } else if (auto* d = qobject_cast<TDiagramForm*>(doc)) {
       d->SavePicture(chosen.fileName);
+    } else if (doc->Tag == TagTable && CurrentTable) {
+      CurrentTable->SaveTable(pathFromQ(chosen.fileName));
     }
   }
   UpdateMenu();
