@@ -21,7 +21,6 @@ namespace qor {
 TOnlineWindow::TOnlineWindow(QWidget* parent) : QMainWindow(parent) {
   setObjectName("OnlineWindow");
   setWindowTitle("OnlineWindow");
-  ShiftPressed = [] { return QGuiApplication::keyboardModifiers().testFlag(Qt::ShiftModifier); };
   FPointX.assign(PointCapacity + 1, 0);
 
   FCanvas = new TPlotCanvas(this);
@@ -205,7 +204,22 @@ void TOnlineWindow::closeEvent(QCloseEvent* event) {
   EndRunner();
 }
 
-void TOnlineWindow::keyPressEvent(QKeyEvent* event) { FormKeyDown(event->key()); }
+void TOnlineWindow::KeyEvent(const QKeyEvent& event) {
+  const bool press = event.type() == QEvent::KeyPress;
+  if (event.key() == Qt::Key_Shift && (press || !event.isAutoRepeat())) FShiftDown = press;
+  if (press) FormKeyDown(event.key());
+}
+
+void TOnlineWindow::keyPressEvent(QKeyEvent* event) { KeyEvent(*event); }
+
+void TOnlineWindow::keyReleaseEvent(QKeyEvent* event) { KeyEvent(*event); }
+
+void TOnlineWindow::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  // A release while another window had the keyboard never reached this one.
+  if (event->type() == QEvent::ActivationChange)
+    FShiftDown = QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
+}
 
 void TOnlineWindow::NewPage() {
   Plot.NewPage();
