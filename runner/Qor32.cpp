@@ -171,8 +171,10 @@ void TOnlineWindow::FormKeyDown(int key) {
     Stop1Click();
   else if (key == Qt::Key_F8 && StopRequested)
     Resume1Click();
-  else if (key == Qt::Key_Shift && !FCursorShown)
+  else if (key == Qt::Key_Shift && !FCursorShown) {
     DrawLabels(FLabelPoint, true, false);
+    RefreshScreen(true);  // while stopped no pass of the run loop would show it
+  }
 }
 
 void TOnlineWindow::Black1Click() {

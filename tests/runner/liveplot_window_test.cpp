@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QImage>
 #include <QKeyEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -465,13 +466,39 @@ TEST_F(LivePlotWindow, ShiftReadingLineFollowsTheMouseAndLeavesNoTrace) {
   for (int y = 110; y < 560; ++y) EXPECT_EQ(rgb(window->Image(), 320, y), rgb(before, 320, y));
 }
 
-// Under X the press of the Shift key itself carries no Shift among its modifiers: the key's own
-// press switches the legend to the values, and its release brings the names back at the next
-// pass of the run.
+// What the screen shows of the plot window: each paint of its client area copies the painted
+// part of the backing image, as the window does.
+class ScreenRecord : public QObject {
+public:
+  explicit ScreenRecord(TOnlineWindow& window) : window_(window) {
+    screen = QImage(window.Canvas()->size(), QImage::Format_RGB32);
+    screen.fill(Qt::magenta);
+    window.Canvas()->installEventFilter(this);
+  }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      const QRect r = static_cast<QPaintEvent*>(event)->rect();
+      QPainter p(&screen);
+      p.drawImage(r, window_.Image(), r);
+    }
+    return false;
+  }
+  QImage screen;
+
+private:
+  TOnlineWindow& window_;
+};
+
+// Under X the Shift key's own press does not show in the application's modifiers while it is
+// delivered: the key's press and release switch the legend to the values and back, during the
+// run at the next pass and while stopped at once, on the screen.
 TEST_F(LivePlotWindow, ShiftKeyAloneSwitchesTheLegendToValues) {
   fake.params[1] = 99;
   fake.value = [](int k, int step) { return k == 0 ? 50.0 : step / 100.0; };
   Open(800, 600);
+  window->show();
+  QCoreApplication::processEvents();
+  ScreenRecord record(*window);
   const auto shiftKey = [&](QEvent::Type type) {
     QCoreApplication::postEvent(window->Canvas(),
                                 new QKeyEvent(type, Qt::Key_Shift, Qt::NoModifier));
@@ -491,19 +518,27 @@ TEST_F(LivePlotWindow, ShiftKeyAloneSwitchesTheLegendToValues) {
 
   // Stopped: the press alone draws the names and over them the values of the point last shown,
   // 50 on the left and 1 on the right, in the first and in the second curve's colour.
-  const QImage names = window->Image().copy();
-  QImage expected = names.copy();
+  window->RepaintAll();
+  QCoreApplication::processEvents();
+  const qor::TRect plot = window->FPlotRect;
+  const QRect legends(0, 0, window->Image().width(), plot.Top);
+  const QImage names = window->Image().copy(legends);
+  ASSERT_EQ(record.screen.copy(legends), names);
+  QImage expected = window->Image().copy();
   {
     QPainter p(&expected);
     p.setFont(LabelFont());
-    TextOut(p, 85 + 20, 20, "50.00" + QString(12, ' '), kRed);
-    TextOut(p, 715 - 200 + 20, 20, "1.0000" + QString(15, ' '), window->Plot.Axes[1].Pens[0]);
+    TextOut(p, plot.Left + 20, 20, "50.00" + QString(12, ' '), kRed);
+    TextOut(p, plot.Right - 200 + 20, 20, "1.0000" + QString(15, ' '),
+            window->Plot.Axes[1].Pens[0]);
   }
-  ASSERT_NE(expected, names);
+  ASSERT_NE(expected.copy(legends), names);
   QKeyEvent press(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier);
   QCoreApplication::sendEvent(window->Canvas(), &press);
+  QCoreApplication::processEvents();
   EXPECT_FALSE(window->FNamesShown);
-  EXPECT_EQ(window->Image(), expected);
+  EXPECT_EQ(window->Image().copy(legends), expected.copy(legends));
+  EXPECT_EQ(record.screen.copy(legends), expected.copy(legends));
 }
 
 // Every line, in every direction and with any pen cap the painter held, paints its start and

@@ -3,20 +3,26 @@
 #include "RunnerTestSupport.h"
 
 #include "platform/ScriptedInteraction.h"
+#include "runner/Backdrop.h"
 #include "runner/logic/InstanceLock.h"
 #include "runner/logic/Prog32U.h"
 #include "runner/Prog32UForm.h"
 #include "runner/Qor32Start.h"
 
+#include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -254,6 +260,26 @@ TEST_F(RunnerRun, UnattendedDeckThatAsksForTheLivePlotRunsEveryStep) {
   EXPECT_EQ(stepsLogged(), 5);
 }
 
+// ---- The backdrop ----
+
+// The backdrop vanishes as soon as the open dialog or a message box appears, also when it never
+// had the focus to lose (under a window manager the dialog may be activated first).
+TEST(Backdrop, HidesWhenAnotherWindowOfTheRunnerShows) {
+  TBackdrop backdrop;
+  EXPECT_EQ(backdrop.objectName(), "Form1");
+  EXPECT_EQ(backdrop.windowTitle(), "QORSIM");
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  EXPECT_EQ(backdrop.geometry(), QRect(0, 0, screen.width(), screen.height() - 40));
+  for (const bool activates : {false, true}) {
+    backdrop.show();
+    ASSERT_TRUE(backdrop.isVisible());
+    QWidget box(nullptr, Qt::Dialog);
+    box.setAttribute(Qt::WA_ShowWithoutActivating, !activates);
+    box.show();
+    EXPECT_FALSE(backdrop.isVisible()) << activates;
+  }
+}
+
 // ---- The progress form ----
 
 TEST_F(RunnerRun, ProgressFormLooksAsDesigned) {
@@ -274,8 +300,9 @@ TEST_F(RunnerRun, ProgressFormLooksAsDesigned) {
     ASSERT_TRUE(w) << c.name;
     EXPECT_EQ(w->geometry(), c.rect) << c.name;
   }
-  // The two text labels size themselves to their text and stay inside the form.
-  EXPECT_EQ(form->InProgressLabel->pos(), QPoint(38, 14));
+  // The two text labels size themselves to their text and stay inside the form; the heading,
+  // wider in the stand-in face than in the old one, stands in the middle.
+  EXPECT_EQ(form->InProgressLabel->y(), 14);
   EXPECT_EQ(form->ElapsedLabel->pos(), QPoint(50, 44));
   for (QLabel* l : {form->InProgressLabel, form->ElapsedLabel}) {
     EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text().trimmed()));
@@ -292,6 +319,19 @@ TEST_F(RunnerRun, ProgressFormLooksAsDesigned) {
   EXPECT_EQ(form->ElapsedLabel->text(), "Elapsed time = ");
   EXPECT_EQ(form->Elapsed->text(), "0 sec");  // a run within the first second keeps 0
   EXPECT_TRUE(form->EndButton->font().bold());
+  // As drawn, the heading's ink keeps a margin to both edges of the form, the same on each side.
+  const QImage drawn = form->grab().toImage();
+  int inkLeft = drawn.width(), inkRight = -1;
+  for (int y = 14; y < 14 + form->InProgressLabel->height(); ++y)
+    for (int x = 0; x < drawn.width(); ++x)
+      if (qGray(drawn.pixel(x, y)) < 128) {
+        inkLeft = std::min(inkLeft, x);
+        inkRight = std::max(inkRight, x);
+      }
+  ASSERT_GE(inkRight, 0);
+  const int marginLeft = inkLeft, marginRight = drawn.width() - 1 - inkRight;
+  EXPECT_GE(std::min(marginLeft, marginRight), 10) << marginLeft << " " << marginRight;
+  EXPECT_LE(std::abs(marginLeft - marginRight), 2) << marginLeft << " " << marginRight;
   EXPECT_TRUE(RunFinished);
   EXPECT_TRUE(StopRequested);
   EXPECT_FALSE(form->close());  // its frame cannot close it
