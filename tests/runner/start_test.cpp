@@ -2,19 +2,26 @@
 // the kernel calls, the error reports and the progress form, with every box scripted.
 #include "RunnerTestSupport.h"
 
+#include "platform/ProgramIcon.h"
 #include "platform/ScriptedInteraction.h"
+#include "runner/About.h"
 #include "runner/Backdrop.h"
 #include "runner/logic/InstanceLock.h"
 #include "runner/logic/Prog32U.h"
 #include "runner/Prog32UForm.h"
+#include "runner/Qor32.h"
 #include "runner/Qor32Start.h"
+#include "runner/Zoomu.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QImage>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QTimer>
 
 #include <fcntl.h>
@@ -22,6 +29,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <cstdlib>
 #include <utility>
 #include <vector>
@@ -258,6 +266,54 @@ TEST_F(RunnerRun, UnattendedDeckThatAsksForTheLivePlotRunsEveryStep) {
   EXPECT_EQ(run({inst.deck(), "/N"}), 0);
   EXPECT_TRUE(OnlinePlot);
   EXPECT_EQ(stepsLogged(), 5);
+}
+
+// ---- The program's icon ----
+
+// The runner's own icon, its live plot in small, on every window and in the about box, where
+// the style's stock computer icon stood before.
+TEST(RunnerIcon, OwnIconOnEveryWindowAndInTheAboutBox) {
+  const QIcon icon = ProgramIcon(kRunnerName);
+  ASSERT_FALSE(icon.isNull());
+  const auto image = [](const QIcon& i, int size) {
+    return i.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
+  };
+  for (const int size : {16, 32, 64, 256}) {
+    SCOPED_TRACE(size);
+    const QImage drawn = image(icon, size);
+    ASSERT_EQ(drawn.size(), QSize(size, size));
+    // The plot's black area, the window's grey, the red and the green curve.
+    int black = 0, grey = 0, red = 0, green = 0;
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x) {
+        const QColor c = drawn.pixelColor(x, y);
+        if (c.alpha() < 255) continue;
+        black += c.red() < 40 && c.green() < 40 && c.blue() < 40;
+        grey += std::abs(c.red() - 192) < 16 && std::abs(c.green() - 192) < 16 &&
+                std::abs(c.blue() - 192) < 16;
+        red += c.red() > 100 && c.red() > 2 * c.green() && c.red() > 2 * c.blue();
+        green += c.green() > 100 && c.green() > 2 * c.red() && c.green() > 2 * c.blue();
+      }
+    EXPECT_GT(black, size * size / 8);
+    EXPECT_GT(grey, size * size / 16);
+    EXPECT_GT(red, 0);
+    EXPECT_GT(green, 0);
+  }
+  EXPECT_NE(image(icon, 32),
+            image(QApplication::style()->standardIcon(QStyle::SP_ComputerIcon), 32));
+
+  SetUpApplication();
+  EXPECT_EQ(QApplication::applicationName(), "QORSIM32");
+  const QImage expected = image(icon, 32);
+  TOnlineWindow window;
+  TProg32 form;
+  TBackdrop backdrop;
+  for (QWidget* w : std::initializer_list<QWidget*>{&window, window.ZoomWindow, window.AboutBox,
+                                                   &form, &backdrop})
+    EXPECT_EQ(image(w->windowIcon(), 32), expected) << w->objectName().toStdString();
+  const auto* shown = window.AboutBox->findChild<QLabel*>("ProgramIcon");
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->pixmap().toImage().convertToFormat(QImage::Format_ARGB32), expected);
 }
 
 // ---- The backdrop ----
