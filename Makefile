@@ -1,10 +1,15 @@
-# make run   installs what is missing, builds, and starts QORHUB on the demo installation
-# make test  installs what is missing, builds, and runs every test (offscreen)
-# make bench builds and runs the benchmarks
+# make run            installs what is missing, builds, and starts QORHUB on the demo installation
+# make test           installs what is missing, builds, and runs every test (offscreen)
+# make test-sanitized the same build and tests once more with the address and undefined-behaviour
+#                     sanitizers, in build-asan; any sanitizer report fails it
+# make fuzz           runs every fuzz target for SECONDS seconds in all (default 600)
+# make bench          builds and runs the benchmarks
 BUILD ?= build
+ASAN_BUILD ?= build-asan
 JOBS  ?= $(shell nproc)
+SECONDS ?= 600
 
-.PHONY: deps configure build run test bench clean
+.PHONY: deps configure build run test test-sanitized fuzz bench clean
 
 deps:
 	bash scripts/install-deps.sh
@@ -21,8 +26,18 @@ run: build
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
+# The fuzz targets are sanitized builds of their own (and run by make test), so the sanitized
+# build leaves them out.
+test-sanitized: deps
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQOR_SANITIZE=ON -DQOR_FUZZ=OFF
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	bash scripts/test-sanitized.sh $(ASAN_BUILD) $(JOBS)
+
+fuzz: build
+	bash tests/fuzz/run.sh $(BUILD)/fuzz $(SECONDS)
+
 bench: build
 	@for b in $(BUILD)/bench/*/bench_*; do [ -x "$$b" ] && "$$b"; done
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -14,6 +14,7 @@
 #include <QDir>
 
 #include <memory>
+#include <string>
 
 namespace qor {
 
@@ -41,8 +42,19 @@ void SetUpApplication() {
 }
 
 bool Initialize(const QString& exePath, const QStringList& args) {
-  if (!AcquireInstanceLock()) {
+  std::string lockProblem;
+  switch (AcquireInstanceLock(lockProblem)) {
+  case LockResult::Acquired: break;
+  case LockResult::Busy:
     messageBox(MsgType::Error, "Only one QORSIM application is allowed.", mbOK, "ERROR");
+    ExitRunner(1);
+    return false;
+  case LockResult::Failed:
+    // Without the lock a second runner could not be told apart, so none runs.
+    messageBox(MsgType::Error,
+               "The lock that allows only one QORSIM application cannot be made: " +
+                   pathToQ(lockProblem) + ".",
+               mbOK, "ERROR");
     ExitRunner(1);
     return false;
   }

@@ -38,6 +38,9 @@ public:
   virtual bool SaveWindowAs(TDocForm* window) = 0;
   // The MDI area in which document windows live.
   virtual QMdiArea* mdiArea() = 0;
+  // Every deck editor window switches its number fields from one unit system to the other
+  // (1 SI, 2 English) and is repainted.
+  virtual void ConvertDeckEditorUnits(int oldSystem, int newSystem) = 0;
 };
 
 // The main window, once it exists (null in tests that run a document window alone).

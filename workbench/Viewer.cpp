@@ -2,6 +2,7 @@
 
 #include "platform/FindDialog.h"
 #include "platform/Interaction.h"
+#include "platform/Latin1.h"
 #include "workbench/Printu.h"
 #include "workbench/Shared.h"
 #include "workbench/Utilu.h"
@@ -13,43 +14,23 @@
 #include <QScrollBar>
 
 #include <algorithm>
-#include <array>
-#include <cstring>
-#include <functional>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace qor {
 
 namespace {
 
-constexpr qint64 kBlock = qint64(4) << 20;  // bytes read at once while indexing and searching
-
-const std::array<char, 256>& upperTable() {
-  static const std::array<char, 256> table = [] {
-    std::array<char, 256> t{};
-    for (int c = 0; c < 256; ++c) {
-      const char16_t upper = QChar(char16_t(c)).toUpper().unicode();
-      t[c] = char(upper < 256 ? upper : c);
-    }
-    return t;
-  }();
-  return table;
-}
-
-void foldCase(QByteArray& bytes) {
-  const auto& table = upperTable();
-  for (char& c : bytes) c = table[static_cast<unsigned char>(c)];
-}
-
 qint64 nextColumn(qint64 col, char c) { return c == '\t' ? (col / 8 + 1) * 8 : col + 1; }
 
 // A line as shown: tabs expanded; columns[i] is the display column of byte i (and of the end).
-QString expandLine(const QByteArray& bytes, std::vector<qint64>& columns) {
+QString expandLine(const std::string& bytes, std::vector<qint64>& columns) {
   columns.assign(bytes.size() + 1, 0);
   QString text;
-  text.reserve(bytes.size());
+  text.reserve(qsizetype(bytes.size()));
   qint64 col = 0;
-  for (qsizetype i = 0; i < bytes.size(); ++i) {
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
     columns[i] = col;
     const qint64 next = nextColumn(col, bytes[i]);
     if (bytes[i] == '\t')
@@ -70,128 +51,6 @@ QFont viewerFont() {
 
 } // namespace
 
-// ---- TLineFile
-
-bool TLineFile::Open(const QString& path) {
-  Close();
-  file_.setFileName(path);
-  if (!file_.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return false;
-  QByteArray buffer(kBlock, Qt::Uninitialized);
-  qint64 offset = 0, lineStart = 0;
-  char previous = 0;
-  for (;;) {
-    const qint64 got = file_.read(buffer.data(), kBlock);
-    if (got <= 0) break;
-    const char* data = buffer.constData();
-    const char* p = data;
-    const char* end = data + got;
-    while (const void* hit = std::memchr(p, '\n', end - p)) {
-      const char* q = static_cast<const char*>(hit);
-      const qint64 lf = offset + (q - data);
-      const bool cr = q > data ? q[-1] == '\r' : previous == '\r';
-      maxLength_ = std::max(maxLength_, lf - lineStart - (cr ? 1 : 0));
-      crlf_.push_back(cr);
-      starts_.push_back(lf + 1);
-      lineStart = lf + 1;
-      p = q + 1;
-    }
-    previous = end[-1];
-    offset += got;
-  }
-  size_ = offset;
-  endsWithNewline_ = starts_.back() == size_;
-  if (!endsWithNewline_) {
-    maxLength_ = std::max(maxLength_, size_ - lineStart);
-    crlf_.push_back(false);
-    starts_.push_back(size_);
-  }
-  return true;
-}
-
-void TLineFile::Close() {
-  file_.close();
-  size_ = 0;
-  starts_.assign(1, 0);
-  crlf_.clear();
-  maxLength_ = 0;
-  endsWithNewline_ = true;
-}
-
-qint64 TLineFile::LineLength(qint64 line) const {
-  if (line < 0 || line >= LineCount()) return 0;
-  qint64 end = starts_[line + 1];
-  if (line + 1 < LineCount() || endsWithNewline_) --end;
-  if (crlf_[line]) --end;
-  return end - starts_[line];
-}
-
-QByteArray TLineFile::read(qint64 offset, qint64 length) const {
-  if (length <= 0 || !file_.seek(offset)) return {};
-  return file_.read(length);
-}
-
-QByteArray TLineFile::Line(qint64 line, qint64 maxBytes) const {
-  if (line < 0 || line >= LineCount()) return {};
-  qint64 length = LineLength(line);
-  if (maxBytes >= 0) length = std::min(length, maxBytes);
-  return read(starts_[line], length);
-}
-
-qint64 TLineFile::offsetOf(Pos p) const {
-  if (LineCount() == 0) return 0;
-  if (p.line >= LineCount()) return size_;
-  const qint64 line = std::max<qint64>(p.line, 0);
-  return starts_[line] + std::clamp<qint64>(p.col, 0, LineLength(line));
-}
-
-TLineFile::Pos TLineFile::posOf(qint64 offset) const {
-  const auto it = std::upper_bound(starts_.begin(), starts_.end(), offset);
-  const qint64 line = std::max<qint64>(0, (it - starts_.begin()) - 1);
-  return {line, offset - starts_[line]};
-}
-
-QByteArray TLineFile::Text(Pos from, Pos to) const {
-  if (to < from) std::swap(from, to);
-  QByteArray bytes = read(offsetOf(from), offsetOf(to) - offsetOf(from));
-  bytes.replace("\r\n", "\n");
-  return bytes;
-}
-
-std::optional<TLineFile::Pos> TLineFile::Find(const QByteArray& pattern, Pos from, bool forward,
-                                              bool matchCase) const {
-  const qint64 m = pattern.size();
-  if (m == 0 || m > size_) return std::nullopt;
-  QByteArray needle = pattern;
-  if (!matchCase) foldCase(needle);
-  const qint64 start = offsetOf(from);
-  if (forward) {
-    const std::boyer_moore_horspool_searcher searcher(needle.begin(), needle.end());
-    for (qint64 pos = start; pos + m <= size_;) {
-      QByteArray chunk = read(pos, std::min(kBlock, size_ - pos));
-      if (chunk.size() < m) break;
-      if (!matchCase) foldCase(chunk);
-      const auto hit = std::search(chunk.begin(), chunk.end(), searcher);
-      if (hit != chunk.end()) return posOf(pos + (hit - chunk.begin()));
-      pos += chunk.size() - (m - 1);
-    }
-  } else {
-    // Matches that start before `start`, the last one first.
-    for (qint64 end = std::min(size_, start - 1 + m); end >= m;) {
-      const qint64 begin = std::max<qint64>(0, end - kBlock);
-      QByteArray chunk = read(begin, end - begin);
-      if (chunk.size() < m) break;
-      if (!matchCase) foldCase(chunk);
-      const auto hit = std::find_end(chunk.begin(), chunk.end(), needle.begin(), needle.end());
-      if (hit != chunk.end()) return posOf(begin + (hit - chunk.begin()));
-      if (begin == 0) break;
-      end = begin + m - 1;
-    }
-  }
-  return std::nullopt;
-}
-
-// ---- TTextFileViewer
-
 TTextFileViewer::TTextFileViewer(QWidget* parent) : QAbstractScrollArea(parent) {
   setFrameShape(QFrame::NoFrame);
   setFont(viewerFont());
@@ -207,7 +66,7 @@ TTextFileViewer::TTextFileViewer(QWidget* parent) : QAbstractScrollArea(parent) 
 }
 
 bool TTextFileViewer::Open(const QString& fileName) {
-  const bool ok = file_.Open(fileName);
+  const bool ok = file_.Open(pathFromQ(fileName));
   caret_ = anchor_ = {};
   widestSeen_ = 0;
   verticalScrollBar()->setValue(0);
@@ -233,7 +92,7 @@ void TTextFileViewer::updateScrollBars() {
   verticalScrollBar()->setPageStep(rows);
   verticalScrollBar()->setSingleStep(1);
   const int cols = std::max(1, viewport()->width() / charWidth());
-  const qint64 widest = std::max(file_.MaxLineLength(), widestSeen_);
+  const qint64 widest = std::max<qint64>(file_.MaxLineLength(), widestSeen_);
   horizontalScrollBar()->setRange(0, int(std::clamp<qint64>(widest - cols + 1, 0, kIntMax)));
   horizontalScrollBar()->setPageStep(cols);
   horizontalScrollBar()->setSingleStep(1);
@@ -262,9 +121,9 @@ void TTextFileViewer::paintEvent(QPaintEvent*) {
     if (line >= file_.LineCount()) break;
     // A display column is never less than its byte index, so these bytes fill the width.
     const qint64 length = file_.LineLength(line);
-    const QByteArray bytes = file_.Line(line, hcol + cols);
+    const std::string bytes = file_.Line(line, hcol + cols);
     const QString text = expandLine(bytes, columns);
-    if (bytes.size() == length && columns.back() > widestSeen_) {
+    if (qint64(bytes.size()) == length && columns.back() > widestSeen_) {
       widestSeen_ = columns.back();
       widened = widened || widestSeen_ > file_.MaxLineLength();
     }
@@ -274,10 +133,10 @@ void TTextFileViewer::paintEvent(QPaintEvent*) {
     painter.drawText(0, y + fm.ascent(), shown);
     if (selStart != selEnd && selStart.line <= line && line <= selEnd.line) {
       auto colOf = [&](qint64 byte) {
-        return byte < qint64(columns.size()) ? columns[byte] : columns.back() + (byte - bytes.size());
+        return byte < qint64(columns.size()) ? columns[byte] : columns.back() + (byte - qint64(bytes.size()));
       };
-      const qint64 a = line == selStart.line ? colOf(std::min(selStart.col, length)) : 0;
-      const qint64 b = line == selEnd.line ? colOf(std::min(selEnd.col, length)) : colOf(length) + 1;
+      const qint64 a = line == selStart.line ? colOf(std::min<qint64>(selStart.col, length)) : 0;
+      const qint64 b = line == selEnd.line ? colOf(std::min<qint64>(selEnd.col, length)) : colOf(length) + 1;
       const QRect band(int((a - hcol) * cw), y, int((b - a) * cw), lh);
       painter.save();
       painter.setClipRect(band);
@@ -307,7 +166,7 @@ void TTextFileViewer::ensureVisible(TLineFile::Pos pos) {
   expandLine(file_.Line(pos.line, pos.col), columns);
   const qint64 col = columns.back();
   const qint64 cols = std::max(1, viewport()->width() / charWidth());
-  if (col + 1 > std::max(file_.MaxLineLength(), widestSeen_)) {
+  if (col + 1 > std::max<qint64>(file_.MaxLineLength(), widestSeen_)) {
     widestSeen_ = col + 1;
     updateScrollBars();
   }
@@ -337,8 +196,8 @@ void TTextFileViewer::moveCaret(TLineFile::Pos pos, bool extend) {
 }
 
 QString TTextFileViewer::SelectedText() const {
-  const QByteArray bytes = file_.Text(anchor_, caret_);
-  return QString::fromLatin1(bytes.constData(), bytes.size());
+  const std::string bytes = file_.Text(anchor_, caret_);
+  return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
 }
 
 void TTextFileViewer::CopyToClipboard() const {
@@ -347,10 +206,10 @@ void TTextFileViewer::CopyToClipboard() const {
 }
 
 bool TTextFileViewer::Search(const QString& text, bool down, bool matchCase) {
-  const QByteArray pattern = text.toLatin1();
+  const std::string pattern = text.toLatin1().toStdString();
   const auto found = file_.Find(pattern, down ? caret_ : std::min(anchor_, caret_), down, matchCase);
   if (!found) return false;
-  Select(*found, {found->line, found->col + pattern.size()});
+  Select(*found, {found->line, found->col + qint64(pattern.size())});
   return true;
 }
 
@@ -361,13 +220,13 @@ TLineFile::Pos TTextFileViewer::hitTest(const QPoint& point) const {
       std::clamp<qint64>(TopLine() + std::max(0, point.y()) / lineHeight(), 0, n - 1);
   const qint64 target =
       horizontalScrollBar()->value() + (std::max(0, point.x()) + charWidth() / 2) / charWidth();
-  const QByteArray bytes = file_.Line(line, target + 1);
+  const std::string bytes = file_.Line(line, target + 1);
   qint64 col = 0;
-  for (qsizetype i = 0; i < bytes.size(); ++i) {
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
     if (col >= target) return {line, qint64(i)};
     col = nextColumn(col, bytes[i]);
   }
-  return {line, std::min<qint64>(bytes.size(), file_.LineLength(line))};
+  return {line, std::min<qint64>(qint64(bytes.size()), file_.LineLength(line))};
 }
 
 void TTextFileViewer::mousePressEvent(QMouseEvent* event) {
@@ -439,8 +298,9 @@ void TViewForm::Print() {
   PrintCanvas->setFont(font);
   const TLineFile& file = Viewer->File();
   for (qint64 line = 0; line < file.LineCount(); ++line) {
-    const QByteArray bytes = file.Line(line, 255);
-    PrintText(PrintLeft, PrintY, PrintableLine(QString::fromLatin1(bytes.constData(), bytes.size())));
+    const std::string bytes = file.Line(line, 255);
+    PrintText(PrintLeft, PrintY,
+              PrintableLine(QString::fromLatin1(bytes.data(), qsizetype(bytes.size()))));
     NextPrintLine(1);
   }
 }

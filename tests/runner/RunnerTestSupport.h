@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
+#include <string>
+
 // Readable QStrings in failure messages.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -21,6 +25,28 @@ inline QString fakeKernelNoEntry() { return FAKE_KERNEL_NOENTRY; }
 inline void setKernelScript(const QString& script) {
   qputenv("QOR_FAKE_KERNEL", script.toUtf8());
 }
+
+// Sets or unsets an environment variable for one test and restores it afterwards.
+class EnvVar {
+public:
+  EnvVar(const char* name, const std::optional<std::string>& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value)
+      ::setenv(name, value->c_str(), 1);
+    else
+      ::unsetenv(name);
+  }
+  ~EnvVar() {
+    if (old_)
+      ::setenv(name_, old_->c_str(), 1);
+    else
+      ::unsetenv(name_);
+  }
+
+private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
 
 class Installation {
 public:

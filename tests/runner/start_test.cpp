@@ -167,7 +167,10 @@ TEST_F(RunnerRun, StartUpChecksEndWithOneAndTheirMessage) {
 
 TEST_F(RunnerRun, SecondInstanceIsRefused) {
   // Another holder of the lock file (a flock is per open file, so this counts as one).
-  const int fd = ::open(QFile::encodeName(InstanceLockPath()).constData(), O_RDWR | O_CREAT, 0600);
+  std::string problem;
+  const std::string lockFile = InstanceLockDirectory(problem) + "/" + kInstanceLockName;
+  ASSERT_EQ(problem, "");
+  const int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT, 0600);
   ASSERT_GE(fd, 0);
   ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
   kernel("");
@@ -181,6 +184,26 @@ TEST_F(RunnerRun, SecondInstanceIsRefused) {
   SetExitHookForTests(true);
   kernel("t1=0");
   EXPECT_EQ(run({inst.deck(), "/N"}), 0);  // free again once the other holder is gone
+}
+
+TEST_F(RunnerRun, ALockThatCannotBeMadeStopsTheRunWithAMessage) {
+  // No private runtime directory, and the private one in the temporary directory is a link that
+  // someone else could have laid.
+  const QString tmp = inst.path("tmp");
+  QDir().mkpath(tmp + "/elsewhere");
+  const QString fallback = tmp + "/qorsim32-" + QString::number(::geteuid());
+  ASSERT_TRUE(QFile::link(tmp + "/elsewhere", fallback));
+  runnertest::EnvVar runtime("XDG_RUNTIME_DIR", std::nullopt);
+  runnertest::EnvVar tmpdir("TMPDIR", tmp.toStdString());
+  kernel("");
+  const QString text = "The lock that allows only one QORSIM application cannot be made: " +
+                       fallback + " is a symbolic link.";
+  ui.expectMessage(mrOk, text);
+  EXPECT_EQ(run({inst.deck(), "/N"}), 1);
+  EXPECT_EQ(lastBox().message.type, MsgType::Error);
+  EXPECT_EQ(lastBox().message.caption, "ERROR");
+  EXPECT_EQ(lastBox().message.text, text);
+  EXPECT_FALSE(QFile::exists(inst.logPath()));  // the kernel was never loaded
 }
 
 TEST_F(RunnerRun, InitialiseErrorIsReportedAndTheDirectoryStays) {

@@ -1,6 +1,8 @@
 // Runs with the runner and kernel of the demo installation.
 #include "RunTestSupport.h"
 
+#include "deck_editor/Qorpad.h"
+
 #include <QAction>
 #include <QMenu>
 
@@ -61,4 +63,35 @@ TEST_F(DemoRunTest, RunTableRunsTheDemoRunnerOnEachRunDeck) {
   form->RunTable1Click();
   for (const char* listing : {"SLOW.LST", "SLOW1.LST"}) EXPECT_TRUE(home.exists(listing)) << listing;
   for (const std::string& d : table->decks) EXPECT_FALSE(QFile::exists(qor::pathToQ(d))) << d;
+}
+
+// The demo's annotated deck, changed in its form and saved, runs in the demo kernel, with the
+// commands that it names before and after the run.
+TEST_F(DemoRunTest, CalculateRunsASavedAnnotatedDeckWithItsCommands) {
+  start();
+  install(home.home(), "QORSIM32");
+  qputenv("QOR_RECORD_FORWARD", QOR_DEMO_DIR "/QORSIM32");
+  for (const char* f : {"COLLECT.CHO", "LENGTH.CHO", "LOGFILES.CHO", "SOLAR.OCL", "SOLARPIC.BMP"})
+    copyDemoDeck(f);
+  const std::string deck = copyDemoDeck("SOLAR.QPD");
+  QDir::setCurrent(home.dir.path());
+  home.write("SOLAR.OUT", "the previous run\r\n");
+  form->ReadaFile(deck);
+  auto* q = qobject_cast<TQORPADForm*>(form->DocWindows().back());
+  ASSERT_NE(q, nullptr);
+  addWindow(q);
+  for (TLineNode* n : q->Nodes())
+    if (n->ListBox && n->ListBox->Shown && n->ListBox->ChoiceFile == "LENGTH.CHO")
+      n->ListBox->setCurrentIndex(0); // one day
+  ui.expectMessage(qor::mrYes, qor::pathToQ("Do you wish to save file " + deck));
+  form->Item("Calculate1")->trigger();
+  EXPECT_NE(home.read("SOLAR.QPD").find("\r\nDAYS= 1\r\n"), std::string::npos);
+  ASSERT_EQ(calls().size(), 1u);
+  const std::string listing = home.read("SOLAR.LST");
+  EXPECT_NE(listing.find("Deck errors        0"), std::string::npos) << listing;
+  EXPECT_NE(listing.find("Stop time          24 h"), std::string::npos) << listing;
+  EXPECT_EQ(home.read("SOLAR.PRV"), "the previous run\r\n"); // the command before the run
+  EXPECT_EQ(home.read("SOLAR.LOG"), listing);                  // and after it
+  EXPECT_NE(home.read("SOLAR.OCL").find("Outlet"), std::string::npos);
+  EXPECT_EQ(form->Item("Listing1")->text(), qor::pathToQ("Listing " + home.path("SOLAR.LST")));
 }

@@ -1,5 +1,6 @@
 #include "RunTestSupport.h"
 
+#include "deck_editor/Qorpad.h"
 #include "workbench/Compilin.h"
 
 #include <QAction>
@@ -12,23 +13,6 @@ using namespace qor;
 namespace {
 
 using Args = std::vector<std::string>;
-
-class FakeDeckForm : public TDocForm {
-public:
-  FakeDeckForm() : TDocForm(TagQorpadForm) { setWidget(new QWidget); }
-  std::string QorpadFileName() const override { return file; }
-  bool DCKChanged() const override { return changed; }
-  bool WriteDeck(const std::string& name) override {
-    written.push_back(name);
-    changed = false;
-    return true;
-  }
-  std::string BeforeCommand() const override { return before; }
-  std::string AfterCommand() const override { return after; }
-  std::string file, before, after;
-  bool changed = false;
-  std::vector<std::string> written;
-};
 
 // Asks its close question like a plot with unsaved changes.
 class FakePlot : public TDocForm {
@@ -62,6 +46,18 @@ protected:
     const std::string dir = home.home() + "/my runs";
     QDir().mkpath(qor::pathToQ(dir));
     return dir + "/a b;$(touch x)&'q'.DCK";
+  }
+  // An annotated deck with a number field and the commands around its run, opened as a form.
+  TQORPADForm* openForm(const std::string& before, const std::string& after) {
+    const std::string deck = home.path("PLANT.QPD");
+    qor::replaceFileAtomically(deck, "*|<BEFORE> " + before + "\r\n*|<AFTER> " + after +
+                                         "\r\nAREA=  4.0000E+0000\r\n"
+                                         "*|Area|m2|ft2|0|10.7639|0.1|1000.00|1\r\n"
+                                         "SIMULATION 0 1 0.1\r\nEND\r\n");
+    form->ReadaFile(deck);
+    for (TDocForm* d : form->DocWindows())
+      if (auto* q = qobject_cast<TQORPADForm*>(d)) return addWindow(q);
+    return nullptr;
   }
   TEditForm* openDeck(const std::string& deck) {
     qor::replaceFileAtomically(deck, "SIMULATION 0 1 0.1\r\nEND\r\n");
@@ -173,21 +169,24 @@ TEST_F(RunTest, BeforeAndAfterCommandsOfADeckEditorWindow) {
     const char* after;
     std::vector<std::pair<std::string, Args>> expected; // program and arguments, in order
   } cases[] = {
-      {"./ab", "./ab", {{"QORSIM32", {"/r/PLANT.QPD"}}}}, // four characters: not run
-      {"./abc", "./abc after", {{"abc", {}}, {"QORSIM32", {"/r/PLANT.QPD"}}, {"abc", {"after"}}}},
-      {"./cmd \"two words\" x", "", {{"cmd", {"two words", "x"}}, {"QORSIM32", {"/r/PLANT.QPD"}}}},
+      {"./ab", "./ab", {{"QORSIM32", {}}}}, // four characters: not run
+      {"./abc", "./abc after", {{"abc", {}}, {"QORSIM32", {}}, {"abc", {"after"}}}},
+      {"./cmd \"two words\" x", "", {{"cmd", {"two words", "x"}}, {"QORSIM32", {}}}},
   };
-  for (const auto& c : cases) {
+  const std::string plant = home.path("PLANT.QPD");
+  for (auto& c : cases) {
     QFile::remove(qor::pathToQ(record));
     QDir::setCurrent(qor::pathToQ(tools));
-    auto* deck = addWindow(new FakeDeckForm);
-    deck->file = "/r/PLANT.QPD";
-    deck->before = c.before;
-    deck->after = c.after;
-    deck->changed = true;
-    ui.expectMessage(qor::mrYes, "/r/PLANT.QPD");
+    TQORPADForm* deck = openForm(c.before, c.after);
+    ASSERT_NE(deck, nullptr);
+    deck->Head->Edit->setText("5");
+    ui.expectMessage(qor::mrYes, qor::pathToQ(plant));
     form->Calculate1Click();
-    EXPECT_EQ(deck->written, Args{"/r/PLANT.QPD"});
+    // Saved before the run.
+    EXPECT_NE(qor::readFileBytes(plant).value_or("").find("AREA=  5.0000E+0000"), std::string::npos);
+    EXPECT_FALSE(deck->DCKChanged());
+    for (auto& e : c.expected)
+      if (e.first == "QORSIM32") e.second = {plant};
     const auto got = calls();
     ASSERT_EQ(got.size(), c.expected.size()) << c.before;
     for (std::size_t i = 0; i < got.size(); ++i) {
@@ -195,7 +194,6 @@ TEST_F(RunTest, BeforeAndAfterCommandsOfADeckEditorWindow) {
       EXPECT_EQ(got[i].args, c.expected[i].second) << c.before << " " << i;
       EXPECT_EQ(got[i].cwd, tools);
     }
-    delete deck;
   }
 }
 
@@ -203,10 +201,9 @@ TEST_F(RunTest, AWindowFreedDuringTheRunIsNotUsedAfterIt) {
   start();
   install(home.home(), "QORSIM32");
   const std::string after = install(home.home() + "/tools", "after");
-  auto* deck = addWindow(new FakeDeckForm);
-  deck->file = "/r/PLANT.QPD";
-  deck->after = after;
-  QPointer<FakeDeckForm> watch = deck;
+  TQORPADForm* deck = openForm("", after);
+  ASSERT_NE(deck, nullptr);
+  QPointer<TQORPADForm> watch = deck;
   duringRun(1, [&] { delete deck; });
   form->Calculate1Click();
   EXPECT_TRUE(watch.isNull());
@@ -277,9 +274,7 @@ TEST_F(RunTest, AProgramThatCannotBeStartedIsReported) {
   form->Calculate1Click();
 
   install(home.home(), "QORSIM32");
-  auto* deck = addWindow(new FakeDeckForm);
-  deck->file = "/r/PLANT.QPD";
-  deck->before = "./nothing-here arg";
+  ASSERT_NE(openForm("./nothing-here arg", ""), nullptr);
   ui.expectMessage(qor::mrOk, "File ./nothing-here was not found.");
   form->Calculate1Click(); // the run goes on after the message
   EXPECT_EQ(calls().size(), 1u);

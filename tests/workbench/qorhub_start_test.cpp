@@ -263,3 +263,66 @@ TEST(RecentFiles, RecordingRulesOfOpenedFiles) {
   EXPECT_EQ(RecentFileCaptions({"/old", "/new"}),
             (std::vector<std::string>{"1. /new", "2. /old"}));
 }
+
+TEST(RecentFiles, TheListFileIsReadOnlyAsFarAsTheListCanUseIt) {
+  HomeFixture home;
+  const std::string list = home.path("QORHUB.FNL");
+  const std::string longest(RecentFilePathMax, 'p');
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"line ends as in every text file, empty lines kept", "/a.DCK\r\n\n/b\rc.DCK\n/d.DCK",
+       {"/a.DCK", "", "/b\rc.DCK", "/d.DCK"}},
+      {"a line longer than a path names no file",
+       "/a.DCK\r\n" + longest + "\r\n" + longest + "q\r\n/b.DCK\r\n", {"/a.DCK", longest, "/b.DCK"}},
+      {"a last line without its end", "/a.DCK\r\n" + longest + "q", {"/a.DCK"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    home.write("QORHUB.FNL", c.bytes);
+    EXPECT_EQ(ReadRecentFileList(list), c.lines);
+  }
+  EXPECT_EQ(ReadRecentFileList(home.path("missing.FNL")), std::nullopt);
+
+  // Of a hundred thousand lines the newest are read.
+  std::string many;
+  for (int i = 1; i <= 100000; ++i) many += "/r/f" + std::to_string(i) + ".DCK\r\n";
+  home.write("QORHUB.FNL", many);
+  const auto newest = ReadRecentFileList(list);
+  ASSERT_TRUE(newest);
+  ASSERT_EQ(newest->size(), RecentFileReadLimit);
+  EXPECT_EQ(newest->front(), "/r/f99937.DCK");
+  EXPECT_EQ(newest->back(), "/r/f100000.DCK");
+
+  // A file of a gigabyte whose end holds three paths (a hole, so it takes no disk): only its
+  // end is read, and the rest, which is no path, is not in the list.
+  {
+    QFile file(pathToQ(list));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_TRUE(file.resize(qint64(1) << 30));
+    ASSERT_TRUE(file.seek(qint64(1) << 30));
+    file.write("\r\n/a.DCK\r\n/b.DCK\r\n/c.DCK\r\n");
+  }
+  EXPECT_EQ(ReadRecentFileList(list), (std::vector<std::string>{"/a.DCK", "/b.DCK", "/c.DCK"}));
+}
+
+TEST_F(StartTest, ALongListFileShowsItsNewestEntries) {
+  const std::string exe = home.exe();
+  install(exe);
+  std::string many;
+  for (int i = 1; i <= 100000; ++i) many += "/r/f" + std::to_string(i) + ".DCK\r\n";
+  home.write("QORHUB.FNL", many);
+  int code = -1;
+  auto form = start(exe, code);
+  ASSERT_NE(form, nullptr);
+  ASSERT_EQ(form->FRecentFiles.size(), RecentFileReadLimit);
+  const QStringList file = texts(form->Menu("File1")->actions());
+  ASSERT_EQ(file.size(), 11 + 1 + qsizetype(RecentFileReadLimit));
+  EXPECT_EQ(file[12], "1. /r/f100000.DCK");
+  EXPECT_EQ(file.back(), "64. /r/f99937.DCK");
+  // The next opened file trims the list to the eight that it keeps.
+  RecordRecentFile(form->FRecentFiles, "/r/new.DCK");
+  EXPECT_EQ(form->FRecentFiles.size(), RecentFileLimit);
+}

@@ -64,7 +64,7 @@ TEST_F(ViewerTest, AMillionLinesShowAtOnceAndFindReachesTheEnd) {
   EXPECT_EQ(form.windowTitle(), name);
   TTextFileViewer& viewer = *form.Viewer;
   EXPECT_EQ(viewer.File().LineCount(), 1000000);
-  EXPECT_EQ(viewer.File().Line(0).toStdString(), numberedLine(1));
+  EXPECT_EQ(viewer.File().Line(0), numberedLine(1));
   EXPECT_EQ(viewer.TopLine(), 0);
   EXPECT_GT(darkRows(viewer.viewport()), 20);
 
@@ -122,10 +122,10 @@ TEST_F(ViewerTest, LineEndsAndLatin1) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TLineFile f;
-    ASSERT_TRUE(f.Open(file("t.LST", c.bytes)));
+    ASSERT_TRUE(f.Open(file("t.LST", c.bytes).toStdString()));
     ASSERT_EQ(f.LineCount(), qint64(c.lines.size()));
     for (std::size_t i = 0; i < c.lines.size(); ++i) {
-      EXPECT_EQ(f.Line(qint64(i)).toStdString(), c.lines[i]);
+      EXPECT_EQ(f.Line(qint64(i)), c.lines[i]);
       EXPECT_EQ(f.LineLength(qint64(i)), qint64(c.lines[i].size()));
     }
   }
@@ -133,9 +133,14 @@ TEST_F(ViewerTest, LineEndsAndLatin1) {
 
 TEST_F(ViewerTest, CaseFoldingCoversLatin1Letters) {
   TLineFile f;
-  ASSERT_TRUE(f.Open(file("t.LST", "first\r\nCAF\xC9 au lait\r\n")));
+  ASSERT_TRUE(f.Open(file("t.LST", "first\r\nCAF\xC9 au lait\r\n").toStdString()));
   EXPECT_EQ(f.Find("caf\xe9", {0, 0}, true, false), (Pos{1, 0}));
   EXPECT_EQ(f.Find("caf\xe9", {0, 0}, true, true), std::nullopt);
+  // The folding is the toolkit's upper case wherever that stays inside Latin-1.
+  for (int c = 0; c < 256; ++c) {
+    const char16_t upper = QChar(char16_t(c)).toUpper().unicode();
+    EXPECT_EQ(static_cast<unsigned char>(Latin1Upper(char(c))), upper < 256 ? upper : c) << c;
+  }
 }
 
 TEST_F(ViewerTest, MatchesAcrossReadBlocksAreFound) {
@@ -147,12 +152,12 @@ TEST_F(ViewerTest, MatchesAcrossReadBlocksAreFound) {
   bytes += "NEEDLE\r\n";
   bytes += std::string(100, '.') + "\r\n";
   TLineFile f;
-  ASSERT_TRUE(f.Open(file("blocks.LST", bytes)));
+  ASSERT_TRUE(f.Open(file("blocks.LST", bytes).toStdString()));
   const qint64 needleLine = f.LineCount() - 2;
   const auto forward = f.Find("NEEDLE", {0, 0}, true, true);
   ASSERT_TRUE(forward);
   EXPECT_EQ(forward->line, needleLine);
-  EXPECT_EQ(f.Line(forward->line).mid(forward->col, 6), "NEEDLE");
+  EXPECT_EQ(f.Line(forward->line).substr(forward->col, 6), "NEEDLE");
   EXPECT_EQ(f.Find("needle", {f.LineCount() - 1, 50}, false, false), forward);
   // Upwards from the match itself finds nothing before it.
   EXPECT_EQ(f.Find("NEEDLE", *forward, false, true), std::nullopt);
@@ -161,7 +166,7 @@ TEST_F(ViewerTest, MatchesAcrossReadBlocksAreFound) {
   // offset 4 MiB + 8 reads [13, 4 MiB + 13) first, and the match stands at 10.
   std::string upwards = "0123456789NEEDLE\r\n";  // 18 bytes, then lines of 72
   while (upwards.size() < std::size_t(boundary) + 200) upwards += std::string(70, '.') + "\r\n";
-  ASSERT_TRUE(f.Open(file("up.LST", upwards)));
+  ASSERT_TRUE(f.Open(file("up.LST", upwards).toStdString()));
   const qint64 from = boundary + 8 - 18;
   EXPECT_EQ(f.Find("NEEDLE", {from / 72 + 1, from % 72}, false, true), (Pos{0, 10}));
 }

@@ -7,6 +7,10 @@
 #include <algorithm>
 #include <cerrno>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace qor {
 
 void RecordRecentFile(std::vector<std::string>& list, const std::string& name) {
@@ -25,6 +29,49 @@ std::vector<std::string> RecentFileCaptions(const std::vector<std::string>& list
   for (std::size_t k = 0; k < list.size(); ++k)
     captions.push_back(std::to_string(k + 1) + ". " + list[list.size() - 1 - k]);
   return captions;
+}
+
+std::vector<std::string> RecentFileLines(std::string_view bytes, bool fromFileStart) {
+  if (!fromFileStart) {
+    const std::size_t lf = bytes.find('\n');
+    bytes.remove_prefix(lf == std::string_view::npos ? bytes.size() : lf + 1);
+  }
+  std::vector<std::string> lines;
+  while (!bytes.empty()) {
+    const std::size_t lf = bytes.find('\n');
+    std::string_view line = bytes.substr(0, lf);
+    bytes.remove_prefix(lf == std::string_view::npos ? bytes.size() : lf + 1);
+    if (lf != std::string_view::npos && !line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.size() <= RecentFilePathMax) lines.emplace_back(line);
+  }
+  if (lines.size() > RecentFileReadLimit)
+    lines.erase(lines.begin(), lines.end() - RecentFileReadLimit);
+  return lines;
+}
+
+std::optional<std::vector<std::string>> ReadRecentFileList(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  std::optional<std::vector<std::string>> lines;
+  if (::fstat(fd, &st) == 0) {
+    constexpr off_t window = RecentFileReadLimit * (RecentFilePathMax + 2);
+    // One byte more than the window when the file is longer: the one that tells whether the
+    // window begins with a whole line.
+    const off_t from = std::max<off_t>(0, st.st_size - window - 1);
+    std::string bytes(static_cast<std::size_t>(st.st_size - from), '\0');
+    std::size_t got = 0;
+    ssize_t n = 1;
+    while (got < bytes.size() && n > 0) {
+      n = ::pread(fd, bytes.data() + got, bytes.size() - got, from + off_t(got));
+      if (n < 0 && errno == EINTR) n = 1;
+      else if (n > 0) got += static_cast<std::size_t>(n);
+    }
+    bytes.resize(got);  // shorter when the file shrank meanwhile
+    if (n >= 0) lines = RecentFileLines(bytes, from == 0);
+  }
+  ::close(fd);
+  return lines;
 }
 
 namespace {

@@ -2,7 +2,9 @@
 // The main window's rules that need no window: the recent-file list, file kinds by extension,
 // companion file names, the filter of the Open dialog, and the menu states by window kind.
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qor {
@@ -15,6 +17,19 @@ constexpr std::size_t RecentFileLimit = 8;
 void RecordRecentFile(std::vector<std::string>& list, const std::string& name);
 // The File menu captions of the list, newest first: "1. " + newest, "2. " + ...
 std::vector<std::string> RecentFileCaptions(const std::vector<std::string>& list);
+
+// What is read of the list file QORHUB.FNL (oldest first): its newest RecentFileReadLimit lines,
+// more than the list keeps, so that a longer list is shown whole until the next file is opened;
+// a line longer than a path can be names no file and is left out. So no more than the file's
+// last RecentFileReadLimit * (RecentFilePathMax + 2) bytes are read, whatever its length.
+constexpr std::size_t RecentFileReadLimit = 64;
+constexpr std::size_t RecentFilePathMax = 4095;  // a path of the system without its NUL
+// The list's lines in the bytes at the end of the file (LF or CR LF ends, a last line may lack
+// its end). When they do not begin at the file's start, byte 0 is the one before them and
+// everything up to the first LF is the end of a line that lies partly outside.
+std::vector<std::string> RecentFileLines(std::string_view bytes, bool fromFileStart);
+// Reads the list file by those rules; none when it cannot be read.
+std::optional<std::vector<std::string>> ReadRecentFileList(const std::string& path);
 
 // The extension by which a file's kind is judged: from the last "." of the file name itself,
 // upper-cased, at most 4 characters with the "."; empty when the name has no ".".

@@ -60,7 +60,7 @@ bool TQORHUBFORM::FormCreate() {
   FRecentFiles.clear();
   const std::string list = HomeDir + "/QORHUB.FNL";
   if (FileReadable(list)) {
-    if (auto lines = readTextLines(list, false)) FRecentFiles = std::move(*lines);
+    if (auto lines = ReadRecentFileList(list)) FRecentFiles = std::move(*lines);
     FixFileNameList();
   }
   FFindActive = FReplaceActive = false;

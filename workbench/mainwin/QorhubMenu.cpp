@@ -2,6 +2,7 @@
 // the recent-file entries and the handlers that only refresh or hand over.
 #include "workbench/mainwin/Qorhub.h"
 
+#include "deck_editor/Qorpad.h"
 #include "platform/Latin1.h"
 #include "workbench/DocForm.h"
 #include "workbench/logic/QorhubRules.h"
@@ -248,20 +249,29 @@ void TQORHUBFORM::ShowUnitChecks() {
   FEnglishUnitsItem->setChecked(UnitSystem != 1);
 }
 
+void TQORHUBFORM::ConvertDeckEditorUnits(int oldSystem, int newSystem) {
+  for (TDocForm* doc : DocWindows()) {
+    if (auto* form = qobject_cast<TQORPADForm*>(doc)) {
+      form->ConvertUnits(oldSystem, newSystem);
+      form->update();
+    }
+  }
+}
+
+// The switches convert from the other system whatever the setting held before: a settings
+// file may hold a number that is neither.
 void TQORHUBFORM::SIUnitsClick() {
   if (UnitSystem != 1) {
-    const int old = UnitSystem;
     UnitSystem = 1;
-    ConvertDeckEditorUnits(old, UnitSystem);
+    ConvertDeckEditorUnits(2, 1);
   }
   ShowUnitChecks();
 }
 
 void TQORHUBFORM::EngUnitsClick() {
   if (UnitSystem != 2) {
-    const int old = UnitSystem;
     UnitSystem = 2;
-    ConvertDeckEditorUnits(old, UnitSystem);
+    ConvertDeckEditorUnits(1, 2);
   }
   ShowUnitChecks();
 }

@@ -10,12 +10,13 @@
 #include "deck_editor/logic/Makeqorp_Unit.h"
 #include "platform/text/ShortText.h"
 
+#include "FuzzSupport.h"
+
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
+#include <filesystem>
 #include <string>
-#include <unistd.h>
 
 using namespace qor;
 
@@ -23,31 +24,17 @@ namespace {
 
 const std::string& Dir() {
   static const std::string dir = [] {
-    char name[] = "/tmp/qor_deck_fuzz_XXXXXX";
-    if (!mkdtemp(name))
-      std::abort();
-    const std::string path = name;
-    if (std::system(("mkdir -p " + path + "/INFO").c_str()) != 0)
-      std::abort();
-    return path;
+    std::filesystem::create_directory(qorfuzz::ScratchDir() + "/INFO");
+    return qorfuzz::ScratchDir();
   }();
   return dir;
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-void Check(bool condition) {
-  if (!condition)
-    std::abort();
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const bool quiet = [] {
-    SetDeckMessageSink([](const std::string& text) { Check(text.size() < 2048); });
+    SetDeckMessageSink([](const std::string& text) { QOR_FUZZ_CHECK(text.size() < 2048); });
     return true;
   }();
   (void)quiet;
@@ -58,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string deckText(reinterpret_cast<const char*>(data) + 2, split - 2);
   const std::string typeText(reinterpret_cast<const char*>(data) + split, size - split);
   const std::string deckPath = Dir() + "/FUZZ.DCK";
-  WriteFile(deckPath, deckText);
+  qorfuzz::WriteFile(deckPath, deckText);
 
   TDeckItemList variables;
   variables.Add(TDeckItem("MSEL", "0", "0", "2", 0));
@@ -66,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // The generator's deck reader: units are read with their type file, other lines passed over.
   TInputFile deck;
-  Check(deck.Open(deckPath));
+  QOR_FUZZ_CHECK(deck.Open(deckPath));
   PendingLine = {};
   std::string line;
   bool have = deck.ReadLine(line);
@@ -76,16 +63,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (UpperStr(line.substr(0, 3)) == "UNI" && !IsSkipType(typeNo)) {
       const std::string typePath = TypeInfoFileName(Dir(), typeNo);
       if (!typeFileMissing)
-        WriteFile(typePath, typeText);
+        qorfuzz::WriteFile(typePath, typeText);
       TUnitInfo unit;
       unit.Init(deck, line, Dir(), variables);
       std::remove(typePath.c_str());
-      Check(unit.ParamValues.size() <= static_cast<std::size_t>(std::max(unit.SavedParamCount, 0)));
-      Check(unit.InputConnections.size() <=
+      QOR_FUZZ_CHECK(unit.ParamValues.size() <= static_cast<std::size_t>(std::max(unit.SavedParamCount, 0)));
+      QOR_FUZZ_CHECK(unit.InputConnections.size() <=
             static_cast<std::size_t>(std::max(unit.SavedInputCount, 0)));
-      Check(unit.Derivatives.size() <= unit.DerivativeCount);
-      Check(!unit.NoData || (unit.ParamInfos.empty() && unit.InputInfos.empty()));
-      Check(unit.UnitLine.size() <= 255 && unit.DisplayText.size() <= 255);
+      QOR_FUZZ_CHECK(unit.Derivatives.size() <= unit.DerivativeCount);
+      QOR_FUZZ_CHECK(!unit.NoData || (unit.ParamInfos.empty() && unit.InputInfos.empty()));
+      QOR_FUZZ_CHECK(unit.UnitLine.size() <= 255 && unit.DisplayText.size() <= 255);
       if (PendingLine.Handed) {
         line = PendingLine.Line;
         continue;
@@ -97,8 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ScanDeckConstants(deckPath);
   if (DeckConstants) {
     for (const TDeckItem& item : *DeckConstants)
-      Check(item.GetDescription().size() <= 40 && item.GetName().size() <= 255);
+      QOR_FUZZ_CHECK(item.GetDescription().size() <= 40 && item.GetName().size() <= 255);
   }
-  Check(FormatInts(deckText.substr(0, 300), {1, -2, 3, -4, 5, -6, 7, -8, 9, -10}).size() <= 255);
+  QOR_FUZZ_CHECK(FormatInts(deckText.substr(0, 300), {1, -2, 3, -4, 5, -6, 7, -8, 9, -10}).size() <= 255);
   return 0;
 }
