@@ -53,7 +53,7 @@ bool TQORHUBFORM::SaveWindowAs(TDocForm* window) {
   request.defaultExt = pathToQ(FSaveDefaultExt);
   const FileDialogResult chosen = fileDialog(request);
   if (!chosen.accepted) return false;
-  e->FileName = chosen.fileName;
+  e->FileName = pathFromQ(chosen.fileName);
   e->setWindowTitle(chosen.fileName);
   return e->Save();
 }
@@ -63,7 +63,9 @@ void TQORHUBFORM::Save1Click() {
     bool written = true;
     if (isText(doc->Tag)) {
       auto* e = qobject_cast<TEditForm*>(doc);
-      written = e->FileName.isEmpty() ? SaveWindowAs(doc) || e->FileName.isEmpty() : e->Save();
+      // A window that shows its file cut is not written back while nothing was changed.
+      if (e->CutLines() > 0 && !e->Modified()) continue;
+      written = e->FileName.empty() ? SaveWindowAs(doc) || e->FileName.empty() : e->Save();
     } else if (auto* q = qobject_cast<TQORPADForm*>(doc)) {
       written = q->WriteDeck(q->FileName);
     } else if (doc->Tag == TagPlot || doc->Tag == TagTable) {
@@ -79,9 +81,9 @@ void TQORHUBFORM::Saveas1Click() {
   TDocForm* doc = ActiveChild.data();
   if (!doc) return;
   if (auto* e = qobject_cast<TEditForm*>(doc)) {
-    const std::string ext = FileKindExtension(pathFromQ(e->FileName));
+    const std::string ext = FileKindExtension(e->FileName);
     // As typed, without its ".".
-    const std::string typed = pathFromQ(e->FileName);
+    const std::string& typed = e->FileName;
     FSaveDefaultExt = ext.empty() ? std::string() : typed.substr(typed.rfind('.') + 1, 3);
   } else if (doc->Tag == TagQorpadForm) {
     FSaveDefaultExt = "QPD";
@@ -106,7 +108,7 @@ void TQORHUBFORM::Saveas1Click() {
       if (ext == ".DCK") doc->Tag = TagDeckText;
     }
     if (auto* e = qobject_cast<TEditForm*>(doc)) {
-      e->FileName = chosen.fileName;
+      e->FileName = pathFromQ(chosen.fileName);
       e->setWindowTitle(chosen.fileName);
       e->Save();
     } else if (auto* q = qobject_cast<TQORPADForm*>(doc)) {

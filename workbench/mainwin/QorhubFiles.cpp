@@ -29,7 +29,7 @@ namespace {
 QString menuText(const std::string& text) { return pathToQ(text).replace("&", "&&"); }
 
 std::string fileNameOf(TDocForm* doc) {
-  if (auto* e = qobject_cast<TEditForm*>(doc)) return pathFromQ(e->FileName);
+  if (auto* e = qobject_cast<TEditForm*>(doc)) return e->FileName;
   return {};
 }
 
@@ -76,7 +76,7 @@ void TQORHUBFORM::AddDocWindow(TDocForm* window) {
 TEditForm* TQORHUBFORM::OpenTextWindow(const std::string& name) {
   auto* e = new TEditForm;
   AddDocWindow(e);
-  e->Open(pathToQ(name));
+  e->Open(name);
   return e;
 }
 
@@ -160,9 +160,13 @@ void TQORHUBFORM::GetOUTFile(const std::string& name, bool show) {
   Item("Output1")->setEnabled(true);
   const std::string base = CompanionBase(name);
   const QString dir = pathToQ(directoryOf(base));
-  const auto found = QDir(dir.isEmpty() ? QString(".") : dir)
-                         .entryInfoList({pathToQ(bareName(base)) + ".O*"},
-                                        QDir::Files | QDir::CaseSensitive, QDir::Name);
+  // The deck's own name is matched literally: "[", "?" and "*" in it are letters, not a
+  // pattern that would list another deck's outputs.
+  const QString prefix = pathToQ(bareName(base)) + ".O";
+  QFileInfoList found;
+  for (const QFileInfo& info : QDir(dir.isEmpty() ? QString(".") : dir)
+                                   .entryInfoList(QDir::Files, QDir::Name))
+    if (info.fileName().startsWith(prefix, Qt::CaseSensitive)) found.append(info);
   for (const QFileInfo& info : found) {
     // The item keeps the full path: a bare name would resolve in whatever directory is
     // current when it is clicked.
@@ -239,7 +243,11 @@ void TQORHUBFORM::OpenOutFile(QAction* item) {
     MsgBox(name + " no longer exists", 2, true);
     return;
   }
-  QDir::setCurrent(pathToQ(directoryOf(path)));
+  if (!QDir::setCurrent(pathToQ(directoryOf(path)))) {
+    MsgBox("The directory " + directoryOf(path) + " cannot be made current.", 0, true);
+    UpdateMenu();
+    return;
+  }
   auto* v = new TViewForm;
   v->Tag = TagOutput;
   AddDocWindow(v);
@@ -296,10 +304,10 @@ void TQORHUBFORM::Open1Click() {
 
 bool TQORHUBFORM::OpenFile(const std::string& name) {
   const bool outer = FAnswered.empty();
-  std::string firstLine;
-  if (auto lines = readTextLines(name); lines && !lines->empty()) firstLine = lines->front();
-  const std::string ext =
-      IsQorpadFirstLine(firstLine) ? std::string(".QPD") : FileKindExtension(name);
+  // Only the first line decides, and only it is read: a listing may be hundreds of megabytes.
+  const auto firstLine = readFirstLine(name);
+  const std::string ext = firstLine && IsQorpadFirstLine(*firstLine) ? std::string(".QPD")
+                                                                     : FileKindExtension(name);
   const bool go = AskCloseQuestions(FreedKinds(OpenAsFor(ext)));
   if (go) ReadaFile(name);
   if (outer) FAnswered.clear();
@@ -309,16 +317,13 @@ bool TQORHUBFORM::OpenFile(const std::string& name) {
 void TQORHUBFORM::ReadaFile(const std::string& name) {
   std::string ext = FileKindExtension(name);
   RecordRecentFile(FRecentFiles, name);
-  TextReader reader;
-  std::string firstLine;
-  if (!reader.open(name)) {
+  const auto firstLine = readFirstLine(name);
+  if (!firstLine) {
     FixFileNameList();
     MsgBox("The file " + name + " cannot be read.", 0, true);
     return;
   }
-  reader.readLine(firstLine);
-  reader.close();
-  if (IsQorpadFirstLine(firstLine)) ext = ".QPD";
+  if (IsQorpadFirstLine(*firstLine)) ext = ".QPD";
   if (EditorMode && ext != ".QPD") MsgBox(name + " is not a QORPAD file.", 0, true);
   QApplication::setOverrideCursor(Qt::WaitCursor);
   switch (OpenAsFor(ext)) {
@@ -397,11 +402,9 @@ void TQORHUBFORM::EditQORPADfile1Click() {
   const FileDialogResult chosen = fileDialog(request);
   if (chosen.accepted) {
     const std::string name = pathFromQ(chosen.fileName);
-    std::string firstLine;
-    TextReader reader;
-    if (reader.open(name)) reader.readLine(firstLine);
-    reader.close();
-    const bool annotated = FileKindExtension(name) == ".QPD" || IsQorpadFirstLine(firstLine);
+    const auto firstLine = readFirstLine(name);
+    const bool annotated =
+        FileKindExtension(name) == ".QPD" || (firstLine && IsQorpadFirstLine(*firstLine));
     if (annotated && AskCloseQuestions({TagQorpadForm, TagDeckText, TagDiagram, TagListing,
                                         TagOutput, TagTable, TagPlot})) {
       DisposeQORSIMWindows(TagQorpadForm);

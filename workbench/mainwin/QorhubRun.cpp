@@ -87,7 +87,7 @@ void TQORHUBFORM::Calculate1Click() {
   std::string deck;
   bool modified = false;
   if ((kind == TagDeckText || kind == TagQorpadText) && edit) {
-    deck = pathFromQ(edit->FileName);
+    deck = edit->FileName;
     modified = edit->Modified();
   } else if (qorpad) {
     deck = qorpad->FileName;
