@@ -2,13 +2,14 @@
 
 #include "runner/logic/Prog32U.h"
 #include "runner/Prog32UErrors.h"
+#include "runner/Prog32UGauge.h"
+#include "runner/logic/EventPacer.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 
@@ -34,7 +35,7 @@ W* place(W* w, const char* name, int left, int top, int width, int height) {
 
 // Handling pending events costs far more than a step of a small deck; doing it every few
 // milliseconds keeps the form answering at once and the kernel's time the run's time.
-constexpr qint64 kEventInterval = 10;
+constexpr std::int64_t kEventIntervalNs = 10'000'000;
 
 } // namespace
 
@@ -62,12 +63,7 @@ TProg32::TProg32(QWidget* parent)
   Elapsed = place(new QLabel("0 sec", this), "Elapsed", 160, 44, 107, 19);
   Elapsed->setFont(pixelFont(16, false));
   Elapsed->move(std::max(Elapsed->x(), ElapsedLabel->geometry().right() + 1), Elapsed->y());
-  ProgressGauge = place(new QProgressBar(this), "Gauge1", 50, 70, 217, 23);
-  ProgressGauge->setRange(0, 100);
-  ProgressGauge->setValue(0);
-  QPalette bar = ProgressGauge->palette();
-  bar.setColor(QPalette::Highlight, Qt::red);
-  ProgressGauge->setPalette(bar);
+  ProgressGauge = place(new TGauge(this), "Gauge1", 50, 70, 217, 23);
   EndButton = place(new QPushButton("Abort", this), "Button1", 112, 100, 89, 33);
   QFont bold = EndButton->font();
   bold.setBold(true);
@@ -90,29 +86,32 @@ void TProg32::StartRun() {
   std::int32_t lastSecond = base - 1;
   std::int32_t lastPercent = FPercent;
 
-  QElapsedTimer pumped;  // pending events are handled before the first step, then every few ms
+  // Pending events are handled before the first step, then every few milliseconds; the
+  // percentage is compared as a step count, so a pass costs the kernel call and little else.
+  TEventPacer pacer(kEventIntervalNs);
+  std::int32_t nextPercentStep = NextPercentStep(StepCount + 1, StepTotal, lastPercent);
   while (StepCount <= StepTotal) {
-    if (!pumped.isValid() || pumped.hasExpired(kEventInterval)) {
+    if (pacer.Due()) {
       QCoreApplication::processEvents();  // a click on Abort acts here, between two steps
-      pumped.start();
-      if (RunnerEnded()) return;
+      if (RunnerEnded()) break;
     }
-    if (!CheckKernelError(CallKernel(kInfoStep))) return;
+    if (!CheckKernelError(CallKernel(kInfoStep))) break;
     ++StepCount;
-    const std::int32_t p = ProgressPercent(StepCount, StepTotal);
-    FPercent = p;
-    if (p > lastPercent) {  // the gauge and the label move only with a whole percent
-      lastPercent = p;
-      const std::int32_t e = static_cast<std::int32_t>(clock.elapsed() / 1000) + base;
-      FElapsed = e;
-      if (e > lastSecond) {
-        Elapsed->setText(QString::number(e) + " sec");
-        Elapsed->repaint();
-        lastSecond = e;
-      }
-      ProgressGauge->setValue(std::clamp(p, 0, 100));
+    if (StepCount < nextPercentStep) continue;
+    // The gauge and the label move only with a whole percent.
+    lastPercent = ProgressPercent(StepCount, StepTotal);
+    nextPercentStep = NextPercentStep(StepCount + 1, StepTotal, lastPercent);
+    const std::int32_t e = static_cast<std::int32_t>(clock.elapsed() / 1000) + base;
+    FElapsed = e;
+    if (e > lastSecond) {
+      Elapsed->setText(QString::number(e) + " sec");
+      Elapsed->repaint();
+      lastSecond = e;
     }
+    ProgressGauge->setValue(std::clamp(lastPercent, 0, 100));
   }
+  FPercent = ProgressPercent(StepCount, StepTotal);
+  if (RunnerEnded()) return;  // Abort, or a kernel error
 
   StopRequested = true;
   RunFinished = true;

@@ -7,10 +7,11 @@
 #include <cstdint>
 
 class QLabel;
-class QProgressBar;
 class QPushButton;
 
 namespace qor {
+
+class TGauge;
 
 class TProg32 : public QWidget {
   Q_OBJECT
@@ -29,7 +30,7 @@ public:
   QLabel* InProgressLabel;
   QLabel* ElapsedLabel;
   QLabel* Elapsed;
-  QProgressBar* ProgressGauge;
+  TGauge* ProgressGauge;
   QPushButton* EndButton;
 
 protected:

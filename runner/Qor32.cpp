@@ -97,9 +97,15 @@ void TOnlineWindow::Resume1Click() {
   StopRequested = false;
   UpdateMenuState();
   const std::int64_t total = StepTotal;
+  // Handling events costs more than a quick kernel step; between two passes that lie closer
+  // together than PumpIntervalNs nothing the user does can have arrived that matters.
+  TEventPacer pacer(PumpIntervalNs);
   for (std::int64_t i = Plot.NextStep - 1; i <= total; ++i) {
     if (Plot.PageFull(StepCount) && i != total) NewPage();  // the run goes on after No at a page end
-    PumpEvents();
+    if (pacer.Due()) {
+      RefreshScreen(false);
+      QCoreApplication::processEvents();
+    }
     if (StopRequested || RunnerEnded()) return StopLoop();
     StepCount += 1;
     const std::int32_t code = CallKernel(kInfoStep);
@@ -126,7 +132,6 @@ void TOnlineWindow::Resume1Click() {
       }
       NewPage();
     }
-    RefreshScreen(false);
   }
   Finish();
 }
@@ -232,14 +237,6 @@ void TOnlineWindow::NewPage() {
 void TOnlineWindow::AdvanceSimTime() {
   SimTime = ToReal6(static_cast<double>(static_cast<long double>(SimTime.value()) +
                                         static_cast<long double>(TimeStep.value())));
-}
-
-void TOnlineWindow::PumpEvents() {
-  // Handling events costs more than a quick kernel step; between two passes that lie closer
-  // together than PumpIntervalNs nothing the user does can have arrived that matters.
-  if (FPumpClock.isValid() && FPumpClock.nsecsElapsed() < PumpIntervalNs) return;
-  QCoreApplication::processEvents();
-  FPumpClock.start();
 }
 
 void TOnlineWindow::RefreshScreen(bool now) {

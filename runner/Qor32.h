@@ -3,6 +3,7 @@
 // draws the kernel's variables live against simulated time, page by page, with corner clicks,
 // legend clicks, a Shift reading line and a zoom selection. Everything is drawn into a backing
 // image; the screen is refreshed from it at most about every 16 ms while a run goes on.
+#include "runner/logic/EventPacer.h"
 #include "runner/logic/Qor32Plot.h"
 
 #include <QElapsedTimer>
@@ -74,8 +75,8 @@ public:
 
   TLivePlot Plot;
   // Pending events are handled before a step once this much time has passed since they were
-  // last handled (0: before every step).
-  qint64 PumpIntervalNs = 1000000;
+  // last handled (0: before every step); the screen is refreshed only then.
+  std::int64_t PumpIntervalNs = 1000000;
 
   std::int32_t FLeftLabelWidth = 25, FRightLabelWidth = 25;
   std::int32_t FLabelPoint = 1;
@@ -120,7 +121,6 @@ private:
   void AdvanceSimTime();
   void MarkDirty(const QRect& r) { FDirty |= r; }
   void RefreshScreen(bool now);
-  void PumpEvents();
   void DrawPendingTime();
   void EnsureImage();
   void ReadingLineAt(int x);
@@ -129,7 +129,6 @@ private:
   QImage FImage;
   QRect FDirty;
   QElapsedTimer FRefreshClock;
-  QElapsedTimer FPumpClock;
   bool FTimePending = false;  // the run's time text is drawn when the screen is refreshed
   bool FRunning = false;
   // The Shift key, from its own press and release and from the keys that every mouse message

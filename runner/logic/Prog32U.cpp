@@ -64,6 +64,20 @@ std::int32_t ProgressPercent(std::int32_t stepCount, std::int32_t stepTotal) {
   return static_cast<std::int32_t>(q - 1);
 }
 
+std::int32_t NextPercentStep(std::int32_t stepCount, std::int32_t stepTotal, std::int32_t shown) {
+  // The percentage never falls as the count grows: the first count above is found by halving.
+  std::int32_t lo = stepCount, hi = stepTotal + 1;
+  if (lo > hi || ProgressPercent(hi, stepTotal) <= shown) return stepTotal + 2;
+  while (lo < hi) {
+    const std::int32_t mid = lo + (hi - lo) / 2;
+    if (ProgressPercent(mid, stepTotal) > shown)
+      hi = mid;
+    else
+      lo = mid + 1;
+  }
+  return lo;
+}
+
 void KernelInit() {
   RunParams = std::make_unique<double[]>(kRunParamCount);
   PlotValues = std::make_unique<double[]>(kPlotValueCount);

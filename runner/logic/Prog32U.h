@@ -84,6 +84,10 @@ bool OnlinePlotOf(double leftCount, double rightCount, double noPlot);
 // The percentage after a step: StepCount / StepTotal x 100 rounded (halves to even), minus 1.
 // stepCount >= 0 and stepTotal > 0, as in the run loop.
 std::int32_t ProgressPercent(std::int32_t stepCount, std::int32_t stepTotal);
+// The first step count from stepCount on whose percentage is above shown, so that the run loop
+// compares counts instead of dividing on every step; stepTotal + 2 (never reached) when there is
+// none up to stepTotal + 1.
+std::int32_t NextPercentStep(std::int32_t stepCount, std::int32_t stepTotal, std::int32_t shown);
 
 // Allocates the four buffers, makes the initialise call, stores InitError and, when it is 0,
 // the derived values (or RunParamsFault).

@@ -9,6 +9,7 @@
 #include "runner/logic/InstanceLock.h"
 #include "runner/logic/Prog32U.h"
 #include "runner/Prog32UForm.h"
+#include "runner/Prog32UGauge.h"
 #include "runner/Qor32.h"
 #include "runner/Qor32Start.h"
 #include "runner/Zoomu.h"
@@ -18,7 +19,6 @@
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -425,7 +425,7 @@ TEST_F(RunnerRun, GaugeMovesOnlyWithAWholePercent) {
   QTimer attach;  // the form exists once the run has started
   attach.setSingleShot(true);
   QObject::connect(&attach, &QTimer::timeout, [&] {
-    QObject::connect(Prog32->ProgressGauge, &QProgressBar::valueChanged,
+    QObject::connect(Prog32->ProgressGauge, &TGauge::valueChanged,
                      [&](int v) { changes.emplace_back(StepCount - 1, v); });
   });
   attach.start(0);
