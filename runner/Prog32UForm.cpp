@@ -87,20 +87,29 @@ void TProg32::StartRun() {
   std::int32_t lastPercent = FPercent;
 
   // Pending events are handled before the first step, then every few milliseconds; the
-  // percentage is compared as a step count, so a pass costs the kernel call and little else.
+  // percentage is compared as a step count, so that a pass costs the kernel's step and little
+  // else. The count is kept in the loop and given to StepCount wherever anything may look at it.
   TEventPacer pacer(kEventIntervalNs);
-  std::int32_t nextPercentStep = NextPercentStep(StepCount + 1, StepTotal, lastPercent);
-  while (StepCount <= StepTotal) {
+  const TStepCall step;
+  const std::int32_t total = StepTotal;
+  std::int32_t count = StepCount;
+  std::int32_t nextPercentStep = NextPercentStep(count + 1, total, lastPercent);
+  while (count <= total) {
     if (pacer.Due()) {
+      StepCount = count;
       QCoreApplication::processEvents();  // a click on Abort acts here, between two steps
       if (RunnerEnded()) break;
     }
-    if (!CheckKernelError(CallKernel(kInfoStep))) break;
-    ++StepCount;
-    if (StepCount < nextPercentStep) continue;
+    if (const std::int32_t code = step(); code != 0) {
+      StepCount = count;
+      CheckKernelError(code);
+      break;
+    }
+    if (++count < nextPercentStep) continue;
+    StepCount = count;
     // The gauge and the label move only with a whole percent.
-    lastPercent = ProgressPercent(StepCount, StepTotal);
-    nextPercentStep = NextPercentStep(StepCount + 1, StepTotal, lastPercent);
+    lastPercent = ProgressPercent(count, total);
+    nextPercentStep = NextPercentStep(count + 1, total, lastPercent);
     const std::int32_t e = static_cast<std::int32_t>(clock.elapsed() / 1000) + base;
     FElapsed = e;
     if (e > lastSecond) {
@@ -110,7 +119,8 @@ void TProg32::StartRun() {
     }
     ProgressGauge->setValue(std::clamp(lastPercent, 0, 100));
   }
-  FPercent = ProgressPercent(StepCount, StepTotal);
+  StepCount = count;
+  FPercent = ProgressPercent(count, total);
   if (RunnerEnded()) return;  // Abort, or a kernel error
 
   StopRequested = true;

@@ -240,6 +240,8 @@ void TOnlineWindow::AdvanceSimTime() {
 }
 
 void TOnlineWindow::RefreshScreen(bool now) {
+  if (now) FCurves.FinishAll();
+  DrawReadyCurves();
   if (!now && FRefreshClock.isValid() && FRefreshClock.elapsed() < 16) return;
   DrawPendingTime();
   if (FDirty.isEmpty()) return;

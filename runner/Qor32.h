@@ -4,7 +4,9 @@
 // legend clicks, a Shift reading line and a zoom selection. Everything is drawn into a backing
 // image; the screen is refreshed from it at most about every 16 ms while a run goes on.
 #include "runner/logic/EventPacer.h"
+#include "runner/logic/Qor32Curves.h"
 #include "runner/logic/Qor32Plot.h"
+#include "runner/Qor32Paint.h"
 
 #include <QElapsedTimer>
 #include <QFont>
@@ -77,6 +79,9 @@ public:
   // Pending events are handled before a step once this much time has passed since they were
   // last handled (0: before every step); the screen is refreshed only then.
   std::int64_t PumpIntervalNs = 1000000;
+  // Runs of a curve's segments inside one pixel column drawn as one span (the same pixels); off
+  // only to show that sameness. Takes effect with the next repaint.
+  bool MergeColumns = true;
 
   std::int32_t FLeftLabelWidth = 25, FRightLabelWidth = 25;
   std::int32_t FLabelPoint = 1;
@@ -120,7 +125,10 @@ private:
   void StoreAndDrawPoint();
   void AdvanceSimTime();
   void MarkDirty(const QRect& r) { FDirty |= r; }
+  // now: everything drawn and shown at once (before a question, a stop, the end); else the
+  // curves' pieces so far drawn and the screen refreshed when its time has come.
   void RefreshScreen(bool now);
+  void DrawReadyCurves();
   void DrawPendingTime();
   void EnsureImage();
   void ReadingLineAt(int x);
@@ -128,6 +136,8 @@ private:
   TPlotCanvas* FCanvas;
   QImage FImage;
   QRect FDirty;
+  TCurveBatch FCurves;
+  TLineStamps FStamps;
   QElapsedTimer FRefreshClock;
   bool FTimePending = false;  // the run's time text is drawn when the screen is refreshed
   bool FRunning = false;

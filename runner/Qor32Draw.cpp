@@ -11,6 +11,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <optional>
 
 namespace qor {
 
@@ -67,18 +68,22 @@ void TOnlineWindow::RepaintAll() {
     for (std::int32_t i = 2; i <= Plot.PointIndex; ++i)
       FPointX[static_cast<std::size_t>(i)] =
           PointX(FPlotRect.Left, FPlotWidth, i, Plot.Paging.PointsPerPage);
-    p.setClipRect(FPlotRect.Left, FPlotRect.Top, FPlotWidth, FPlotHeight);
-    for (const TAxis& axis : Plot.Axes)
-      for (int j = 0; j < axis.CurveCount; ++j) {
-        if (!axis.Visible[static_cast<std::size_t>(j)]) continue;
-        p.setPen(CurvePen(axis.Pens[static_cast<std::size_t>(j)]));
-        for (std::int32_t i = 2; i <= Plot.PointIndex; ++i)
-          LineTo(p, FPointX[static_cast<std::size_t>(i - 1)],
-                 ValueY(FPlotRect.Bottom, FPlotHeight, axis.Point(j, i - 1), axis.Min, axis.Max),
-                 FPointX[static_cast<std::size_t>(i)],
-                 ValueY(FPlotRect.Bottom, FPlotHeight, axis.Point(j, i), axis.Min, axis.Max));
+    // The page's points go through the pieces as they did while the run drew them.
+    FCurves.Reset(MergeColumns);
+    for (std::int32_t i = 1; i <= Plot.PointIndex; ++i) {
+      const std::int32_t x = FPointX[static_cast<std::size_t>(i)];
+      for (int a = 0; a < 2; ++a) {
+        const TAxis& axis = Plot.Axes[static_cast<std::size_t>(a)];
+        for (int j = 0; j < axis.CurveCount; ++j)
+          if (axis.Visible[static_cast<std::size_t>(j)])
+            FCurves.Add(Plot.VariableIndex(a, j), x,
+                        ValueY(FPlotRect.Bottom, FPlotHeight, axis.Point(j, i), axis.Min, axis.Max));
       }
+      FCurves.PointDone(x);
+    }
+    FCurves.FinishAll();
   }
+  DrawReadyCurves();
   // Marks that were on the image stay on it, so that removing them later restores the page.
   if (FCursorShown) XorVLine(FImage, FDragLast.x(), FPlotRect.Top, FPlotRect.Bottom);
   if (FDragging) XorFrame(FImage, FDragStart.x(), FDragStart.y(), FDragLast.x(), FDragLast.y());
@@ -178,22 +183,54 @@ void TOnlineWindow::DrawPendingTime() {
 void TOnlineWindow::StoreAndDrawPoint() {
   if (!Plot.StorePoint(PlotValues.get())) return;
   const std::int32_t i = Plot.PointIndex;
-  const int x0 = PointX(FPlotRect.Left, FPlotWidth, i - 1, Plot.Paging.PointsPerPage);
   const int x1 = PointX(FPlotRect.Left, FPlotWidth, i, Plot.Paging.PointsPerPage);
   FPointX[static_cast<std::size_t>(i)] = x1;
   FDrawnWidth = x1 - FPlotRect.Left;
-  EnsureImage();
   FTimePending = true;
-  QPainter p(&FImage);
-  p.setClipRect(FPlotRect.Left, FPlotRect.Top, FPlotWidth, FPlotHeight);
-  for (const TAxis& axis : Plot.Axes)
-    for (int j = 0; j < axis.CurveCount; ++j) {
-      if (!axis.Visible[static_cast<std::size_t>(j)]) continue;
-      p.setPen(CurvePen(axis.Pens[static_cast<std::size_t>(j)]));
-      LineTo(p, x0, ValueY(FPlotRect.Bottom, FPlotHeight, axis.Point(j, i - 1), axis.Min, axis.Max),
-             x1, ValueY(FPlotRect.Bottom, FPlotHeight, axis.Point(j, i), axis.Min, axis.Max));
+  for (int a = 0; a < 2; ++a) {
+    const TAxis& axis = Plot.Axes[static_cast<std::size_t>(a)];
+    for (int j = 0; j < axis.CurveCount; ++j)
+      if (axis.Visible[static_cast<std::size_t>(j)])
+        FCurves.Add(Plot.VariableIndex(a, j), x1,
+                    ValueY(FPlotRect.Bottom, FPlotHeight, axis.Point(j, i), axis.Min, axis.Max));
+  }
+  FCurves.PointDone(x1);
+}
+
+// The pieces of the curves that are ready, in their order: a span fills its column's rows and
+// a line is written as LineTo draws it, both straight into the image; a line that the plot area
+// would cut goes through LineTo itself, and so does every piece when the columns are not merged,
+// which is what merging must not change.
+void TOnlineWindow::DrawReadyCurves() {
+  std::vector<TCurvePiece>& ready = FCurves.Ready();
+  if (ready.empty()) return;
+  EnsureImage();
+  std::optional<QPainter> painter;
+  std::int32_t pen = -1;
+  int left = ready.front().X0, right = left;
+  for (const TCurvePiece& c : ready) {
+    const QColor& color = Plot.CurveColor[static_cast<std::size_t>(c.Curve)];
+    left = std::min({left, c.X0, c.X1});
+    right = std::max({right, c.X0, c.X1});
+    if (MergeColumns) {
+      if (c.X0 == c.X1 && c.Y1 > c.Y0) {
+        FillColumn(FImage, FPlotRect, c.X0, c.Y0, c.Y1, color.rgb());
+        continue;
+      }
+      if (FStamps.Draw(FImage, FPlotRect, c.X0, c.Y0, c.X1, c.Y1, color.rgb())) continue;
     }
-  MarkDirty(QRect(std::min(x0, x1), FPlotRect.Top, std::abs(x1 - x0) + 1, FPlotHeight));
+    if (!painter) {
+      painter.emplace(&FImage);
+      painter->setClipRect(FPlotRect.Left, FPlotRect.Top, FPlotWidth, FPlotHeight);
+    }
+    if (pen != c.Curve) {
+      painter->setPen(CurvePen(color));
+      pen = c.Curve;
+    }
+    LineTo(*painter, c.X0, c.Y0, c.X1, c.Y1);
+  }
+  ready.clear();
+  MarkDirty(QRect(left, FPlotRect.Top, right - left + 1, FPlotHeight));
 }
 
 } // namespace qor

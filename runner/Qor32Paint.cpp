@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 namespace qor {
@@ -104,6 +105,78 @@ void FillPlotArea(QPainter& p, const TRect& r, bool black) {
   p.setPen(frame);
   p.setBrush(Qt::NoBrush);
   p.drawRect(q.adjusted(0, 0, -1, -1));
+}
+
+const TLineStamps::Stamp& TLineStamps::stamp(int dx, int dy) {
+  const std::int64_t key = (static_cast<std::int64_t>(dx) << 32) ^ static_cast<std::uint32_t>(dy);
+  if (const auto found = stamps_.find(key); found != stamps_.end()) return found->second;
+  // Drawn with a margin of one pixel around the box of its end points.
+  const int w = std::abs(dx) + 3, h = std::abs(dy) + 3;
+  const int sx = 1 + std::max(0, -dx), sy = 1 + std::max(0, -dy);
+  QImage scratch(w, h, QImage::Format_RGB32);
+  scratch.fill(Qt::black);
+  {
+    QPainter p(&scratch);
+    QPen pen(Qt::white, 1);
+    pen.setCosmetic(true);
+    pen.setCapStyle(Qt::FlatCap);
+    p.setPen(pen);
+    LineTo(p, sx, sy, sx + dx, sy + dy);
+  }
+  Stamp st;
+  st.Left = st.Top = INT32_MAX;
+  st.Right = st.Bottom = INT32_MIN;
+  for (int x = 0; x < w; ++x)
+    for (int y = 0; y < h;) {
+      if ((scratch.pixel(x, y) & 0xFFFFFF) == 0) {
+        ++y;
+        continue;
+      }
+      const int top = y;
+      while (y < h && (scratch.pixel(x, y) & 0xFFFFFF) != 0) ++y;
+      st.Runs.push_back({static_cast<std::int16_t>(x - sx), static_cast<std::int16_t>(top - sy),
+                         static_cast<std::int16_t>(y - top)});
+      st.Left = std::min(st.Left, x - sx);
+      st.Right = std::max(st.Right, x - sx);
+      st.Top = std::min(st.Top, top - sy);
+      st.Bottom = std::max(st.Bottom, y - 1 - sy);
+    }
+  return stamps_.emplace(key, std::move(st)).first->second;
+}
+
+bool TLineStamps::Draw(QImage& image, const TRect& clip, int x0, int y0, int x1, int y1,
+                       QRgb color) {
+  const int dx = x1 - x0, dy = y1 - y0;
+  if (std::abs(dx) > kMaxColumns) return false;
+  // Within the clip and the image, or left to the painter: first the end points (which keeps
+  // the stamps as tall as the plot at most), then the pixels.
+  const int left = std::max(clip.Left, 0), top = std::max(clip.Top, 0);
+  const int right = std::min(clip.Right, image.width()), bottom = std::min(clip.Bottom, image.height());
+  if (std::min(x0, x1) < left || std::max(x0, x1) >= right || std::min(y0, y1) < top ||
+      std::max(y0, y1) >= bottom || bottom - top > INT16_MAX - 3)
+    return false;
+  const Stamp& st = stamp(dx, dy);
+  if (st.Runs.empty()) return true;
+  if (x0 + st.Left < left || x0 + st.Right >= right ||
+      y0 + st.Top < top || y0 + st.Bottom >= bottom)
+    return false;
+  const qsizetype stride = image.bytesPerLine() / 4;
+  auto* bits = reinterpret_cast<QRgb*>(image.bits());
+  for (const Run& r : st.Runs) {
+    QRgb* px = bits + (y0 + r.Top) * stride + (x0 + r.X);
+    for (int n = r.Length; n > 0; --n, px += stride) *px = color;
+  }
+  return true;
+}
+
+void FillColumn(QImage& image, const TRect& clip, int x, int top, int bottom, QRgb color) {
+  if (x < std::max(clip.Left, 0) || x >= std::min(clip.Right, image.width())) return;
+  top = std::max({top, clip.Top, 0});
+  bottom = std::min({bottom, clip.Bottom, image.height()});
+  if (top >= bottom) return;
+  const qsizetype stride = image.bytesPerLine() / 4;
+  QRgb* px = reinterpret_cast<QRgb*>(image.bits()) + top * stride + x;
+  for (int n = bottom - top; n > 0; --n, px += stride) *px = color;
 }
 
 void XorFrame(QImage& image, int x0, int y0, int x1, int y1) {

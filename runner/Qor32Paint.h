@@ -10,6 +10,10 @@
 #include <QRect>
 #include <QString>
 
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
 class QImage;
 class QPainter;
 
@@ -36,6 +40,32 @@ void LineTo(QPainter& p, int x0, int y0, int x1, int y1);
 void DottedLine(QPainter& p, int x0, int y0, int x1, int y1, const QColor& color);
 // The plot area: filled black or white, framed by a black line one pixel wide inside it.
 void FillPlotArea(QPainter& p, const TRect& r, bool black);
+
+// The lines of LineTo with a solid one-pixel pen, copied from its own drawing: a line from
+// (x0, y0) to (x1, y1) covers the same pixels wherever it stands, so the pixels of each
+// direction and length are drawn once into a scratch image and then written straight into the
+// image, which costs a small part of what the painter takes for a line. Only lines whose
+// columns lie no further apart than kMaxColumns are kept (the curves' lines between neighbouring
+// pixel columns); Draw returns false for the others and for lines that the clip would cut.
+class TLineStamps {
+public:
+  static constexpr int kMaxColumns = 4;
+  bool Draw(QImage& image, const TRect& clip, int x0, int y0, int x1, int y1, QRgb color);
+
+private:
+  struct Run {
+    std::int16_t X, Top, Length;  // a column's pixels, from the line's start
+  };
+  struct Stamp {
+    std::vector<Run> Runs;
+    int Left = 0, Right = 0, Top = 0, Bottom = 0;  // the box of its pixels, inclusive
+  };
+  const Stamp& stamp(int dx, int dy);
+  std::unordered_map<std::int64_t, Stamp> stamps_;
+};
+
+// Fills rows top..bottom-1 of column x with color, within clip.
+void FillColumn(QImage& image, const TRect& clip, int x, int top, int bottom, QRgb color);
 
 // Inverting marks on the image: every pixel of the mark is inverted exactly once, so drawing a
 // mark twice restores the image. The rubber band is the frame of the rectangle spanned by two

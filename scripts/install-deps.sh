@@ -10,6 +10,7 @@ packages=(
   clang libclang-rt-14-dev
   fonts-dejavu-core poppler-utils
   gnuplot-nox
+  valgrind
 )
 missing=()
 for p in "${packages[@]}"; do

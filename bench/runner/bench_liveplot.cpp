@@ -1,126 +1,64 @@
-// A 100 000-step deck with 20 plotted variables, run once under the live plot (offscreen) and
-// once through the kernel driver's plain loop of step calls, in the same process. The live
-// plot's counters give both times, its overhead over the driver, and the resident memory before
-// and after the run (it must not grow with the run's length).
-#include "platform/Interaction.h"
-#include "platform/ScriptedInteraction.h"
-#include "runner/logic/Prog32U.h"
-#include "runner/Qor32.h"
+// The live plot against the kernel's driver: a deck of 100 000 steps with 20 plotted variables
+// (ten on each axis, five pages), run by the runner under its plot window (offscreen, unattended)
+// and by the driver, in the same way as the progress form's benchmark. The plot may add at most
+// 10 % per step, and its memory must not grow with the length of the run: the peak of the long
+// run may lie at most 2 MiB above that of an 11-step run. The program fails otherwise.
+#include "bench/runner/ProcessPair.h"
 
-#include <QApplication>
-#include <QDir>
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <cstdlib>
-#include <fstream>
+#include <cstdio>
+#include <memory>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
-// SIMULATION 0 9999.9 0.1: 100 000 step calls; ten curves on each axis, five pages.
-std::string WriteDeck() {
-  static const std::string path = [] {
-    char tmpl[] = "/tmp/qorlive.XXXXXX";
-    const std::string dir = mkdtemp(tmpl) ? tmpl : "/tmp";
-    std::ofstream out(dir + "/BENCH.DCK", std::ios::binary);
-    out << "* Benchmark: twenty plotted variables over 100000 steps.\r\n";
-    out << "EQUATIONS 20\r\n";
-    for (int k = 1; k <= 20; ++k)
-      out << "Y" << k << " = MOD(TIME*" << k << ", 100)\r\n";
-    out << "SIMULATION 0 9999.9 0.1\r\n";
-    out << "UNIT 20 TYPE 65 Online plotter\r\nPARAMETERS 10\r\n10 10 0 100 0 100 5 10 0 1\r\n";
-    out << "INPUTS 20\r\n";
-    for (int k = 1; k <= 20; ++k) out << "Y" << k << (k < 20 ? " " : "\r\n");
-    for (int k = 1; k <= 20; ++k) out << "0" << (k < 20 ? " " : "\r\n");
-    out << "LABELS 22\r\n";
-    for (int k = 1; k <= 20; ++k) out << "Y" << k << "\r\n";
-    out << "Left\r\nRight\r\nEND\r\n";
-    return dir + "/BENCH.DCK";
-  }();
-  return path;
+std::unique_ptr<benchpair::Pair> live;
+
+std::string Deck(const std::string& simulation) {
+  std::string d = "* Benchmark: twenty plotted variables.\r\nEQUATIONS 20\r\n";
+  for (int k = 1; k <= 20; ++k)
+    d += "Y" + std::to_string(k) + " = MOD(TIME*" + std::to_string(k) + ", 100)\r\n";
+  d += simulation + "\r\n";
+  d += "UNIT 20 TYPE 65 Online plotter\r\nPARAMETERS 10\r\n10 10 0 100 0 100 5 10 0 1\r\n";
+  d += "INPUTS 20\r\n";
+  for (int k = 1; k <= 20; ++k) d += "Y" + std::to_string(k) + (k < 20 ? " " : "\r\n");
+  for (int k = 1; k <= 20; ++k) d += std::string("0") + (k < 20 ? " " : "\r\n");
+  d += "LABELS 22\r\n";
+  for (int k = 1; k <= 20; ++k) d += "Y" + std::to_string(k) + "\r\n";
+  d += "Left\r\nRight\r\nEND\r\n";
+  return d;
 }
 
-double RssMiB() {
-  std::ifstream statm("/proc/self/statm");
-  long size = 0, resident = 0;
-  statm >> size >> resident;
-  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1048576.0;
-}
-
-bool StartRun() {
-  if (qor::BindKernel(QOR_DEMO_DIR) != qor::BindResult::Bound) return false;
-  const std::string deck = WriteDeck();
-  QDir::setCurrent(QString::fromStdString(deck.substr(0, deck.rfind('/'))));
-  qor::SetDeckName(deck);
-  qor::KernelInit();
-  return qor::InitError == 0 && qor::RunParamsFault.empty();
-}
-
-double Seconds(std::chrono::steady_clock::time_point since) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
-
-// The driver: the initialise call, then every step call, nothing else.
-double DriverRun() {
-  if (!StartRun()) return -1;
-  const auto t0 = std::chrono::steady_clock::now();
-  for (std::int32_t i = 1; i <= qor::StepTotal; ++i)
-    if (qor::CallKernel(qor::kInfoStep) != 0) return -1;
-  const double s = Seconds(t0);
-  qor::ExitRunner(0);
-  return s;
-}
-
-double LivePlotRun(double& rssBefore, double& rssAfter, int& steps) {
-  if (!StartRun()) return -1;
-  qor::Interactive = false;
-  steps = qor::StepTotal;
-  auto* window = new qor::TOnlineWindow;
-  window->InitQorsim();
-  window->show();
-  QCoreApplication::processEvents();
-  rssBefore = RssMiB();
-  const auto t0 = std::chrono::steady_clock::now();
-  window->Resume1Click();  // ends through the exit hook after the last step
-  const double s = Seconds(t0);
-  rssAfter = RssMiB();
-  delete window;
-  return s;
-}
-
-void BM_LivePlotAgainstDriver(benchmark::State& state) {
-  qor::SetExitHookForTests(true);
-  for (auto _ : state) {
-    const double driver = DriverRun();
-    qor::SetExitHookForTests(true);
-    double before = 0, after = 0;
-    int steps = 0;
-    const double live = LivePlotRun(before, after, steps);
-    qor::SetExitHookForTests(true);
-    if (driver <= 0 || live <= 0 || steps != 100000) {
-      state.SkipWithError("the benchmark deck did not run");
-      break;
+void BM_LivePlot(benchmark::State& state) {
+  if (!live)
+    live = std::make_unique<benchpair::Pair>(Deck("SIMULATION 0 9999.9 0.1"), 100000,
+                                             Deck("SIMULATION 0 1 0.1"), 11);
+  for (auto _ : state)
+    if (!live->Round()) {
+      state.SkipWithError("a run failed");
+      return;
     }
-    state.SetIterationTime(live);
-    state.counters["driver_s"] = driver;
-    state.counters["liveplot_s"] = live;
-    state.counters["overhead_pct"] = (live / driver - 1) * 100;
-    state.counters["rss_before_MiB"] = before;
-    state.counters["rss_after_MiB"] = after;
-  }
+  live->CountInstructions();
+  live->Report(state);
+  state.counters["peak_MiB"] = live->RunnerPeakKiB(false) / 1024.0;
+  state.counters["short_run_peak_MiB"] = live->RunnerPeakKiB(true) / 1024.0;
 }
-BENCHMARK(BM_LivePlotAgainstDriver)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LivePlot)->Iterations(7)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  QApplication::setFont(QFont("DejaVu Sans", 9));
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  return 0;
+  if (!live) return 0;  // a filter left it out
+  bool met = live->Print("live plot, 100 000 steps, 20 variables", 10);
+  const double growth = (live->RunnerPeakKiB(false) - live->RunnerPeakKiB(true)) / 1024.0;
+  const bool flat = growth <= 2.0;
+  std::printf("live plot memory: peak %.1f MiB after 100 000 steps, %.1f MiB after 11 steps: "
+              "%+.1f MiB (at most 2 MiB) %s\n",
+              live->RunnerPeakKiB(false) / 1024.0, live->RunnerPeakKiB(true) / 1024.0, growth,
+              flat ? "met" : "MISSED");
+  return met && flat ? 0 : 1;
 }

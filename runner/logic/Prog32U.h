@@ -72,6 +72,27 @@ inline constexpr const char* kKernelFileName = "QORCORE32.so";
 // One kernel call with the given request; returns the result code.
 std::int32_t CallKernel(std::int32_t request);
 
+// Step calls with the entry and the buffers fetched once, for a run loop whose passes should
+// cost the kernel's step and nothing more: the call is made where the loop stands.
+class TStepCall {
+public:
+  TStepCall()
+      : entry_(KernelProc), runParams_(RunParams.get()), plotValues_(PlotValues.get()),
+        plotLabels_(PlotLabels.get()), axisTitles_(AxisTitles.get()) {}
+  std::int32_t operator()() const {
+    Info = kInfoStep;
+    entry_(&Info, runParams_, plotValues_, plotLabels_, axisTitles_, DeckName);
+    return Info;
+  }
+
+private:
+  QorsimEntry entry_;
+  double* runParams_;
+  double* plotValues_;
+  char* plotLabels_;
+  char* axisTitles_;
+};
+
 // Copies the deck path into DeckName; false (DeckName untouched) when the path is longer than
 // kDeckNameMax bytes, since a cut path would name another file.
 bool SetDeckName(const std::string& path);

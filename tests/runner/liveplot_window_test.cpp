@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <charconv>
 #include <cstring>
@@ -342,6 +343,50 @@ TEST_F(LivePlotWindow, ConstantCurveIsOneUnbrokenLine) {
     EXPECT_EQ(redRun(28, 85, 100), 100 - 85);
     EXPECT_NE(rgb(window->Image(), 100, 28), kRed);
     window->White1Click();
+  }
+}
+
+// Twenty noisy curves that cross one another, several points to a pixel column, some values
+// beyond the axes: drawn with each column's segments merged into spans (and lines written
+// straight into the image) the page has the same pixels as with every segment drawn by itself,
+// during the run and on a repaint, which draws the page anew from its stored points.
+TEST_F(LivePlotWindow, MergedColumnsGiveTheSamePixelsAsEverySegment) {
+  for (const bool black : {true, false}) {
+    std::array<QImage, 2> live;
+    for (const bool merge : {false, true}) {
+      window.reset();  // frees the kernel buffers, which the next Open makes anew
+      SetUp();
+      fake.params[1] = 4999;  // 5000 steps, one page: a point every 5 steps, 999 intervals
+      fake.params[5] = 10;
+      fake.params[6] = 10;
+      fake.value = [](int k, int step) {
+        // A hash of curve and step: every curve jumps over the whole axis and beyond it.
+        std::uint32_t h = static_cast<std::uint32_t>(k * 7919 + step * 104729);
+        h ^= h >> 13;
+        h *= 0x5bd1e995u;
+        h ^= h >> 15;
+        const double u = (h % 1000) / 1000.0;
+        return k < 10 ? u * 120 - 10 : u * 24 - 12;
+      };
+      Open(330, 300);  // a plot 160 pixels wide: about six points to a column
+      window->MergeColumns = merge;
+      if (!black) window->White1Click();
+      window->RepaintAll();
+      ScriptedInteraction script;
+      RunAndKeep(script);
+      live[merge] = window->Image().copy();
+      // The time text stands in another font on a repaint: the plot area is compared.
+      const qor::TRect r = window->FPlotRect;
+      const QRect area(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+      window->RepaintAll();
+      EXPECT_EQ(window->Image().copy(area), live[merge].copy(area)) << "repaint, merge " << merge;
+    }
+    EXPECT_EQ(live[0], live[1]) << "background black " << black;
+    int curvePixels = 0;
+    for (int y = window->FPlotRect.Top + 1; y < window->FPlotRect.Bottom - 1; ++y)
+      for (int x = window->FPlotRect.Left + 1; x < window->FPlotRect.Right - 1; ++x)
+        curvePixels += rgb(live[1], x, y) != (black ? kBlack : kWhite);
+    EXPECT_GT(curvePixels, 1000);  // the curves were drawn, not merely left out in both
   }
 }
 
