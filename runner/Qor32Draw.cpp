@@ -11,6 +11,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 namespace qor {
@@ -207,24 +208,26 @@ void TOnlineWindow::DrawReadyCurves() {
   EnsureImage();
   std::optional<QPainter> painter;
   std::int32_t pen = -1;
+  std::array<QRgb, 20> rgb;
+  for (std::size_t k = 0; k < rgb.size(); ++k) rgb[k] = Plot.CurveColor[k].rgb();
   int left = ready.front().X0, right = left;
   for (const TCurvePiece& c : ready) {
-    const QColor& color = Plot.CurveColor[static_cast<std::size_t>(c.Curve)];
+    const auto k = static_cast<std::size_t>(c.Curve);
     left = std::min({left, c.X0, c.X1});
     right = std::max({right, c.X0, c.X1});
     if (MergeColumns) {
       if (c.X0 == c.X1 && c.Y1 > c.Y0) {
-        FillColumn(FImage, FPlotRect, c.X0, c.Y0, c.Y1, color.rgb());
+        FillColumn(FImage, FPlotRect, c.X0, c.Y0, c.Y1, rgb[k]);
         continue;
       }
-      if (FStamps.Draw(FImage, FPlotRect, c.X0, c.Y0, c.X1, c.Y1, color.rgb())) continue;
+      if (FStamps.Draw(FImage, FPlotRect, c.X0, c.Y0, c.X1, c.Y1, rgb[k])) continue;
     }
     if (!painter) {
       painter.emplace(&FImage);
       painter->setClipRect(FPlotRect.Left, FPlotRect.Top, FPlotWidth, FPlotHeight);
     }
     if (pen != c.Curve) {
-      painter->setPen(CurvePen(color));
+      painter->setPen(CurvePen(Plot.CurveColor[k]));
       pen = c.Curve;
     }
     LineTo(*painter, c.X0, c.Y0, c.X1, c.Y1);

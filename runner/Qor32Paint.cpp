@@ -108,8 +108,11 @@ void FillPlotArea(QPainter& p, const TRect& r, bool black) {
 }
 
 const TLineStamps::Stamp& TLineStamps::stamp(int dx, int dy) {
-  const std::int64_t key = (static_cast<std::int64_t>(dx) << 32) ^ static_cast<std::uint32_t>(dy);
-  if (const auto found = stamps_.find(key); found != stamps_.end()) return found->second;
+  std::vector<Stamp>& row = stamps_[static_cast<std::size_t>(2 * (dx + kMaxColumns) + (dy < 0))];
+  const auto at = static_cast<std::size_t>(std::abs(dy));
+  if (row.size() <= at) row.resize(at + 1);
+  Stamp& st = row[at];
+  if (st.Made) return st;
   // Drawn with a margin of one pixel around the box of its end points.
   const int w = std::abs(dx) + 3, h = std::abs(dy) + 3;
   const int sx = 1 + std::max(0, -dx), sy = 1 + std::max(0, -dy);
@@ -123,7 +126,7 @@ const TLineStamps::Stamp& TLineStamps::stamp(int dx, int dy) {
     p.setPen(pen);
     LineTo(p, sx, sy, sx + dx, sy + dy);
   }
-  Stamp st;
+  st.Made = true;
   st.Left = st.Top = INT32_MAX;
   st.Right = st.Bottom = INT32_MIN;
   for (int x = 0; x < w; ++x)
@@ -141,7 +144,7 @@ const TLineStamps::Stamp& TLineStamps::stamp(int dx, int dy) {
       st.Top = std::min(st.Top, top - sy);
       st.Bottom = std::max(st.Bottom, y - 1 - sy);
     }
-  return stamps_.emplace(key, std::move(st)).first->second;
+  return st;
 }
 
 bool TLineStamps::Draw(QImage& image, const TRect& clip, int x0, int y0, int x1, int y1,

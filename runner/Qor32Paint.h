@@ -11,7 +11,7 @@
 #include <QString>
 
 #include <cstdint>
-#include <unordered_map>
+#include <array>
 #include <vector>
 
 class QImage;
@@ -57,11 +57,13 @@ private:
     std::int16_t X, Top, Length;  // a column's pixels, from the line's start
   };
   struct Stamp {
+    bool Made = false;
     std::vector<Run> Runs;
     int Left = 0, Right = 0, Top = 0, Bottom = 0;  // the box of its pixels, inclusive
   };
   const Stamp& stamp(int dx, int dy);
-  std::unordered_map<std::int64_t, Stamp> stamps_;
+  // By dx (from -kMaxColumns) and the sign of dy, indexed by |dy|; grown as lines come.
+  std::array<std::vector<Stamp>, 2 * (2 * kMaxColumns + 1)> stamps_;
 };
 
 // Fills rows top..bottom-1 of column x with color, within clip.

@@ -1,10 +1,17 @@
 // Number texts are made for every table cell and axis label shown, and read back from every
-// field and file: both directions should stay cheap for everyday magnitudes.
+// field and file: both directions should stay cheap for everyday magnitudes. The texts of
+// RealToText are measured against the C library's long-double formatting of the same values
+// with the same digits in the same run (snprintf with %.4Lf and %.6Le: the nearest thing the
+// platform offers, though its texts differ: printf prints every binary digit of large values),
+// and the ratio of the two is printed.
 #include "platform/text/NumberReading.h"
 #include "platform/text/NumberText.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <map>
+#include <string>
 #include <vector>
 
 using namespace qor;
@@ -17,23 +24,46 @@ const std::vector<long double>& values() {
   return v;
 }
 
-void BM_RealToTextFixed(benchmark::State& state) {
+TNumberFormat format(bool fixed) {
   TNumberFormat f;
-  f.Fixed = 1;
-  f.Digits = 4;
+  f.Fixed = fixed ? 1 : 0;
+  f.Digits = fixed ? 4 : 6;
+  return f;
+}
+
+void BM_RealToTextFixed(benchmark::State& state) {
+  const TNumberFormat f = format(true);
   for (auto _ : state)
     for (long double x : values()) benchmark::DoNotOptimize(RealToText(f, x));
 }
 BENCHMARK(BM_RealToTextFixed);
 
+void BM_CLibraryFixed(benchmark::State& state) {
+  char buffer[512];
+  for (auto _ : state)
+    for (long double x : values()) {
+      benchmark::DoNotOptimize(std::snprintf(buffer, sizeof buffer, "%.4Lf", x));
+      benchmark::DoNotOptimize(std::string(buffer));
+    }
+}
+BENCHMARK(BM_CLibraryFixed);
+
 void BM_RealToTextExponent(benchmark::State& state) {
-  TNumberFormat f;
-  f.Fixed = 0;
-  f.Digits = 6;
+  const TNumberFormat f = format(false);
   for (auto _ : state)
     for (long double x : values()) benchmark::DoNotOptimize(RealToText(f, x));
 }
 BENCHMARK(BM_RealToTextExponent);
+
+void BM_CLibraryExponent(benchmark::State& state) {
+  char buffer[512];
+  for (auto _ : state)
+    for (long double x : values()) {
+      benchmark::DoNotOptimize(std::snprintf(buffer, sizeof buffer, "%.6Le", x));
+      benchmark::DoNotOptimize(std::string(buffer));
+    }
+}
+BENCHMARK(BM_CLibraryExponent);
 
 void BM_StandardConversion(benchmark::State& state) {
   const std::vector<std::string> texts = {"0.1", "-2.5", "12345.678", "1.5E-123",
@@ -44,6 +74,32 @@ void BM_StandardConversion(benchmark::State& state) {
 }
 BENCHMARK(BM_StandardConversion);
 
+// Keeps each benchmark's time per iteration for the ratios.
+class Recorder : public benchmark::ConsoleReporter {
+public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs)
+      if (!r.error_occurred && r.iterations > 0) ns[r.benchmark_name()] = r.GetAdjustedCPUTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+  std::map<std::string, double> ns;
+};
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  Recorder recorder;
+  benchmark::RunSpecifiedBenchmarks(&recorder);
+  benchmark::Shutdown();
+  const double n = static_cast<double>(values().size());
+  for (const char* kind : {"Fixed", "Exponent"}) {
+    const auto ours = recorder.ns.find(std::string("BM_RealToText") + kind);
+    const auto clib = recorder.ns.find(std::string("BM_CLibrary") + kind);
+    if (ours == recorder.ns.end() || clib == recorder.ns.end()) continue;
+    std::printf("RealToText %s: %.0f ns per value, the C library's snprintf %.0f ns: %.2f times its "
+                "time\n",
+                kind, ours->second / n, clib->second / n, ours->second / clib->second);
+  }
+  return 0;
+}

@@ -119,8 +119,10 @@ double decodeReal6(const std::uint8_t* bytes6) {
   std::uint64_t fraction = bytes6[5] & 0x7F;
   for (int i = 4; i >= 1; --i)
     fraction = (fraction << 8) | bytes6[i];
-  const double v = std::ldexp(static_cast<double>(kReal6Hidden | fraction), bytes6[0] - kReal6Bias - 39);
-  return (bytes6[5] & 0x80) ? -v : v;
+  // Exponents -128 to 126 and 39 fraction bits: a normal double, assembled by its bits.
+  const std::uint64_t sign = (bytes6[5] & 0x80) ? std::uint64_t{1} << 63 : 0;
+  const auto exponent = static_cast<std::uint64_t>(bytes6[0] - kReal6Bias + 1023);
+  return std::bit_cast<double>(sign | exponent << 52 | fraction << 13);
 }
 
 std::optional<Real6> Real6::from(long double x) {
@@ -128,6 +130,36 @@ std::optional<Real6> Real6::from(long double x) {
   if (!b)
     return std::nullopt;
   return Real6{*b};
+}
+
+std::optional<Real6> Real6::fromDouble(double x) {
+  const auto bits = std::bit_cast<std::uint64_t>(x);
+  const int exponent = static_cast<int>(bits >> 52 & 0x7FF);
+  if (exponent == 0x7FF)
+    return std::nullopt;  // not finite
+  Real6 r;
+  if (exponent - 1023 < -128)
+    return r;  // below 2^-128, subnormals and zero included: 0
+  // The 52 fraction bits cut to 39 and rounded to nearest, ties to even.
+  const std::uint64_t frac = bits & ((std::uint64_t{1} << 52) - 1);
+  std::uint64_t s = kReal6Hidden | frac >> 13;
+  const std::uint64_t rest = frac & 0x1FFF;
+  if (rest > 0x1000 || (rest == 0x1000 && (s & 1)))
+    ++s;
+  int biased = exponent - 1023 + kReal6Bias;
+  if (s == 2 * kReal6Hidden) {
+    s = kReal6Hidden;
+    ++biased;
+  }
+  if (biased > 255)
+    return std::nullopt;
+  const std::uint64_t fraction = s - kReal6Hidden;
+  r.bytes[0] = static_cast<std::uint8_t>(biased);
+  for (int i = 0; i < 5; ++i)
+    r.bytes[1 + i] = static_cast<std::uint8_t>(fraction >> (8 * i));
+  if (bits >> 63)
+    r.bytes[5] |= 0x80;
+  return r;
 }
 
 long double real6Max() { return std::ldexp(static_cast<long double>(2 * kReal6Hidden - 1), 255 - kReal6Bias - 39); }

@@ -25,6 +25,8 @@ double decodeReal6(const std::uint8_t* bytes6);  // every Real6 value is exactly
 struct Real6 {
   Real6Bytes bytes{};
   static std::optional<Real6> from(long double x);
+  // The same as from(x) for a double, by its bits: a live plot stores values by the thousand.
+  static std::optional<Real6> fromDouble(double x);
   double value() const { return decodeReal6(bytes.data()); }
   bool operator==(const Real6&) const = default;
 };

@@ -15,7 +15,7 @@ constexpr long double kFarPixels = 1.0E6L;
 // A limit or time from the kernel: kept as it is when finite and within the Real6 range.
 double LimitValue(double v) {
   if (std::isnan(v)) return 0;
-  const double m = static_cast<double>(real6Max());
+  static const double m = static_cast<double>(real6Max());
   return std::clamp(v, -m, m);
 }
 
@@ -41,7 +41,7 @@ std::string TitleText(const char* p) {
 } // namespace
 
 Real6 ToReal6(double v) {
-  if (auto r = Real6::from(LimitValue(v))) return *r;
+  if (auto r = Real6::fromDouble(LimitValue(v))) return *r;
   return {};  // the clamp keeps every value encodable; zero is the harmless fallback
 }
 

@@ -1,5 +1,7 @@
 #include "platform/text/RealCodecs.h"
 
+#include <bit>
+#include <vector>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -133,6 +135,34 @@ TEST(Real6, EveryValueIsADoubleAndComesBackExactly) {
     ASSERT_TRUE(again.has_value());
     ASSERT_EQ(hex(again->bytes), hex(b));
     ASSERT_EQ(again->value(), v);
+  }
+}
+
+TEST(Real6, FromADoubleByItsBitsIsTheGeneralEncoding) {
+  std::mt19937_64 random(11);
+  std::vector<double> values = {0.0, -0.0, 1.0, -1.0, 0.1, 1e38, 1.7e38, 1.8e38, -1.8e38, 2.9e-39,
+                                0x1p-128, 0x1p-129, 0x1.fffffffffffffp-129, 5e-324,
+                                std::numeric_limits<double>::infinity(),
+                                std::numeric_limits<double>::quiet_NaN(), 8760.1, 9999.9};
+  // Halfway cases: the bit below the 39 kept ones set alone, with an odd and an even last bit.
+  for (const std::uint64_t low : {0x1000ull, 0x3000ull, 0x0FFFull, 0x1001ull, 0x1FFFull})
+    for (const int e : {-128, -1, 0, 1, 126, 127})
+      for (const std::uint64_t hi : {0ull, 1ull << 13, (1ull << 52) - (1ull << 13)})
+        values.push_back(std::ldexp(std::bit_cast<double>((1023ull << 52) | hi | low), e));
+  for (int i = 0; i < 200000; ++i) {
+    const std::uint64_t bits = random();
+    // Most exponents beyond the Real6 range: keep them near it.
+    const std::uint64_t e = 1023 - 140 + bits % 280;
+    values.push_back(std::bit_cast<double>((bits & 0x800FFFFFFFFFFFFFull) | e << 52));
+  }
+  for (const double v : values) {
+    const auto fast = Real6::fromDouble(v), general = Real6::from(v);
+    ASSERT_EQ(fast.has_value(), general.has_value()) << v;
+    if (!fast) continue;
+    ASSERT_EQ(fast->bytes, general->bytes) << v;
+    // And back: decoding by bits gives the value the encoding stands for.
+    const long double back = general->value();
+    ASSERT_EQ(Real6::from(back)->bytes, general->bytes) << v;
   }
 }
 
