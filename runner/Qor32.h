@@ -78,7 +78,7 @@ public:
   TLivePlot Plot;
   // Pending events are handled before a step once this much time has passed since they were
   // last handled (0: before every step); the screen is refreshed only then.
-  std::int64_t PumpIntervalNs = 1000000;
+  std::int64_t PumpIntervalNs = 4000000;
   // Runs of a curve's segments inside one pixel column drawn as one span (the same pixels); off
   // only to show that sameness. Takes effect with the next repaint.
   bool MergeColumns = true;
