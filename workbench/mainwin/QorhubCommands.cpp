@@ -2,6 +2,7 @@
 // Save as, Print, Print Setup, the Edit menu, and the help files.
 #include "workbench/mainwin/Qorhub.h"
 
+#include "deck_editor/Makeqorp_Dlg.h"
 #include "deck_editor/Qorpad.h"
 #include "platform/Interaction.h"
 #include "platform/Latin1.h"
@@ -181,6 +182,16 @@ void TQORHUBFORM::SearchAgain1Click() {
     doc->SearchAgain(FFindActive, FReplaceActive);
   else if (isViewer(doc->Tag))
     doc->SearchAgain(true, false);
+  UpdateMenu();
+}
+
+void TQORHUBFORM::MakeQORPADfile1Click() {
+  TDocForm* doc = ActiveChild.data();
+  if (doc && doc->Tag == TagDeckText) {
+    // A new dialog for each command: it holds the units of this deck only.
+    TMakeQORPADDlg dialog(this);
+    if (dialog.MakeDeck(TextFileNameOf(doc))) dialog.Execute();
+  }
   UpdateMenu();
 }
 
