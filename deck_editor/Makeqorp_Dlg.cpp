@@ -16,6 +16,8 @@
 #include <QScreen>
 #include <QSignalBlocker>
 
+#include <algorithm>
+
 namespace qor {
 
 namespace {
@@ -81,9 +83,14 @@ TMakeQORPADDlg::TMakeQORPADDlg(QWidget* parent) : QDialog(parent) {
   Inputs = Placed<QLabel>("Inputs", this, 408, 96, 36, 13, "&Inputs");
   InpBox = ValueList("InpBox", this, 296);
   Inputs->setBuddy(InpBox);
-  // The labels are drawn in their own width: the bold font is wider than the old one.
+  // Labels and check boxes take the width of their text: the font is wider than the old one.
   for (QLabel* label : {Units, Parameters, Inputs})
     label->resize(label->sizeHint().width(), label->height());
+  for (QCheckBox* box : {Header, Simulationcard}) {
+    box->resize(std::max(box->width(), box->sizeHint().width()), box->height());
+    IncludeBox->resize(std::max(IncludeBox->width(), box->x() + box->width() + 6),
+                       IncludeBox->height());
+  }
   All = Placed<QPushButton>("All", this, 37, 232, 77, 27, "&All");
   None = Placed<QPushButton>("None", this, 180, 232, 77, 27, "&None");
   OKBtn = Placed<QPushButton>("OKBtn", this, 322, 232, 77, 27, "OK");
