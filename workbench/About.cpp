@@ -1,7 +1,9 @@
 #include "workbench/About.h"
 
+#include "platform/FixedDialog.h"
 #include "platform/Interaction.h"
 #include "platform/Latin1.h"
+#include "workbench/HelpFile.h"
 #include "workbench/Shared.h"
 
 #include <QGridLayout>
@@ -93,6 +95,8 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
   layout->addLayout(version);
   layout->addSpacing(12);
   layout->addWidget(ok, 0, Qt::AlignCenter);
+  AddHelpKey(*this);
+  SetFixedDialogFrame(*this);
 }
 
 void TAboutBox::FormActivate() {

@@ -16,7 +16,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QMdiArea>
 
 #include <algorithm>
@@ -48,10 +47,6 @@ bool RunRunner(const std::string& runner, const std::vector<std::string>& args) 
   if (!startDetached(pathToQ(runner), toArgs(args), QString()))
     MsgBox(RunFailureText(runner, StartFailureCode(runner)), 0, true);
   return false;
-}
-
-void fallBackToHomeDir() {
-  if (!QFileInfo(pathToQ(QorsimDir)).isDir()) QorsimDir = HomeDir;
 }
 
 } // namespace
@@ -119,7 +114,7 @@ void TQORHUBFORM::Calculate1Click() {
   }
 
   const QString remembered = QDir::currentPath();
-  fallBackToHomeDir();
+  UseHomeDirForMissingQorsimDir(HomeDir);
   if (window) {
     const std::string before = window->BeforeCommand;
     if (before.size() > 4) RunCommandAndWait(before);
@@ -156,7 +151,7 @@ void TQORHUBFORM::RunTable1Click() {
   for (int r = 1; r < table->TableRowCount(); ++r) decks.push_back(table->RunDeckName(r));
 
   const QString remembered = QDir::currentPath();
-  fallBackToHomeDir();
+  UseHomeDirForMissingQorsimDir(HomeDir);
   std::string runner;
   if (!FindRunner(runner)) return;
   if (Compiling) {
