@@ -41,13 +41,6 @@ public:
   // Search Again: repeats the last find and/or replacement of the window's own dialogs.
   virtual void SearchAgain(bool /*findActive*/, bool /*replaceActive*/) {}
 
-  // The table window's side of Run Table: writes one run deck per run (false when one could
-  // not be written, after its message); the grid's row count, the heading row included; the
-  // run deck of run r (1 to TableRowCount() - 1).
-  virtual bool WriteTableDeck() { return false; }
-  virtual int TableRowCount() const { return 0; }
-  virtual std::string RunDeckName(int /*run*/) const { return {}; }
-
 protected:
   void closeEvent(QCloseEvent* event) override;
 };

@@ -17,13 +17,8 @@ class TDocForm;
 
 // The document window activated last; null once it is freed.
 extern QPointer<TDocForm> ActiveChild;
-// The one parametric table window, or null.
-extern QPointer<TDocForm> CurrentTable;
 // The deck editor window created last, or null once it is freed.
 extern QPointer<TDocForm> LastQorpadForm;
-// Runs and columns of the next table window.
-extern int TableRuns;
-extern int TableParams;
 // The workbench's version, "1.80"; empty until the about box is first shown. The print job
 // puts it into the first page header.
 extern std::string VersionText;

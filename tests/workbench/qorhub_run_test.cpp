@@ -24,21 +24,6 @@ public:
   }
 };
 
-// Writes one run deck per row, as the table window does.
-class FakeTable : public TDocForm {
-public:
-  FakeTable() : TDocForm(TagTable) { setWidget(new QWidget); }
-  bool WriteTableDeck() override {
-    if (!writable) return false;
-    for (const std::string& d : decks) qor::replaceFileAtomically(d, "END\r\n");
-    return true;
-  }
-  int TableRowCount() const override { return static_cast<int>(decks.size()) + 1; }
-  std::string RunDeckName(int run) const override { return decks.at(run - 1); }
-  std::vector<std::string> decks;
-  bool writable = true;
-};
-
 class RunTest : public RunTestBase {
 protected:
   // A deck in a directory with a blank, its name full of shell characters.
@@ -318,11 +303,13 @@ TEST_F(RunTest, ASecondCalculateDuringARunIsOnlyStarted) {
 TEST_F(RunTest, RunTableRunsEachRunDeckUnattendedAndDeletesThem) {
   start();
   install(home.home(), "QORSIM32");
-  auto* table = addWindow(new FakeTable);
-  CurrentTable = table;
-  table->decks = {home.path("HOUSE.TMP"), home.path("HOUSE1.TMP"),
-                  home.home() + "/my runs/HOUSE 2.TMP"};
+  // A deck in a directory with a blank: each run deck is one argument.
   QDir().mkpath(home.dir.path() + "/my runs");
+  const std::string deck = home.home() + "/my runs/HOUSE.DCK";
+  qor::replaceFileAtomically(deck, "CONSTANTS 1\r\nA=1\r\nEND\r\n");
+  auto* table = makeTable(deck, {"A"}, {{1}, {2}, {3}});
+  const Args decks = {home.home() + "/my runs/HOUSE.TMP", home.home() + "/my runs/HOUSE1.TMP",
+                      home.home() + "/my runs/HOUSE2.TMP"};
   std::vector<QString> shown;
   duringRun(1, [&] {
     shown.push_back(Compiling->PrefixL->text() + Compiling->LineL->text());
@@ -332,17 +319,18 @@ TEST_F(RunTest, RunTableRunsEachRunDeckUnattendedAndDeletesThem) {
   const auto c = calls();
   ASSERT_EQ(c.size(), 3u);
   for (std::size_t i = 0; i < 3; ++i) {
-    EXPECT_EQ(c[i].args, (Args{table->decks[i], "/N"})) << i;
-    EXPECT_FALSE(QFile::exists(qor::pathToQ(table->decks[i]))) << i;
+    EXPECT_EQ(c[i].args, (Args{decks[i], "/N"})) << i;
+    EXPECT_FALSE(QFile::exists(qor::pathToQ(decks[i]))) << i;
   }
   EXPECT_EQ(shown, (std::vector<QString>{"QORSIM Run 1", "shown"}));
   EXPECT_EQ(Compiling->LineL->text(), "3");
   EXPECT_EQ(Compiling->y(), 120);
   EXPECT_FALSE(Compiling->isVisible());
 
-  // Run decks that cannot be written: nothing runs.
+  // A run without a value: its message, and nothing runs.
   QFile::remove(qor::pathToQ(record));
-  table->writable = false;
+  table->TableColumns[0].Values[2] = NotEnteredValue;
+  ui.expectMessage(qor::mrOk, "Parameter in the col #1, run #2 isn't defined");
   form->RunTable1Click();
   EXPECT_TRUE(calls().empty());
 }
@@ -350,10 +338,10 @@ TEST_F(RunTest, RunTableRunsEachRunDeckUnattendedAndDeletesThem) {
 TEST_F(RunTest, ClosingTheTableDuringItsRunsStopsThemAndDeletesTheDecks) {
   start();
   install(home.home(), "QORSIM32");
-  auto* table = addWindow(new FakeTable);
-  CurrentTable = table;
+  const std::string deck = home.path("HOUSE.DCK");
+  qor::replaceFileAtomically(deck, "CONSTANTS 1\r\nA=1\r\nEND\r\n");
+  auto* table = makeTable(deck, {"A"}, {{1}, {2}, {3}});
   const Args decks = {home.path("HOUSE.TMP"), home.path("HOUSE1.TMP"), home.path("HOUSE2.TMP")};
-  table->decks = decks;
   duringRun(1, [&] { delete table; });
   form->RunTable1Click();
   EXPECT_EQ(calls().size(), 1u);

@@ -95,6 +95,13 @@ public:
   void Calculate1Click();
   void RunTable1Click();
 
+  // The Parametrics menu: a new table from the active deck's constants, and the dialogs that
+  // fill, reshape and change the columns of the current table.
+  void NewTable1Click();
+  void AlterTable1Click();
+  void InsertDeleteRuns1Click();
+  void InsertDeleteVars1Click();
+
   // The outside tools and commands, started without waiting.
   void PLANIX1Click();
   void MURAXO1Click();

@@ -14,6 +14,7 @@
 #include "workbench/logic/QorhubRules.h"
 #include "workbench/Utilu.h"
 #include "platform/text/TextFile.h"
+#include "plots_tables/Table.h"
 
 #include <QMdiArea>
 
@@ -115,6 +116,8 @@ void TQORHUBFORM::Saveas1Click() {
       if (q->WriteDeck(pathFromQ(chosen.fileName))) q->setWindowTitle(chosen.fileName);
     } else if (auto* d = qobject_cast<TDiagramForm*>(doc)) {
       d->SavePicture(chosen.fileName);
+    } else if (doc->Tag == TagTable && CurrentTable) {
+      CurrentTable->SaveTable(pathFromQ(chosen.fileName));
     }
   }
   UpdateMenu();

@@ -6,6 +6,7 @@
 #include "platform/Interaction.h"
 #include "platform/Latin1.h"
 #include "platform/text/TextFile.h"
+#include "plots_tables/Table.h"
 #include "workbench/Diagramf.h"
 #include "workbench/DocForm.h"
 #include "workbench/EditorU.h"
@@ -203,8 +204,17 @@ void TQORHUBFORM::GetTBLFile(const std::string& name, bool show) {
   DisposeQORSIMWindows(TagTable);
   const std::string table = CompanionName(name, ".TBL");
   if (!FileReadable(table)) return;
-  // The table window comes with the parametric tables; until then the item names the file.
-  (void)show;
+  if (show) {
+    TableRuns = 5;
+    TableParams = 3;
+    auto* window = new TTableForm;
+    CurrentTable = window;
+    // A file that is no table gets its message and no window.
+    if (window->ReadTable(table))
+      AddDocWindow(window);
+    else
+      delete window;
+  }
   SetItem("Table1", "Table " + table);
 }
 

@@ -141,6 +141,10 @@ void TQORHUBFORM::BuildMenus() {
   on("QORSIMErrorMessges1", &TQORHUBFORM::QORSIMErrorMessages1Click);
   on("Calculate1", &TQORHUBFORM::Calculate1Click);
   on("RunTable1", &TQORHUBFORM::RunTable1Click);
+  on("NewTable1", &TQORHUBFORM::NewTable1Click);
+  on("AlterTable1", &TQORHUBFORM::AlterTable1Click);
+  on("InsertDeleteRuns1", &TQORHUBFORM::InsertDeleteRuns1Click);
+  on("InsertDeleteVars1", &TQORHUBFORM::InsertDeleteVars1Click);
   on("CompileModule1", &TQORHUBFORM::CompileModule1Click);
   on("RebuildQORSIM1", &TQORHUBFORM::RebuildQORSIM1Click);
   on("ExecuteCommand1", &TQORHUBFORM::ExecuteCommand1Click);

@@ -13,6 +13,7 @@
 #include "workbench/Setup.h"
 #include "workbench/Utilu.h"
 #include "platform/text/TextFile.h"
+#include "plots_tables/Table.h"
 
 #include <QDir>
 #include <QFile>
@@ -142,7 +143,7 @@ void TQORHUBFORM::Calculate1Click() {
 
 void TQORHUBFORM::RunTable1Click() {
   // The table window may be closed while its runs go on.
-  const QPointer<TDocForm> table = CurrentTable;
+  const QPointer<TTableForm> table = CurrentTable;
   if (!table || !table->WriteTableDeck()) {
     UpdateMenu();
     return;
