@@ -29,7 +29,8 @@ QRect TextOut(QPainter& p, int x, int y, const QString& text, const QColor& colo
               TextAlign align = TextAlign::Left);
 int TextWidth(QPainter& p, const QString& text);
 
-// A line from (x0, y0) towards (x1, y1) without its end pixel, in the painter's pen.
+// A line from (x0, y0) towards (x1, y1) without its end pixel, in the painter's solid pen,
+// whose cap it sets as the direction needs.
 void LineTo(QPainter& p, int x0, int y0, int x1, int y1);
 // A dotted line in color, its gaps grey, running right or down; without its end pixel.
 void DottedLine(QPainter& p, int x0, int y0, int x1, int y1, const QColor& color);

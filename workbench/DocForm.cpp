@@ -1,5 +1,6 @@
 #include "workbench/DocForm.h"
 
+#include "platform/Interaction.h"
 #include "workbench/Shared.h"
 
 #include <QCloseEvent>
@@ -21,6 +22,14 @@ QSize TDocForm::sizeHint() const {
 void TDocForm::FormActivate() {
   ActiveChild = this;
   if (QORHUBFORM) QORHUBFORM->UpdateMenu();
+}
+
+int TDocForm::AskToSaveChanges(const QString& name) {
+  MessagePrompt prompt;
+  prompt.type = MsgType::Warning;
+  prompt.text = name + " has been changed.  Save it?";
+  prompt.buttons = mbYes | mbNo | mbCancel;
+  return ui().message(prompt);
 }
 
 void TDocForm::closeEvent(QCloseEvent* event) {
