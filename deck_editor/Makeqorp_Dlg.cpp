@@ -3,6 +3,7 @@
 #include "platform/Interaction.h"
 #include "platform/Latin1.h"
 #include "platform/Named.h"
+#include "workbench/HelpFile.h"
 #include "workbench/Utilu.h"
 #include "workbench/logic/SetupSettings.h"
 
@@ -97,6 +98,7 @@ TMakeQORPADDlg::TMakeQORPADDlg(QWidget* parent) : QDialog(parent) {
   CancelBtn = Placed<QPushButton>("CancelBtn", this, 465, 232, 77, 27, "Cancel");
   OKBtn->setDefault(true);
   OKBtn->setFocus();
+  AddHelpKey(*this);
 
   for (QListWidget* list : {UnitBox, ParBox, InpBox})
     list->installEventFilter(this);

@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QShortcut>
 
 #include <gtest/gtest.h>
 
@@ -121,12 +122,34 @@ TEST_F(MakeTest, MakeShowsTheGeneratorOnTheSavedDeck) {
         EXPECT_EQ(Rows(dlg.InpBox), QStringList{" Driving value"});
         EXPECT_TRUE(dlg.Header->isChecked());
         EXPECT_TRUE(dlg.Simulationcard->isChecked());
+        // F1 opens the help file, as in the workbench's other dialogs.
+        const auto* key = dlg.findChild<QShortcut*>("HelpKey");
+        EXPECT_TRUE(key && key->key() == QKeySequence(Qt::Key_F1));
         dlg.CancelBtn->click();
         return int(mrCancel);
       },
       "MakeQORPADDlg");
   form->Item("MakeQORPADfile1")->trigger();
   EXPECT_FALSE(home.exists("LAG.QPD"));
+}
+
+// Without an installation directory of its own the generator takes the home directory's, as
+// Calculate does.
+TEST_F(MakeTest, WithoutAnInstallationTheHomeDirectoryHoldsTheTypeFiles) {
+  start([] { QorsimDir.clear(); });
+  QDir().mkpath(pathToQ(home.path("INFO")));
+  ASSERT_TRUE(QFile::copy(QOR_DEMO_DIR "/INFO/TYPE31.INF", pathToQ(home.path("INFO/TYPE31.INF"))));
+  openText(put("LAG.DCK", kDeck));
+  ui.expectModal(
+      [](QDialog& d) {
+        auto& dlg = static_cast<TMakeQORPADDlg&>(d);
+        EXPECT_EQ(Rows(dlg.ParBox), (QStringList{" Time constant", " Gain"}));
+        dlg.CancelBtn->click();
+        return int(mrCancel);
+      },
+      "MakeQORPADDlg");
+  form->Item("MakeQORPADfile1")->trigger();
+  EXPECT_EQ(QorsimDir, HomeDir);
 }
 
 // Only a deck text window has a deck for the generator: another text window whose name enables

@@ -13,6 +13,7 @@
 #include "workbench/Printu.h"
 #include "workbench/PrintuDlg.h"
 #include "workbench/logic/QorhubRules.h"
+#include "workbench/logic/SetupSettings.h"
 #include "workbench/Utilu.h"
 #include "platform/text/TextFile.h"
 #include "plots_tables/Plotf.h"
@@ -195,6 +196,8 @@ void TQORHUBFORM::SearchAgain1Click() {
 void TQORHUBFORM::MakeQORPADfile1Click() {
   TDocForm* doc = ActiveChild.data();
   if (doc && doc->Tag == TagDeckText) {
+    // The type files and the header text are those of the installation that Calculate runs.
+    UseHomeDirForMissingQorsimDir(HomeDir);
     // A new dialog for each command: it holds the units of this deck only.
     TMakeQORPADDlg dialog(this);
     if (dialog.MakeDeck(TextFileNameOf(doc))) dialog.Execute();
