@@ -1,5 +1,6 @@
 // Writes the schematic diagrams of the demo decks into the demo installation:
-// DEMO.BMP (the solar water heating deck) and LIVEPLOT.WMF (the lags under the live plot).
+// DEMO.BMP (the solar water heating deck) and LIVEPLOT.WMF (the lags under the live plot),
+// and the pictures at the head of the annotated decks' forms: SOLARPIC.BMP and LAGSPIC.BMP.
 #include "resources/WmfWriter.h"
 
 #include <QFile>
@@ -147,6 +148,83 @@ std::string liveplotMetafile() {
   return w.build(width, height, 6, 96);
 }
 
+// The picture of the solar water heating form: collector, tank with its heater, controller.
+bool writeSolarPicture(const QString& path) {
+  QImage image(420, 110, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  QFont font("DejaVu Sans");
+  font.setPixelSize(11);
+  p.setFont(font);
+  // The sun and the collector, tilted towards it.
+  p.setPen(QPen(QColor(230, 160, 0), 2));
+  p.setBrush(QColor(255, 210, 40));
+  p.drawEllipse(QPoint(30, 26), 14, 14);
+  p.setPen(QPen(Qt::black, 2));
+  p.setBrush(QColor(40, 70, 140));
+  p.drawPolygon(QPolygon({QPoint(70, 90), QPoint(150, 90), QPoint(180, 30), QPoint(100, 30)}));
+  p.setPen(QPen(QColor(120, 150, 210), 1));
+  for (int i = 1; i < 5; ++i) p.drawLine(70 + 16 * i, 90, 100 + 16 * i, 30);
+  // Pipes to the tank and back.
+  p.setPen(QPen(QColor(200, 30, 30), 3));
+  p.drawPolyline(QPolygon({QPoint(180, 30), QPoint(250, 30), QPoint(250, 40)}));
+  p.setPen(QPen(QColor(30, 90, 200), 3));
+  p.drawPolyline(QPolygon({QPoint(150, 90), QPoint(250, 90), QPoint(250, 80)}));
+  // The tank with the heater coil, and the controller.
+  p.setPen(QPen(Qt::black, 2));
+  p.setBrush(QColor(235, 235, 235));
+  p.drawRoundedRect(QRect(240, 20, 60, 78), 10, 10);
+  p.setPen(QPen(QColor(200, 80, 0), 2));
+  for (int i = 0; i < 4; ++i) p.drawArc(QRect(252 + 9 * i, 66, 10, 14), 0, 180 * 16);
+  p.setPen(QPen(Qt::black, 2));
+  p.setBrush(QColor(255, 250, 215));
+  p.drawRect(QRect(340, 40, 66, 36));
+  p.drawText(QRect(340, 40, 66, 36), Qt::AlignCenter, "control");
+  p.setPen(QPen(Qt::darkGray, 1, Qt::DashLine));
+  p.drawLine(300, 58, 340, 58);
+  p.setPen(Qt::black);
+  p.drawText(QRect(60, 94, 140, 14), Qt::AlignCenter, "collector");
+  p.drawText(QRect(220, 98, 100, 12), Qt::AlignCenter, "tank");
+  p.end();
+  return image.save(path, "BMP");
+}
+
+// The picture of the lags form: a square wave and the answers of a short and a long lag.
+bool writeLagsPicture(const QString& path) {
+  QImage image(420, 100, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(Qt::gray, 1));
+  p.drawLine(10, 85, 410, 85);
+  p.drawLine(10, 10, 10, 85);
+  const double period = 160, top = 20, bottom = 85;
+  QPolygonF wave;
+  for (int k = 0; k < 3; ++k) {
+    const double x = 10 + k * period;
+    wave << QPointF(x, bottom) << QPointF(x + period / 2, bottom) << QPointF(x + period / 2, top)
+         << QPointF(x + period, top) << QPointF(x + period, bottom);
+  }
+  p.setPen(QPen(Qt::black, 2));
+  p.drawPolyline(wave);
+  const QColor colours[] = {QColor(200, 30, 30), QColor(30, 90, 200)};
+  const double taus[] = {12, 45};
+  for (int j = 0; j < 2; ++j) {
+    QPolygonF lag;
+    double y = 0;
+    for (int x = 0; x <= 400; ++x) {
+      const double u = std::fmod(double(x), period) >= period / 2 ? 1.0 : 0.0;
+      y += (u - y) / taus[j];
+      lag << QPointF(10 + x, bottom - y * (bottom - top));
+    }
+    p.setPen(QPen(colours[j], 2));
+    p.drawPolyline(lag);
+  }
+  p.end();
+  return image.save(path, "BMP");
+}
+
 bool writeFile(const QString& path, const std::string& bytes) {
   QFile f(path);
   return f.open(QIODevice::WriteOnly) &&
@@ -169,6 +247,10 @@ int main(int argc, char** argv) {
   }
   if (!writeFile(dir + "/LIVEPLOT.WMF", liveplotMetafile())) {
     std::fprintf(stderr, "MakeDiagrams: cannot write %s/LIVEPLOT.WMF\n", argv[1]);
+    return 1;
+  }
+  if (!writeSolarPicture(dir + "/SOLARPIC.BMP") || !writeLagsPicture(dir + "/LAGSPIC.BMP")) {
+    std::fprintf(stderr, "MakeDiagrams: cannot write the form pictures in %s\n", argv[1]);
     return 1;
   }
   return 0;

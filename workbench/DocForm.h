@@ -18,10 +18,6 @@ public:
   virtual bool FormCloseQuery() { return true; }
   // Activation: ActiveChild := this, then the main window's UpdateMenu.
   virtual void FormActivate();
-  // Deck editor windows convert their values between unit systems (1 SI, 2 English);
-  // nothing for other windows and for equal systems.
-  virtual void ConvertUnits(int oldSystem, int newSystem) { (void)oldSystem; (void)newSystem; }
-
   // The commands the main window dispatches by window kind; a kind that has no such command
   // keeps the default, which does nothing.
   // File > Save of a named window: writes its file; false when writing failed.
@@ -40,22 +36,6 @@ public:
   virtual void ShowReplaceDialog() {}
   // Search Again: repeats the last find and/or replacement of the window's own dialogs.
   virtual void SearchAgain(bool /*findActive*/, bool /*replaceActive*/) {}
-
-  // The deck editor window's side of Calculate: its file, whether its values were changed
-  // since they were last written, the write-back under a name (false when it failed), and the
-  // commands its deck names to run before and after the runner.
-  virtual std::string QorpadFileName() const { return {}; }
-  virtual bool DCKChanged() const { return false; }
-  virtual bool WriteDeck(const std::string& /*fileName*/) { return true; }
-  virtual std::string BeforeCommand() const { return {}; }
-  virtual std::string AfterCommand() const { return {}; }
-
-  // The table window's side of Run Table: writes one run deck per run (false when one could
-  // not be written, after its message); the grid's row count, the heading row included; the
-  // run deck of run r (1 to TableRowCount() - 1).
-  virtual bool WriteTableDeck() { return false; }
-  virtual int TableRowCount() const { return 0; }
-  virtual std::string RunDeckName(int /*run*/) const { return {}; }
 
 protected:
   void closeEvent(QCloseEvent* event) override;

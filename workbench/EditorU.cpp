@@ -3,12 +3,15 @@
 #include "platform/FindDialog.h"
 #include "platform/Interaction.h"
 #include "platform/Latin1.h"
+#include "platform/text/ShortText.h"
 #include "platform/text/TextFile.h"
 #include "workbench/Printu.h"
 #include "workbench/Shared.h"
 #include "workbench/Utilu.h"
+#include "workbench/logic/QorhubRules.h"
 
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QTextBlock>
@@ -34,11 +37,8 @@ QTextDocument::FindFlags findFlags(const TFindDialog* dialog, bool withDirection
 
 } // namespace
 
-int TextWindowKind(const QString& fileName) {
-  const QString base = fileName.mid(fileName.lastIndexOf('/') + 1);
-  const qsizetype dot = base.lastIndexOf('.');
-  if (dot < 0) return TagTextEditor;
-  return base.mid(dot, 4).toUpper() == ".DCK" ? TagDeckText : TagTextEditor;
+int TextWindowKind(const std::string& fileName) {
+  return FileKindExtension(fileName) == ".DCK" ? TagDeckText : TagTextEditor;
 }
 
 TEditForm::TEditForm(QWidget* parent) : TDocForm(TagTextEditor, parent) {
@@ -60,6 +60,7 @@ TEditForm::TEditForm(QWidget* parent) : TDocForm(TagTextEditor, parent) {
                    palette.color(QPalette::Active, QPalette::HighlightedText));
   palette.setColor(QPalette::Text, Qt::black);
   Editor->setPalette(palette);
+  Editor->installEventFilter(this);
   setWidget(Editor);
 
   FindDialog = new TFindDialog(TFindDialog::Mode::Find, this);
@@ -71,19 +72,46 @@ TEditForm::TEditForm(QWidget* parent) : TDocForm(TagTextEditor, parent) {
 
 bool TEditForm::Modified() const { return Editor->document()->isModified(); }
 
-bool TEditForm::Open(const QString& fileName) {
+bool TEditForm::OverwriteMode() const { return Editor->overwriteMode(); }
+
+void TEditForm::SetOverwriteMode(bool on) {
+  Editor->setOverwriteMode(on);
+  Editor->setCursorWidth(on ? Editor->fontMetrics().horizontalAdvance(' ') : 1);
+}
+
+bool TEditForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Editor && event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Insert &&
+      static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
+    SetOverwriteMode(!OverwriteMode());
+    return true;
+  }
+  return TDocForm::eventFilter(watched, event);
+}
+
+bool TEditForm::Open(const std::string& fileName) {
   Tag = TextWindowKind(fileName);
   Editor->hide();
   Editor->clear();
-  const auto lines = readTextLines(pathFromQ(fileName), true);
-  if (lines) {
-    setWindowTitle(fileName);
+  cutLines_ = 0;
+  cutFile_ = fileName;
+  oneEmptyLine_ = false;
+  TextReader reader;
+  const bool read = reader.open(fileName);
+  long firstCut = 0;
+  if (read) {
+    setWindowTitle(pathToQ(fileName));
     FileName = fileName;
     QString text;
-    for (std::size_t i = 0; i < lines->size(); ++i) {
-      if (i) text += '\n';
-      text += toQ((*lines)[i]);
+    std::string line;
+    long lines = 0;
+    while (reader.readLine(line, true)) {
+      if (lines++) text += '\n';
+      text += lineToQ(line);
+      if (reader.lastLineLength() > kShortStringMax && cutLines_++ == 0)
+        firstCut = reader.lineNumber();
     }
+    oneEmptyLine_ = lines == 1 && text.isEmpty();
     Editor->setPlainText(text);
   } else {
     // An empty window that kept the name would overwrite the unread file on the next Save.
@@ -94,25 +122,77 @@ bool TEditForm::Open(const QString& fileName) {
   Editor->moveCursor(QTextCursor::Start);
   Editor->ensureCursorVisible();
   Editor->document()->setModified(false);
-  if (!lines) {
-    messageBox(MsgType::Error, "The file " + fileName + " cannot be read.", mbOK);
+  if (!read) {
+    messageBox(MsgType::Error, messageText("The file " + fileName + " cannot be read."), mbOK);
     return false;
   }
+  if (cutLines_ > 0)
+    messageBox(MsgType::Information,
+               messageText(fileName + " has " + IntToShortStr(cutLines_) +
+                           (cutLines_ == 1 ? " line" : " lines") +
+                           " longer than 255 characters (the first is line " +
+                           IntToShortStr(firstCut) +
+                           "); the window shows the first 255 characters of each. "
+                           "File > Save leaves the file as it is while the text is unchanged, "
+                           "and a save that would shorten it asks first."),
+               mbOK);
   return true;
 }
 
+namespace {
+
+// Yes or No to a question about a save; no beep, as the window's other save question.
+bool confirmSave(const std::string& text) {
+  MessagePrompt prompt;
+  prompt.type = MsgType::Warning;
+  prompt.text = messageText(text);
+  prompt.buttons = mbYes | mbNo;
+  return ui().message(prompt) == mrYes;
+}
+
+} // namespace
+
 bool TEditForm::Save() {
-  AtomicTextWriter writer(pathFromQ(FileName));
-  const QTextDocument* doc = Editor->document();
-  // An empty text is a file without lines, not one empty line.
-  if (!doc->isEmpty()) {
-    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next())
-      writer.writeLine(fromQ(block.text().left(255)));
-  }
-  if (FileName.isEmpty() || !writer.commit()) {
-    messageBox(MsgType::Error, "The file " + FileName + " cannot be written.", mbOK);
+  const auto cannotWrite = [this] {
+    messageBox(MsgType::Error, messageText("The file " + FileName + " cannot be written."), mbOK);
     return false;
+  };
+  if (FileName.empty()) return cannotWrite();
+  AtomicTextWriter writer(FileName);
+  const QTextDocument* doc = Editor->document();
+  int unwritable = 0;
+  int tooLong = 0;
+  // An empty text is a file without lines, unless the file was one empty line.
+  if (!doc->isEmpty() || oneEmptyLine_) {
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+      int lost = 0;
+      const QString text = block.text();
+      if (text.size() > qsizetype(kShortStringMax)) ++tooLong;
+      writer.writeLine(lineFromQ(text.left(kShortStringMax), &lost));
+      unwritable += lost;
+    }
   }
+  const auto lines = [](int n) { return IntToShortStr(n) + (n == 1 ? " line" : " lines"); };
+  if (unwritable > 0 &&
+      !confirmSave(IntToShortStr(unwritable) +
+                   (unwritable == 1 ? " character" : " characters") + " of the text for " +
+                   FileName +
+                   " cannot be written in the file's character set (Latin-1) and would be "
+                   "written as \"?\". Save it all the same?"))
+    return false;
+  if (tooLong > 0 &&
+      !confirmSave(lines(tooLong) + " of the text for " + FileName +
+                   " are longer than 255 characters and would be written cut to 255. "
+                   "Save it all the same?"))
+    return false;
+  if (cutLines_ > 0 && FileName == cutFile_ &&
+      !confirmSave(FileName + " has " + lines(cutLines_) +
+                   " longer than 255 characters, which the window holds cut. Saving writes "
+                   "them cut and so shortens the file. Save it all the same?"))
+    return false;
+  if (!writer.commit()) return cannotWrite();
+  // The file written holds what the window shows.
+  cutLines_ = 0;
   Editor->document()->setModified(false);
   return true;
 }
@@ -167,14 +247,14 @@ bool TEditForm::FormCloseQuery() {
   if (!Modified()) return true;
   MessagePrompt prompt;
   prompt.type = MsgType::Warning;
-  prompt.text = (FileName.isEmpty() ? QString("This file") : FileName) +
+  prompt.text = (FileName.empty() ? QString("This file") : pathToQ(FileName)) +
                 " has been changed.  Save it?";
   prompt.buttons = mbYes | mbNo | mbCancel;
   switch (ui().message(prompt)) {
   case mrNo:
     return true;
   case mrYes:
-    if (!FileName.isEmpty()) return Save();
+    if (!FileName.empty()) return Save();
     // Cancelling the Save-as dialog, or a failed write, keeps the window and its text.
     return QORHUBFORM && QORHUBFORM->SaveWindowAs(this) && !Modified();
   default:
@@ -187,6 +267,7 @@ void TEditForm::Copy() { Editor->copy(); }
 void TEditForm::Paste() { Editor->paste(); }
 
 void TEditForm::Clear() {
+  oneEmptyLine_ = false;
   QTextCursor cursor(Editor->document());
   cursor.select(QTextCursor::Document);
   cursor.removeSelectedText();

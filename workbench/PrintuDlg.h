@@ -1,9 +1,11 @@
 #pragma once
 // The dialog "Select Windows to Print", which moves open document windows between the list of
 // windows not to print and the print list, and the progress form shown while a job prints.
+#include "platform/MoveList.h"
+
 #include <QDialog>
-#include <QListWidget>
 #include <QPointer>
+
 #include <vector>
 
 class QPushButton;
@@ -11,31 +13,12 @@ class QPushButton;
 namespace qor {
 class TDocForm;
 
-// A list of the dialog; a drop hands the list the drag came from to the dialog.
-class TPrintList : public QListWidget {
-  Q_OBJECT
-public:
-  explicit TPrintList(QWidget* parent = nullptr);
-signals:
-  void dropped(QObject* source);
-
-protected:
-  void dragEnterEvent(QDragEnterEvent* event) override;
-  void dragMoveEvent(QDragMoveEvent* event) override;
-  void dropEvent(QDropEvent* event) override;
-};
-
-class TPrintDlg : public QDialog {
+class TPrintDlg : public QDialog, public TListPair {
   Q_OBJECT
 public:
   explicit TPrintDlg(QWidget* parent = nullptr);
 
-  TPrintList* SrcList;  // "Windows:", sorted by text
-  TPrintList* DstList;  // "Print:", in the order of printing
-  QPushButton* IncludeBtn;
-  QPushButton* IncAllBtn;
-  QPushButton* ExcludeBtn;
-  QPushButton* ExAllBtn;
+  // SrcList "Windows:", sorted by text; DstList "Print:", in the order of printing.
   QPushButton* OKBtn;
   QPushButton* CancelBtn;
   QPushButton* HelpBtn;
@@ -59,10 +42,7 @@ public:
   QList<TDocForm*> PrintList() const;
 
 private:
-  void addEntry(TPrintList* list, const QString& text, int window);
-  void MoveSelected(TPrintList* from, TPrintList* to);
-  int GetFirstSelection(TPrintList* list) const;
-  void SetItem(TPrintList* list, int index);
+  void SetItem(TMoveList* list, int index);
   void SetButtons();
 
   std::vector<QPointer<TDocForm>> windows_;  // what the entries stand for

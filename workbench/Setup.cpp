@@ -4,7 +4,6 @@
 #include "platform/Latin1.h"
 #include "platform/text/ShortText.h"
 #include "platform/text/TextFile.h"
-#include "workbench/DocForm.h"
 #include "workbench/Shared.h"
 #include "workbench/Utilu.h"
 
@@ -15,8 +14,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -41,9 +38,9 @@ const std::array<const char*, CfgOptionCount> kOptionCaptions = {
     "Write Output Units", "Check for Unlinked Subroutines", "Check Input-Output Connections",
     "Print Warning Messages"};
 
-std::string cut255(std::string s) {
-  if (s.size() > kShortStringMax) s.resize(kShortStringMax);
-  return s;
+// The setting an edit stands for: a text left as it was shown keeps the setting's bytes.
+std::string editedName(const QLineEdit* edit, const std::string& setting) {
+  return edit->text() == pathToQ(setting) ? setting : pathFromQ(edit->text());
 }
 
 } // namespace
@@ -243,9 +240,9 @@ bool TSetupDlg::FormActivate() {
   (Use32Bit == 1 ? B32 : B16)->setChecked(true);
   Header->setChecked(IncludeHeader == 1);
   Simulationcard->setChecked(IncludeSimCard == 1);
-  Compile->setText(toQ(CompileCommand));
-  Build->setText(toQ(RebuildCommand));
-  DOSCommand->setText(toQ(UserCommand));
+  Compile->setText(pathToQ(CompileCommand));
+  Build->setText(pathToQ(RebuildCommand));
+  DOSCommand->setText(pathToQ(UserCommand));
   QORSIM->setText(pathToQ(QorsimDir));
   PLANIX->setText(pathToQ(PlanixDir));
   MURAXO->setText(pathToQ(MuraxoDir));
@@ -265,56 +262,65 @@ bool TSetupDlg::FormActivate() {
 
 void TSetupDlg::TabSetClick(int index) { Notebook->setCurrentIndex(index); }
 
-void ConvertDeckEditorUnits(int oldSystem, int newSystem) {
-  if (!QORHUBFORM) return;
-  for (QMdiSubWindow* w : QORHUBFORM->mdiArea()->subWindowList()) {
-    auto* doc = qobject_cast<TDocForm*>(w);
-    if (doc && doc->Tag == TagQorpadForm) {
-      doc->ConvertUnits(oldSystem, newSystem);
-      doc->update();
-    }
-  }
-}
-
 void TSetupDlg::ApplyUnitSystem() {
   const int old = UnitSystem;
   UnitSystem = SIB->isChecked() ? 1 : 2;
-  ConvertDeckEditorUnits(old, UnitSystem);
+  if (QORHUBFORM) QORHUBFORM->ConvertDeckEditorUnits(old, UnitSystem);
 }
 
-void TSetupDlg::ApplyControls() {
+TSetupDlg::TApplied TSetupDlg::ApplyControls() {
+  struct Field {
+    QLineEdit* edit;
+    std::string* setting;
+    QLabel* label;
+  };
+  const Field fields[] = {
+      {Compile, &CompileCommand, nullptr}, {Build, &RebuildCommand, nullptr},
+      {DOSCommand, &UserCommand, nullptr}, {QORSIM, &QorsimDir, nullptr},
+      {PLANIX, &PlanixDir, PlanixLabel},   {MURAXO, &MuraxoDir, nullptr},
+      {TIDEX, &TidexDir, nullptr},         {ZEV, &ZevDir, nullptr},
+      {GRIDDER, &GridderDir, nullptr}};
+  // A name that does not fit its short string is not cut behind the user's back: nothing is
+  // applied, and the field is shown to be shortened.
+  for (const Field& f : fields) {
+    const std::string name = editedName(f.edit, *f.setting);
+    if (name.size() <= kShortStringMax) continue;
+    const QLabel* label = f.label ? f.label : findChild<QLabel*>(f.edit->objectName() + "Label");
+    MsgBox("The field " + pathFromQ(label ? label->text() : f.edit->objectName()) + " holds " +
+               IntToShortStr(static_cast<long long>(name.size())) +
+               " bytes; a command or directory holds at most 255. Please shorten it.",
+           0, true);
+    for (int page = 0; page < Notebook->count(); ++page)
+      if (Notebook->widget(page)->isAncestorOf(f.edit)) TabSet->setCurrentIndex(page);
+    f.edit->setFocus();
+    f.edit->selectAll();
+    return TApplied::FieldTooLong;
+  }
   ApplyUnitSystem();
   Use32Bit = B16->isChecked() ? 0 : 1;
   IncludeHeader = Header->isChecked() ? 1 : 0;
   IncludeSimCard = Simulationcard->isChecked() ? 1 : 0;
-  CompileCommand = cut255(fromQ(Compile->text()));
-  RebuildCommand = cut255(fromQ(Build->text()));
-  UserCommand = cut255(fromQ(DOSCommand->text()));
-  QorsimDir = cut255(pathFromQ(QORSIM->text()));
-  PlanixDir = cut255(pathFromQ(PLANIX->text()));
-  MuraxoDir = cut255(pathFromQ(MURAXO->text()));
-  TidexDir = cut255(pathFromQ(TIDEX->text()));
-  ZevDir = cut255(pathFromQ(ZEV->text()));
-  GridderDir = cut255(pathFromQ(GRIDDER->text()));
+  for (const Field& f : fields) *f.setting = editedName(f.edit, *f.setting);
   TCfgOptions options{};
   for (int i = 0; i < CfgOptionCount; ++i) options[i] = Options[i]->isChecked();
-  RewriteCfgFile(options);
+  return RewriteCfgFile(options) ? TApplied::Applied : TApplied::RewriteFailed;
 }
 
+// OK and Cancel close also after a failed rewrite of the option file, whose message has been
+// shown: the settings hold for the run all the same, and a dialog that could not be left while
+// the file stays unwritable would hold the user.
 void TSetupDlg::OKBtnClick() {
-  ApplyControls();
-  done(mrOk);
+  if (ApplyControls() != TApplied::FieldTooLong) done(mrOk);
 }
 
 void TSetupDlg::StoreClick() {
-  ApplyControls();
-  WriteDFT();
-  done(mrOk);
+  // A failed rewrite ends the command: the settings file is not written, and the dialog stays
+  // open to show that nothing was stored.
+  if (ApplyControls() == TApplied::Applied && WriteDFT()) done(mrOk);
 }
 
 void TSetupDlg::reject() {
-  ApplyControls();
-  done(mrCancel);
+  if (ApplyControls() != TApplied::FieldTooLong) done(mrCancel);
 }
 
 } // namespace qor

@@ -35,9 +35,6 @@ bool WriteDFT();
 // been shown (CFGSET.QOR is then as it was).
 bool RewriteCfgFile(const TCfgOptions& options);
 
-// Every deck editor window converts its values from one unit system to the other and repaints.
-void ConvertDeckEditorUnits(int oldSystem, int newSystem);
-
 class TSetupDlg : public QDialog {
   Q_OBJECT
 public:
@@ -51,17 +48,21 @@ public:
   // CFGSET.QOR cannot be read.
   bool FormActivate();
   void TabSetClick(int index);
-  // OK and Cancel alike: apply the controls to the settings, rewrite CFGSET.QOR, close.
+  // OK and Cancel alike: apply the controls to the settings, rewrite CFGSET.QOR, close. A
+  // command or directory longer than its 255 bytes keeps the dialog open, after a message, with
+  // nothing applied.
   void OKBtnClick();
-  // As OK, and the settings are written to QORHUB.DFT.
+  // As OK, and the settings are written to QORHUB.DFT, unless the rewrite of CFGSET.QOR
+  // failed; the dialog closes only when both were written.
   void StoreClick();
 
   // Cancel (and Escape): applied and rewritten like OK, only the modal result differs.
   void reject() override;
 
 private:
+  enum class TApplied { FieldTooLong, Applied, RewriteFailed };
   void ApplyUnitSystem();
-  void ApplyControls();
+  TApplied ApplyControls();
 
   QStackedWidget* Notebook;
   QTabBar* TabSet;

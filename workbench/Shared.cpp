@@ -5,10 +5,7 @@
 namespace qor {
 
 QPointer<TDocForm> ActiveChild;
-QPointer<TDocForm> CurrentTable;
 QPointer<TDocForm> LastQorpadForm;
-int TableRuns = 5;
-int TableParams = 3;
 TMainWindowSeam* QORHUBFORM = nullptr;
 std::string VersionText;
 

@@ -17,13 +17,8 @@ class TDocForm;
 
 // The document window activated last; null once it is freed.
 extern QPointer<TDocForm> ActiveChild;
-// The one parametric table window, or null.
-extern QPointer<TDocForm> CurrentTable;
 // The deck editor window created last, or null once it is freed.
 extern QPointer<TDocForm> LastQorpadForm;
-// Runs and columns of the next table window.
-extern int TableRuns;
-extern int TableParams;
 // The workbench's version, "1.80"; empty until the about box is first shown. The print job
 // puts it into the first page header.
 extern std::string VersionText;
@@ -38,6 +33,9 @@ public:
   virtual bool SaveWindowAs(TDocForm* window) = 0;
   // The MDI area in which document windows live.
   virtual QMdiArea* mdiArea() = 0;
+  // Every deck editor window switches its number fields from one unit system to the other
+  // (1 SI, 2 English) and is repainted.
+  virtual void ConvertDeckEditorUnits(int oldSystem, int newSystem) = 0;
 };
 
 // The main window, once it exists (null in tests that run a document window alone).

@@ -5,6 +5,7 @@
 #include "platform/text/ShortText.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace qor {
@@ -81,6 +82,19 @@ long double TextToRealInf(const std::string& s, bool& ok) {
   long double x = 0;
   ok = TextToReal(upper, x);
   return x;
+}
+
+bool TextToInt(const std::string& s, std::int32_t& n) {
+  std::size_t i = s.find_first_not_of(' ');
+  if (i == std::string::npos) return false;
+  const bool plus = s[i] == '+';
+  if (plus) ++i;
+  if (i == s.size() || (!isDigit(s[i]) && s[i] != '-') || (plus && s[i] == '-')) return false;
+  std::int32_t value = 0;
+  const auto [end, ec] = std::from_chars(s.data() + i, s.data() + s.size(), value);
+  if (ec != std::errc() || end != s.data() + s.size()) return false;
+  n = value;
+  return true;
 }
 
 } // namespace qor

@@ -1,6 +1,7 @@
 #pragma once
 // Number texts read as the old run time read them: its standard conversion with its error
 // positions, and the variants of the program that build on it.
+#include <cstdint>
 #include <string>
 
 namespace qor {
@@ -12,5 +13,8 @@ bool TextToReal(const std::string& s, long double& x);
 void TextToRealDot(std::string s, long double& x, int& code);
 // "INF" and "-INF" (any letter case) are the program's infinity.
 long double TextToRealInf(const std::string& s, bool& ok);
+// A whole number as the run time read one: leading blanks, an optional sign, decimal digits,
+// nothing after them, within 32 bits. False for any other text (n unchanged).
+bool TextToInt(const std::string& s, std::int32_t& n);
 
 } // namespace qor

@@ -83,6 +83,11 @@ std::string RealToText(TNumberFormat format, long double x) {
   return s;
 }
 
+std::string StandardRealText(long double x) {
+  if (!std::isfinite(x)) return RealToText(TNumberFormat{0, 0, 4}, x);
+  return (x < 0 ? "" : " ") + exponentForm(x, 5);
+}
+
 void ChooseFormat(TNumberFormat& format, int significant, const long double& x) {
   format.Fixed = 1;
   format.Digits = 1;

@@ -18,6 +18,10 @@ extern const long double InfValue;         // the extended nearest to 1E99
 extern const long double NotEnteredValue;  // the extended nearest to 9.99E99
 
 std::string RealToText(TNumberFormat format, long double x);
+// The run time's standard text of an extended in 13 characters: a blank or "-", one digit, ".",
+// four digits, "E", the exponent's sign and four exponent digits (" 1.0000E+0000"), as the
+// deck editor writes values back into decks.
+std::string StandardRealText(long double x);
 void ChooseFormat(TNumberFormat& format, int significant, const long double& x);
 long double RaiseToInt(int n, long double x);
 long double DecLog(long double x);

@@ -36,12 +36,23 @@ bool TextReader::readLine(std::string& line, bool cut255) {
   int c = std::getc(file_);
   if (c == EOF)
     return false;
+  // A cut line keeps one byte past the cut, so that a CR there can still be told from a CR LF.
+  const std::size_t keep = cut255 ? kShortStringMax + 1 : std::string::npos;
+  std::size_t length = 0;
+  int last = 0;
   while (c != EOF && c != '\n') {
-    line.push_back(static_cast<char>(c));
+    if (length < keep)
+      line.push_back(static_cast<char>(c));
+    ++length;
+    last = c;
     c = std::getc(file_);
   }
-  if (c == '\n' && !line.empty() && line.back() == '\r')
-    line.pop_back();
+  if (c == '\n' && last == '\r') {
+    --length;
+    if (line.size() > length)
+      line.pop_back();
+  }
+  lastLength_ = length;
   if (cut255 && line.size() > kShortStringMax)
     line.resize(kShortStringMax);
   ++lineNumber_;
@@ -63,6 +74,26 @@ void TextReader::close() {
     std::fclose(file_);
   file_ = nullptr;
   lineNumber_ = 0;
+  lastLength_ = 0;
+}
+
+std::optional<std::string> readFirstLine(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f)
+    return std::nullopt;
+  // 255 characters and a CR LF: enough to see where a line of the allowed length ends.
+  char buffer[kShortStringMax + 2];
+  const std::size_t n = std::fread(buffer, 1, sizeof buffer, f);
+  std::fclose(f);
+  std::string line(buffer, n);
+  if (const auto lf = line.find('\n'); lf != std::string::npos) {
+    line.resize(lf);
+    if (!line.empty() && line.back() == '\r')
+      line.pop_back();
+  }
+  if (line.size() > kShortStringMax)
+    line.resize(kShortStringMax);
+  return line;
 }
 
 std::optional<std::vector<std::string>> readTextLines(const std::string& path, bool cut255) {

@@ -28,6 +28,8 @@ public:
   bool isOpen() const { return file_ != nullptr; }
   // Next line without its end; false at the end of the file. cut255 cuts longer lines.
   bool readLine(std::string& line, bool cut255 = true);
+  // The length of the last line read before it was cut.
+  std::size_t lastLineLength() const { return lastLength_; }
   bool eof();
   long lineNumber() const { return lineNumber_; }  // 1-based number of the last line read
   void close();
@@ -35,7 +37,12 @@ public:
 private:
   std::FILE* file_ = nullptr;
   long lineNumber_ = 0;
+  std::size_t lastLength_ = 0;
 };
+
+// The first line of a file, cut at 255 characters, as TextReader reads it; only the bytes up
+// to its end or its 257th byte are read. None when the file cannot be opened.
+std::optional<std::string> readFirstLine(const std::string& path);
 
 // The whole file as lines; none when it cannot be opened.
 std::optional<std::vector<std::string>> readTextLines(const std::string& path, bool cut255 = true);

@@ -9,6 +9,8 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace qor;
 
@@ -23,10 +25,14 @@ public:
     return saveAs ? saveAs(window) : false;
   }
   QMdiArea* mdiArea() override { return &area; }
+  void ConvertDeckEditorUnits(int oldSystem, int newSystem) override {
+    conversions.emplace_back(oldSystem, newSystem);
+  }
 
   QMdiArea area;
   int updates = 0;
   int saveAsCalls = 0;
+  std::vector<std::pair<int, int>> conversions;
   std::function<bool(TDocForm*)> saveAs;
 };
 

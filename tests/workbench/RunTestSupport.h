@@ -3,6 +3,8 @@
 // program in place of the runner and the tools, and the calls it recorded.
 #include "WorkbenchTestSupport.h"
 
+#include "plots_tables/Table.h"
+#include "plots_tables/logic/Newtable_Columns.h"
 #include "workbench/EditorU.h"
 
 #include <QCoreApplication>
@@ -92,6 +94,21 @@ protected:
       home.write("release", "");
     });
     timer->start();
+  }
+
+  // The table window on a deck: one column per name, values[r - 1] the values of run r.
+  TTableForm* makeTable(const std::string& deck, const std::vector<std::string>& names,
+                        const std::vector<std::vector<long double>>& values) {
+    TableRuns = static_cast<int>(values.size());
+    TableParams = static_cast<int>(names.size());
+    auto* table = new TTableForm;
+    table->TableColumns = NewTableColumns(names, TableRuns);
+    for (std::size_t r = 0; r < values.size(); ++r)
+      for (std::size_t k = 0; k < names.size(); ++k)
+        table->TableColumns[k].Values[r + 1] = values[r][k];
+    table->DeckFileName = deck;
+    CurrentTable = table;
+    return addWindow(table);
   }
 
   template <class T> T* addWindow(T* window) {

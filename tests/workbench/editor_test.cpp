@@ -1,6 +1,7 @@
 #include "DocTestSupport.h"
 
 #include "platform/FindDialog.h"
+#include "platform/Latin1.h"
 #include "platform/ScriptedInteraction.h"
 #include "workbench/EditorU.h"
 
@@ -8,6 +9,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QTextBlock>
 
 #include <gtest/gtest.h>
@@ -15,6 +18,12 @@
 using namespace qor;
 
 namespace {
+
+// A key pressed in the editor, with the text it types.
+void press(QWidget* target, Qt::Key key, const QString& text = {}) {
+  QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, text);
+  QApplication::sendEvent(target, &event);
+}
 
 // Replaces the text as typing would (setPlainText counts as loading and clears the mark).
 void type(TEditForm& form, const QString& text) {
@@ -34,11 +43,11 @@ protected:
 
 TEST_F(EditorTest, LoadAndSaveKeepLatin1BytesAndWriteCrLf) {
   std::string every;  // every byte that may stand in a line
-  for (int c = 1; c < 256; ++c)
-    if (c != '\n' && c != '\r') every += char(c);
+  for (int c = 0; c < 256; ++c)
+    if (c != '\n') every += char(c);
   writeBytes(path("a.txt"), "first\r\n" + every + "\nlast without end");
   TEditForm form;
-  ASSERT_TRUE(form.Open(qpath("a.txt")));
+  ASSERT_TRUE(form.Open(path("a.txt")));
   EXPECT_EQ(form.Editor->document()->blockCount(), 3);
   EXPECT_FALSE(form.Modified());
   EXPECT_EQ(form.windowTitle(), qpath("a.txt"));
@@ -49,19 +58,119 @@ TEST_F(EditorTest, LoadAndSaveKeepLatin1BytesAndWriteCrLf) {
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"a.txt"});
 }
 
-TEST_F(EditorTest, LongLinesAreCutAt255AndAnEmptyTextSavesNoLines) {
-  writeBytes(path("long.dck"), std::string(300, 'x') + "\r\nshort\r\n");
+// One line read is one line written, whatever bytes it holds: a file saved unchanged keeps its
+// bytes (line ends become CR LF).
+TEST_F(EditorTest, OpenThenSaveWritesEveryLineAsItWasRead) {
+  struct Case { const char* what; std::string bytes; int paragraphs; };
+  const Case cases[] = {
+      {"a lone CR inside a line", std::string("ab\rcd\r\n"), 1},
+      {"a CR before the CR LF", std::string("ab\r\r\n"), 1},
+      {"a line of a CR alone", std::string("x\r\n\r\r\n"), 2},
+      {"one empty line", std::string("\r\n"), 1},
+      {"two empty lines", std::string("\r\n\r\n"), 2},
+      {"no lines", std::string(), 1},
+      {"NUL bytes", std::string("a\0b\r\n\0\r\n", 8), 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeBytes(path("t.txt"), c.bytes);
+    TEditForm form;
+    ASSERT_TRUE(form.Open(path("t.txt")));
+    EXPECT_EQ(form.Editor->document()->blockCount(), c.paragraphs);
+    ASSERT_TRUE(form.Save());
+    EXPECT_EQ(readBytes(path("t.txt")), c.bytes);
+  }
+  // The CR stays visible in its line.
+  writeBytes(path("t.txt"), "ab\rcd\r\n");
   TEditForm form;
-  ASSERT_TRUE(form.Open(qpath("long.dck")));
-  EXPECT_EQ(form.Editor->document()->firstBlock().text().size(), 255);
-  ASSERT_TRUE(form.Save());
-  EXPECT_EQ(readBytes(path("long.dck")), std::string(255, 'x') + "\r\nshort\r\n");
+  ASSERT_TRUE(form.Open(path("t.txt")));
+  EXPECT_EQ(form.Editor->toPlainText(), QString("ab") + QChar(qor::kLineCR) + "cd");
+}
 
+TEST_F(EditorTest, AFileWithLongLinesSaysSoOnceAndAsksBeforeASaveShortensIt) {
+  const std::string file = std::string(300, 'x') + "\r\nshort\r\n" + std::string(256, 'y') + "\n";
+  writeBytes(path("long.dck"), file);
+  TEditForm form;
+  ui.expectMessage(qor::mrOk, path("long.dck").c_str() + QString(" has 2 lines longer than 255 "
+                                                                  "characters (the first is line 1)"));
+  ASSERT_TRUE(form.Open(path("long.dck")));
+  EXPECT_EQ(ui.records.back().message.type, qor::MsgType::Information);
+  EXPECT_EQ(form.CutLines(), 2);
+  EXPECT_EQ(form.Editor->document()->firstBlock().text().size(), 255);
+
+  ui.expectMessage(qor::mrNo, "Saving writes them cut and so shortens the file.");
+  EXPECT_FALSE(form.Save());
+  EXPECT_EQ(readBytes(path("long.dck")), file);
+
+  ui.expectMessage(qor::mrYes, "shortens the file");
+  ASSERT_TRUE(form.Save());
+  EXPECT_EQ(readBytes(path("long.dck")),
+            std::string(255, 'x') + "\r\nshort\r\n" + std::string(255, 'y') + "\r\n");
+  // The file now holds what the window shows.
+  EXPECT_EQ(form.CutLines(), 0);
+  ASSERT_TRUE(form.Save());
+
+  // Saved under another name, the file read is not shortened, and nothing is asked.
+  writeBytes(path("long.dck"), file);
+  TEditForm other;
+  ui.expectMessage(qor::mrOk, "longer than 255 characters");
+  ASSERT_TRUE(other.Open(path("long.dck")));
+  other.FileName = path("copy.dck");
+  ASSERT_TRUE(other.Save());
+  EXPECT_EQ(readBytes(path("long.dck")), file);
+}
+
+TEST_F(EditorTest, AnEmptyTextSavesNoLinesAndATypedLongLineAsksFirst) {
+  writeBytes(path("a.dck"), "one\r\n");
+  TEditForm form;
+  ASSERT_TRUE(form.Open(path("a.dck")));
   form.Clear();
   EXPECT_TRUE(form.Editor->toPlainText().isEmpty());
   EXPECT_TRUE(form.Modified());
   ASSERT_TRUE(form.Save());
-  EXPECT_EQ(readBytes(path("long.dck")), "");
+  EXPECT_EQ(readBytes(path("a.dck")), "");
+
+  type(form, QString(256, 'z'));
+  ui.expectMessage(qor::mrNo, "1 line of the text for " + qpath("a.dck") +
+                                  " are longer than 255 characters");
+  EXPECT_FALSE(form.Save());
+  EXPECT_EQ(readBytes(path("a.dck")), "");
+  EXPECT_TRUE(form.Modified());
+}
+
+TEST_F(EditorTest, CharactersLatin1CannotHoldAreNotWrittenAsQuestionMarksWithoutAsking) {
+  writeBytes(path("a.txt"), "old\r\n");
+  TEditForm form;
+  ASSERT_TRUE(form.Open(path("a.txt")));
+  type(form, QString::fromUtf8("price 5 \u20ac, caf\u00e9 \U0001F600"));
+  ui.expectMessage(qor::mrNo, "2 characters of the text for " + qpath("a.txt") +
+                                  " cannot be written in the file's character set (Latin-1)");
+  EXPECT_FALSE(form.Save());
+  EXPECT_EQ(readBytes(path("a.txt")), "old\r\n");
+  EXPECT_TRUE(form.Modified());
+
+  ui.expectMessage(qor::mrYes, "would be written as \"?\"");
+  ASSERT_TRUE(form.Save());
+  EXPECT_EQ(readBytes(path("a.txt")), "price 5 ?, caf\xe9 ?\r\n");
+}
+
+TEST_F(EditorTest, InsertSwitchesOverwriteModeWithABlockCaret) {
+  TEditForm form;
+  form.Editor->setPlainText("abcd");
+  form.Editor->moveCursor(QTextCursor::Start);
+  EXPECT_FALSE(form.OverwriteMode());
+  const int lineCaret = form.Editor->cursorWidth();
+  press(form.Editor, Qt::Key_Insert);
+  EXPECT_TRUE(form.OverwriteMode());
+  EXPECT_GT(form.Editor->cursorWidth(), lineCaret);
+  press(form.Editor, Qt::Key_X, "X");
+  press(form.Editor, Qt::Key_Y, "Y");
+  EXPECT_EQ(form.Editor->toPlainText(), "XYcd");
+  press(form.Editor, Qt::Key_Insert);
+  EXPECT_FALSE(form.OverwriteMode());
+  EXPECT_EQ(form.Editor->cursorWidth(), lineCaret);
+  press(form.Editor, Qt::Key_Z, "Z");
+  EXPECT_EQ(form.Editor->toPlainText(), "XYZcd");
 }
 
 TEST(EditorKind, ByExtensionOfTheFileName) {
@@ -80,20 +189,20 @@ TEST_F(EditorTest, OpenSetsTheKindAndAFailedOpenLeavesAnUntitledEmptyWindow) {
   TEditForm form;
   EXPECT_EQ(form.Tag, TagTextEditor);
   EXPECT_EQ(form.windowTitle(), "Untitled.DCK");
-  ASSERT_TRUE(form.Open(qpath("HOUSE.DCK")));
+  ASSERT_TRUE(form.Open(path("HOUSE.DCK")));
   EXPECT_EQ(form.Tag, TagDeckText);
 
   ui.expectMessage(qor::mrOk, "cannot be read");
-  EXPECT_FALSE(form.Open(qpath("missing.txt")));
+  EXPECT_FALSE(form.Open(path("missing.txt")));
   EXPECT_EQ(form.Tag, TagTextEditor);
   EXPECT_TRUE(form.Editor->toPlainText().isEmpty());
-  EXPECT_TRUE(form.FileName.isEmpty());  // a later Save cannot overwrite the unread file
+  EXPECT_TRUE(form.FileName.empty());  // a later Save cannot overwrite the unread file
 }
 
 TEST_F(EditorTest, AFailedSaveKeepsTheOldFileAndTheChangedMark) {
   TEditForm form;
   type(form, "text");
-  form.FileName = dir.filePath("no-such-dir/x.txt");
+  form.FileName = path("no-such-dir/x.txt");
   ui.expectMessage(qor::mrOk, "cannot be written");
   EXPECT_FALSE(form.Save());
   EXPECT_TRUE(form.Modified());
@@ -189,11 +298,11 @@ TEST_F(EditorTest, CloseQuestion) {
     main.saveAs = [&](TDocForm* w) {
       if (c.saveAsResult <= 0) return false;
       auto* edit = static_cast<TEditForm*>(w);
-      edit->FileName = qpath("deck.dck");
+      edit->FileName = path("deck.dck");
       return edit->Save();
     };
     QPointer<TEditForm> form = new TEditForm;
-    if (c.named) form->Open(qpath("deck.dck"));
+    if (c.named) form->Open(path("deck.dck"));
     type(*form, "changed");
     script.expectMessage(c.answer, c.named ? qpath("deck.dck") + " has been changed.  Save it?"
                                            : QString("This file has been changed.  Save it?"));

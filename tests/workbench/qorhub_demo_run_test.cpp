@@ -1,7 +1,15 @@
 // Runs with the runner and kernel of the demo installation.
 #include "RunTestSupport.h"
 
+#include "deck_editor/Qorpad.h"
+#include "platform/MoveList.h"
+#include "plots_tables/Newtable.h"
+#include "plots_tables/Table_Grid.h"
+
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
 #include <QMenu>
 
 using namespace qor;
@@ -15,21 +23,6 @@ protected:
     EXPECT_TRUE(QFile::copy(QString(QOR_DEMO_DIR) + "/" + qor::pathToQ(name), qor::pathToQ(deck)));
     return deck;
   }
-};
-
-// A table window stand-in: the run decks are copies of a demo deck.
-class DemoTable : public TDocForm {
-public:
-  DemoTable() : TDocForm(TagTable) { setWidget(new QWidget); }
-  bool WriteTableDeck() override {
-    for (const std::string& d : decks)
-      if (!qor::replaceFileAtomically(d, text)) return false;
-    return true;
-  }
-  int TableRowCount() const override { return static_cast<int>(decks.size()) + 1; }
-  std::string RunDeckName(int run) const override { return decks.at(run - 1); }
-  std::vector<std::string> decks;
-  std::string text;
 };
 
 } // namespace
@@ -54,11 +47,98 @@ TEST_F(DemoRunTest, CalculateOnADemoDeckAddsItsListingAndOutputToTheWindowsMenu)
 
 TEST_F(DemoRunTest, RunTableRunsTheDemoRunnerOnEachRunDeck) {
   start([] { QorsimDir = QOR_DEMO_DIR; });
-  auto* table = addWindow(new DemoTable);
-  CurrentTable = table;
-  table->text = qor::readFileBytes(QOR_DEMO_DIR "/SLOW.DCK").value_or("");
-  table->decks = {home.path("SLOW.TMP"), home.path("SLOW1.TMP")};
+  const std::string deck = copyDemoDeck("HEATING.DCK");
+  makeTable(deck, {"AREA", "VOLUME"}, {{2, 0.2L}, {8, 0.5L}});
   form->RunTable1Click();
-  for (const char* listing : {"SLOW.LST", "SLOW1.LST"}) EXPECT_TRUE(home.exists(listing)) << listing;
-  for (const std::string& d : table->decks) EXPECT_FALSE(QFile::exists(qor::pathToQ(d))) << d;
+  // Each run keeps its listing and its output file apart by the run's suffix, and the
+  // collector area of each run shows in its listing's echo of the deck.
+  for (const char* name : {"HEATING.LST", "HEATING1.LST", "HEATING.OUT", "HEATING1.OUT"})
+    EXPECT_TRUE(home.exists(name)) << name;
+  EXPECT_NE(home.read("HEATING.LST").find("AREA=2.0000E+00"), std::string::npos);
+  EXPECT_NE(home.read("HEATING1.LST").find("AREA=8.0000E+00"), std::string::npos);
+  EXPECT_NE(home.read("HEATING1.LST").find("ASSIGN HEATING1.OUT 7"), std::string::npos);
+  EXPECT_NE(home.read("HEATING.OUT"), home.read("HEATING1.OUT"));
+  for (const char* name : {"HEATING.TMP", "HEATING1.TMP"})
+    EXPECT_FALSE(home.exists(name)) << name;
+}
+
+// The whole way of a table on the demo deck: New Table, values pasted and typed, saved, closed,
+// opened again, and run; each run writes its own files and no run deck is left.
+TEST_F(DemoRunTest, ATableOfTheDemoDeckIsMadeSavedReopenedAndRun) {
+  start([] { QorsimDir = QOR_DEMO_DIR; });
+  const std::string deck = copyDemoDeck("HEATING.DCK");
+  form->ReadaFile(deck);
+  addWindow(form->DocWindows().back());
+  ui.expectModal(
+      [](QDialog& d) {
+        auto& dlg = static_cast<TNewTableDlg&>(d);
+        for (int i = 0; i < dlg.SrcList->count(); ++i)
+          dlg.SrcList->item(i)->setSelected(dlg.SrcList->item(i)->text() == "AREA");
+        dlg.IncludeBtnClick();
+        for (int i = 0; i < dlg.SrcList->count(); ++i)
+          dlg.SrcList->item(i)->setSelected(dlg.SrcList->item(i)->text() == "SETPOINT");
+        dlg.IncludeBtnClick();
+        dlg.Runs->setText("3");
+        dlg.OKBtnClick();
+        return dlg.result();
+      },
+      "NewTableDlg");
+  form->Item("NewTable1")->trigger();
+  TTableForm* table = CurrentTable.data();
+  ASSERT_NE(table, nullptr);
+  addWindow(table);
+  QApplication::clipboard()->setText("2\t50\r\n4\t55\r\n");
+  table->Grid->SetCurrentCell(1, 1);
+  form->Item("Paste1")->trigger();
+  table->GridSetEditText(1, 3, "6");
+  table->GridSetEditText(2, 3, "60");
+  form->Item("Save1")->trigger();
+  ASSERT_TRUE(home.exists("HEATING.TBL"));
+  ASSERT_TRUE(table->close());
+  QApplication::processEvents();
+
+  form->Item("Table1")->trigger();
+  table = CurrentTable.data();
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->GetS(1, 3), "6.000");
+  EXPECT_EQ(table->GetS(2, 2), "55.00");
+  addWindow(table);
+  form->Item("RunTable1")->trigger();
+  for (const char* name : {"HEATING.LST", "HEATING1.LST", "HEATING2.LST", "HEATING.OUT",
+                           "HEATING1.OUT", "HEATING2.OUT"})
+    EXPECT_TRUE(home.exists(name)) << name;
+  EXPECT_NE(home.read("HEATING2.LST").find("SETPOINT=6.0000E+01"), std::string::npos);
+  for (const char* name : {"HEATING.TMP", "HEATING1.TMP", "HEATING2.TMP"})
+    EXPECT_FALSE(home.exists(name)) << name;
+}
+
+// The demo's annotated deck, changed in its form and saved, runs in the demo kernel, with the
+// commands that it names before and after the run.
+TEST_F(DemoRunTest, CalculateRunsASavedAnnotatedDeckWithItsCommands) {
+  start();
+  install(home.home(), "QORSIM32");
+  qputenv("QOR_RECORD_FORWARD", QOR_DEMO_DIR "/QORSIM32");
+  for (const char* f : {"COLLECT.CHO", "LENGTH.CHO", "LOGFILES.CHO", "SOLAR.OCL", "SOLARPIC.BMP"})
+    copyDemoDeck(f);
+  const std::string deck = copyDemoDeck("SOLAR.QPD");
+  QDir::setCurrent(home.dir.path());
+  home.write("SOLAR.OUT", "the previous run\r\n");
+  form->ReadaFile(deck);
+  auto* q = qobject_cast<TQORPADForm*>(form->DocWindows().back());
+  ASSERT_NE(q, nullptr);
+  addWindow(q);
+  for (TLineNode* n : q->Nodes())
+    if (n->ListBox && n->ListBox->Shown && n->ListBox->ChoiceFile == "LENGTH.CHO")
+      n->ListBox->setCurrentIndex(0); // one day
+  ui.expectMessage(qor::mrYes, qor::pathToQ("Do you wish to save file " + deck));
+  form->Item("Calculate1")->trigger();
+  EXPECT_NE(home.read("SOLAR.QPD").find("\r\nDAYS= 1\r\n"), std::string::npos);
+  ASSERT_EQ(calls().size(), 1u);
+  const std::string listing = home.read("SOLAR.LST");
+  EXPECT_NE(listing.find("Deck errors        0"), std::string::npos) << listing;
+  EXPECT_NE(listing.find("Stop time          24 h"), std::string::npos) << listing;
+  EXPECT_EQ(home.read("SOLAR.PRV"), "the previous run\r\n"); // the command before the run
+  EXPECT_EQ(home.read("SOLAR.LOG"), listing);                  // and after it
+  EXPECT_NE(home.read("SOLAR.OCL").find("Outlet"), std::string::npos);
+  EXPECT_EQ(form->Item("Listing1")->text(), qor::pathToQ("Listing " + home.path("SOLAR.LST")));
 }

@@ -1,10 +1,17 @@
 // The demo installation as the workbench opens it: each example deck brings its diagram.
 #include "WorkbenchTestSupport.h"
 
+#include "deck_editor/Qorpad.h"
+#include "deck_editor/logic/Makeqorp_Message.h"
 #include "workbench/Diagramf.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFocusEvent>
 #include <QImage>
+
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -42,4 +49,55 @@ TEST_F(DemoTest, OpeningAnExampleDeckShowsItsDiagram) {
         if (qGray(image.pixel(x, y)) < 100) ++dark;
     EXPECT_GT(dark, 500);
   }
+}
+
+// Each annotated deck of the demo opens as its form; a value changed there passes its check,
+// goes through both unit systems, is saved with a backup and is there when the deck is opened
+// again.
+TEST_F(DemoTest, EachAnnotatedDeckOpensAsAFormAndKeepsWhatIsSaved) {
+  const QDir demo(QOR_DEMO_DIR);
+  for (const QString& f : demo.entryList({"*.QPD", "*.CHO", "*PIC.BMP", "*.OCL"}, QDir::Files))
+    ASSERT_TRUE(QFile::copy(demo.filePath(f), home.dir.filePath(f))) << f.toStdString();
+  std::set<TRowKind> kinds;
+  bool commands = false;
+  for (const char* name : {"SOLAR.QPD", "LAGS.QPD"}) {
+    SCOPED_TRACE(name);
+    const std::string deck = home.path(name);
+    const std::string original = home.read(name);
+    ui.expectFileDialog({true, qor::pathToQ(deck), 2});
+    form->Open1Click();
+    auto* q = qobject_cast<TQORPADForm*>(ActiveChild.data());
+    ASSERT_NE(q, nullptr);
+    commands = commands || !q->BeforeCommand.empty() || !q->AfterCommand.empty();
+    TLineNode* number = nullptr;
+    for (TLineNode* n : q->Nodes()) {
+      kinds.insert(n->Kind);
+      if (!number && n->Kind == TRowKind::Number) number = n;
+    }
+    ASSERT_NE(number, nullptr);
+    const QString typed = qor::toQ(FieldText(number->Edit->Field, number->Edit->Field.Maximum, 1));
+    number->Edit->setText(typed);
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(number->Edit, &out);
+    EXPECT_EQ(ErrorCode, 0);
+    form->ConvertDeckEditorUnits(1, 2);
+    EXPECT_EQ(number->UnitLabel->text(), qor::toQ(number->EngUnit));
+    form->ConvertDeckEditorUnits(2, 1);
+    EXPECT_EQ(number->Edit->text(), typed);
+    form->Save1Click();
+    EXPECT_EQ(home.read(qor::pathFromQ(QFileInfo(qor::pathToQ(deck)).completeBaseName()) + ".BAK"),
+              original);
+    EXPECT_FALSE(q->DCKChanged());
+    const long line = number->LineNo;
+    form->ReadaFile(deck); // frees the form of the deck first
+    EXPECT_TRUE(LastQorpadForm.data() != q);
+    auto* again = qobject_cast<TQORPADForm*>(form->DocWindows().back());
+    ASSERT_NE(again, nullptr);
+    bool found = false;
+    for (TLineNode* n : again->Nodes())
+      if (n->LineNo == line) found = n->Edit && n->Edit->text() == typed;
+    EXPECT_TRUE(found);
+  }
+  EXPECT_EQ(kinds.size(), 5u); // headings, numbers, lists, files and pictures
+  EXPECT_TRUE(commands);
 }

@@ -195,7 +195,7 @@ TEST_F(FilesTest, OpeningADeckLooksUpItsCompanionsBesideIt) {
   put(other, "END\r\n");
   form->ReadaFile(other);
   ASSERT_EQ(windows<TEditForm>(TagDeckText).size(), 1u);
-  EXPECT_EQ(windows<TEditForm>(TagDeckText)[0]->FileName, qor::pathToQ(other));
+  EXPECT_EQ(windows<TEditForm>(TagDeckText)[0]->FileName, other);
   EXPECT_TRUE(windows(TagDiagram).empty());
   EXPECT_TRUE(windows(TagOutput).empty());
   EXPECT_FALSE(form->Item("Listing1")->isEnabled());
@@ -211,7 +211,7 @@ TEST_F(FilesTest, KindsOfOpenedFiles) {
   put(dir + "/HOUSE.DCK.BAK", "x\r\n");
   put(dir + "/HOUSE.DEK", "x\r\n");
   form->ReadaFile(dir + "/notes.TXT");
-  EXPECT_EQ(windows(TagQorpadText).size(), 1u);
+  EXPECT_EQ(windows(TagQorpadForm).size(), 1u);
   EXPECT_EQ(form->FInputFileName, dir + "/notes.TXT");
   form->ReadaFile(dir + "/trail.TXT");
   form->ReadaFile(dir + "/HOUSE.DCK.BAK");
@@ -252,7 +252,7 @@ TEST_F(FilesTest, RecentEntryAsksTheCloseQuestionsOfWindowsItWouldFree) {
   form->OpenFileItem(0);
   EXPECT_EQ(get(dir + "/A.DCK"), "a\r\nchanged\r\n");
   ASSERT_EQ(windows<TEditForm>(TagDeckText).size(), 1u);
-  EXPECT_EQ(windows<TEditForm>(TagDeckText)[0]->FileName, qor::pathToQ(dir + "/B.DCK"));
+  EXPECT_EQ(windows<TEditForm>(TagDeckText)[0]->FileName, dir + "/B.DCK");
 }
 
 TEST_F(FilesTest, OpenAsksEachWindowOnceAndCancelStops) {
@@ -269,7 +269,7 @@ TEST_F(FilesTest, OpenAsksEachWindowOnceAndCancelStops) {
   ui.expectFileDialog({true, qor::pathToQ(dir + "/B.DCK"), 1});
   form->Open1Click();
   ASSERT_EQ(windows<TEditForm>(TagDeckText).size(), 1u);
-  EXPECT_EQ(windows<TEditForm>(TagDeckText)[0]->FileName, qor::pathToQ(dir + "/B.DCK"));
+  EXPECT_EQ(windows<TEditForm>(TagDeckText)[0]->FileName, dir + "/B.DCK");
   EXPECT_EQ(get(dir + "/A.DCK"), "a\r\n");
 }
 
@@ -318,7 +318,7 @@ TEST_F(FilesTest, SaveAsProposesTheInputAndSetsTheKindByExtension) {
   form->Saveas1Click();
   EXPECT_EQ(ui.records.back().file.fileName, qor::pathToQ(dir + "/HOUSE.DCK"));
   EXPECT_EQ(e->Tag, TagQorpadText);
-  EXPECT_EQ(e->FileName, qor::pathToQ(dir + "/COPY.QPD"));
+  EXPECT_EQ(e->FileName, dir + "/COPY.QPD");
   EXPECT_TRUE(form->Item("Calculate1")->isEnabled());
 }
 
@@ -360,4 +360,75 @@ TEST_F(FilesTest, RecentEntryOfADeletedFileIsDropped) {
   ui.expectMessage(qor::mrCancel, "/nowhere/gone.DCK no longer exists");
   form->OpenFileItem(0);
   EXPECT_TRUE(form->FRecentFiles.empty());
+}
+
+TEST_F(FilesTest, OutputsAreListedByTheDecksNameTakenLiterally) {
+  start();
+  const std::string dir = runs();
+  put(dir + "/RUN[1].DCK", "END\r\n");
+  put(dir + "/RUN[1].O1", "its own output\r\n");
+  put(dir + "/RUN1.O1", "another deck's output, which RUN[1] as a pattern matches\r\n");
+  put(dir + "/RUN*.O2", "another deck's output, which RUN* as a pattern matches\r\n");
+  form->ReadaFile(dir + "/RUN[1].DCK");
+  const auto outputs = form->Menu("Output1")->actions();
+  ASSERT_EQ(outputs.size(), 1);
+  EXPECT_EQ(outputs[0]->data().toString(), qor::pathToQ(dir + "/RUN[1].O1"));
+}
+
+namespace {
+// The bytes this process has read through read calls so far.
+long long bytesRead() {
+  const auto lines = qor::readTextLines("/proc/self/io", false);
+  for (const std::string& l : lines.value_or(std::vector<std::string>{}))
+    if (l.rfind("rchar: ", 0) == 0) return std::stoll(l.substr(7));
+  return -1;
+}
+} // namespace
+
+TEST_F(FilesTest, OpenReadsOnlyTheFirstLineToTellAFilesKind) {
+  start();
+  const std::string dir = runs();
+  // A diagram name opens its companion picture, so the file itself is read only to tell its
+  // kind; one long first line, as a binary file may have.
+  const std::string big = dir + "/BIG.DGM";
+  put(big, std::string(32 << 20, 'x') + "\r\n");
+  const long long before = bytesRead();
+  ASSERT_GE(before, 0);
+  ui.expectFileDialog({true, qor::pathToQ(big), 8});
+  form->Open1Click();
+  EXPECT_LT(bytesRead() - before, 1 << 20);
+  EXPECT_EQ(form->FRecentFiles.back(), big);
+}
+
+TEST_F(FilesTest, SaveLeavesAFileShownCutAsItIsWhileItsTextIsUnchanged) {
+  start();
+  const std::string dir = runs();
+  // A text of 10 026 bytes with a long line, and a binary file opened as text.
+  const std::string text = "head\r\n" + std::string(10004, 'w') + "\r\ntail line\r\n" + "x\r\n";
+  std::string binary;
+  // Every byte value, CR and NUL among them, in two lines of 1000 and 1999 bytes.
+  for (int i = 0; i < 3000; ++i) {
+    const char c = char((i * 7919) % 256);
+    binary += i == 1000 ? '\n' : c == '\n' ? 'n' : c;
+  }
+  put(dir + "/NOTES.TXT", text);
+  put(dir + "/DATA.BIN", binary);
+  ui.expectMessage(qor::mrOk, "NOTES.TXT has 1 line longer than 255 characters (the first is line 2)");
+  form->ReadaFile(dir + "/NOTES.TXT");
+  ui.expectMessage(qor::mrOk, "DATA.BIN has ");
+  form->ReadaFile(dir + "/DATA.BIN");
+  ASSERT_EQ(text.size(), 10026u);
+
+  form->Save1Click();
+  EXPECT_EQ(get(dir + "/NOTES.TXT"), text);
+  EXPECT_EQ(get(dir + "/DATA.BIN"), binary);
+
+  // Changed, the window asks before it shortens its file; No keeps the file.
+  auto* notes = windows<TEditForm>(TagTextEditor)[0];
+  notes->Editor->appendPlainText("more");
+  ui.expectMessage(qor::mrNo, "shortens the file");
+  form->Save1Click();
+  EXPECT_EQ(get(dir + "/NOTES.TXT"), text);
+  EXPECT_EQ(get(dir + "/DATA.BIN"), binary);
+  EXPECT_TRUE(notes->Modified());
 }

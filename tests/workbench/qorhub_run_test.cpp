@@ -1,5 +1,6 @@
 #include "RunTestSupport.h"
 
+#include "deck_editor/Qorpad.h"
 #include "workbench/Compilin.h"
 
 #include <QAction>
@@ -13,23 +14,6 @@ namespace {
 
 using Args = std::vector<std::string>;
 
-class FakeDeckForm : public TDocForm {
-public:
-  FakeDeckForm() : TDocForm(TagQorpadForm) { setWidget(new QWidget); }
-  std::string QorpadFileName() const override { return file; }
-  bool DCKChanged() const override { return changed; }
-  bool WriteDeck(const std::string& name) override {
-    written.push_back(name);
-    changed = false;
-    return true;
-  }
-  std::string BeforeCommand() const override { return before; }
-  std::string AfterCommand() const override { return after; }
-  std::string file, before, after;
-  bool changed = false;
-  std::vector<std::string> written;
-};
-
 // Asks its close question like a plot with unsaved changes.
 class FakePlot : public TDocForm {
 public:
@@ -40,21 +24,6 @@ public:
   }
 };
 
-// Writes one run deck per row, as the table window does.
-class FakeTable : public TDocForm {
-public:
-  FakeTable() : TDocForm(TagTable) { setWidget(new QWidget); }
-  bool WriteTableDeck() override {
-    if (!writable) return false;
-    for (const std::string& d : decks) qor::replaceFileAtomically(d, "END\r\n");
-    return true;
-  }
-  int TableRowCount() const override { return static_cast<int>(decks.size()) + 1; }
-  std::string RunDeckName(int run) const override { return decks.at(run - 1); }
-  std::vector<std::string> decks;
-  bool writable = true;
-};
-
 class RunTest : public RunTestBase {
 protected:
   // A deck in a directory with a blank, its name full of shell characters.
@@ -62,6 +31,18 @@ protected:
     const std::string dir = home.home() + "/my runs";
     QDir().mkpath(qor::pathToQ(dir));
     return dir + "/a b;$(touch x)&'q'.DCK";
+  }
+  // An annotated deck with a number field and the commands around its run, opened as a form.
+  TQORPADForm* openForm(const std::string& before, const std::string& after) {
+    const std::string deck = home.path("PLANT.QPD");
+    qor::replaceFileAtomically(deck, "*|<BEFORE> " + before + "\r\n*|<AFTER> " + after +
+                                         "\r\nAREA=  4.0000E+0000\r\n"
+                                         "*|Area|m2|ft2|0|10.7639|0.1|1000.00|1\r\n"
+                                         "SIMULATION 0 1 0.1\r\nEND\r\n");
+    form->ReadaFile(deck);
+    for (TDocForm* d : form->DocWindows())
+      if (auto* q = qobject_cast<TQORPADForm*>(d)) return addWindow(q);
+    return nullptr;
   }
   TEditForm* openDeck(const std::string& deck) {
     qor::replaceFileAtomically(deck, "SIMULATION 0 1 0.1\r\nEND\r\n");
@@ -173,21 +154,24 @@ TEST_F(RunTest, BeforeAndAfterCommandsOfADeckEditorWindow) {
     const char* after;
     std::vector<std::pair<std::string, Args>> expected; // program and arguments, in order
   } cases[] = {
-      {"./ab", "./ab", {{"QORSIM32", {"/r/PLANT.QPD"}}}}, // four characters: not run
-      {"./abc", "./abc after", {{"abc", {}}, {"QORSIM32", {"/r/PLANT.QPD"}}, {"abc", {"after"}}}},
-      {"./cmd \"two words\" x", "", {{"cmd", {"two words", "x"}}, {"QORSIM32", {"/r/PLANT.QPD"}}}},
+      {"./ab", "./ab", {{"QORSIM32", {}}}}, // four characters: not run
+      {"./abc", "./abc after", {{"abc", {}}, {"QORSIM32", {}}, {"abc", {"after"}}}},
+      {"./cmd \"two words\" x", "", {{"cmd", {"two words", "x"}}, {"QORSIM32", {}}}},
   };
-  for (const auto& c : cases) {
+  const std::string plant = home.path("PLANT.QPD");
+  for (auto& c : cases) {
     QFile::remove(qor::pathToQ(record));
     QDir::setCurrent(qor::pathToQ(tools));
-    auto* deck = addWindow(new FakeDeckForm);
-    deck->file = "/r/PLANT.QPD";
-    deck->before = c.before;
-    deck->after = c.after;
-    deck->changed = true;
-    ui.expectMessage(qor::mrYes, "/r/PLANT.QPD");
+    TQORPADForm* deck = openForm(c.before, c.after);
+    ASSERT_NE(deck, nullptr);
+    deck->Head->Edit->setText("5");
+    ui.expectMessage(qor::mrYes, qor::pathToQ(plant));
     form->Calculate1Click();
-    EXPECT_EQ(deck->written, Args{"/r/PLANT.QPD"});
+    // Saved before the run.
+    EXPECT_NE(qor::readFileBytes(plant).value_or("").find("AREA=  5.0000E+0000"), std::string::npos);
+    EXPECT_FALSE(deck->DCKChanged());
+    for (auto& e : c.expected)
+      if (e.first == "QORSIM32") e.second = {plant};
     const auto got = calls();
     ASSERT_EQ(got.size(), c.expected.size()) << c.before;
     for (std::size_t i = 0; i < got.size(); ++i) {
@@ -195,7 +179,6 @@ TEST_F(RunTest, BeforeAndAfterCommandsOfADeckEditorWindow) {
       EXPECT_EQ(got[i].args, c.expected[i].second) << c.before << " " << i;
       EXPECT_EQ(got[i].cwd, tools);
     }
-    delete deck;
   }
 }
 
@@ -203,10 +186,9 @@ TEST_F(RunTest, AWindowFreedDuringTheRunIsNotUsedAfterIt) {
   start();
   install(home.home(), "QORSIM32");
   const std::string after = install(home.home() + "/tools", "after");
-  auto* deck = addWindow(new FakeDeckForm);
-  deck->file = "/r/PLANT.QPD";
-  deck->after = after;
-  QPointer<FakeDeckForm> watch = deck;
+  TQORPADForm* deck = openForm("", after);
+  ASSERT_NE(deck, nullptr);
+  QPointer<TQORPADForm> watch = deck;
   duringRun(1, [&] { delete deck; });
   form->Calculate1Click();
   EXPECT_TRUE(watch.isNull());
@@ -277,9 +259,7 @@ TEST_F(RunTest, AProgramThatCannotBeStartedIsReported) {
   form->Calculate1Click();
 
   install(home.home(), "QORSIM32");
-  auto* deck = addWindow(new FakeDeckForm);
-  deck->file = "/r/PLANT.QPD";
-  deck->before = "./nothing-here arg";
+  ASSERT_NE(openForm("./nothing-here arg", ""), nullptr);
   ui.expectMessage(qor::mrOk, "File ./nothing-here was not found.");
   form->Calculate1Click(); // the run goes on after the message
   EXPECT_EQ(calls().size(), 1u);
@@ -314,11 +294,13 @@ TEST_F(RunTest, ASecondCalculateDuringARunIsOnlyStarted) {
 TEST_F(RunTest, RunTableRunsEachRunDeckUnattendedAndDeletesThem) {
   start();
   install(home.home(), "QORSIM32");
-  auto* table = addWindow(new FakeTable);
-  CurrentTable = table;
-  table->decks = {home.path("HOUSE.TMP"), home.path("HOUSE1.TMP"),
-                  home.home() + "/my runs/HOUSE 2.TMP"};
+  // A deck in a directory with a blank: each run deck is one argument.
   QDir().mkpath(home.dir.path() + "/my runs");
+  const std::string deck = home.home() + "/my runs/HOUSE.DCK";
+  qor::replaceFileAtomically(deck, "CONSTANTS 1\r\nA=1\r\nEND\r\n");
+  auto* table = makeTable(deck, {"A"}, {{1}, {2}, {3}});
+  const Args decks = {home.home() + "/my runs/HOUSE.TMP", home.home() + "/my runs/HOUSE1.TMP",
+                      home.home() + "/my runs/HOUSE2.TMP"};
   std::vector<QString> shown;
   duringRun(1, [&] {
     shown.push_back(Compiling->PrefixL->text() + Compiling->LineL->text());
@@ -328,17 +310,18 @@ TEST_F(RunTest, RunTableRunsEachRunDeckUnattendedAndDeletesThem) {
   const auto c = calls();
   ASSERT_EQ(c.size(), 3u);
   for (std::size_t i = 0; i < 3; ++i) {
-    EXPECT_EQ(c[i].args, (Args{table->decks[i], "/N"})) << i;
-    EXPECT_FALSE(QFile::exists(qor::pathToQ(table->decks[i]))) << i;
+    EXPECT_EQ(c[i].args, (Args{decks[i], "/N"})) << i;
+    EXPECT_FALSE(QFile::exists(qor::pathToQ(decks[i]))) << i;
   }
   EXPECT_EQ(shown, (std::vector<QString>{"QORSIM Run 1", "shown"}));
   EXPECT_EQ(Compiling->LineL->text(), "3");
   EXPECT_EQ(Compiling->y(), 120);
   EXPECT_FALSE(Compiling->isVisible());
 
-  // Run decks that cannot be written: nothing runs.
+  // A run without a value: its message, and nothing runs.
   QFile::remove(qor::pathToQ(record));
-  table->writable = false;
+  table->TableColumns[0].Values[2] = NotEnteredValue;
+  ui.expectMessage(qor::mrOk, "Parameter in the col #1, run #2 isn't defined");
   form->RunTable1Click();
   EXPECT_TRUE(calls().empty());
 }
@@ -346,10 +329,10 @@ TEST_F(RunTest, RunTableRunsEachRunDeckUnattendedAndDeletesThem) {
 TEST_F(RunTest, ClosingTheTableDuringItsRunsStopsThemAndDeletesTheDecks) {
   start();
   install(home.home(), "QORSIM32");
-  auto* table = addWindow(new FakeTable);
-  CurrentTable = table;
+  const std::string deck = home.path("HOUSE.DCK");
+  qor::replaceFileAtomically(deck, "CONSTANTS 1\r\nA=1\r\nEND\r\n");
+  auto* table = makeTable(deck, {"A"}, {{1}, {2}, {3}});
   const Args decks = {home.path("HOUSE.TMP"), home.path("HOUSE1.TMP"), home.path("HOUSE2.TMP")};
-  table->decks = decks;
   duringRun(1, [&] { delete table; });
   form->RunTable1Click();
   EXPECT_EQ(calls().size(), 1u);

@@ -4,6 +4,8 @@
 #include "workbench/logic/QorhubRules.h"
 
 #include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
 
 using namespace qor;
 
@@ -168,4 +170,25 @@ TEST_F(ToolsTest, UserCommandInEditorModeIsAskedFor) {
   ui.expectMessage(qor::mrOk, "Error 2 encountered while trying to execute ");
   item->trigger();
   EXPECT_EQ(UserCommand, "");
+}
+
+// A command typed in the setup dialog starts as typed, whatever its characters.
+TEST_F(ToolsTest, ACommandOutsideAsciiStartsAsTypedInTheSetupDialog) {
+  const std::string bin = home.home() + "/caf\xc3\xa9";
+  start();
+  home.write("CFGSET.QOR", kCfgSet);
+  install(bin, "run");
+  ui.expectModal(
+      [&](QDialog& dialog) {
+        dialog.findChild<QLineEdit*>("DOSCommand")
+            ->setText(qor::pathToQ(bin) + QString::fromUtf8("/run -x \xc3\xbc"));
+        dialog.findChild<QPushButton*>("OKBtn")->click();
+        return dialog.result();
+      },
+      "SetupDlg");
+  form->Setup1Click();
+  EXPECT_EQ(UserCommand, bin + "/run -x \xc3\xbc");
+  form->ExecuteCommand1Click();
+  ASSERT_TRUE(waitForCalls(1));
+  EXPECT_EQ(calls()[0].args, (Args{"-x", "\xc3\xbc"}));
 }

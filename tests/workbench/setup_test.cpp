@@ -68,7 +68,7 @@ TEST_F(SetupTest, StoreWritesEveryFieldAtItsOffsetAndReadsBack) {
   child<QCheckBox>("Simulationcard")->setChecked(true);
   child<QCheckBox>("Header")->setChecked(false);
   child<QLineEdit>("QORSIM")->setText("/home/eng/Qorsim Runs");
-  child<QLineEdit>("DOSCommand")->setText(QString(300, 'x')); // cut to 255
+  child<QLineEdit>("DOSCommand")->setText(QString(255, 'x')); // as much as a field holds
   child<QPushButton>("Store")->click();
 
   const std::string b = home.read("QORHUB.DFT");
@@ -123,6 +123,72 @@ TEST_F(SetupTest, OkAndCancelApplyAndRewriteTheOptionsButWriteNoSettingsFile) {
               "Y  Print warning messages\r\n");
     EXPECT_FALSE(home.exists("QORHUB.DFT"));
   }
+}
+
+TEST_F(SetupTest, StoreAfterAFailedRewriteOfTheOptionFileWritesNothingMore) {
+  qor::ScriptedInteraction ui;
+  ASSERT_TRUE(dlg.FormActivate());
+  dlg.show();
+  child<QLineEdit>("Compile")->setText("g77 -c");
+  QFile::remove(qor::pathToQ(home.path("CFGSET.QOR")));
+  ui.expectMessage(qor::mrOk, "cannot be read; it has not been rewritten");
+  child<QPushButton>("Store")->click();
+  EXPECT_FALSE(home.exists("QORHUB.DFT"));
+  EXPECT_FALSE(home.exists("CFGSET.QOR"));
+  EXPECT_TRUE(dlg.isVisible());  // the command ended before the dialog closes
+  EXPECT_EQ(dlg.result(), 0);
+
+  // OK applies the settings for the run all the same and closes after the message.
+  ui.expectMessage(qor::mrOk, "cannot be read; it has not been rewritten");
+  child<QPushButton>("OKBtn")->click();
+  EXPECT_FALSE(dlg.isVisible());
+  EXPECT_EQ(CompileCommand, "g77 -c");
+  EXPECT_FALSE(home.exists("QORHUB.DFT"));
+}
+
+// Commands and directories are the file system's bytes: shown decoded, stored as typed.
+TEST_F(SetupTest, NamesOutsideAsciiAreStoredAsTheFileSystemsBytes) {
+  const std::string latin1Dir = "/opt/caf\xe9";  // not UTF-8: shown with a stand-in
+  QorsimDir = latin1Dir;
+  qor::ScriptedInteraction ui;
+  ASSERT_TRUE(dlg.FormActivate());
+  EXPECT_EQ(child<QLineEdit>("DOSCommand")->text(), "ls -l");
+  child<QLineEdit>("DOSCommand")->setText(QString::fromUtf8("/opt/caf\u00e9/run -x \u20ac"));
+  child<QLineEdit>("TIDEX")->setText(QString::fromUtf8("/opt/\u00fcber"));
+  child<QPushButton>("Store")->click();
+  EXPECT_EQ(UserCommand, "/opt/caf\xc3\xa9/run -x \xe2\x82\xac");
+  EXPECT_EQ(TidexDir, "/opt/\xc3\xbc" "ber");
+  EXPECT_EQ(QorsimDir, latin1Dir);  // left as shown: its bytes stay
+  const std::string b = home.read("QORHUB.DFT");
+  EXPECT_EQ(shortString(b, 532), UserCommand);
+  EXPECT_EQ(shortString(b, 2324), latin1Dir);
+
+  ASSERT_TRUE(dlg.FormActivate());
+  EXPECT_EQ(child<QLineEdit>("DOSCommand")->text(), QString::fromUtf8("/opt/caf\u00e9/run -x \u20ac"));
+}
+
+TEST_F(SetupTest, ANameLongerThanItsFieldIsNotCutButAskedToBeShortened) {
+  qor::ScriptedInteraction ui;
+  ASSERT_TRUE(dlg.FormActivate());
+  dlg.show();
+  // 200 characters, 400 bytes.
+  const QString tooLong = "/" + QString(199, QChar(0xe9));
+  child<QLineEdit>("GRIDDER")->setText(tooLong);
+  child<QLineEdit>("Compile")->setText("changed");
+  for (const char* button : {"OKBtn", "Store", "CancelBtn"}) {
+    SCOPED_TRACE(button);
+    ui.expectMessage(qor::mrOk, "The field GRIDDER holds 399 bytes; a command or directory "
+                                "holds at most 255.");
+    child<QPushButton>(button)->click();
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(GridderDir, "/opt/gridder");
+    EXPECT_EQ(CompileCommand, "f77 -c");  // nothing applied
+    EXPECT_EQ(child<QStackedWidget>("Notebook")->currentWidget()->objectName(), "Directories");
+    EXPECT_EQ(child<QLineEdit>("GRIDDER")->selectedText(), tooLong);
+  }
+  EXPECT_FALSE(home.exists("QORHUB.DFT"));
+  EXPECT_EQ(home.read("CFGSET.QOR"), kCfgSet);
+  dlg.hide();
 }
 
 TEST(CfgLines, RewriteKeepsLineOneAndEightLinesInAll) {

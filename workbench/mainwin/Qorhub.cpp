@@ -6,6 +6,10 @@
 #include "platform/Interaction.h"
 #include "platform/Latin1.h"
 #include "platform/text/TextFile.h"
+#include "plots_tables/Alterval.h"
+#include "plots_tables/Insertru.h"
+#include "plots_tables/Newtable.h"
+#include "plots_tables/Table.h"
 #include "workbench/About.h"
 #include "workbench/Compilin.h"
 #include "workbench/DocForm.h"
@@ -44,6 +48,9 @@ TQORHUBFORM::~TQORHUBFORM() {
   if (QORHUBFORM == this) QORHUBFORM = nullptr;
   // The start-up dialogs are children of this window and go with it.
   SetupDlg = nullptr;
+  AlterValuesDlg = nullptr;
+  InsertRunsDlg = nullptr;
+  NewTableDlg = nullptr;
   AboutBox = nullptr;
   Compiling = nullptr;
 }
@@ -117,6 +124,9 @@ void TQORHUBFORM::Setup1Click() {
 
 void CreateStartupDialogs(TQORHUBFORM& form) {
   SetupDlg = new TSetupDlg(&form);
+  AlterValuesDlg = new TAlterValuesDlg(&form);
+  InsertRunsDlg = new TInsertRunsDlg(&form);
+  NewTableDlg = new TNewTableDlg(&form);
   AboutBox = new TAboutBox(&form);
   form.PrintDlg = new TPrintDlg(&form);
   Compiling = new TCompiling(&form);

@@ -31,6 +31,7 @@ public:
   void UpdateMenu() override;
   bool SaveWindowAs(TDocForm* window) override;
   QMdiArea* mdiArea() override { return MdiArea; }
+  void ConvertDeckEditorUnits(int oldSystem, int newSystem) override;
 
   // An item of the menus by its name; null when the mode has removed it.
   QAction* Item(const char* name) const;
@@ -93,6 +94,13 @@ public:
   // Simulation runs.
   void Calculate1Click();
   void RunTable1Click();
+
+  // The Parametrics menu: a new table from the active deck's constants, and the dialogs that
+  // fill, reshape and change the columns of the current table.
+  void NewTable1Click();
+  void AlterTable1Click();
+  void InsertDeleteRuns1Click();
+  void InsertDeleteVars1Click();
 
   // The outside tools and commands, started without waiting.
   void PLANIX1Click();

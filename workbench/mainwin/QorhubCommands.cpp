@@ -2,6 +2,7 @@
 // Save as, Print, Print Setup, the Edit menu, and the help files.
 #include "workbench/mainwin/Qorhub.h"
 
+#include "deck_editor/Qorpad.h"
 #include "platform/Interaction.h"
 #include "platform/Latin1.h"
 #include "workbench/Diagramf.h"
@@ -12,6 +13,7 @@
 #include "workbench/logic/QorhubRules.h"
 #include "workbench/Utilu.h"
 #include "platform/text/TextFile.h"
+#include "plots_tables/Table.h"
 
 #include <QDesktopServices>
 #include <QMdiArea>
@@ -52,7 +54,7 @@ bool TQORHUBFORM::SaveWindowAs(TDocForm* window) {
   request.defaultExt = pathToQ(FSaveDefaultExt);
   const FileDialogResult chosen = fileDialog(request);
   if (!chosen.accepted) return false;
-  e->FileName = chosen.fileName;
+  e->FileName = pathFromQ(chosen.fileName);
   e->setWindowTitle(chosen.fileName);
   return e->Save();
 }
@@ -62,8 +64,12 @@ void TQORHUBFORM::Save1Click() {
     bool written = true;
     if (isText(doc->Tag)) {
       auto* e = qobject_cast<TEditForm*>(doc);
-      written = e->FileName.isEmpty() ? SaveWindowAs(doc) || e->FileName.isEmpty() : e->Save();
-    } else if (doc->Tag == TagQorpadForm || doc->Tag == TagPlot || doc->Tag == TagTable) {
+      // A window that shows its file cut is not written back while nothing was changed.
+      if (e->CutLines() > 0 && !e->Modified()) continue;
+      written = e->FileName.empty() ? SaveWindowAs(doc) || e->FileName.empty() : e->Save();
+    } else if (auto* q = qobject_cast<TQORPADForm*>(doc)) {
+      written = q->WriteDeck(q->FileName);
+    } else if (doc->Tag == TagPlot || doc->Tag == TagTable) {
       written = doc->Save();
     }
     // A failed write ends the command; the windows after it are not written.
@@ -76,9 +82,9 @@ void TQORHUBFORM::Saveas1Click() {
   TDocForm* doc = ActiveChild.data();
   if (!doc) return;
   if (auto* e = qobject_cast<TEditForm*>(doc)) {
-    const std::string ext = FileKindExtension(pathFromQ(e->FileName));
+    const std::string ext = FileKindExtension(e->FileName);
     // As typed, without its ".".
-    const std::string typed = pathFromQ(e->FileName);
+    const std::string& typed = e->FileName;
     FSaveDefaultExt = ext.empty() ? std::string() : typed.substr(typed.rfind('.') + 1, 3);
   } else if (doc->Tag == TagQorpadForm) {
     FSaveDefaultExt = "QPD";
@@ -103,11 +109,16 @@ void TQORHUBFORM::Saveas1Click() {
       if (ext == ".DCK") doc->Tag = TagDeckText;
     }
     if (auto* e = qobject_cast<TEditForm*>(doc)) {
-      e->FileName = chosen.fileName;
+      e->FileName = pathFromQ(chosen.fileName);
       e->setWindowTitle(chosen.fileName);
       e->Save();
+    } else if (auto* q = qobject_cast<TQORPADForm*>(doc)) {
+      // The caption names the file only once it holds the deck.
+      if (q->WriteDeck(pathFromQ(chosen.fileName))) q->setWindowTitle(chosen.fileName);
     } else if (auto* d = qobject_cast<TDiagramForm*>(doc)) {
       d->SavePicture(chosen.fileName);
+    } else if (doc->Tag == TagTable && CurrentTable) {
+      CurrentTable->SaveTable(pathFromQ(chosen.fileName));
     }
   }
   UpdateMenu();

@@ -2,9 +2,11 @@
 // result file, table file, diagram) with their Windows-menu items.
 #include "workbench/mainwin/Qorhub.h"
 
+#include "deck_editor/Qorpad.h"
 #include "platform/Interaction.h"
 #include "platform/Latin1.h"
 #include "platform/text/TextFile.h"
+#include "plots_tables/Table.h"
 #include "workbench/Diagramf.h"
 #include "workbench/DocForm.h"
 #include "workbench/EditorU.h"
@@ -28,8 +30,14 @@ namespace {
 QString menuText(const std::string& text) { return pathToQ(text).replace("&", "&&"); }
 
 std::string fileNameOf(TDocForm* doc) {
-  if (auto* e = qobject_cast<TEditForm*>(doc)) return pathFromQ(e->FileName);
+  if (auto* e = qobject_cast<TEditForm*>(doc)) return e->FileName;
   return {};
+}
+
+// The file of the window that shows an input: a deck text window or a deck editor window.
+std::string inputFileNameOf(TDocForm* doc) {
+  if (auto* q = qobject_cast<TQORPADForm*>(doc)) return q->FileName;
+  return fileNameOf(doc);
 }
 
 std::string directoryOf(const std::string& path) {
@@ -69,7 +77,7 @@ void TQORHUBFORM::AddDocWindow(TDocForm* window) {
 TEditForm* TQORHUBFORM::OpenTextWindow(const std::string& name) {
   auto* e = new TEditForm;
   AddDocWindow(e);
-  e->Open(pathToQ(name));
+  e->Open(name);
   return e;
 }
 
@@ -153,9 +161,13 @@ void TQORHUBFORM::GetOUTFile(const std::string& name, bool show) {
   Item("Output1")->setEnabled(true);
   const std::string base = CompanionBase(name);
   const QString dir = pathToQ(directoryOf(base));
-  const auto found = QDir(dir.isEmpty() ? QString(".") : dir)
-                         .entryInfoList({pathToQ(bareName(base)) + ".O*"},
-                                        QDir::Files | QDir::CaseSensitive, QDir::Name);
+  // The deck's own name is matched literally: "[", "?" and "*" in it are letters, not a
+  // pattern that would list another deck's outputs.
+  const QString prefix = pathToQ(bareName(base)) + ".O";
+  QFileInfoList found;
+  for (const QFileInfo& info : QDir(dir.isEmpty() ? QString(".") : dir)
+                                   .entryInfoList(QDir::Files, QDir::Name))
+    if (info.fileName().startsWith(prefix, Qt::CaseSensitive)) found.append(info);
   for (const QFileInfo& info : found) {
     // The item keeps the full path: a bare name would resolve in whatever directory is
     // current when it is clicked.
@@ -192,8 +204,17 @@ void TQORHUBFORM::GetTBLFile(const std::string& name, bool show) {
   DisposeQORSIMWindows(TagTable);
   const std::string table = CompanionName(name, ".TBL");
   if (!FileReadable(table)) return;
-  // The table window comes with the parametric tables; until then the item names the file.
-  (void)show;
+  if (show) {
+    TableRuns = 5;
+    TableParams = 3;
+    auto* window = new TTableForm;
+    CurrentTable = window;
+    // A file that is no table gets its message and no window.
+    if (window->ReadTable(table))
+      AddDocWindow(window);
+    else
+      delete window;
+  }
   SetItem("Table1", "Table " + table);
 }
 
@@ -232,7 +253,11 @@ void TQORHUBFORM::OpenOutFile(QAction* item) {
     MsgBox(name + " no longer exists", 2, true);
     return;
   }
-  QDir::setCurrent(pathToQ(directoryOf(path)));
+  if (!QDir::setCurrent(pathToQ(directoryOf(path)))) {
+    MsgBox("The directory " + directoryOf(path) + " cannot be made current.", 0, true);
+    UpdateMenu();
+    return;
+  }
   auto* v = new TViewForm;
   v->Tag = TagOutput;
   AddDocWindow(v);
@@ -289,10 +314,10 @@ void TQORHUBFORM::Open1Click() {
 
 bool TQORHUBFORM::OpenFile(const std::string& name) {
   const bool outer = FAnswered.empty();
-  std::string firstLine;
-  if (auto lines = readTextLines(name); lines && !lines->empty()) firstLine = lines->front();
-  const std::string ext =
-      IsQorpadFirstLine(firstLine) ? std::string(".QPD") : FileKindExtension(name);
+  // Only the first line decides, and only it is read: a listing may be hundreds of megabytes.
+  const auto firstLine = readFirstLine(name);
+  const std::string ext = firstLine && IsQorpadFirstLine(*firstLine) ? std::string(".QPD")
+                                                                     : FileKindExtension(name);
   const bool go = AskCloseQuestions(FreedKinds(OpenAsFor(ext)));
   if (go) ReadaFile(name);
   if (outer) FAnswered.clear();
@@ -302,32 +327,41 @@ bool TQORHUBFORM::OpenFile(const std::string& name) {
 void TQORHUBFORM::ReadaFile(const std::string& name) {
   std::string ext = FileKindExtension(name);
   RecordRecentFile(FRecentFiles, name);
-  TextReader reader;
-  std::string firstLine;
-  if (!reader.open(name)) {
+  const auto firstLine = readFirstLine(name);
+  if (!firstLine) {
     FixFileNameList();
     MsgBox("The file " + name + " cannot be read.", 0, true);
     return;
   }
-  reader.readLine(firstLine);
-  reader.close();
-  if (IsQorpadFirstLine(firstLine)) ext = ".QPD";
+  if (IsQorpadFirstLine(*firstLine)) ext = ".QPD";
   if (EditorMode && ext != ".QPD") MsgBox(name + " is not a QORPAD file.", 0, true);
   QApplication::setOverrideCursor(Qt::WaitCursor);
   switch (OpenAsFor(ext)) {
   case TOpenAs::DeckText:
   case TOpenAs::DekText:
-  case TOpenAs::QorpadForm: {
-    const bool qorpad = OpenAsFor(ext) == TOpenAs::QorpadForm;
-    DisposeQORSIMWindows(qorpad ? TagQorpadForm : TagDeckText);
+    DisposeQORSIMWindows(TagDeckText);
     GetDGMFile(name);
     GetLSTFile(name, false);
     GetOUTFile(name, false);
     GetTBLFile(name, false);
     GetPLTFile(name, false);
-    TEditForm* e = OpenTextWindow(name);
-    // Annotated decks show as text until the deck editor window takes them.
-    if (qorpad) e->Tag = TagQorpadText;
+    OpenTextWindow(name);
+    SetItem("Input1", "Input " + name);
+    FInputFileName = name;
+    break;
+  case TOpenAs::QorpadForm: {
+    DisposeQORSIMWindows(TagQorpadForm);
+    GetDGMFile(name);
+    GetPLTFile(name, false);
+    GetLSTFile(name, false);
+    GetOUTFile(name, false);
+    GetTBLFile(name, false);
+    auto* q = new TQORPADForm;
+    MdiArea->addSubWindow(q);
+    LastQorpadForm = q;
+    // A deck that cannot be made into a form releases its window; the input stays, so that
+    // Windows > Input opens it as text for the user to mend.
+    q->ReadDeck(name);
     SetItem("Input1", "Input " + name);
     FInputFileName = name;
     break;
@@ -378,11 +412,9 @@ void TQORHUBFORM::EditQORPADfile1Click() {
   const FileDialogResult chosen = fileDialog(request);
   if (chosen.accepted) {
     const std::string name = pathFromQ(chosen.fileName);
-    std::string firstLine;
-    TextReader reader;
-    if (reader.open(name)) reader.readLine(firstLine);
-    reader.close();
-    const bool annotated = FileKindExtension(name) == ".QPD" || IsQorpadFirstLine(firstLine);
+    const auto firstLine = readFirstLine(name);
+    const bool annotated =
+        FileKindExtension(name) == ".QPD" || (firstLine && IsQorpadFirstLine(*firstLine));
     if (annotated && AskCloseQuestions({TagQorpadForm, TagDeckText, TagDiagram, TagListing,
                                         TagOutput, TagTable, TagPlot})) {
       DisposeQORSIMWindows(TagQorpadForm);
@@ -402,7 +434,7 @@ void TQORHUBFORM::EditQORPADfile1Click() {
 void TQORHUBFORM::Input1Click() {
   for (TDocForm* doc : DocWindows()) {
     if ((doc->Tag == TagDeckText || doc->Tag == TagQorpadForm) &&
-        fileNameOf(doc) == FInputFileName) {
+        inputFileNameOf(doc) == FInputFileName) {
       MdiArea->setActiveSubWindow(doc);
       doc->showNormal();
       UpdateMenu();

@@ -2,6 +2,7 @@
 // the recent-file entries and the handlers that only refresh or hand over.
 #include "workbench/mainwin/Qorhub.h"
 
+#include "deck_editor/Qorpad.h"
 #include "platform/Latin1.h"
 #include "workbench/DocForm.h"
 #include "workbench/logic/QorhubRules.h"
@@ -140,6 +141,10 @@ void TQORHUBFORM::BuildMenus() {
   on("QORSIMErrorMessges1", &TQORHUBFORM::QORSIMErrorMessages1Click);
   on("Calculate1", &TQORHUBFORM::Calculate1Click);
   on("RunTable1", &TQORHUBFORM::RunTable1Click);
+  on("NewTable1", &TQORHUBFORM::NewTable1Click);
+  on("AlterTable1", &TQORHUBFORM::AlterTable1Click);
+  on("InsertDeleteRuns1", &TQORHUBFORM::InsertDeleteRuns1Click);
+  on("InsertDeleteVars1", &TQORHUBFORM::InsertDeleteVars1Click);
   on("CompileModule1", &TQORHUBFORM::CompileModule1Click);
   on("RebuildQORSIM1", &TQORHUBFORM::RebuildQORSIM1Click);
   on("ExecuteCommand1", &TQORHUBFORM::ExecuteCommand1Click);
@@ -248,20 +253,29 @@ void TQORHUBFORM::ShowUnitChecks() {
   FEnglishUnitsItem->setChecked(UnitSystem != 1);
 }
 
+void TQORHUBFORM::ConvertDeckEditorUnits(int oldSystem, int newSystem) {
+  for (TDocForm* doc : DocWindows()) {
+    if (auto* form = qobject_cast<TQORPADForm*>(doc)) {
+      form->ConvertUnits(oldSystem, newSystem);
+      form->update();
+    }
+  }
+}
+
+// The switches convert from the other system whatever the setting held before: a settings
+// file may hold a number that is neither.
 void TQORHUBFORM::SIUnitsClick() {
   if (UnitSystem != 1) {
-    const int old = UnitSystem;
     UnitSystem = 1;
-    ConvertDeckEditorUnits(old, UnitSystem);
+    ConvertDeckEditorUnits(2, 1);
   }
   ShowUnitChecks();
 }
 
 void TQORHUBFORM::EngUnitsClick() {
   if (UnitSystem != 2) {
-    const int old = UnitSystem;
     UnitSystem = 2;
-    ConvertDeckEditorUnits(old, UnitSystem);
+    ConvertDeckEditorUnits(1, 2);
   }
   ShowUnitChecks();
 }

@@ -2,6 +2,7 @@
 // each started as a child process of the runner and waited for with the windows kept alive.
 #include "workbench/mainwin/Qorhub.h"
 
+#include "deck_editor/Qorpad.h"
 #include "platform/Interaction.h"
 #include "platform/Latin1.h"
 #include "platform/Process.h"
@@ -12,6 +13,7 @@
 #include "workbench/Setup.h"
 #include "workbench/Utilu.h"
 #include "platform/text/TextFile.h"
+#include "plots_tables/Table.h"
 
 #include <QDir>
 #include <QFile>
@@ -82,23 +84,24 @@ void TQORHUBFORM::Calculate1Click() {
   TDocForm* active = MdiArea->subWindowList().isEmpty() ? nullptr : ActiveChild.data();
   const int kind = active ? active->Tag : 0;
   auto* edit = qobject_cast<TEditForm*>(active);
+  auto* qorpad = qobject_cast<TQORPADForm*>(active);
   std::string deck;
   bool modified = false;
   if ((kind == TagDeckText || kind == TagQorpadText) && edit) {
-    deck = pathFromQ(edit->FileName);
+    deck = edit->FileName;
     modified = edit->Modified();
-  } else if (kind == TagQorpadForm) {
-    deck = active->QorpadFileName();
-    modified = active->DCKChanged();
+  } else if (qorpad) {
+    deck = qorpad->FileName;
+    modified = qorpad->DCKChanged();
   }
   // The window may be freed while the runner runs.
-  const QPointer<TDocForm> window = kind == TagQorpadForm ? active : nullptr;
+  const QPointer<TQORPADForm> window = qorpad;
 
   if (modified &&
       MsgBox("Do you wish to save file " + deck + " before calling QORSIM?", 5, true) ==
           mrYes) {
     // A deck that could not be written is not run in its old state behind the user's back.
-    const bool saved = edit ? edit->Save() : active->WriteDeck(deck);
+    const bool saved = edit ? edit->Save() : qorpad->WriteDeck(deck);
     if (!saved) {
       UpdateMenu();
       return;
@@ -119,7 +122,7 @@ void TQORHUBFORM::Calculate1Click() {
   const QString remembered = QDir::currentPath();
   fallBackToHomeDir();
   if (window) {
-    const std::string before = window->BeforeCommand();
+    const std::string before = window->BeforeCommand;
     if (before.size() > 4) RunCommandAndWait(before);
   }
   std::string runner;
@@ -135,7 +138,7 @@ void TQORHUBFORM::Calculate1Click() {
     GetPLTFile(deck, false);
     FAnswered = outer;
     if (window) {
-      const std::string after = window->AfterCommand();
+      const std::string after = window->AfterCommand;
       if (after.size() > 4) RunCommandAndWait(after);
     }
   }
@@ -145,7 +148,7 @@ void TQORHUBFORM::Calculate1Click() {
 
 void TQORHUBFORM::RunTable1Click() {
   // The table window may be closed while its runs go on.
-  const QPointer<TDocForm> table = CurrentTable;
+  const QPointer<TTableForm> table = CurrentTable;
   if (!table || !table->WriteTableDeck()) {
     UpdateMenu();
     return;

@@ -80,7 +80,17 @@ void TQORHUBFORM::ExecuteCommand1Click() {
   if (EditorMode) {
     QString command = pathToQ(UserCommand);
     if (!ui().inputQuery("User Command", "Execute User Command", command)) return;
-    UserCommand = pathFromQ(command).substr(0, 255);
+    // A command confirmed as shown keeps its bytes; a longer one than the setting holds is
+    // not cut into another command.
+    const std::string typed = command == pathToQ(UserCommand) ? UserCommand : pathFromQ(command);
+    if (typed.size() > 255) {
+      MsgBox("The command holds " + IntToShortStr(static_cast<long long>(typed.size())) +
+                 " bytes; a command holds at most 255. It has not been started.",
+             0, true);
+      UpdateMenu();
+      return;
+    }
+    UserCommand = typed;
   }
   if (const int code = startCommand(UserCommand))
     MsgBox("Error " + IntToShortStr(code) + " encountered while trying to execute " +

@@ -269,6 +269,22 @@ TEST(NumberReading, TextToRealVariants) {
   EXPECT_TRUE(ok);
 }
 
+TEST(NumberReading, TextToIntReadsWholeNumbersOnly) {
+  const std::pair<const char*, std::int32_t> good[] = {
+      {"10", 10}, {"  7", 7}, {"+3", 3}, {"-12", -12}, {"0", 0}, {"2147483647", 2147483647}};
+  for (const auto& [text, value] : good) {
+    std::int32_t n = 99;
+    EXPECT_TRUE(TextToInt(text, n)) << text;
+    EXPECT_EQ(n, value) << text;
+  }
+  for (const char* text : {"", " ", "7 ", "1.0", "1e2", "+-1", "- 1", "0x10", "2147483648",
+                           "abc", "+"}) {
+    std::int32_t n = 99;
+    EXPECT_FALSE(TextToInt(text, n)) << text;
+    EXPECT_EQ(n, 99) << text;
+  }
+}
+
 TEST(NumberText, GermanLocaleChangesNothing) {
   const std::string before = RealToText(fmt(1, 3), -1234.5678L) + RealToText(fmt(0, 4), 0.000125L);
   const std::string saved = std::setlocale(LC_ALL, nullptr);

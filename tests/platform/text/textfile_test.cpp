@@ -87,6 +87,40 @@ TEST_F(TextFileTest, LongLinesAreCutAndTheirRestSkipped) {
   EXPECT_EQ((*whole)[0], longLine);
 }
 
+TEST_F(TextFileTest, TheLengthOfACutLineIsKept) {
+  put(path("t.txt"), std::string(300, 'x') + "\r\n" + std::string(255, 'y') + "\r\r\n" +
+                         std::string(256, 'z') + "\r");
+  TextReader reader(path("t.txt"));
+  std::string line;
+  const std::size_t lengths[] = {300, 256, 257};
+  for (std::size_t length : lengths) {
+    ASSERT_TRUE(reader.readLine(line));
+    EXPECT_EQ(reader.lastLineLength(), length);
+    EXPECT_EQ(line.size(), 255u);
+  }
+}
+
+TEST_F(TextFileTest, TheFirstLineIsReadAloneAsTheReaderReadsIt) {
+  const struct { const char* name; std::string bytes; std::string line; } cases[] = {
+    {"crlf", "*QORPAD\r\nrest\r\n", "*QORPAD"},
+    {"lf", "*qorpad\nrest", "*qorpad"},
+    {"no end", "*QORPAD", "*QORPAD"},
+    {"a CR without LF stays", "*QORPAD\r", "*QORPAD\r"},
+    {"255 characters and CR LF", std::string(255, 'a') + "\r\nb", std::string(255, 'a')},
+    {"a longer line is cut", std::string(1000, 'a') + "\n", std::string(255, 'a')},
+    {"empty file", "", ""},
+  };
+  for (const auto& c : cases) {
+    put(path("t.txt"), c.bytes);
+    EXPECT_EQ(readFirstLine(path("t.txt")), c.line) << c.name;
+    const auto lines = readTextLines(path("t.txt"));
+    EXPECT_EQ(lines->empty() ? std::string() : lines->front(), c.line) << c.name;
+  }
+  EXPECT_EQ(readFirstLine(path("missing.txt")), std::nullopt);
+  // A file without end is no obstacle: only the first bytes are read.
+  EXPECT_EQ(readFirstLine("/dev/zero"), std::string(255, '\0'));
+}
+
 TEST_F(TextFileTest, EveryByteSurvivesAWriteAndARead) {
   std::string line;
   for (int c = 0; c < 256; ++c)

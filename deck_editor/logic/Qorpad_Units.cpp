@@ -1,0 +1,70 @@
+#include "deck_editor/logic/Qorpad_Units.h"
+
+#include "platform/text/NumberReading.h"
+#include "platform/text/ShortText.h"
+
+#include <algorithm>
+
+namespace qor {
+
+long double ToEnglish(const TNumberField& field, long double si) {
+  return (si + field.Offset) * field.Factor;
+}
+
+long double ToSI(const TNumberField& field, long double english) {
+  return english / field.Factor - field.Offset;
+}
+
+long double InUnits(const TNumberField& field, long double si, int units) {
+  return units == SIUnits ? si : ToEnglish(field, si);
+}
+
+long double FromUnits(const TNumberField& field, long double shown, int units) {
+  return units == SIUnits ? shown : ToSI(field, shown);
+}
+
+TNumberFormat FormatOfMaximum(std::string maximumText) {
+  TrimBlanks(maximumText);
+  TNumberFormat format;
+  if (maximumText.find_first_of("Ee") != std::string::npos) {
+    format.Fixed = 0;
+    format.Digits = 4;
+    return format;
+  }
+  format.Fixed = 1;
+  const std::size_t point = maximumText.find('.');
+  format.Digits = static_cast<std::int16_t>(
+      point == std::string::npos ? 0 : std::min<std::size_t>(maximumText.size() - point - 1, 255));
+  return format;
+}
+
+std::string FieldText(const TNumberField& field, long double si, int units) {
+  return RealToText(field.Format, InUnits(field, si, units));
+}
+
+std::string CheckFieldText(const TNumberField& field, const std::string& text, int units,
+                           long double& si) {
+  long double shown = 0;
+  int code = 0;
+  TextToRealDot(text, shown, code);
+  if (code != 0) return text.empty() ? "The input field is empty" : "Illegal character in input";
+  long double lower = field.Minimum;
+  long double upper = field.Maximum;
+  if (units != SIUnits) {
+    // The limits as the message shows them: converted, in order, and rounded to the format.
+    lower = ToEnglish(field, field.Minimum);
+    upper = ToEnglish(field, field.Maximum);
+    if (lower > upper) std::swap(lower, upper);
+    for (long double* limit : {&lower, &upper}) {
+      int c = 0;
+      TextToRealDot(RealToText(field.Format, *limit), *limit, c);
+    }
+  }
+  if (shown < lower || shown > upper)
+    return "This parameter must be >= " + RealToText(field.Format, lower) + " and <= " +
+           RealToText(field.Format, upper);
+  si = FromUnits(field, shown, units);
+  return {};
+}
+
+} // namespace qor

@@ -1,0 +1,47 @@
+#pragma once
+// Writing the values of a deck editor form back into its annotated deck: the texts of the
+// lines that changed, and the write itself, which replaces exactly those lines and keeps every
+// other byte, with the previous version kept as a backup when the deck is rewritten in place.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace qor {
+
+// The new text of line LineNo (from 1).
+struct TLineChange {
+  long LineNo = 0;
+  std::string Text;
+};
+
+// Name + "= " + the value's standard text of 13 characters.
+std::string NumberLine(const std::string& name, long double value);
+// Name + "= " + value.
+std::string NameValueLine(const std::string& name, const std::string& value);
+// Name, the file and the logical unit, separated by one blank.
+std::string AssignLine(const std::string& name, const std::string& file, std::int32_t logicalUnit);
+// "*|*" + caption + "|" + field, followed by what came after the field in the heading line
+// as it was (the "|" of its help number and all after it).
+std::string HeadingLine(const std::string& oldLine, const std::string& caption,
+                        const std::string& field);
+
+// The bytes of a text with the changed lines put in; every other byte stays, and a changed
+// line keeps its line end. Later changes of one line win; lines past the end change nothing.
+std::string ReplaceLines(const std::string& bytes, const std::vector<TLineChange>& changes);
+
+// The backup of a deck: its path cut before the first "." of its file name, and ".BAK".
+std::string BackupName(const std::string& fileName);
+// Whether two names stand for one file (the same file system object); names of files that do
+// not exist are compared as they are written.
+bool SameFile(const std::string& a, const std::string& b);
+
+// Writes the deck fileName with the changes under newName, whole or not at all. The source is
+// fileName as it is on disk, or the copy when it no longer exists. When newName is fileName
+// itself, the deck as it was is first kept in its backup (byte for byte; a backup that is the
+// deck itself is not written). Messages go to the deck model's sink: "Error #" and the error
+// number, after a failed backup followed by ".  Could not erase " and the backup's name.
+// On success copy holds the bytes written.
+bool WriteAnnotatedDeck(const std::string& fileName, const std::string& newName,
+                        const std::vector<TLineChange>& changes, std::string& copy);
+
+} // namespace qor

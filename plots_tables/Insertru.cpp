@@ -1,0 +1,147 @@
+#include "plots_tables/Insertru.h"
+
+#include "platform/Interaction.h"
+#include "platform/Latin1.h"
+#include "platform/Named.h"
+#include "platform/text/NumberReading.h"
+#include "platform/text/ShortText.h"
+#include "plots_tables/Table.h"
+#include "plots_tables/Table_Grid.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace qor {
+
+TInsertRunsDlg* InsertRunsDlg = nullptr;
+
+namespace {
+
+struct HourglassCursor {
+  HourglassCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~HourglassCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
+TInsertRunsDlg::TInsertRunsDlg(QWidget* parent) : QDialog(parent) {
+  setObjectName("InsertRunsDlg");
+  setWindowTitle("Insert or Delete Table Runs");
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+  GroupBox1 = Named<QGroupBox>("GroupBox1");
+  InsertButton = Named<QRadioButton>("InsertButton", "Insert Rows");
+  DeleteButton = Named<QRadioButton>("DeleteButton", "Delete Rows");
+  Label1 = Named<QLabel>("Label1", "No. of Rows");
+  RowsEdit = Named<QLineEdit>("RowsEdit");
+  auto* g1 = new QGridLayout(GroupBox1);
+  g1->addWidget(InsertButton, 0, 0);
+  g1->addWidget(DeleteButton, 1, 0);
+  g1->addWidget(Label1, 2, 0);
+  g1->addWidget(RowsEdit, 2, 1);
+  GroupBox2 = Named<QGroupBox>("GroupBox2");
+  Attop = Named<QRadioButton>("Attop", "At top");
+  Atbottom = Named<QRadioButton>("Atbottom", "At bottom");
+  AfterRow = Named<QRadioButton>("AfterRow", "After row");
+  AfterRowEdit = Named<QLineEdit>("AfterRowEdit");
+  auto* g2 = new QGridLayout(GroupBox2);
+  g2->addWidget(Attop, 0, 0);
+  g2->addWidget(Atbottom, 1, 0);
+  g2->addWidget(AfterRow, 2, 0);
+  g2->addWidget(AfterRowEdit, 2, 1);
+  OKBtn = Named<QPushButton>("OKBtn", "OK");
+  OKBtn->setDefault(true);
+  CancelBtn = Named<QPushButton>("CancelBtn", "Cancel");
+  auto* groups = new QHBoxLayout;
+  groups->addWidget(GroupBox1);
+  groups->addWidget(GroupBox2);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(OKBtn);
+  buttons->addWidget(CancelBtn);
+  auto* top = new QVBoxLayout(this);
+  top->addLayout(groups);
+  top->addLayout(buttons);
+  resize(268, 160);
+
+  connect(InsertButton, &QRadioButton::clicked, this, [this] { InsertRows = true; });
+  connect(DeleteButton, &QRadioButton::clicked, this, [this] { InsertRows = false; });
+  connect(Attop, &QRadioButton::clicked, this, [this] { SetWhere(TRunsWhere::AtTop); });
+  connect(Atbottom, &QRadioButton::clicked, this, [this] { SetWhere(TRunsWhere::AtBottom); });
+  connect(AfterRow, &QRadioButton::clicked, this, [this] { SetWhere(TRunsWhere::AfterRow); });
+  connect(OKBtn, &QPushButton::clicked, this, &TInsertRunsDlg::OKBtnClick);
+  connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+int TInsertRunsDlg::Execute() {
+  FormActivate();
+  return ui().showModal(*this);
+}
+
+void TInsertRunsDlg::SetWhere(TRunsWhere where) {
+  Where = where;
+  AfterRowEdit->setEnabled(where == TRunsWhere::AfterRow);
+}
+
+void TInsertRunsDlg::FormActivate() {
+  (InsertRows ? InsertButton : DeleteButton)->setChecked(true);
+  (Where == TRunsWhere::AtTop      ? Attop
+   : Where == TRunsWhere::AtBottom ? Atbottom
+                                   : AfterRow)
+      ->setChecked(true);
+  AfterRowEdit->setText(toQ(IntToShortStr(AfterRowValue)));
+  RowsEdit->setText(toQ(IntToShortStr(RowsValue)));
+  SetWhere(Where);
+}
+
+void TInsertRunsDlg::Refuse(QLineEdit* field) {
+  field->setFocus();
+  field->selectAll();
+}
+
+void TInsertRunsDlg::OKBtnClick() {
+  TTableForm* table = CurrentTable.data();
+  if (!table) {
+    reject();
+    return;
+  }
+  HourglassCursor hourglass;
+  const int runs = table->Runs();
+  std::int32_t n = 0;
+  // Counts below zero and insertions past the largest table would reach beyond the value
+  // arrays and the run-deck name slots.
+  if (!TextToInt(fromQ(RowsEdit->text()), n) || n < 0 ||
+      (InsertRows && n > kMaxTableRuns - runs)) {
+    Refuse(RowsEdit);
+    return;
+  }
+  if (!InsertRows) n = -n;
+  if (n <= -runs) {
+    // Deleting every run closes the table, after its close question.
+    table->close();
+    accept();
+    return;
+  }
+  std::int32_t p = 0;
+  if (Where == TRunsWhere::AtBottom) p = runs;
+  if (Where == TRunsWhere::AfterRow &&
+      (!TextToInt(fromQ(AfterRowEdit->text()), p) || p < 0 || p > runs)) {
+    Refuse(AfterRowEdit);
+    return;
+  }
+  const int newRuns = InsertDeleteRuns(table->TableColumns, runs, n, p);
+  AlterLastRun = newRuns;
+  table->SetGridCounts(table->Grid->ColCount(), newRuns + 1);
+  if (n != 0) table->Modified = true;
+  table->FormResize();
+  table->RepaintGrid();
+  accept();
+}
+
+} // namespace qor

@@ -1,0 +1,52 @@
+#pragma once
+// The dialog "Insert or Delete Table Runs": empty runs inserted at the top, at the bottom or
+// after a run of the current table, or runs deleted there.
+#include "plots_tables/logic/Insertru_Runs.h"
+
+#include <QDialog>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace qor {
+
+class TInsertRunsDlg : public QDialog {
+  Q_OBJECT
+public:
+  explicit TInsertRunsDlg(QWidget* parent = nullptr);
+
+  bool InsertRows = true;
+  TRunsWhere Where = TRunsWhere::AtTop;
+  // What the edits propose at every opening.
+  std::int32_t AfterRowValue = 2;
+  std::int32_t RowsValue = 10;
+
+  QGroupBox* GroupBox1;
+  QRadioButton* InsertButton;
+  QRadioButton* DeleteButton;
+  QLabel* Label1;
+  QLineEdit* RowsEdit;
+  QGroupBox* GroupBox2;
+  QRadioButton* Attop;
+  QRadioButton* Atbottom;
+  QRadioButton* AfterRow;
+  QLineEdit* AfterRowEdit;
+  QPushButton* OKBtn;
+  QPushButton* CancelBtn;
+
+  int Execute();
+  void FormActivate();
+  void OKBtnClick();
+
+private:
+  void SetWhere(TRunsWhere where);
+  // The field is focused with its text selected; the dialog stays open.
+  static void Refuse(QLineEdit* field);
+};
+
+extern TInsertRunsDlg* InsertRunsDlg;
+
+} // namespace qor

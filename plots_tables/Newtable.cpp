@@ -1,0 +1,210 @@
+#include "plots_tables/Newtable.h"
+
+#include "deck_editor/logic/Makeqorp_Constants.h"
+#include "platform/Interaction.h"
+#include "platform/Latin1.h"
+#include "platform/MoveList.h"
+#include "platform/Named.h"
+#include "platform/text/NumberReading.h"
+#include "plots_tables/Table.h"
+#include "plots_tables/logic/Newtable_Columns.h"
+#include "workbench/Shared.h"
+#include "workbench/logic/QorhubRules.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace qor {
+
+TNewTableDlg* NewTableDlg = nullptr;
+
+TNewTableDlg::TNewTableDlg(QWidget* parent)
+    : QDialog(parent), TListPair("Parameters in File", "Parameters in Table") {
+  setObjectName("NewTableDlg");
+  setWindowTitle("New Parametric Table");
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+
+  RunL = Named<QLabel>("RunL", "No. of Runs");
+  Runs = Named<QLineEdit>("Runs", "10");
+  Label1 = Named<QLabel>("Label1");
+  Label2 = Named<QLabel>("Label2");
+  OKBtn = Named<QPushButton>("OKBtn", "OK");
+  OKBtn->setDefault(true);
+  CancelBtn = Named<QPushButton>("CancelBtn", "Cancel");
+  HelpBtn = Named<QPushButton>("HelpBtn", "Help");
+  HelpBtn->setVisible(false);
+
+  auto* panel = Named<QFrame>("Panel1");
+  panel->setFrameShape(QFrame::StyledPanel);
+  auto* panelLayout = new QVBoxLayout(panel);
+  panelLayout->addWidget(Label1);
+  panelLayout->addWidget(Label2);
+  auto* runs = new QHBoxLayout;
+  runs->addWidget(RunL);
+  runs->addWidget(Runs);
+  runs->addStretch();
+  runs->addWidget(OKBtn);
+  runs->addWidget(CancelBtn);
+  runs->addWidget(HelpBtn);
+  auto* top = new QVBoxLayout(this);
+  top->addLayout(Layout);
+  top->addWidget(panel);
+  top->addLayout(runs);
+  resize(347, 277);
+
+  connect(IncludeBtn, &QPushButton::clicked, this, &TNewTableDlg::IncludeBtnClick);
+  connect(ExcludeBtn, &QPushButton::clicked, this, &TNewTableDlg::ExcludeBtnClick);
+  connect(IncAllBtn, &QPushButton::clicked, this, &TNewTableDlg::IncAllBtnClick);
+  connect(ExAllBtn, &QPushButton::clicked, this, &TNewTableDlg::ExcAllBtnClick);
+  connect(OKBtn, &QPushButton::clicked, this, &TNewTableDlg::OKBtnClick);
+  connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+  connect(SrcList, &TMoveList::dropped, this, &TNewTableDlg::SrcListDragDrop);
+  connect(DstList, &TMoveList::dropped, this, &TNewTableDlg::DstListDragDrop);
+  connect(SrcList, &QListWidget::itemPressed, this, &TNewTableDlg::ListMouseDown);
+  connect(DstList, &QListWidget::itemPressed, this, &TNewTableDlg::ListMouseDown);
+}
+
+int TNewTableDlg::Execute() {
+  FormActivate();
+  return ui().showModal(*this);
+}
+
+void TNewTableDlg::FormActivate() {
+  if (!ModifyColumns) {
+    SrcList->clear();
+    DstList->clear();
+    Items_.clear();
+    ListsTable_ = nullptr;
+    if (DeckConstants) {
+      for (const TDeckItem& item : *DeckConstants) {
+        Items_.push_back(item);
+        SrcList->AddEntry(toQ(item.GetName()), static_cast<int>(Items_.size()) - 1);
+      }
+    }
+  } else if (CurrentTable && ListsTable_ != CurrentTable) {
+    FillFromTable(*CurrentTable);
+  }
+  SetButtons();
+}
+
+void TNewTableDlg::FillFromTable(TTableForm& table) {
+  SrcList->clear();
+  DstList->clear();
+  Items_.clear();
+  ScanDeckConstants(table.DeckFileName);
+  TDeckItemList none;
+  TDeckItemList& constants = DeckConstants ? *DeckConstants : none;
+  for (const TTableColumn& column : table.TableColumns) {
+    const TDeckItem* item = FindItem(column.Name, constants);
+    Items_.push_back(item ? *item
+                          : TDeckItem(column.Name, "No description available", " ", "", 0));
+    DstList->AddEntry(toQ(column.Name), static_cast<int>(Items_.size()) - 1);
+  }
+  for (const TDeckItem& item : constants) {
+    const bool chosen =
+        std::any_of(table.TableColumns.begin(), table.TableColumns.end(),
+                    [&](const TTableColumn& c) { return c.Name == item.GetName(); });
+    if (chosen) continue;
+    Items_.push_back(item);
+    SrcList->AddEntry(toQ(item.GetName()), static_cast<int>(Items_.size()) - 1);
+  }
+  ListsTable_ = &table;
+}
+
+void TNewTableDlg::SetButtons() { TListPair::SetButtons(OKBtn); }
+
+void TNewTableDlg::MoveSelected(TMoveList& from, TMoveList& to) {
+  const int first = from.FirstSelection();
+  from.MoveSelected(to);
+  from.SelectEntry(first < 0 ? 0 : std::min(first, from.count() - 2));
+  SetButtons();
+}
+
+void TNewTableDlg::IncludeBtnClick() { MoveSelected(*SrcList, *DstList); }
+
+void TNewTableDlg::ExcludeBtnClick() { MoveSelected(*DstList, *SrcList); }
+
+void TNewTableDlg::IncAllBtnClick() {
+  SrcList->MoveAll(*DstList);
+  SrcList->setFocus();
+  SetButtons();
+}
+
+void TNewTableDlg::ExcAllBtnClick() {
+  DstList->MoveAll(*SrcList);
+  DstList->setFocus();
+  SetButtons();
+}
+
+// A drop moves the selected entries of the other list, whatever was dragged.
+void TNewTableDlg::SrcListDragDrop() { ExcludeBtnClick(); }
+
+void TNewTableDlg::DstListDragDrop() { IncludeBtnClick(); }
+
+void TNewTableDlg::ListMouseDown(QListWidgetItem* entry) {
+  if (!entry) return;
+  const int index = entry->data(Qt::UserRole).toInt();
+  if (index < 0 || index >= static_cast<int>(Items_.size())) return;
+  Label1->setText(toQ(Items_[static_cast<std::size_t>(index)].GetAnnotation()));
+  Label2->setText(toQ(Items_[static_cast<std::size_t>(index)].GetDescription()));
+}
+
+std::vector<std::string> TNewTableDlg::ChosenNames() const {
+  std::vector<std::string> names;
+  for (const int index : DstList->EntryData())
+    names.push_back(Items_[static_cast<std::size_t>(index)].GetName().substr(0, kColumnNameMax));
+  return names;
+}
+
+void TNewTableDlg::OKBtnClick() {
+  if (DstList->count() == 0) return;
+  if (ModifyColumns) {
+    if (CurrentTable) ModifyColumnsOK(*CurrentTable);
+    accept();
+    return;
+  }
+  // The number of runs is judged before the current table goes.
+  std::int32_t runs = 0;
+  if (!TextToInt(fromQ(Runs->text()), runs) || runs < 1 || runs > kMaxTableRuns) {
+    Runs->setFocus();
+    Runs->selectAll();
+    return;
+  }
+  NewTableOK(runs);
+  accept();
+}
+
+void TNewTableDlg::NewTableOK(int runs) {
+  delete CurrentTable.data();
+  TableRuns = runs;
+  TableParams = DstList->count();
+  TTableColumnList columns = NewTableColumns(ChosenNames(), TableRuns);
+  auto* table = new TTableForm;
+  table->TableColumns = std::move(columns);
+  CurrentTable = table;
+  table->DeckFileName = DeckFileName;
+  table->TableFileName = CompanionName(DeckFileName, ".TBL");
+  table->setWindowTitle(pathToQ(table->TableFileName));
+  if (QORHUBFORM && QORHUBFORM->mdiArea()) QORHUBFORM->mdiArea()->addSubWindow(table);
+  table->show();
+  ListsTable_ = table;
+}
+
+void TNewTableDlg::ModifyColumnsOK(TTableForm& table) {
+  TableParams = DstList->count();
+  TableRuns = table.Runs();
+  ModifyTableColumns(table.TableColumns, ChosenNames(), TableRuns);
+  table.SetGridCounts(TableParams + 1, table.TableRowCount());
+  table.FormResize();
+  table.RepaintGrid();
+  table.Modified = true;
+  ListsTable_ = &table;
+}
+
+} // namespace qor

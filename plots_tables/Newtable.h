@@ -1,0 +1,77 @@
+#pragma once
+// The dialog "New Parametric Table": the constants of a deck are moved between the list of
+// those in the file and the list of the table's columns, and OK makes the table window with
+// the chosen number of runs; in modify mode it changes the columns of the current table and
+// keeps the values of the columns that stay.
+#include "deck_editor/logic/Makeqorp_Items.h"
+#include "platform/MoveList.h"
+
+#include <QDialog>
+#include <QPointer>
+
+#include <string>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QListWidgetItem;
+class QPushButton;
+
+namespace qor {
+class TTableForm;
+
+class TNewTableDlg : public QDialog, public TListPair {
+  Q_OBJECT
+public:
+  explicit TNewTableDlg(QWidget* parent = nullptr);
+
+  // Set by the workbench before the dialog is shown.
+  std::string DeckFileName;
+  bool ModifyColumns = false;
+
+  // SrcList: the constants not chosen, sorted by name; DstList: the table's columns, in
+  // column order.
+  QLabel* RunL;
+  QLineEdit* Runs;
+  QLabel* Label1; // the unit group of the constant last pressed
+  QLabel* Label2; // its description
+  QPushButton* OKBtn;
+  QPushButton* CancelBtn;
+  QPushButton* HelpBtn;
+
+  // FormActivate, then the modal show; the modal result.
+  int Execute();
+
+  void FormActivate();
+  void SetButtons();
+  void IncludeBtnClick();
+  void ExcludeBtnClick();
+  void IncAllBtnClick();
+  void ExcAllBtnClick();
+  void SrcListDragDrop();
+  void DstListDragDrop();
+  // A press on an entry shows its constant's unit group and description.
+  void ListMouseDown(QListWidgetItem* entry);
+  void OKBtnClick();
+
+private:
+  // Moves the selected entries and selects the entry at the first moved position, at most the
+  // last but one of those left.
+  void MoveSelected(TMoveList& from, TMoveList& to);
+  // Fills the lists from a table that they do not show: its columns, and its deck's other
+  // constants.
+  void FillFromTable(TTableForm& table);
+  std::vector<std::string> ChosenNames() const;
+  void NewTableOK(int runs);
+  void ModifyColumnsOK(TTableForm& table);
+
+  // What the entries stand for: copies of the constants (a later scan of a deck does not
+  // take them away).
+  std::vector<TDeckItem> Items_;
+  // The table whose columns DstList shows, if any.
+  QPointer<TTableForm> ListsTable_;
+};
+
+extern TNewTableDlg* NewTableDlg;
+
+} // namespace qor

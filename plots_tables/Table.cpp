@@ -1,0 +1,369 @@
+#include "plots_tables/Table.h"
+
+#include "platform/Interaction.h"
+#include "platform/Latin1.h"
+#include "platform/text/ShortText.h"
+#include "platform/text/TextFile.h"
+#include "plots_tables/Table_Grid.h"
+#include "plots_tables/logic/Table_Clip.h"
+#include "plots_tables/logic/Table_File.h"
+#include "plots_tables/logic/Table_RunDecks.h"
+#include "workbench/Printu.h"
+#include "workbench/Shared.h"
+#include "workbench/Utilu.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QLayout>
+#include <QMimeData>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
+
+#include <algorithm>
+
+namespace qor {
+
+QPointer<TTableForm> CurrentTable;
+int TableRuns = 5;
+int TableParams = 3;
+int AlterFirstRun = 1;
+int AlterLastRun = 5;
+
+namespace {
+
+QFont headerFont(int points) {
+  QFont font("DejaVu Sans");
+  font.setPointSize(points);
+  return font;
+}
+
+std::int16_t cut16(int v) { return static_cast<std::int16_t>(v); }
+
+} // namespace
+
+TTableForm::TTableForm() : TDocForm(TagTable), placeAfter_(ActiveChild) {
+  setObjectName("TableForm");
+  Grid = new TTableGrid(*this);
+  setWidget(Grid);
+  Grid->SetCounts(TableParams + 1, TableRuns + 1);
+  QPalette p = palette();
+  p.setColor(QPalette::Window, Qt::white);
+  setPalette(p);
+  resize(435, 300);
+  AlterFirstRun = 1;
+  AlterLastRun = TableRuns;
+  FormResize();
+  if (QORHUBFORM) QORHUBFORM->UpdateMenu();
+  Modified = true;
+}
+
+TTableForm::~TTableForm() {
+  TableRuns = 0;
+  TableParams = 0;
+}
+
+int TTableForm::Runs() const { return Grid->RowCount() - 1; }
+
+int TTableForm::TableRowCount() const { return Grid->RowCount(); }
+
+std::string TTableForm::RunDeckName(int run) const {
+  return run >= 1 && run <= kRunDeckSlots ? RunDeckNames[static_cast<std::size_t>(run)]
+                                          : std::string();
+}
+
+std::string TTableForm::GetS(int col, int row) const { return CellText(TableColumns, col, row); }
+
+void TTableForm::GridDrawCell(QPainter& painter, int col, int row, const QRect& rect) const {
+  constexpr int kTopLeft = Qt::AlignLeft | Qt::AlignTop;
+  if (col == 0) {
+    if (row == 0) return;
+    painter.setFont(Grid->font());
+    painter.setPen(Qt::black);
+    painter.drawText(rect.adjusted(10, 2, 0, 0), kTopLeft, QString::number(row));
+    return;
+  }
+  const TTableColumn* column = FindColumn(TableColumns, col);
+  if (!column) return;
+  if (row == 0) {
+    painter.setFont(headerFont(6));
+    painter.setPen(QColor(0, 128, 0));
+    painter.drawText(rect.adjusted(2, 2, 0, 0), kTopLeft, QString::number(col));
+    painter.setFont(headerFont(10));
+    painter.setPen(Qt::black);
+    const QString name = toQ(column->Name);
+    const int free = (rect.width() - painter.fontMetrics().horizontalAdvance(name)) / 2;
+    painter.drawText(rect.adjusted(std::max(free, 1), 10, 0, 0), kTopLeft, name);
+    return;
+  }
+  painter.drawText(rect.adjusted(2, 2, 0, 0), kTopLeft, toQ(GetS(col, row)));
+}
+
+std::string TTableForm::GridGetEditText(int col, int row) const { return GetS(col, row); }
+
+void TTableForm::GridSetEditText(int col, int row, const std::string& text) {
+  if (col < 1 || col >= Grid->ColCount()) return;
+  TTableColumn* column = FindColumn(TableColumns, col);
+  if (!column || row < 1 || row >= static_cast<int>(column->Values.size())) return;
+  long double value = 0;
+  // A text that is not a number leaves the cell as it was.
+  if (!EditTextValue(text, value)) return;
+  long double& cell = column->Values[static_cast<std::size_t>(row)];
+  if (value != cell) Modified = true;
+  cell = value;
+}
+
+void TTableForm::SetGridCounts(int colCount, int rowCount) {
+  Grid->SetCounts(colCount, rowCount);
+}
+
+void TTableForm::RepaintGrid() { Grid->RepaintCells(); }
+
+void TTableForm::Paste() {
+  const int col = std::max(Grid->Col(), 1);
+  const int row = std::max(Grid->Row(), 1);
+  const QMimeData* mime = QApplication::clipboard()->mimeData();
+  if (mime && mime->hasText()) {
+    // The whole text: a buffer cut at a fixed size could cut a number in two.
+    const TPasteResult result = PasteText(TableColumns, Grid->ColCount() - 1, Runs(), col, row,
+                                          fromQ(QApplication::clipboard()->text()));
+    // Pasted values are changes to save, as typed ones are.
+    if (result.Stored > 0) Modified = true;
+    if (!result.Ok)
+      MsgBox("Bad number in row " + IntToShortStr(result.BadRun) + " column " +
+                 IntToShortStr(result.BadColumn),
+             0, true);
+    RepaintGrid();
+  }
+  Grid->setFocus();
+}
+
+void TTableForm::CopytoClip() {
+  QApplication::clipboard()->setText(toQ(CopyText(TableColumns, Grid->Selection())));
+}
+
+void TTableForm::Clear() {
+  ClearCells(TableColumns, Grid->Selection());
+  Modified = true;
+  RepaintGrid();
+}
+
+void TTableForm::Cut() {
+  CopytoClip();
+  Clear();
+}
+
+void TTableForm::Print() {
+  QPainter& canvas = *PrintCanvas;
+  const QFont base = canvas.font();
+  QFont regular = base;
+  regular.setBold(false);
+  regular.setUnderline(false);
+  QFont bold = regular;
+  bold.setBold(true);
+  QFont title = bold;
+  title.setUnderline(true);
+  canvas.setFont(title);
+  PrintText(PrintLeft, PrintY, windowTitle());
+
+  const int columns = Grid->ColCount() - 1;
+  const int runs = Runs();
+  const QFontMetrics boldMetrics(bold, canvas.device());
+  const QFontMetrics regularMetrics(regular, canvas.device());
+  std::vector<int> widest(static_cast<std::size_t>(columns) + 1, 0);
+  std::vector<int> widestValue(widest.size(), 0);
+  for (int c = 1; c <= columns; ++c) {
+    int& w = widest[static_cast<std::size_t>(c)];
+    int& v = widestValue[static_cast<std::size_t>(c)];
+    w = boldMetrics.horizontalAdvance(toQ(GetS(c, 0)));
+    for (int r = 1; r <= runs; ++r)
+      v = std::max(v, regularMetrics.horizontalAdvance(toQ(GetS(c, r))));
+    w = std::max(w, v);
+  }
+  // A column wider than the page is laid out as wide as the page; its texts start at its left
+  // edge and the page cuts them.
+  const int printable = std::max(PrintPageWidth - 2 * PrintLeft, 1);
+  for (int c = 1; c <= columns; ++c) {
+    int& w = widest[static_cast<std::size_t>(c)];
+    w = std::min(w, printable);
+    widestValue[static_cast<std::size_t>(c)] = std::min(widestValue[static_cast<std::size_t>(c)], w);
+  }
+  auto step = [&](int c) { return 5 * widest[static_cast<std::size_t>(c)] / 4; };
+  for (int first = 1; first <= columns;) {
+    int x = 2 * PrintLeft + step(first);
+    int last = first;
+    while (x < PrintPageWidth && last < columns) x += step(++last);
+    // The column that did not fit starts the next band; a band holds at least one column,
+    // however wide, or printing would never end.
+    if (x > PrintPageWidth) last = std::max(last - 1, first);
+    for (int r = 0; r <= runs; ++r) {
+      NextPrintLine(1);
+      canvas.setFont(r == 0 ? bold : regular);
+      const QFontMetrics& metrics = r == 0 ? boldMetrics : regularMetrics;
+      int offset = 0;
+      for (int c = first; c <= last; ++c) {
+        const QString text = toQ(GetS(c, r));
+        const int w = metrics.horizontalAdvance(text);
+        const int wc = widest[static_cast<std::size_t>(c)];
+        const int vc = widestValue[static_cast<std::size_t>(c)];
+        const int at = std::max(r == 0 ? (wc - w) / 2 : (wc - w) - (wc - vc) / 2, 0);
+        PrintText(PrintLeft + offset + at, PrintY, text);
+        offset += step(c);
+      }
+    }
+    first = last + 1;
+  }
+  canvas.setFont(base);
+}
+
+QSize TTableForm::ClientSize() const {
+  return placed_ || !pendingClient_ ? widget()->size() : *pendingClient_;
+}
+
+void TTableForm::SetClientSize(const QSize& client) {
+  if (placed_)
+    resize(size() - widget()->size() + client);
+  else
+    pendingClient_ = client;
+}
+
+void TTableForm::FormResize() {
+  if (fitting_ || !placed_) return;
+  fitting_ = true;
+  Grid->setUpdatesEnabled(false);
+  constexpr int W0 = TTableGrid::kRunColumnWidth, H0 = TTableGrid::kHeaderRowHeight;
+  constexpr int Dw = TTableGrid::kDefaultColWidth, Dh = TTableGrid::kDefaultRowHeight;
+  const int cols = Grid->ColCount();
+  const int rows = Grid->RowCount();
+  const int tw = (W0 + 1) + (Dw + 1) * (cols - 1);
+  const int th = (H0 + 1) + (Dh + 1) * (rows - 1);
+  const int hs = Grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, Grid);
+  const int vs = hs;
+  const QSize client = ClientSize();
+  int cw = client.width();
+  int ch = client.height();
+  if (Grid->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOn) ch -= hs;
+  if (Grid->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn) cw -= vs;
+  const int fitCols = cw >= tw ? cols - 1 : std::min((cw - W0 + Dw / 2) / (Dw + 1), cols - 1);
+  const int fitRows = ch >= th ? rows - 1 : std::min((ch - H0 + Dh - 4) / (Dh + 1), rows - 1);
+  int w = std::min(W0 + 1 + (Dw + 1) * fitCols, tw);
+  int h = H0 + 1 + (Dh + 1) * fitRows;
+  const bool horizontal = w < tw;
+  if (horizontal) h += hs;
+  const bool vertical = h < th;
+  if (vertical) w += vs;
+  Grid->setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+  Grid->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+  if (w != client.width() || h != client.height()) SetClientSize(QSize(w, h));
+  Grid->setUpdatesEnabled(true);
+  fitting_ = false;
+}
+
+void TTableForm::closeEvent(QCloseEvent* event) {
+  TDocForm::closeEvent(event);
+  if (event->isAccepted() && CurrentTable.data() == this) CurrentTable = nullptr;
+}
+
+void TTableForm::resizeEvent(QResizeEvent* event) {
+  TDocForm::resizeEvent(event);
+  FormResize();
+}
+
+void TTableForm::showEvent(QShowEvent* event) {
+  TDocForm::showEvent(event);
+  OnScreen = true;
+  if (!placed_) {
+    placed_ = true;
+    if (placeAfter_ && placeAfter_.data() != this && placeAfter_->mdiArea() == mdiArea())
+      move(placeAfter_->pos() + QPoint(24, 24));
+    // The frame is known once the window is laid out.
+    if (layout()) layout()->activate();
+    if (pendingClient_) SetClientSize(*pendingClient_);
+    pendingClient_.reset();
+    FormResize();
+  }
+}
+
+void TTableForm::hideEvent(QHideEvent* event) {
+  TDocForm::hideEvent(event);
+  OnScreen = false;
+}
+
+bool TTableForm::FormCloseQuery() {
+  if (TableFileName.empty() || !Modified) return true;
+  switch (messageBox(MsgType::Warning, pathToQ(TableFileName) + " has been changed.  Save it?",
+                     mbYes | mbNo | mbCancel)) {
+  case mrNo:
+    return true;
+  case mrYes:
+    // A table that could not be written stays open with its values.
+    return SaveTable(TableFileName);
+  default:
+    return false;
+  }
+}
+
+bool TTableForm::Save() { return SaveTable(TableSaveName(DeckFileName)); }
+
+bool TTableForm::SaveTable(const std::string& fileName) {
+  TableFileName = fileName;
+  TTableFileImage image;
+  image.DeckFileName = DeckFileName;
+  image.ColCount = Grid->ColCount();
+  image.RowCount = Grid->RowCount();
+  const QPoint origin = widget()->mapToGlobal(QPoint(0, 0));
+  image.OriginX = cut16(origin.x());
+  image.OriginY = cut16(origin.y());
+  image.ClientRight = cut16(ClientSize().width());
+  image.ClientBottom = cut16(ClientSize().height());
+  for (int s = 1; s <= image.RowCount; ++s)
+    image.RunDeckNames.push_back(RunDeckNames[static_cast<std::size_t>(s)]);
+  image.Columns = TableColumns;
+  if (!replaceFileAtomically(fileName, EncodeTableFile(image))) {
+    MsgBox("The table file " + fileName + " cannot be written.", 0, true);
+    return false;
+  }
+  Modified = false;
+  return true;
+}
+
+bool TTableForm::ReadTable(const std::string& fileName) {
+  TableFileName = fileName;
+  setWindowTitle(pathToQ(fileName));
+  const auto bytes = readFileBytes(fileName);
+  TTableFileImage image;
+  std::string problem = "it cannot be opened";
+  if (!bytes || !DecodeTableFile(*bytes, image, problem)) {
+    MsgBox("The table file " + fileName + " cannot be read: " + problem + ".", 0, true);
+    return false;
+  }
+  bool found = false;
+  DeckFileName = FindTableDeck(image.DeckFileName, fileName, found);
+  if (!found)
+    MsgBox("File " + DeckFileName + " which is used by this table was not found.", 1, true);
+  SetGridCounts(image.ColCount, image.RowCount);
+  SetClientSize(QSize(std::max(image.ClientRight - image.ClientLeft, 0),
+                      std::max(image.ClientBottom - image.ClientTop, 0)));
+  FormResize();
+  for (int s = 1; s <= image.RowCount; ++s)
+    RunDeckNames[static_cast<std::size_t>(s)] = image.RunDeckNames[static_cast<std::size_t>(s - 1)];
+  TableColumns = std::move(image.Columns);
+  RepaintGrid();
+  if (QORHUBFORM) QORHUBFORM->UpdateMenu();
+  Modified = false;
+  return true;
+}
+
+bool TTableForm::WriteTableDeck() {
+  const TRunDeckResult result = WriteRunDecks(DeckFileName, TableColumns, Runs());
+  for (std::size_t i = 0; i < result.Names.size(); ++i) RunDeckNames[i + 1] = result.Names[i];
+  if (result.Failed) {
+    messageBox(MsgType::Error, toQ(result.Message), mbOK);
+    return false;
+  }
+  return true;
+}
+
+} // namespace qor

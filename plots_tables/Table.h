@@ -1,0 +1,103 @@
+#pragma once
+// The parametric table window: one column per varied deck constant, one row per run, edited in
+// an owner-drawn grid, pasted, copied, cleared and printed, kept in a table file, and written
+// out as one run deck per run for Run Table. There is at most one (CurrentTable).
+#include "plots_tables/logic/Table_Data.h"
+#include "workbench/DocForm.h"
+
+#include <QPointer>
+
+#include <array>
+#include <optional>
+#include <string>
+
+class QPainter;
+class QRect;
+
+namespace qor {
+class TTableGrid;
+
+class TTableForm : public TDocForm {
+  Q_OBJECT
+public:
+  // FormCreate: a grid of TableRuns + 1 rows and TableParams + 1 columns, fitted, modified.
+  // The columns are given by the code that creates the window.
+  TTableForm();
+  // FormDestroy: the table state goes with the window that is CurrentTable.
+  ~TTableForm() override;
+
+  TTableGrid* Grid;
+  // The columns in column order; column k (from 1) carries Number k.
+  TTableColumnList TableColumns;
+  bool OnScreen = false;
+  std::string DeckFileName;
+  std::string TableFileName; // empty: none
+  // Slot r holds the run deck last written for run r (slots 1 to 100; slot 0 unused).
+  std::array<std::string, kRunDeckSlots + 1> RunDeckNames;
+  bool Modified = false;
+
+  int Runs() const;
+  // The text of a cell (column 0 empty, row 0 the name).
+  std::string GetS(int col, int row) const;
+  // Draws one cell of the grid in its rectangle: run numbers, header cells, values.
+  void GridDrawCell(QPainter& painter, int col, int row, const QRect& rect) const;
+  // The in-place editor's text of a cell, and the edited text handed back.
+  std::string GridGetEditText(int col, int row) const;
+  void GridSetEditText(int col, int row, const std::string& text);
+
+  // File > Save: the table beside its deck, under the deck's name with ".TBL".
+  bool Save() override;
+  void Print() override;
+  void Paste() override;
+  void CopytoClip();
+  void Copy() override { CopytoClip(); }
+  void Cut() override;
+  void Clear() override;
+  // Fits the window to whole cells (also after the rows or columns changed); before the window
+  // is first shown, when it is shown.
+  void FormResize();
+  // The client area's size; before the first showing the size it will be given then.
+  QSize ClientSize() const;
+  void SetClientSize(const QSize& size);
+  bool FormCloseQuery() override;
+  // The grid shows new counts or values.
+  void SetGridCounts(int colCount, int rowCount);
+  void RepaintGrid();
+
+  // Writes the table file; false after a message when it could not be written.
+  bool SaveTable(const std::string& fileName);
+  // Reads a table file into this freshly made window. False after a message when the file
+  // cannot be read or is no table file; the window is then to be freed.
+  bool ReadTable(const std::string& fileName);
+  // Writes one run deck per run into RunDeckNames; false after its message when Run Table must
+  // not go on.
+  bool WriteTableDeck();
+  // The grid's row count (the header row included) and the run deck of run r.
+  int TableRowCount() const;
+  std::string RunDeckName(int run) const;
+
+protected:
+  // A table that closes is no longer the table, even before it is freed.
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+
+private:
+  bool fitting_ = false;
+  bool placed_ = false;
+  std::optional<QSize> pendingClient_;
+  // The document window that had the focus last when this one was made.
+  QPointer<TDocForm> placeAfter_;
+};
+
+// The table state shared by the table window, its dialogs and the workbench.
+extern QPointer<TTableForm> CurrentTable;
+// Runs and columns of the next table window; 0 once the table window is gone.
+extern int TableRuns;
+extern int TableParams;
+// The range of runs the alter-values dialog proposes.
+extern int AlterFirstRun;
+extern int AlterLastRun;
+
+} // namespace qor

@@ -1,0 +1,119 @@
+#include "plots_tables/logic/Table_RunDecks.h"
+
+#include "deck_editor/logic/Makeqorp_Items.h"
+#include "platform/text/ShortText.h"
+#include "platform/text/TextFile.h"
+#include "workbench/logic/QorhubRules.h"
+
+#include <optional>
+
+namespace qor {
+
+namespace {
+
+constexpr std::size_t kRunTextMax = 20;
+
+std::string cut(std::string text, std::size_t max) {
+  if (text.size() > max) text.resize(max);
+  return text;
+}
+
+} // namespace
+
+std::string RunDeckFileName(const std::string& deckFileName, int run) {
+  const std::string suffix = run > 1 ? IntToShortStr(run - 1) : std::string();
+  return CompanionBase(deckFileName) + suffix + ".TMP";
+}
+
+std::string BareDeckName(const std::string& deckFileName) {
+  const std::string base = CompanionBase(deckFileName);
+  const std::size_t slash = base.rfind('/');
+  return UpperStr(slash == std::string::npos ? base : base.substr(slash + 1));
+}
+
+std::string RunDeckLine(const std::string& line, const std::string& bareName,
+                        const std::string& suffix, const std::vector<std::string>& names,
+                        const std::vector<std::string>& values) {
+  std::string out = UpperStr(line.substr(0, kShortStringMax));
+  if (out.compare(0, 3, "ASS") == 0 && !bareName.empty()) {
+    const std::size_t at = out.find(bareName + ".");
+    // The file name stands after the keyword: a match inside "ASSIGN" itself does not count.
+    if (at != std::string::npos && at >= 4)
+      out = cut(out.insert(at + bareName.size(), suffix), kShortStringMax);
+  }
+  for (std::size_t k = 0; k < names.size(); ++k) {
+    const std::size_t equals = out.find('=');
+    if (equals == std::string::npos || equals == 0) continue;
+    std::string before = out.substr(0, equals);
+    TrimBlanks(before);
+    if (before == names[k]) out = names[k] + "=" + values[k];
+  }
+  return out;
+}
+
+TRunDeckResult WriteRunDecks(const std::string& deckFileName, const TTableColumnList& columns,
+                             int runs) {
+  TRunDeckResult result;
+  if (runs < 1) return result;
+  // Names cut to their slots would make runs share a deck; the deck itself is never a run deck.
+  for (int r = 1; r <= runs; ++r) {
+    const std::string name = RunDeckFileName(deckFileName, r);
+    if (name.size() > kRunDeckNameMax) {
+      result.Failed = true;
+      result.Message = "The run deck " + name + " of this table has a name longer than " +
+                       IntToShortStr(kRunDeckNameMax) +
+                       " characters. Move the deck to a shorter path to run the table.";
+      return result;
+    }
+    if (name == deckFileName) {
+      result.Failed = true;
+      result.Message = "The run deck " + name + " of this table would replace its deck. " +
+                       "Rename the deck to run the table.";
+      return result;
+    }
+  }
+  std::vector<std::string> names;
+  for (const TTableColumn& column : columns) {
+    std::string name = cut(column.Name, kRunTextMax);
+    TrimBlanks(name);
+    names.push_back(name);
+  }
+  const std::string bare = BareDeckName(deckFileName);
+  std::optional<std::vector<std::string>> deck;
+  for (int r = 1; r <= runs; ++r) {
+    std::vector<std::string> values;
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+      const auto& v = columns[k].Values;
+      const long double value = static_cast<std::size_t>(r) < v.size() ? v[r] : NotEnteredValue;
+      if (value > kUndefinedAbove) {
+        result.Failed = true;
+        result.Message = FormatInts("Parameter in the col #%d, run #%d isn't defined",
+                                    {static_cast<std::int32_t>(k + 1), r});
+        return result;
+      }
+      values.push_back(cut(RealToText(columns[k].Format, value), kRunTextMax));
+    }
+    if (!deck) {
+      deck = readTextLines(deckFileName);
+      if (!deck) {
+        result.Failed = true;
+        result.Message = "The deck " + deckFileName + " of this table cannot be read.";
+        return result;
+      }
+    }
+    const std::string name = RunDeckFileName(deckFileName, r);
+    const std::string suffix = r > 1 ? IntToShortStr(r - 1) : std::string();
+    AtomicTextWriter out(name);
+    for (const std::string& line : *deck)
+      out.writeLine(RunDeckLine(line, bare, suffix, names, values));
+    if (!out.commit()) {
+      result.Failed = true;
+      result.Message = "Error writing table file " + name;
+      return result;
+    }
+    result.Names.push_back(name);
+  }
+  return result;
+}
+
+} // namespace qor

@@ -1,0 +1,482 @@
+// The deck editor window: its rows and their layout, the field checks, the unit switch, the
+// changed state, the write-back, the close question, printing and the field help key.
+#include "QorpadTestSupport.h"
+
+#include "deck_editor/Makeqorp_MessageBox.h"
+#include "deck_editor/Qorpad.h"
+#include "platform/Latin1.h"
+#include "platform/ScriptedInteraction.h"
+#include "workbench/Diagramf.h"
+#include "workbench/Helpu.h"
+#include "workbench/Printu.h"
+#include "workbench/logic/SetupSettings.h"
+#include "workbench/logic/WindowKinds.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFocusEvent>
+#include <QMdiArea>
+#include <QPdfWriter>
+#include <QPointer>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+const bool kBoxInstalled = (InstallDeckMessageBox(), true);
+
+// Every kind of row. Line numbers on the right.
+const std::string kForm = Lines({
+    "*QORPAD",                                                           // 1
+    "*|<PICTURE> PIC.BMP",                                               // 2
+    "*|*Project|Demo|7",                                                 // 3
+    "*|*          TANK",                                                 // 4
+    "T0=4.19",                                                           // 5
+    "*|Initial temperature |C|F|17.7778|1.8|-50|100|24",                 // 6
+    "AREA=  4.0000E+0000",                                               // 7
+    "*|Collector area      |m2|ft2|0|10.7639|0.1|1000.00|11",            // 8
+    "ETA0=0.75",                                                         // 9
+    "*|<Collector model    |C.CHO|1|2|12",                               // 10
+    "A1=4.5",                                                            // 11
+    "*|<|C.CHO|0|3|0",                                                   // 12
+    "ASSIGN DATA.OUT 8",                                                 // 13
+    "*|?Collector log      |52",                                         // 14
+    "SIMULATION 0 1 1",                                                  // 15
+    "END"});                                                             // 16
+
+class FormTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    UnitSystem = 1;
+    ErrorCode = 0;
+    dir.Write("C.CHO", Lines({"3", "Unglazed,0.85,15", "Flat plate,0.75,4.5", "Tubes,0.65,1.5"}));
+    dir.Write("DATA.OUT", "");
+    dir.Write("OTHER.OUT", "");
+    dir.Picture("PIC.BMP", 40, 30);
+    area.resize(1000, 800);
+  }
+  void TearDown() override { delete form.data(); }
+  TQORPADForm* Open(const std::string& text, const std::string& name = "F.QPD") {
+    deck = dir.Write(name, text);
+    auto* f = new TQORPADForm;
+    area.addSubWindow(f);
+    form = f;
+    f->ReadDeck(deck);
+    return f;
+  }
+  TLineNode* Node(std::size_t i) const { return form->Nodes().at(i); }
+  // A focus change to another control of the program.
+  static void LeaveField(QWidget* w, Qt::FocusReason reason = Qt::TabFocusReason) {
+    QFocusEvent out(QEvent::FocusOut, reason);
+    QCoreApplication::sendEvent(w, &out);
+  }
+
+  TDeckDir dir;
+  std::string deck;
+  QMdiArea area;
+  QPointer<TQORPADForm> form;
+  ScriptedInteraction ui;
+};
+
+TEST_F(FormTest, EveryKindOfRowAndItsLayout) {
+  TQORPADForm* f = Open(kForm);
+  ASSERT_TRUE(f->Shown);
+  EXPECT_EQ(f->windowTitle(), pathToQ(deck));
+  EXPECT_EQ(f->Tag, TagQorpadForm);
+  const int cw = f->CharWidth, lh = f->LineHeight;
+  EXPECT_EQ(cw, QFontMetrics(QorpadFont()).horizontalAdvance('8'));
+  EXPECT_EQ(lh, QFontMetrics(QorpadFont()).height() + 1);
+  const auto nodes = f->Nodes();
+  ASSERT_EQ(nodes.size(), 8u);
+  const TRowKind kinds[] = {TRowKind::Picture, TRowKind::Heading, TRowKind::Heading,
+                            TRowKind::Number,  TRowKind::Number,  TRowKind::List,
+                            TRowKind::List,    TRowKind::File};
+  const int indexes[] = {0, 1, 2, 3, 4, 5, 6, 6};
+  const long lines[] = {0, 3, 4, 5, 7, 9, 11, 13};
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    EXPECT_EQ(nodes[i]->Kind, kinds[i]) << i;
+    EXPECT_EQ(nodes[i]->Index, indexes[i]) << i;
+    EXPECT_EQ(nodes[i]->LineNo, lines[i]) << i;
+    EXPECT_EQ(nodes[i]->Prev, i ? nodes[i - 1] : nullptr);
+  }
+  EXPECT_EQ(f->Head, nodes[0]);
+
+  // The picture is centred in 80 columns at the top; its anchor puts the next row half a
+  // line below it.
+  TLineNode* picture = nodes[0];
+  EXPECT_EQ(picture->Picture->geometry(), QRect((80 * cw - 40) / 2, 10, 40, 30));
+  EXPECT_EQ(picture->Height, 30);
+  EXPECT_EQ(picture->Caption->pos(), QPoint(-10, 10 + 30 - lh));
+  int y = 10 + 30 + lh / 2;
+
+  // A heading: bold red caption, its field after it with the help topic of the heading line.
+  TLineNode* project = nodes[1];
+  EXPECT_EQ(project->Caption->pos(), QPoint(2 * cw, y));
+  EXPECT_TRUE(project->Caption->font().bold());
+  const QImage red = project->Caption->grab().toImage();
+  bool sawRed = false;
+  for (int px = 0; px < red.width() && !sawRed; ++px)
+    for (int py = 0; py < red.height() && !sawRed; ++py) sawRed = red.pixelColor(px, py) == QColor(255, 0, 0);
+  EXPECT_TRUE(sawRed);
+  ASSERT_NE(project->Edit, nullptr);
+  EXPECT_EQ(project->Edit->Tag, TagEditField);
+  EXPECT_FALSE(project->Edit->Numeric);
+  EXPECT_EQ(project->Edit->text(), "Demo");
+  EXPECT_EQ(project->Edit->maxLength(), 8);
+  EXPECT_EQ(project->Edit->HelpTopic, 7);
+  EXPECT_EQ(project->HelpTopic, 0);
+  EXPECT_EQ(project->Edit->geometry(), QRect((7 + 5) * cw, y - 1, 6 * cw, lh + 1));
+  EXPECT_EQ(project->Height, lh + 4);
+  y += lh + lh / 2;
+  EXPECT_EQ(nodes[2]->Edit, nullptr);
+  EXPECT_EQ(nodes[2]->Caption->pos(), QPoint(2 * cw, y));
+  y += lh + lh / 2;
+
+  // Numbers: the field after the description, the unit label after the field.
+  TLineNode* area = nodes[4];
+  EXPECT_EQ(area->Caption->pos(), QPoint(2 * cw, y + lh + lh / 2));
+  EXPECT_EQ(area->Edit->geometry(), QRect((20 + 1) * cw, y + lh + lh / 2 - 1, 10 * cw, lh + 2));
+  EXPECT_EQ(area->UnitLabel->pos(), QPoint(area->Edit->geometry().right() + 1 + cw, y + lh + lh / 2));
+  EXPECT_EQ(area->UnitLabel->text(), "m2");
+  EXPECT_EQ(area->Edit->text(), "4.00");
+  EXPECT_TRUE(area->Edit->Numeric);
+  EXPECT_EQ(area->Edit->maxLength(), 25);
+  EXPECT_EQ(area->Edit->Tag, TagEditField);
+  EXPECT_EQ(area->HelpTopic, 11);
+  EXPECT_EQ(nodes[3]->Edit->text(), "4"); // the format of the maximum "100": no decimals
+  y += 2 * (lh + lh / 2);
+
+  // A list: its items from the choice file, the deck's value chosen; the hidden list after it
+  // takes no row, so the file row stands where the hidden one would have.
+  TLineNode* model = nodes[5];
+  TFileInput* list = model->ListBox;
+  EXPECT_EQ(list->Tag, TagChoiceField);
+  EXPECT_EQ(list->count(), 3);
+  EXPECT_EQ(list->currentText(), "Flat plate");
+  EXPECT_EQ(list->RememberedIndex, 1);
+  EXPECT_EQ(list->geometry(), QRect((19 + 2) * cw, y - 2, (10 + 3) * cw, lh + 2));
+  TLineNode* hidden = nodes[6];
+  EXPECT_FALSE(hidden->ListBox->Shown);
+  EXPECT_FALSE(hidden->ListBox->isVisibleTo(f));
+  EXPECT_FALSE(hidden->Caption->Shown);
+  EXPECT_TRUE(hidden->Caption->text().isEmpty());
+  y += lh + lh / 2;
+  TLineNode* file = nodes[7];
+  EXPECT_EQ(file->Caption->pos(), QPoint(2 * cw, y));
+  EXPECT_EQ(file->FileEdit->Tag, TagChoiceField);
+  EXPECT_EQ(file->FileEdit->text(), "DATA.OUT");
+  EXPECT_EQ(file->FileEdit->geometry(), QRect((19 + 2) * cw, y - 1, 9 * cw, lh + 2));
+  EXPECT_EQ(file->FileEdit->HelpTopic, 52);
+  EXPECT_FALSE(f->DCKChanged());
+}
+
+TEST_F(FormTest, NumberFieldsAreCheckedWhenTheyLoseTheFocus) {
+  TQORPADForm* f = Open(kForm);
+  TInput* area = Node(4)->Edit;
+  struct Case {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"", "The input field is empty"},
+      {"4,5", "Illegal character in input"},
+      {"0.05", "This parameter must be >= 0.10 and <= 1000.00"},
+      {"1000.001", "This parameter must be >= 0.10 and <= 1000.00"},
+      {"5.", nullptr},
+      {"1000", nullptr},
+  };
+  for (const auto& c : cases) {
+    area->setText(c.text);
+    if (c.message) ui.expectMessage(mrOk, c.message);
+    const int beeps = ui.beeps;
+    LeaveField(area);
+    EXPECT_EQ(ErrorCode, c.message ? 100 : 0) << c.text;
+    if (!c.message) continue;
+    EXPECT_EQ(ui.beeps, beeps + 1);
+    EXPECT_EQ(ui.records.back().message.type, MsgType::Error);
+    EXPECT_EQ(area->selectedText(), area->text()); // selected for the user to mend
+  }
+  // Switching to another program checks nothing, and text fields are not checked.
+  area->setText("x");
+  LeaveField(area, Qt::ActiveWindowFocusReason);
+  Node(1)->Edit->setText("x");
+  LeaveField(Node(1)->Edit);
+  EXPECT_TRUE(f->DCKChanged());
+}
+
+TEST_F(FormTest, EnglishUnitsAreCheckedAfterConversionAndShowTheirLimits) {
+  UnitSystem = 2;
+  TQORPADForm* f = Open(kForm);
+  TLineNode* t = Node(3);
+  EXPECT_EQ(t->UnitLabel->text(), "F");
+  EXPECT_EQ(t->Edit->text(), "40"); // (4.19 + 17.7778) x 1.8
+  t->Edit->setText("200");          // 93.3 C: within the limits of -50 to 100 C
+  LeaveField(t->Edit);
+  EXPECT_EQ(ErrorCode, 0);
+  t->Edit->setText("213");
+  ui.expectMessage(mrOk, "This parameter must be >= -58 and <= 212");
+  LeaveField(t->Edit);
+  EXPECT_EQ(ErrorCode, 100);
+  EXPECT_EQ(f->Units(), EnglishUnits);
+}
+
+// Values the user did not change keep every digit, in any units and through any number of
+// switches; the fields show what their formats allow.
+TEST_F(FormTest, UnitSwitchesLoseNoPrecision) {
+  TQORPADForm* f = Open(kForm);
+  TLineNode* t = Node(3);
+  TLineNode* area = Node(4);
+  f->ConvertUnits(1, 2);
+  EXPECT_EQ(t->UnitLabel->text(), "F");
+  EXPECT_EQ(t->Edit->text(), "40");
+  EXPECT_EQ(area->UnitLabel->text(), "ft2");
+  EXPECT_EQ(area->Edit->text(), "43.06");
+  f->ConvertUnits(2, 2); // equal systems: nothing
+  EXPECT_EQ(area->Edit->text(), "43.06");
+  f->ConvertUnits(2, 1);
+  EXPECT_EQ(t->Edit->text(), "4");
+  EXPECT_EQ(area->Edit->text(), "4.00");
+  EXPECT_EQ(t->Edit->Value, 4.19L);
+  EXPECT_FALSE(f->DCKChanged());
+  // The window knows its own units: a switch from a system it does not show, as a settings
+  // file may hold any number, converts once and never twice.
+  f->ConvertUnits(7, 2);
+  EXPECT_EQ(area->Edit->text(), "43.06");
+  f->ConvertUnits(1, 2);
+  EXPECT_EQ(area->Edit->text(), "43.06");
+  f->ConvertUnits(7, 1);
+  EXPECT_EQ(area->Edit->text(), "4.00");
+  f->ConvertUnits(1, 2);
+  ASSERT_TRUE(f->WriteDeck(deck)); // written in English units: nothing changed
+  EXPECT_EQ(dir.Read("F.QPD"), kForm);
+  EXPECT_EQ(dir.Read("F.BAK"), kForm);
+}
+
+// A value typed in one unit system is taken in it and stays a change through later switches,
+// so that the close question still asks for it.
+TEST_F(FormTest, TypedValuesSurviveUnitSwitchesAsChanges) {
+  TQORPADForm* f = Open(kForm);
+  TInput* area = Node(4)->Edit;
+  area->setText("10.7639"); // m2
+  f->ConvertUnits(1, 2);
+  EXPECT_EQ(area->text(), "115.86");
+  EXPECT_TRUE(f->DCKChanged());
+  f->ConvertUnits(2, 1);
+  EXPECT_EQ(area->text(), "10.76");
+  EXPECT_TRUE(f->DCKChanged());
+  f->ConvertUnits(1, 2);
+  area->setText("10.7639"); // ft2: 1 m2
+  f->ConvertUnits(2, 1);
+  EXPECT_EQ(area->text(), "1.00");
+  // A text that is no number stays as typed for the user to mend.
+  area->setText("1O");
+  f->ConvertUnits(1, 2);
+  EXPECT_EQ(area->text(), "1O");
+  EXPECT_EQ(Node(4)->UnitLabel->text(), "ft2");
+  area->setText("10.7639");
+  ASSERT_TRUE(f->WriteDeck(deck));
+  EXPECT_NE(dir.Read("F.QPD").find("\r\nAREA=  1.0000E+0000\r\n"), std::string::npos);
+  EXPECT_FALSE(f->DCKChanged());
+}
+
+TEST_F(FormTest, WriteBackChangesExactlyTheLinesThatChanged) {
+  TQORPADForm* f = Open(kForm);
+  Node(1)->Edit->setText("Plant 2");      // heading field, help number kept
+  Node(4)->Edit->setText("12.345678");    // five significant digits are written
+  Node(5)->ListBox->setCurrentIndex(2);   // Tubes: the hidden list follows
+  ui.expectFileDialog({true, pathToQ(dir.File("OTHER.OUT")), 1});
+  Node(7)->FileEdit->ShowOpenFileDlg();
+  EXPECT_EQ(ui.records.back().file.filter, "Data Files|*.OUT|All Files|*.*");
+  EXPECT_EQ(Node(7)->FileEdit->text(), "OTHER.OUT"); // named in the deck's directory
+  EXPECT_TRUE(f->DCKChanged());
+  ASSERT_TRUE(f->WriteDeck(deck));
+  std::string expected = kForm;
+  auto replace = [&](const std::string& from, const std::string& to) {
+    const std::size_t at = expected.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    expected.replace(at, from.size(), to);
+  };
+  replace("*|*Project|Demo|7", "*|*Project|Plant 2|7");
+  replace("AREA=  4.0000E+0000", "AREA=  1.2346E+0001");
+  replace("ETA0=0.75", "ETA0= 0.65");
+  replace("A1=4.5", "A1= 1.5");
+  replace("ASSIGN DATA.OUT 8", "ASSIGN OTHER.OUT 8");
+  EXPECT_EQ(dir.Read("F.QPD"), expected);
+  EXPECT_EQ(dir.Read("F.BAK"), kForm);
+  EXPECT_FALSE(f->DCKChanged());
+  EXPECT_EQ(Node(4)->Edit->Value, 12.346L);
+
+  // Saving again with nothing changed rewrites nothing but keeps this version as the backup.
+  ASSERT_TRUE(f->WriteDeck(deck));
+  EXPECT_EQ(dir.Read("F.QPD"), expected);
+  EXPECT_EQ(dir.Read("F.BAK"), expected);
+
+  // Reopened, the form shows what was saved.
+  TQORPADForm* again = Open(expected, "F.QPD");
+  EXPECT_EQ(Node(1)->Edit->text(), "Plant 2");
+  EXPECT_EQ(Node(4)->Edit->text(), "12.35");
+  EXPECT_EQ(Node(5)->ListBox->currentText(), "Tubes");
+  EXPECT_EQ(Node(7)->FileEdit->text(), "OTHER.OUT");
+  EXPECT_FALSE(again->DCKChanged());
+}
+
+// The line rewritten is the value line that was read, even with an empty line before the
+// annotation, under its whole name; a line longer than 255 characters stays whole.
+TEST_F(FormTest, TheValueLineReadIsTheLineRewritten) {
+  const std::string longLine = "* " + std::string(300, '-');
+  const std::string text = Lines({longLine, "TEMPERATURE12=  2.0000E+0001", "",
+                                  "*|Initial temperature|C|F|17.7778|1.8|-50|100.0|1", "END"});
+  TQORPADForm* f = Open(text);
+  Node(0)->Edit->setText("21.5");
+  ASSERT_TRUE(f->WriteDeck(deck));
+  EXPECT_EQ(dir.Read("F.QPD"), Lines({longLine, "TEMPERATURE12=  2.1500E+0001", "",
+                                      "*|Initial temperature|C|F|17.7778|1.8|-50|100.0|1", "END"}));
+  EXPECT_EQ(dir.Read("F.BAK"), text);
+}
+
+TEST_F(FormTest, ListValueThatIsNoKey) {
+  const std::string text = Lines({"ETA0=0.5", "*|<Model|C.CHO|1|2|1", "END"});
+  TQORPADForm* f = Open(text);
+  TFileInput* list = Node(0)->ListBox;
+  EXPECT_EQ(list->currentIndex(), 0);
+  ASSERT_TRUE(f->WriteDeck(deck)); // not touched: the deck keeps its value
+  EXPECT_EQ(dir.Read("F.QPD"), text);
+  emit list->activated(0); // the user chooses the item shown
+  EXPECT_TRUE(f->DCKChanged());
+  ASSERT_TRUE(f->WriteDeck(deck));
+  EXPECT_EQ(dir.Read("F.QPD"), Lines({"ETA0= 0.85", "*|<Model|C.CHO|1|2|1", "END"}));
+  EXPECT_FALSE(f->DCKChanged());
+}
+
+TEST_F(FormTest, ASaveChecksEveryFieldFirst) {
+  TQORPADForm* f = Open(kForm);
+  Node(1)->Edit->setText("changed");
+  Node(4)->Edit->setText("big");
+  ui.expectMessage(mrOk, "Illegal character in input");
+  EXPECT_FALSE(f->WriteDeck(deck));
+  EXPECT_EQ(dir.Read("F.QPD"), kForm);
+  EXPECT_FALSE(dir.Exists("F.BAK"));
+  EXPECT_EQ(Node(4)->Edit->selectedText(), "big");
+
+  // Yes at the close question keeps the window open when the deck could not be written.
+  ui.expectMessage(mrYes, pathToQ(deck + " has been changed.  Save it?"));
+  ui.expectMessage(mrOk, "Illegal character in input");
+  EXPECT_FALSE(f->close());
+  EXPECT_FALSE(form.isNull());
+  EXPECT_EQ(ui.records[1].message.type, MsgType::Warning);
+  EXPECT_EQ(ui.records[1].message.buttons, unsigned(mbYes | mbNo | mbCancel));
+
+  Node(4)->Edit->setText("5");
+  ui.expectMessage(mrCancel, "Save it?");
+  EXPECT_FALSE(f->close());
+  ui.expectMessage(mrYes, "Save it?");
+  EXPECT_TRUE(f->close());
+  EXPECT_NE(dir.Read("F.QPD").find("AREA=  5.0000E+0000"), std::string::npos);
+}
+
+TEST_F(FormTest, FileFieldsCountAsChangesAndRefuseBlanks) {
+  TQORPADForm* f = Open(kForm);
+  TOpenFile* file = Node(7)->FileEdit;
+  EXPECT_TRUE(file->isReadOnly());
+  QDir(pathToQ(dir.Path())).mkpath("my data");
+  dir.Write("my data/IN.OUT", "");
+  ui.expectFileDialog({true, pathToQ(dir.File("my data/IN.OUT")), 1});
+  ui.expectMessage(mrOk, "its name holds a blank");
+  file->ShowOpenFileDlg();
+  EXPECT_EQ(file->FileName, "DATA.OUT");
+  EXPECT_FALSE(f->DCKChanged());
+  ui.expectFileDialog({true, "/tmp", 1});
+  file->ShowOpenFileDlg();
+  EXPECT_EQ(file->FileName, "/tmp");
+  EXPECT_TRUE(f->DCKChanged());
+  ui.expectMessage(mrNo, "has been changed.  Save it?");
+  EXPECT_TRUE(f->close());
+  EXPECT_EQ(dir.Read("F.QPD"), kForm);
+}
+
+TEST_F(FormTest, AMalformedDeckGivesAMessageAndNoWindow) {
+  const std::string text = Lines({"*QORPAD", "A=1", "*|Area|m2|ft2|0|1|0|10", "END"});
+  deck = dir.Write("BAD.QPD", text);
+  auto* f = new TQORPADForm;
+  area.addSubWindow(f);
+  QPointer<TQORPADForm> watch = f;
+  ui.expectMessage(mrOk, pathToQ("****Input Error****\rA=1\r*|Area|m2|ft2|0|1|0|10\nFile " + deck +
+                                 ", line 3"));
+  EXPECT_FALSE(f->ReadDeck(deck));
+  EXPECT_EQ(ErrorCode, 100);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(watch.isNull());
+
+  // A deck that does not open gives an empty window under its name.
+  ui.expectMessage(mrOk, pathToQ("Cannot open file " + dir.File("NONE.QPD") + "."));
+  TQORPADForm* empty = new TQORPADForm;
+  area.addSubWindow(empty);
+  form = empty;
+  EXPECT_TRUE(empty->ReadDeck(dir.File("NONE.QPD")));
+  EXPECT_TRUE(empty->Shown);
+  EXPECT_EQ(empty->Head, nullptr);
+  EXPECT_EQ(empty->windowTitle(), pathToQ(dir.File("NONE.QPD")));
+}
+
+TEST_F(FormTest, FieldHelpAndEditCommands) {
+  TQORPADForm* f = Open(kForm);
+  area.setActiveSubWindow(f);
+  FieldHelp.HelpTopic = 99;
+  ui.expectMessage(mrOk, pathToQ("topic 99 of " + deck + ")"));
+  f->FormKeyDown(Qt::Key_F1); // no field focused: the topic stays
+  EXPECT_EQ(FieldHelp.FileName, deck);
+  Node(5)->ListBox->setFocus();
+  ui.expectMessage(mrOk, "topic 12 ");
+  f->FormKeyDown(Qt::Key_F1);
+  EXPECT_EQ(FieldHelp.HelpTopic, 12);
+  f->Copy(); // a list: nothing
+
+  TInput* area = Node(4)->Edit;
+  area->setFocus();
+  ui.expectMessage(mrOk, "topic 11 ");
+  f->FormKeyDown(Qt::Key_F1);
+  area->selectAll();
+  f->Cut();
+  EXPECT_EQ(area->text(), "");
+  EXPECT_EQ(QApplication::clipboard()->text(), "4.00");
+  f->Paste();
+  f->Paste();
+  EXPECT_EQ(area->text(), "4.004.00");
+  area->setSelection(0, 4);
+  f->Clear();
+  EXPECT_EQ(area->text(), "4.00");
+  f->FormKeyDown(Qt::Key_F2); // only F1 acts
+}
+
+QString PdfText(const QString& pdf) {
+  QProcess p;
+  p.start("pdftotext", {"-layout", pdf, "-"});
+  p.waitForFinished(60000);
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+TEST_F(FormTest, PrintsItsRowsWithTheirValues) {
+  TQORPADForm* f = Open(kForm);
+  Node(4)->Edit->setText("7.5");
+  const QString pdf = pathToQ(dir.File("FORM.pdf"));
+  QPdfWriter writer(pdf);
+  writer.setResolution(600);
+  ASSERT_TRUE(PrintWindows({f}, writer));
+  const QStringList lines = PdfText(pdf).split('\n');
+  auto lineWith = [&](const QString& text) {
+    for (const QString& l : lines)
+      if (l.contains(text)) return l.simplified();
+    return QString();
+  };
+  EXPECT_EQ(lineWith("Project"), "Project Demo");
+  EXPECT_EQ(lineWith("TANK"), "TANK");
+  EXPECT_EQ(lineWith("Initial temperature"), "Initial temperature 4 C");
+  EXPECT_EQ(lineWith("Collector area"), "Collector area 7.5 m2");
+  EXPECT_EQ(lineWith("Collector model"), "Collector model Flat plate");
+  EXPECT_EQ(lineWith("Collector log"), "Collector log DATA.OUT");
+  EXPECT_FALSE(Printing);
+}
+
+} // namespace

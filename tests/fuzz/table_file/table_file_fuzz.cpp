@@ -1,0 +1,78 @@
+// Arbitrary bytes as a table file (".TBL"): a file is taken only when its counts fit a table
+// and its size is what they give; what is taken has the shape the table window relies on
+// (counts, slots, one value per row in every column, names and slots within their fields),
+// writes back to a file of the same size that reads back the same, and every cell has a text
+// of at most 255 characters.
+#include "platform/text/RealCodecs.h"
+#include "plots_tables/logic/Table_File.h"
+
+#include "FuzzSupport.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+using namespace qor;
+
+namespace {
+
+void CheckSame(const TTableFileImage& a, const TTableFileImage& b) {
+  QOR_FUZZ_CHECK(a.DeckFileName == b.DeckFileName);
+  QOR_FUZZ_CHECK(a.ColCount == b.ColCount && a.RowCount == b.RowCount);
+  QOR_FUZZ_CHECK(a.ClientLeft == b.ClientLeft && a.ClientTop == b.ClientTop);
+  QOR_FUZZ_CHECK(a.ClientRight == b.ClientRight && a.ClientBottom == b.ClientBottom);
+  QOR_FUZZ_CHECK(a.RunDeckNames == b.RunDeckNames);
+  QOR_FUZZ_CHECK(a.Columns.size() == b.Columns.size());
+  for (std::size_t k = 0; k < a.Columns.size(); ++k) {
+    const TTableColumn& x = a.Columns[k];
+    const TTableColumn& y = b.Columns[k];
+    QOR_FUZZ_CHECK(x.Number == y.Number && x.Reserved == y.Reserved && x.Name == y.Name);
+    QOR_FUZZ_CHECK(x.Format.Fixed == y.Format.Fixed && x.Format.Digits == y.Format.Digits);
+    QOR_FUZZ_CHECK(x.Values.size() == y.Values.size());
+    for (std::size_t r = 1; r < x.Values.size(); ++r)
+      QOR_FUZZ_CHECK(encodeExtended(x.Values[r]) == encodeExtended(y.Values[r]));
+  }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  TTableFileImage image;
+  image.DeckFileName = "untouched";
+  std::string problem;
+  if (!DecodeTableFile(bytes, image, problem)) {
+    QOR_FUZZ_CHECK(!problem.empty());
+    QOR_FUZZ_CHECK(image.DeckFileName == "untouched" && image.Columns.empty());
+    return 0;
+  }
+  QOR_FUZZ_CHECK(image.RowCount >= 1 && image.RowCount <= kRunDeckSlots);
+  QOR_FUZZ_CHECK(image.ColCount >= 1);
+  QOR_FUZZ_CHECK(static_cast<std::int64_t>(size) ==
+                 TableFileSize(image.ColCount - 1, image.RowCount));
+  QOR_FUZZ_CHECK(image.DeckFileName.size() <= 255);
+  QOR_FUZZ_CHECK(image.RunDeckNames.size() == static_cast<std::size_t>(image.RowCount));
+  for (const std::string& slot : image.RunDeckNames) QOR_FUZZ_CHECK(slot.size() <= kRunDeckNameMax);
+  QOR_FUZZ_CHECK(image.Columns.size() == static_cast<std::size_t>(image.ColCount - 1));
+  for (std::size_t k = 0; k < image.Columns.size(); ++k) {
+    const TTableColumn& column = image.Columns[k];
+    QOR_FUZZ_CHECK(column.Number == static_cast<int>(k + 1));
+    QOR_FUZZ_CHECK(column.Name.size() <= kColumnNameMax);
+    QOR_FUZZ_CHECK(column.Values.size() == static_cast<std::size_t>(image.RowCount));
+  }
+  // Cell texts, as the grid, Copy and Print show them; only the first cells of a large file,
+  // as a value's exact decimal expansion may take thousands of digits.
+  const int columns = std::min<int>(image.ColCount - 1, 3);
+  const int rows = std::min<int>(image.RowCount, 6);
+  for (int c = 0; c <= columns; ++c)
+    for (int r = 0; r < rows; ++r)
+      QOR_FUZZ_CHECK(CellText(image.Columns, c, r).size() <= 255);
+
+  const std::string written = EncodeTableFile(image);
+  QOR_FUZZ_CHECK(written.size() == size);
+  TTableFileImage again;
+  QOR_FUZZ_CHECK(DecodeTableFile(written, again, problem));
+  CheckSame(image, again);
+  QOR_FUZZ_CHECK(EncodeTableFile(again) == written);
+  return 0;
+}

@@ -1,0 +1,54 @@
+#pragma once
+// What the table window and dialog tests share: a stand-in main window whose MDI area is shown,
+// the scripted interaction, and a table window made as the program makes one.
+#include "../workbench/DocTestSupport.h"
+
+#include "platform/ScriptedInteraction.h"
+#include "platform/text/TextFile.h"
+#include "plots_tables/Table.h"
+#include "plots_tables/Table_Grid.h"
+#include "plots_tables/logic/Newtable_Columns.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace qor;
+
+class TableTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    main.area.resize(900, 700);
+    main.area.show();
+  }
+  void TearDown() override { delete CurrentTable.data(); }
+  // A table of `runs` runs with one column per name, shown in the MDI area; run r of column k
+  // (from 0) holds values[r - 1][k] where given.
+  TTableForm* make(int runs, const std::vector<std::string>& names,
+                   const std::vector<std::vector<long double>>& values = {}) {
+    TableRuns = runs;
+    TableParams = static_cast<int>(names.size());
+    auto* table = new TTableForm;
+    table->TableColumns = NewTableColumns(names, runs);
+    for (std::size_t r = 0; r < values.size(); ++r)
+      for (std::size_t k = 0; k < values[r].size(); ++k)
+        table->TableColumns[k].Values[r + 1] = values[r][k];
+    CurrentTable = table;
+    main.area.addSubWindow(table);
+    table->show();
+    return table;
+  }
+  std::string path(const std::string& name) const { return dir.path().toStdString() + "/" + name; }
+  std::string deck(const std::string& name, const std::string& text) const {
+    const std::string p = path(name);
+    EXPECT_TRUE(replaceFileAtomically(p, text));
+    return p;
+  }
+
+  FakeMainWindow main;
+  ScriptedInteraction ui;
+  QTemporaryDir dir;
+};

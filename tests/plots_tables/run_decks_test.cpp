@@ -1,0 +1,153 @@
+// The run decks of a table: their names, the lines that get a run's values and suffixes, the
+// undefined values that stop Run Table, and the tables that cannot be run at all.
+#include "plots_tables/logic/Newtable_Columns.h"
+#include "plots_tables/logic/Table_RunDecks.h"
+
+#include "platform/text/TextFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace qor;
+
+namespace {
+
+TEST(RunDeckNames, SuffixAfterTheDecksBaseAndTMP) {
+  EXPECT_EQ(RunDeckFileName("/runs/HOUSE.DCK", 1), "/runs/HOUSE.TMP");
+  EXPECT_EQ(RunDeckFileName("/runs/HOUSE.DCK", 2), "/runs/HOUSE1.TMP");
+  EXPECT_EQ(RunDeckFileName("/runs/HOUSE.DCK", 3), "/runs/HOUSE2.TMP");
+  EXPECT_EQ(RunDeckFileName("/runs/HOUSE.DCK", 12), "/runs/HOUSE11.TMP");
+  // The base is cut at the first "." of the file name; paths keep their letter case.
+  EXPECT_EQ(RunDeckFileName("/v1.2/Case.x.DCK", 2), "/v1.2/Case1.TMP");
+  EXPECT_EQ(RunDeckFileName("/runs/HOUSE", 1), "/runs/HOUSE.TMP");
+  EXPECT_EQ(BareDeckName("/v1.2/house.dck"), "HOUSE");
+  EXPECT_EQ(BareDeckName("HOUSE.DCK"), "HOUSE");
+}
+
+TEST(RunDeckLines, ValuesSuffixesAndUpperCase) {
+  const std::vector<std::string> names = {"HEIGHT", "AREA"};
+  const std::vector<std::string> values = {"2.5000E+01", "-5.0000E-01"};
+  struct Case {
+    const char* line;
+    const char* suffix;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"assign house.lst 6", "2", "ASSIGN HOUSE2.LST 6"},
+      {"assign house.lst 6", "", "ASSIGN HOUSE.LST 6"},
+      {"ASSIGN OTHER.OUT 7", "2", "ASSIGN OTHER.OUT 7"},
+      // A plain substring: a file that merely ends with the deck's name gets it too.
+      {"ASSIGN MYHOUSE.OUT 7", "1", "ASSIGN MYHOUSE1.OUT 7"},
+      {"   height = 3.0  * the wall", "1", "HEIGHT=2.5000E+01"},
+      {"HEIGHTS=4", "1", "HEIGHTS=4"},
+      {"area=1", "1", "AREA=-5.0000E-01"},
+      {"=HEIGHT", "1", "=HEIGHT"},
+      {"HEIGHT=1 AREA=2", "1", "HEIGHT=2.5000E+01"},
+      {"* a comment about height = 3", "1", "* A COMMENT ABOUT HEIGHT = 3"},
+      {"UNIT 3 TYPE 31 Lag", "1", "UNIT 3 TYPE 31 LAG"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(RunDeckLine(c.line, "HOUSE", c.suffix, names, values), c.expected) << c.line;
+}
+
+class RunDecks : public ::testing::Test {
+protected:
+  std::string path(const std::string& name) const { return dir.path().toStdString() + "/" + name; }
+  std::string deck() const { return path("house.DCK"); }
+  void SetUp() override {
+    ASSERT_TRUE(replaceFileAtomically(deck(), "* house\r\nASSIGN HOUSE.OUT 7\r\nCONSTANTS 2\r\n"
+                                              "HEIGHT=  1.0000E+0000\r\nAREA=2\r\nEND\r\n"));
+  }
+  QTemporaryDir dir;
+};
+
+TEST_F(RunDecks, OneDeckPerRun) {
+  TTableColumnList columns = NewTableColumns({"HEIGHT", "AREA"}, 3);
+  for (int r = 1; r <= 3; ++r) {
+    columns[0].Values[r] = 10 * r;
+    columns[1].Values[r] = -0.5L;
+  }
+  const TRunDeckResult result = WriteRunDecks(deck(), columns, 3);
+  EXPECT_FALSE(result.Failed) << result.Message;
+  EXPECT_EQ(result.Names, (std::vector<std::string>{path("house.TMP"), path("house1.TMP"),
+                                                    path("house2.TMP")}));
+  EXPECT_EQ(readFileBytes(path("house.TMP")),
+            "* HOUSE\r\nASSIGN HOUSE.OUT 7\r\nCONSTANTS 2\r\nHEIGHT=1.0000E+01\r\n"
+            "AREA=-5.0000E-01\r\nEND\r\n");
+  EXPECT_EQ(readFileBytes(path("house2.TMP")),
+            "* HOUSE\r\nASSIGN HOUSE2.OUT 7\r\nCONSTANTS 2\r\nHEIGHT=3.0000E+01\r\n"
+            "AREA=-5.0000E-01\r\nEND\r\n");
+}
+
+TEST_F(RunDecks, AnUndefinedValueStopsAtItsRun) {
+  TTableColumnList columns = NewTableColumns({"HEIGHT", "AREA"}, 5);
+  for (int r = 1; r <= 5; ++r) columns[0].Values[r] = columns[1].Values[r] = r;
+  columns[1].Values[4] = NotEnteredValue;
+  TRunDeckResult result = WriteRunDecks(deck(), columns, 5);
+  EXPECT_TRUE(result.Failed);
+  EXPECT_EQ(result.Message, "Parameter in the col #2, run #4 isn't defined");
+  EXPECT_EQ(result.Names.size(), 3u);
+  EXPECT_TRUE(QFile::exists(QString::fromStdString(path("house2.TMP"))));
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(path("house3.TMP"))));
+
+  // 1E20 itself is a value; the next extended above it is not; a blank cell neither.
+  for (const long double v : {InfValue, std::nextafter(1E20L, 2E20L)}) {
+    columns[1].Values[4] = v;
+    result = WriteRunDecks(deck(), columns, 5);
+    EXPECT_TRUE(result.Failed);
+    EXPECT_EQ(result.Names.size(), 3u);
+  }
+  columns[1].Values[4] = 1E20L;
+  result = WriteRunDecks(deck(), columns, 5);
+  EXPECT_FALSE(result.Failed) << result.Message;
+  EXPECT_NE(readFileBytes(path("house3.TMP"))->find("AREA=1.0000E+20"), std::string::npos);
+}
+
+// Names cut to their 96 characters would give every run the same deck.
+TEST_F(RunDecks, NamesLongerThanTheirSlotsAreRefusedBeforeAnythingIsWritten) {
+  // A base of 92 characters: run 1's deck fits its slot, run 11's does not.
+  const std::size_t used = path("").size() + std::string("/HOUSE").size();
+  ASSERT_LT(used, 92u);
+  const std::string deep = path(std::string(92 - used, 'd'));
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(deep)));
+  const std::string longDeck = deep + "/HOUSE.DCK";
+  ASSERT_TRUE(replaceFileAtomically(longDeck, "CONSTANTS 1\r\nA=1\r\nEND\r\n"));
+  TTableColumnList columns = NewTableColumns({"A"}, 11);
+  for (int r = 1; r <= 11; ++r) columns[0].Values[r] = r;
+  const std::string first = RunDeckFileName(longDeck, 1);
+  ASSERT_LE(first.size(), 96u);
+  ASSERT_GT(RunDeckFileName(longDeck, 11).size(), 96u);
+  const TRunDeckResult result = WriteRunDecks(longDeck, columns, 11);
+  EXPECT_TRUE(result.Failed);
+  EXPECT_NE(result.Message.find("longer than 96 characters"), std::string::npos);
+  EXPECT_TRUE(result.Names.empty());
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(first)));
+}
+
+// A deck named like its first run deck would be overwritten by it and deleted after the run.
+TEST_F(RunDecks, ADeckThatWouldBeItsOwnRunDeckIsRefused) {
+  ASSERT_TRUE(replaceFileAtomically(path("RUN.TMP"), "CONSTANTS 1\r\nA=1\r\nEND\r\n"));
+  TTableColumnList columns = NewTableColumns({"A"}, 2);
+  columns[0].Values[1] = columns[0].Values[2] = 5;
+  const TRunDeckResult result = WriteRunDecks(path("RUN.TMP"), columns, 2);
+  EXPECT_TRUE(result.Failed);
+  EXPECT_NE(result.Message.find("would replace its deck"), std::string::npos);
+  EXPECT_EQ(readFileBytes(path("RUN.TMP")), "CONSTANTS 1\r\nA=1\r\nEND\r\n");
+}
+
+TEST_F(RunDecks, ADeckThatCannotBeReadIsReported) {
+  TTableColumnList columns = NewTableColumns({"A"}, 1);
+  columns[0].Values[1] = 1;
+  const TRunDeckResult result = WriteRunDecks(path("GONE.DCK"), columns, 1);
+  EXPECT_TRUE(result.Failed);
+  EXPECT_EQ(result.Message, "The deck " + path("GONE.DCK") + " of this table cannot be read.");
+  // Nothing to write for a table without runs.
+  EXPECT_FALSE(WriteRunDecks(path("GONE.DCK"), columns, 0).Failed);
+}
+
+} // namespace

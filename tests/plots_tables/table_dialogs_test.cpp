@@ -1,0 +1,490 @@
+// The dialogs of the table: the new-table dialog with its two lists and its modify mode, the
+// insert-or-delete-runs dialog and the alter-values dialog.
+#include "TableTestSupport.h"
+
+#include "deck_editor/logic/Makeqorp_Constants.h"
+#include "deck_editor/logic/Makeqorp_Message.h"
+#include "platform/Latin1.h"
+#include "platform/MoveList.h"
+#include "plots_tables/Alterval.h"
+#include "plots_tables/Insertru.h"
+#include "plots_tables/Newtable.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+const long double N = NotEnteredValue;
+
+QStringList texts(const QListWidget* list) {
+  QStringList out;
+  for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
+  return out;
+}
+
+QStringList selected(const QListWidget* list) {
+  QStringList out;
+  for (int i = 0; i < list->count(); ++i)
+    if (list->item(i)->isSelected()) out << list->item(i)->text();
+  return out;
+}
+
+void select(QListWidget* list, const QStringList& entries) {
+  list->clearSelection();
+  for (int i = 0; i < list->count(); ++i)
+    if (entries.contains(list->item(i)->text())) list->item(i)->setSelected(true);
+}
+
+std::vector<long double> runsOf(const TTableColumn& column) {
+  return {column.Values.begin() + 1, column.Values.end()};
+}
+
+class NewTableTest : public TableTest {
+protected:
+  // A deck whose constants come in the order C, A, B; A has a description and a unit group.
+  void scan() {
+    deckName = deck("HOUSE.DCK", "*|*     ***** UNIT 3 TYPE 15 Pump *****\r\nCONSTANTS 3\r\nC=3\r\n"
+                                 "A=1\r\n*|Flow of the pump|\r\nB=2\r\nEND\r\n");
+    ScanDeckConstants(deckName);
+    dlg.DeckFileName = deckName;
+    dlg.ModifyColumns = false;
+    dlg.FormActivate();
+  }
+  TNewTableDlg dlg;
+  std::string deckName;
+};
+
+TEST_F(NewTableTest, TheConstantsAreOfferedSortedAndMovedByTheButtons) {
+  scan();
+  EXPECT_EQ(dlg.windowTitle(), "New Parametric Table");
+  EXPECT_EQ(texts(dlg.SrcList), QStringList({"A", "B", "C"}));
+  EXPECT_FALSE(dlg.OKBtn->isEnabled());
+  EXPECT_FALSE(dlg.ExcludeBtn->isEnabled());
+  dlg.IncAllBtnClick();
+  EXPECT_EQ(texts(dlg.DstList), QStringList({"A", "B", "C"}));
+  EXPECT_TRUE(dlg.OKBtn->isEnabled());
+  EXPECT_FALSE(dlg.IncludeBtn->isEnabled());
+  dlg.ExcAllBtnClick();
+  EXPECT_EQ(texts(dlg.SrcList), QStringList({"A", "B", "C"}));
+  // Several at once arrive last first.
+  select(dlg.SrcList, {"A", "B", "C"});
+  dlg.IncludeBtnClick();
+  EXPECT_EQ(texts(dlg.DstList), QStringList({"C", "B", "A"}));
+  // "<" sorts them back in; the last of three moved selects the first of the two left, the
+  // middle one too.
+  select(dlg.DstList, {"A"});
+  dlg.ExcludeBtnClick();
+  EXPECT_EQ(texts(dlg.DstList), QStringList({"C", "B"}));
+  EXPECT_EQ(selected(dlg.DstList), QStringList({"C"}));
+  dlg.IncAllBtnClick();
+  EXPECT_EQ(texts(dlg.DstList), QStringList({"C", "B", "A"}));
+  select(dlg.DstList, {"B"});
+  dlg.ExcludeBtnClick();
+  EXPECT_EQ(selected(dlg.DstList), QStringList({"C"}));
+  EXPECT_EQ(texts(dlg.SrcList), QStringList({"B"}));
+  // With one entry left it is selected; with none selected the first is.
+  dlg.SrcList->clearSelection();
+  dlg.IncludeBtnClick();
+  EXPECT_EQ(selected(dlg.SrcList), QStringList({"B"}));
+  select(dlg.DstList, {"C"});
+  dlg.ExcludeBtnClick();
+  EXPECT_EQ(selected(dlg.DstList), QStringList({"A"}));
+  // A drop moves the selected entries of the other list.
+  select(dlg.SrcList, {"C"});
+  dlg.DstListDragDrop();
+  EXPECT_EQ(texts(dlg.DstList), QStringList({"A", "C"}));
+  select(dlg.DstList, {"A"});
+  dlg.SrcListDragDrop();
+  EXPECT_EQ(texts(dlg.SrcList), QStringList({"A", "B"}));
+}
+
+TEST_F(NewTableTest, APressedEntryShowsItsUnitGroupAndDescription) {
+  scan();
+  dlg.ListMouseDown(dlg.SrcList->item(0));
+  EXPECT_EQ(dlg.Label1->text(), "UNIT 3 Pump");
+  EXPECT_EQ(dlg.Label2->text(), "Flow of the pump");
+  dlg.ListMouseDown(dlg.SrcList->item(1));
+  EXPECT_EQ(dlg.Label2->text(), "No description available");
+  dlg.ListMouseDown(nullptr);
+  EXPECT_EQ(dlg.Label2->text(), "No description available");
+}
+
+TEST_F(NewTableTest, OkMakesTheTableNamedAfterItsDeck) {
+  // A modified table that is there goes without a question.
+  TTableForm* old = make(2, {"X"});
+  old->TableFileName = path("OLD.TBL");
+  QPointer<TTableForm> oldTable = old;
+  scan();
+  select(dlg.SrcList, {"B"});
+  dlg.IncludeBtnClick();
+  select(dlg.SrcList, {"A"});
+  dlg.IncludeBtnClick();
+  dlg.Runs->setText("4");
+  dlg.OKBtnClick();
+  EXPECT_EQ(dlg.result(), QDialog::Accepted);
+  EXPECT_TRUE(oldTable.isNull());
+  ASSERT_NE(CurrentTable, nullptr);
+  TTableForm* t = CurrentTable.data();
+  EXPECT_EQ(t->DeckFileName, deckName);
+  EXPECT_EQ(t->TableFileName, path("HOUSE.TBL"));
+  EXPECT_EQ(t->windowTitle(), pathToQ(path("HOUSE.TBL")));
+  EXPECT_EQ(t->Grid->RowCount(), 5);
+  EXPECT_EQ(t->Grid->ColCount(), 3);
+  EXPECT_EQ(TableRuns, 4);
+  EXPECT_EQ(TableParams, 2);
+  ASSERT_EQ(t->TableColumns.size(), 2u);
+  EXPECT_EQ(t->TableColumns[0].Name, "B");
+  EXPECT_EQ(t->TableColumns[1].Name, "A");
+  EXPECT_EQ(t->TableColumns[1].Number, 2);
+  EXPECT_EQ(runsOf(t->TableColumns[1]), (std::vector<long double>{N, N, N, N}));
+  EXPECT_EQ(t->mdiArea(), &main.area);
+  // Named and modified: closing it asks.
+  EXPECT_TRUE(t->Modified);
+}
+
+TEST_F(NewTableTest, ARunCountOutsideOneTo99IsRefusedBeforeTheOldTableGoes) {
+  TTableForm* old = make(2, {"X"});
+  scan();
+  dlg.IncAllBtnClick();
+  for (const char* runs : {"0", "100", "abc", "", "5 "}) {
+    dlg.setResult(0);
+    dlg.Runs->setText(runs);
+    dlg.OKBtnClick();
+    EXPECT_EQ(dlg.result(), 0) << runs;
+    EXPECT_EQ(CurrentTable.data(), old) << runs;
+    EXPECT_EQ(dlg.Runs->selectedText(), QString(runs)) << runs;
+  }
+  dlg.Runs->setText("99");
+  dlg.OKBtnClick();
+  EXPECT_EQ(CurrentTable->Grid->RowCount(), 100);
+}
+
+TEST_F(NewTableTest, ModifyKeepsTheValuesOfTheColumnsThatStay) {
+  deckName = deck("HOUSE.DCK", "CONSTANTS 3\r\nA=1\r\nB=2\r\nD=4\r\nEND\r\n");
+  ScanDeckConstants(deckName);
+  dlg.DeckFileName = deckName;
+  dlg.FormActivate();
+  select(dlg.SrcList, {"B"});
+  dlg.IncludeBtnClick();
+  select(dlg.SrcList, {"A"});
+  dlg.IncludeBtnClick();
+  dlg.Runs->setText("2");
+  dlg.OKBtnClick();
+  TTableForm* t = CurrentTable.data();
+  ASSERT_NE(t, nullptr);
+  t->TableColumns[1].Values = {0, 1, 2}; // A
+  t->Modified = false;
+  t->RunDeckNames[1] = "kept";
+
+  // Insert/Delete Vars: the lists as they were left; A goes, D comes.
+  dlg.ModifyColumns = true;
+  dlg.FormActivate();
+  EXPECT_EQ(texts(dlg.DstList), QStringList({"B", "A"}));
+  select(dlg.DstList, {"A"});
+  dlg.ExcludeBtnClick();
+  select(dlg.SrcList, {"D"});
+  dlg.IncludeBtnClick();
+  dlg.OKBtnClick();
+  EXPECT_EQ(CurrentTable.data(), t);
+  ASSERT_EQ(t->TableColumns.size(), 2u);
+  EXPECT_EQ(t->TableColumns[0].Name, "B");
+  EXPECT_EQ(t->TableColumns[1].Name, "D");
+  EXPECT_EQ(runsOf(t->TableColumns[1]), (std::vector<long double>{N, N}));
+  EXPECT_EQ(t->Grid->ColCount(), 3);
+  EXPECT_EQ(t->TableFileName, path("HOUSE.TBL"));
+  EXPECT_EQ(t->RunDeckNames[1], "kept");
+  EXPECT_TRUE(t->Modified);
+
+  // Back again: B keeps its values, A comes as a new column.
+  t->TableColumns[0].Values = {0, 7, 8};
+  dlg.FormActivate();
+  dlg.ExcAllBtnClick();
+  select(dlg.SrcList, {"A", "B"});
+  dlg.IncludeBtnClick();
+  dlg.OKBtnClick();
+  EXPECT_EQ(t->TableColumns[0].Name, "B");
+  EXPECT_EQ(runsOf(t->TableColumns[0]), (std::vector<long double>{7, 8}));
+  EXPECT_EQ(runsOf(t->TableColumns[1]), (std::vector<long double>{N, N}));
+}
+
+// A table read from a file, with the lists left from another deck: they show the table's
+// columns and the rest of its deck's constants.
+TEST_F(NewTableTest, ModifyOnATableOfAnotherDeckShowsThatTable) {
+  scan(); // the lists hold HOUSE.DCK's constants
+  const std::string other = deck("OTHER.DCK", "CONSTANTS 3\r\nP=1\r\nQ=2\r\nR=3\r\nEND\r\n");
+  TTableForm* t = make(2, {"Q", "GONE"}, {{1, 2}, {3, 4}});
+  t->DeckFileName = other;
+  dlg.ModifyColumns = true;
+  dlg.FormActivate();
+  EXPECT_EQ(texts(dlg.DstList), QStringList({"Q", "GONE"}));
+  EXPECT_EQ(texts(dlg.SrcList), QStringList({"P", "R"}));
+  dlg.ListMouseDown(dlg.DstList->item(1));
+  EXPECT_EQ(dlg.Label2->text(), "No description available");
+  select(dlg.SrcList, {"R"});
+  dlg.IncludeBtnClick();
+  dlg.OKBtnClick();
+  ASSERT_EQ(t->TableColumns.size(), 3u);
+  EXPECT_EQ(runsOf(t->TableColumns[1]), (std::vector<long double>{2, 4}));
+  EXPECT_EQ(t->TableColumns[2].Name, "R");
+}
+
+class InsertRunsTest : public TableTest {
+protected:
+  TTableForm* table() { return make(5, {"A", "B"}, {{1, 11}, {2, 12}, {3, 13}, {4, 14}, {5, 15}}); }
+  // Chooses the mode and position, types the count (and the run), presses OK.
+  bool ok(bool insert, QRadioButton* where, const QString& rows, const QString& after = "2") {
+    dlg.FormActivate();
+    (insert ? dlg.InsertButton : dlg.DeleteButton)->click();
+    where->click();
+    dlg.RowsEdit->setText(rows);
+    dlg.AfterRowEdit->setText(after);
+    dlg.setResult(0);
+    dlg.OKBtnClick();
+    return dlg.result() == QDialog::Accepted;
+  }
+  TInsertRunsDlg dlg;
+};
+
+TEST_F(InsertRunsTest, OpeningProposesTenRowsAfterRowTwo) {
+  table();
+  dlg.RowsEdit->setText("3");
+  dlg.AfterRow->click();
+  dlg.FormActivate();
+  EXPECT_EQ(dlg.RowsEdit->text(), "10");
+  EXPECT_EQ(dlg.AfterRowEdit->text(), "2");
+  EXPECT_TRUE(dlg.AfterRow->isChecked());
+  EXPECT_TRUE(dlg.AfterRowEdit->isEnabled());
+  dlg.Atbottom->click();
+  EXPECT_EQ(dlg.Where, TRunsWhere::AtBottom);
+  EXPECT_FALSE(dlg.AfterRowEdit->isEnabled());
+  dlg.DeleteButton->click();
+  EXPECT_FALSE(dlg.InsertRows);
+}
+
+TEST_F(InsertRunsTest, InsertAndDeleteReshapeTheTable) {
+  TTableForm* t = table();
+  t->Modified = false;
+  ASSERT_TRUE(ok(true, dlg.Attop, "2"));
+  EXPECT_EQ(t->Grid->RowCount(), 8);
+  EXPECT_EQ(runsOf(t->TableColumns[0]), (std::vector<long double>{N, N, 1, 2, 3, 4, 5}));
+  EXPECT_EQ(runsOf(t->TableColumns[1]), (std::vector<long double>{N, N, 11, 12, 13, 14, 15}));
+  EXPECT_EQ(AlterLastRun, 7);
+  EXPECT_TRUE(t->Modified);
+  ASSERT_TRUE(ok(false, dlg.Attop, "2"));
+  ASSERT_TRUE(ok(true, dlg.AfterRow, "2", "3"));
+  EXPECT_EQ(runsOf(t->TableColumns[0]), (std::vector<long double>{1, 2, 3, N, N, 4, 5}));
+  ASSERT_TRUE(ok(false, dlg.AfterRow, "2", "3"));
+  ASSERT_TRUE(ok(false, dlg.Atbottom, "2"));
+  EXPECT_EQ(runsOf(t->TableColumns[0]), (std::vector<long double>{1, 2, 3}));
+  ASSERT_TRUE(ok(true, dlg.Atbottom, "1"));
+  EXPECT_EQ(runsOf(t->TableColumns[0]), (std::vector<long double>{1, 2, 3, N}));
+  EXPECT_EQ(t->Grid->RowCount(), 5);
+}
+
+TEST_F(InsertRunsTest, CountsAndRunsOutsideTheTableAreRefused) {
+  TTableForm* t = table();
+  struct Case {
+    bool insert;
+    QRadioButton* where;
+    const char *rows, *after;
+    QLineEdit* field;
+  };
+  const Case cases[] = {
+      {true, dlg.Attop, "x", "2", dlg.RowsEdit},
+      {true, dlg.Attop, "", "2", dlg.RowsEdit},
+      {true, dlg.Attop, "-1", "2", dlg.RowsEdit},
+      {false, dlg.Attop, "-1", "2", dlg.RowsEdit},
+      {true, dlg.Attop, "95", "2", dlg.RowsEdit},
+      {true, dlg.AfterRow, "1", "6", dlg.AfterRowEdit},
+      {true, dlg.AfterRow, "1", "-1", dlg.AfterRowEdit},
+      {false, dlg.AfterRow, "1", "two", dlg.AfterRowEdit},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FALSE(ok(c.insert, c.where, c.rows, c.after)) << c.rows << " " << c.after;
+    EXPECT_EQ(c.field->selectedText(), c.field->text()) << c.rows << " " << c.after;
+    EXPECT_EQ(t->Grid->RowCount(), 6);
+  }
+  EXPECT_EQ(ui.beeps, 0);
+  // 94 more make the largest table.
+  EXPECT_TRUE(ok(true, dlg.Atbottom, "94"));
+  EXPECT_EQ(t->Grid->RowCount(), 100);
+}
+
+// The deck editor leaves its error code behind; the table's dialog does not look at it.
+TEST_F(InsertRunsTest, ALeftoverErrorCodeOfTheDeckEditorDoesNotBlockIt) {
+  TTableForm* t = table();
+  ErrorCode = 100;
+  EXPECT_TRUE(ok(true, dlg.Attop, "1"));
+  EXPECT_EQ(t->Grid->RowCount(), 7);
+  ErrorCode = 0;
+}
+
+TEST_F(InsertRunsTest, DeletingEveryRunClosesTheTable) {
+  TTableForm* t = table();
+  t->TableFileName = path("T.TBL");
+  ui.expectMessage(mrCancel, "has been changed.  Save it?");
+  EXPECT_TRUE(ok(false, dlg.Attop, "5"));
+  EXPECT_EQ(CurrentTable.data(), t);
+  EXPECT_EQ(t->Grid->RowCount(), 6);
+  ui.expectMessage(mrNo, "has been changed.  Save it?");
+  EXPECT_TRUE(ok(false, dlg.Atbottom, "7"));
+  EXPECT_EQ(CurrentTable, nullptr);
+}
+
+class AlterValuesTest : public TableTest {
+protected:
+  TTableForm* table(int runs = 5) {
+    std::vector<std::vector<long double>> values;
+    for (int r = 1; r <= runs; ++r) values.push_back({static_cast<long double>(r), 0});
+    return make(runs, {"A", "B"}, values);
+  }
+  // Fills the fields and applies them; true when applying succeeded.
+  bool apply(const QString& first, const QString& last, const QString& value,
+             const QString& step, int column = 0) {
+    dlg.FirstRunV->setText(first);
+    dlg.LastRunV->setText(last);
+    dlg.FirstValue->setText(value);
+    dlg.IncorLast->setText(step);
+    dlg.ListBox->setCurrentRow(column);
+    return dlg.FillTable();
+  }
+  TAlterValuesDlg dlg;
+};
+
+TEST_F(AlterValuesTest, OpeningListsTheColumnsAndProposesTheLastRange) {
+  table();
+  AlterFirstRun = 2;
+  AlterLastRun = 4;
+  dlg.FormActivate();
+  EXPECT_EQ(texts(dlg.ListBox), QStringList({"A", "B"}));
+  EXPECT_EQ(selected(dlg.ListBox), QStringList({"A"}));
+  EXPECT_EQ(dlg.FirstRunV->text(), "2");
+  EXPECT_EQ(dlg.LastRunV->text(), "4");
+  EXPECT_EQ(dlg.LastIncBox->text(), "Increment");
+  EXPECT_EQ(dlg.FillMode, fmIncrement);
+  EXPECT_TRUE(dlg.SetValues->isChecked());
+  dlg.ClearValues->click();
+  EXPECT_TRUE(dlg.FirstValue->isHidden());
+  EXPECT_TRUE(dlg.LastIncBox->isHidden());
+  dlg.SetValues->click();
+  EXPECT_FALSE(dlg.IncorLast->isHidden());
+}
+
+TEST_F(AlterValuesTest, ThePopupMenuChoosesTheFillMode) {
+  table();
+  dlg.show();
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(3, 3), QPointF(3, 3), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(dlg.LastIncBox, &press);
+  EXPECT_TRUE(dlg.PopupMenu->isVisible());
+  dlg.PopupMenu->hide();
+  dlg.Multiplier1->trigger();
+  EXPECT_EQ(dlg.FillMode, fmMultiplier);
+  EXPECT_EQ(dlg.LastIncBox->text(), "Multiplier");
+  dlg.LastValue1->trigger();
+  EXPECT_EQ(dlg.FillMode, fmLastValue);
+  EXPECT_EQ(dlg.LastIncBox->text(), "Last Value");
+  dlg.hide();
+}
+
+TEST_F(AlterValuesTest, SeriesOfEveryModeAndTheRangeRules) {
+  TTableForm* t = table(10);
+  dlg.FormActivate();
+  t->Modified = false;
+  ASSERT_TRUE(apply("1", "5", "10", "2"));
+  EXPECT_EQ(runsOf(t->TableColumns[0]), (std::vector<long double>{10, 12, 14, 16, 18, 6, 7, 8, 9, 10}));
+  EXPECT_TRUE(t->Modified);
+  dlg.LastValue1->trigger();
+  ASSERT_TRUE(apply("1", "5", "10", "20", 1));
+  EXPECT_EQ(runsOf(t->TableColumns[1]),
+            (std::vector<long double>{10, 12.5L, 15, 17.5L, 20, 0, 0, 0, 0, 0}));
+  dlg.Multiplier1->trigger();
+  ASSERT_TRUE(apply("2", "4", "1", "3"));
+  EXPECT_EQ(runsOf(t->TableColumns[0]), (std::vector<long double>{10, 1, 3, 9, 18, 6, 7, 8, 9, 10}));
+  // Past the last run: filled to run 10, which is proposed next time; run 0 counts as 1.
+  dlg.Increment1->trigger();
+  ASSERT_TRUE(apply("0", "9999", "INF", "0"));
+  EXPECT_EQ(AlterFirstRun, 1);
+  EXPECT_EQ(AlterLastRun, 10);
+  EXPECT_EQ(t->TableColumns[0].Values[10], InfValue);
+  dlg.FormActivate();
+  EXPECT_EQ(dlg.LastRunV->text(), "10");
+  // A last run below the first fills the first only.
+  ASSERT_TRUE(apply("3", "2", "7", "1"));
+  EXPECT_EQ(t->TableColumns[0].Values[2], InfValue);
+  EXPECT_EQ(t->TableColumns[0].Values[3], 7);
+  EXPECT_EQ(t->TableColumns[0].Values[4], InfValue);
+  // Last Value on one run sets it to the first value.
+  dlg.LastValue1->trigger();
+  ASSERT_TRUE(apply("6", "6", "4", "20"));
+  EXPECT_EQ(t->TableColumns[0].Values[6], 4);
+  // Clear Values reads no value fields.
+  dlg.ClearValues->click();
+  ASSERT_TRUE(apply("3", "4", "not read", "not read"));
+  EXPECT_EQ(t->GetS(1, 3), "Enter value");
+  EXPECT_EQ(t->GetS(1, 4), "Enter value");
+  EXPECT_EQ(t->TableColumns[0].Values[5], InfValue);
+  EXPECT_EQ(ui.beeps, 0);
+}
+
+TEST_F(AlterValuesTest, FieldsThatDoNotConvertAreSelectedWithABeep) {
+  TTableForm* t = table();
+  dlg.FormActivate();
+  struct Case {
+    const char *first, *last, *value, *step;
+    QLineEdit* field;
+  };
+  const Case cases[] = {
+      {"x", "5", "1", "1", dlg.FirstRunV},
+      {"1", "", "1", "1", dlg.LastRunV},
+      {"1", "5", "1,5", "1", dlg.FirstValue},
+      {"1", "5", "1", "one", dlg.IncorLast},
+      {"6", "9", "1", "1", dlg.FirstRunV}, // past the table's runs
+  };
+  int beeps = 0;
+  for (const Case& c : cases) {
+    dlg.setResult(0);
+    dlg.FirstRunV->setText(c.first);
+    dlg.LastRunV->setText(c.last);
+    dlg.FirstValue->setText(c.value);
+    dlg.IncorLast->setText(c.step);
+    dlg.OKBtnClick();
+    EXPECT_EQ(dlg.result(), 0) << c.first << c.last << c.value << c.step;
+    EXPECT_EQ(ui.beeps, ++beeps);
+    EXPECT_EQ(c.field->selectedText(), c.field->text());
+  }
+  EXPECT_EQ(runsOf(t->TableColumns[0]), (std::vector<long double>{1, 2, 3, 4, 5}));
+  // No column chosen: a beep.
+  dlg.ListBox->clearSelection();
+  EXPECT_FALSE(apply("1", "2", "1", "1", -1));
+  EXPECT_EQ(ui.beeps, beeps + 1);
+}
+
+TEST_F(AlterValuesTest, OkClosesApplyStaysAndCancelLeavesWhatWasApplied) {
+  TTableForm* t = table();
+  dlg.FormActivate();
+  dlg.FirstRunV->setText("1");
+  dlg.LastRunV->setText("2");
+  dlg.FirstValue->setText("5");
+  dlg.IncorLast->setText("1");
+  dlg.setResult(0);
+  dlg.ApplyBtn->click();
+  EXPECT_EQ(dlg.result(), 0);
+  EXPECT_EQ(t->TableColumns[0].Values[2], 6);
+  EXPECT_EQ(dlg.ApplyBtn->objectName(), "Button1");
+  dlg.Cancel->click();
+  EXPECT_EQ(dlg.result(), QDialog::Rejected);
+  EXPECT_EQ(t->TableColumns[0].Values[2], 6);
+  dlg.FirstValue->setText("8");
+  dlg.OKBtn->click();
+  EXPECT_EQ(dlg.result(), QDialog::Accepted);
+  EXPECT_EQ(t->TableColumns[0].Values[1], 8);
+}
+
+} // namespace

@@ -1,0 +1,359 @@
+// The table window: its grid, fitting, editing, Paste, Copy, Clear, the close question, the
+// table file read and written through the window, Print and the run decks it writes.
+#include "TableTestSupport.h"
+
+#include "platform/Latin1.h"
+#include "plots_tables/logic/Table_File.h"
+#include "workbench/Printu.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QScrollBar>
+#include <QStyle>
+
+namespace {
+
+const long double N = NotEnteredValue;
+
+int scrollBar(const TTableForm& t) {
+  return t.Grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, t.Grid);
+}
+
+void key(QWidget* target, QEvent::Type type, int k) {
+  QKeyEvent event(type, k, Qt::NoModifier);
+  QApplication::sendEvent(target, &event);
+}
+
+void press(QWidget* target, QPoint at) {
+  QMouseEvent event(QEvent::MouseButtonPress, at, target->mapToGlobal(at), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &event);
+}
+
+// Pixels of a colour inside a rectangle of an image.
+int pixels(const QImage& image, const QRect& rect, std::function<bool(QColor)> test) {
+  int n = 0;
+  for (int y = rect.top(); y <= rect.bottom(); ++y)
+    for (int x = rect.left(); x <= rect.right(); ++x)
+      if (test(image.pixelColor(x, y))) ++n;
+  return n;
+}
+
+TEST_F(TableTest, ANewWindowSizesItsGridAndIsMarkedModified) {
+  auto* before = new TDocForm(TagDeckText);
+  before->setWidget(new QWidget);
+  main.area.addSubWindow(before);
+  before->show();
+  before->move(10, 20);
+  ActiveChild = before;
+  const int updates = main.updates;
+  TTableForm* t = make(5, {"A", "B", "C"});
+  EXPECT_EQ(t->Tag, TagTable);
+  EXPECT_EQ(t->Grid->RowCount(), 6);
+  EXPECT_EQ(t->Grid->ColCount(), 4);
+  EXPECT_EQ(t->Grid->horizontalHeader()->height(), 31);
+  EXPECT_EQ(t->Grid->verticalHeader()->width(), 46);
+  EXPECT_EQ(t->Grid->horizontalHeader()->sectionSize(0), 91);
+  EXPECT_EQ(t->Grid->verticalHeader()->sectionSize(0), 21);
+  EXPECT_TRUE(t->Modified);
+  EXPECT_TRUE(t->OnScreen);
+  EXPECT_EQ(AlterFirstRun, 1);
+  EXPECT_EQ(AlterLastRun, 5);
+  EXPECT_GT(main.updates, updates);
+  EXPECT_EQ(t->pos(), QPoint(34, 44));
+  delete t;
+  EXPECT_EQ(CurrentTable, nullptr);
+  EXPECT_EQ(TableRuns, 0);
+  EXPECT_EQ(TableParams, 0);
+  delete before;
+}
+
+// Three columns of ten runs: the whole grid is 46 + 3 x 91 by 31 + 10 x 21 pixels.
+TEST_F(TableTest, TheWindowFitsToWholeCells) {
+  TTableForm* t = make(10, {"A", "B", "C"});
+  t->SetClientSize({600, 600});
+  EXPECT_EQ(t->ClientSize(), QSize(319, 241));
+  EXPECT_EQ(t->Grid->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  EXPECT_EQ(t->Grid->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  // Two columns and six rows fit (a column counts from 46 of its 91 pixels, a row from 5 of
+  // its 21); then both scroll bars.
+  t->SetClientSize({200, 150});
+  const int bar = scrollBar(*t);
+  EXPECT_EQ(t->ClientSize(), QSize(46 + 2 * 91 + bar, 31 + 6 * 21 + bar));
+  EXPECT_EQ(t->Grid->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  EXPECT_EQ(t->Grid->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  // Fitting again changes nothing.
+  const QSize fitted = t->ClientSize();
+  t->FormResize();
+  EXPECT_EQ(t->ClientSize(), fitted);
+  // All columns but too few rows: only the vertical bar.
+  t->SetClientSize({400, 100 + bar});
+  EXPECT_EQ(t->Grid->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  EXPECT_EQ(t->Grid->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  EXPECT_EQ(t->ClientSize(), QSize(319 + bar, 31 + 4 * 21));
+}
+
+TEST_F(TableTest, TheGridDrawsNumbersNamesAndCellTexts) {
+  TTableForm* t = make(3, {"HEIGHT"}, {{25}});
+  t->SetGridCounts(3, 4); // a second grid column without a column record
+  t->SetClientSize({600, 600});
+  t->Grid->clearSelection();
+  const QImage image = t->Grid->grab().toImage();
+  const QRect firstHeader(47, 0, 90, 30);
+  const QRect secondHeader(47 + 91, 0, 90, 30);
+  auto green = [](QColor c) { return c.green() > 90 && c.red() < 60 && c.blue() < 60; };
+  auto dark = [](QColor c) { return c.lightness() < 80; };
+  EXPECT_GT(pixels(image, firstHeader.adjusted(0, 0, -60, -20), green), 0);
+  EXPECT_GT(pixels(image, firstHeader.adjusted(10, 10, -10, 0), dark), 0);
+  EXPECT_EQ(pixels(image, secondHeader.adjusted(2, 2, -2, -2), green), 0);
+  EXPECT_EQ(pixels(image, secondHeader.adjusted(2, 2, -2, -2), dark), 0);
+  // Run 1 holds 25.00, run 2 "Enter value" (a longer text), run 3 of the missing column
+  // nothing; the run numbers stand in the fixed column.
+  const int run1 = pixels(image, QRect(47, 31, 90, 20), dark);
+  const int run2 = pixels(image, QRect(47, 52, 90, 20), dark);
+  EXPECT_GT(run1, 0);
+  EXPECT_GT(run2, run1);
+  EXPECT_EQ(pixels(image, QRect(47 + 91 + 1, 52, 88, 19), dark), 0);
+  EXPECT_GT(pixels(image, QRect(0, 31, 45, 20), dark), 0);
+  EXPECT_EQ(t->GetS(1, 1), "25.00");
+  EXPECT_EQ(t->GetS(0, 1), "");
+}
+
+TEST_F(TableTest, TypedTextsFollowTheEditingRules) {
+  TTableForm* t = make(3, {"A"}, {{1}, {2}, {3}});
+  t->Modified = false;
+  t->GridSetEditText(1, 1, " 1 "); // the same value
+  EXPECT_FALSE(t->Modified);
+  t->GridSetEditText(1, 1, "inf"); // not a number here
+  EXPECT_EQ(t->TableColumns[0].Values[1], 1);
+  EXPECT_FALSE(t->Modified);
+  t->GridSetEditText(1, 2, "");
+  EXPECT_EQ(t->TableColumns[0].Values[2], InfValue);
+  EXPECT_EQ(t->GetS(1, 2), " ");
+  EXPECT_TRUE(t->Modified);
+  t->GridSetEditText(2, 1, "5"); // no such column
+  EXPECT_EQ(t->GridGetEditText(1, 3), "3.000");
+
+  // Through the in-place editor: Enter hands the text back and moves one row down.
+  t->Grid->SetCurrentCell(1, 1);
+  t->Grid->edit(t->Grid->currentIndex());
+  auto* editor = t->Grid->findChild<QLineEdit*>("InplaceEditor");
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->text(), "1.0000");
+  editor->setText("7.5");
+  key(editor, QEvent::KeyPress, Qt::Key_Return);
+  EXPECT_EQ(t->TableColumns[0].Values[1], 7.5L);
+  EXPECT_EQ(t->Grid->Row(), 2);
+  // Enter outside the editor moves down too, but not past the last run.
+  key(t->Grid, QEvent::KeyPress, Qt::Key_Return);
+  key(t->Grid, QEvent::KeyPress, Qt::Key_Return);
+  EXPECT_EQ(t->Grid->Row(), 3);
+}
+
+TEST_F(TableTest, ShiftSwitchesEditingOffWhileItIsHeld) {
+  TTableForm* t = make(2, {"A"});
+  key(t->Grid, QEvent::KeyPress, Qt::Key_Shift);
+  EXPECT_FALSE(t->Grid->EditingAllowed());
+  EXPECT_EQ(t->Grid->editTriggers(), QAbstractItemView::NoEditTriggers);
+  key(t->Grid, QEvent::KeyRelease, Qt::Key_Shift);
+  EXPECT_TRUE(t->Grid->EditingAllowed());
+  EXPECT_NE(t->Grid->editTriggers(), QAbstractItemView::NoEditTriggers);
+}
+
+TEST_F(TableTest, TheFixedCellsCannotBeChosenAndTheHeaderRowBeeps) {
+  TTableForm* t = make(3, {"A", "B"});
+  t->Grid->SetCurrentCell(2, 2);
+  press(t->Grid->horizontalHeader()->viewport(), {50, 10});
+  EXPECT_EQ(ui.beeps, 1);
+  press(t->Grid->verticalHeader()->viewport(), {10, 10});
+  EXPECT_EQ(ui.beeps, 1);
+  EXPECT_EQ(t->Grid->Col(), 2);
+  EXPECT_EQ(t->Grid->Row(), 2);
+  EXPECT_EQ(t->Grid->Selection().Left, 2);
+}
+
+TEST_F(TableTest, PasteCopyCutAndClearThroughTheClipboard) {
+  TTableForm* t = make(4, {"A", "B", "C"});
+  t->Modified = false;
+  QApplication::clipboard()->setText("1\t2\n3\t4");
+  t->Grid->SetCurrentCell(1, 2);
+  t->Paste();
+  EXPECT_EQ(t->GetS(1, 2), "1.0000");
+  EXPECT_EQ(t->GetS(2, 3), "4.000");
+  EXPECT_EQ(t->GetS(3, 2), "Enter value");
+  // Pasted values are changes to save.
+  EXPECT_TRUE(t->Modified);
+
+  t->Grid->SelectRange({1, 2, 2, 3});
+  t->CopytoClip();
+  EXPECT_EQ(QApplication::clipboard()->text(), "1.0000\t2.000\r\n3.000\t4.000");
+  t->Grid->SelectRange({2, 2, 2, 3});
+  t->Cut();
+  EXPECT_EQ(QApplication::clipboard()->text(), "2.000\r\n4.000");
+  EXPECT_EQ(t->TableColumns[1].Values[2], N);
+  EXPECT_EQ(t->TableColumns[1].Values[3], N);
+  t->Grid->SelectRange({1, 2, 1, 2});
+  t->Clear();
+  EXPECT_EQ(t->TableColumns[0].Values[2], N);
+  EXPECT_EQ(t->TableColumns[0].Values[3], 3);
+
+  // A bad number stops the paste with its place; what was pasted before stays.
+  QApplication::clipboard()->setText("8\nx\n9");
+  t->Grid->SetCurrentCell(3, 1);
+  ui.expectMessage(mrOk, "Bad number in row 2 column 3");
+  t->Paste();
+  EXPECT_EQ(ui.beeps, 1);
+  EXPECT_EQ(t->TableColumns[2].Values[1], 8);
+  EXPECT_EQ(t->TableColumns[2].Values[3], N);
+}
+
+TEST_F(TableTest, TheCloseQuestionOfANamedChangedTable) {
+  TTableForm* t = make(2, {"A"}, {{1}, {2}});
+  // Without a file name nothing is asked.
+  EXPECT_TRUE(t->FormCloseQuery());
+  t->TableFileName = path("T.TBL");
+  t->DeckFileName = path("T.DCK");
+  ui.expectMessage(mrCancel, QString::fromStdString(path("T.TBL")) + " has been changed.  Save it?");
+  EXPECT_FALSE(t->close());
+  ui.expectMessage(mrYes, "has been changed");
+  EXPECT_TRUE(t->FormCloseQuery());
+  EXPECT_TRUE(QFile::exists(pathToQ(path("T.TBL"))));
+  EXPECT_FALSE(t->Modified);
+  EXPECT_TRUE(t->FormCloseQuery());
+  t->TableColumns[0].Values[1] = 5;
+  t->Modified = true;
+  ui.expectMessage(mrNo, "has been changed");
+  EXPECT_TRUE(t->close());
+  QApplication::processEvents();
+}
+
+TEST_F(TableTest, ATableFileIsReadBackIntoANewWindow) {
+  const std::string d = deck("HOUSE.DCK", "CONSTANTS 2\r\nA=1\r\nB=2\r\nEND\r\n");
+  TTableForm* t = make(3, {"A", "B"}, {{1, N}, {InfValue, 2.5L}, {3, 4}});
+  t->DeckFileName = d;
+  t->RunDeckNames[2] = path("HOUSE1.TMP");
+  t->SetClientSize({200, 100});
+  const QSize client = t->ClientSize();
+  ASSERT_TRUE(t->SaveTable(path("HOUSE.TBL")));
+  EXPECT_EQ(t->TableFileName, path("HOUSE.TBL"));
+  EXPECT_FALSE(t->Modified);
+  const std::string bytes = *readFileBytes(path("HOUSE.TBL"));
+  EXPECT_EQ(bytes.size(), static_cast<std::size_t>(TableFileSize(2, 4)));
+  delete t;
+
+  TableRuns = 5;
+  TableParams = 3;
+  auto* r = new TTableForm;
+  CurrentTable = r;
+  main.area.addSubWindow(r);
+  ASSERT_TRUE(r->ReadTable(path("HOUSE.TBL")));
+  r->show();
+  EXPECT_EQ(r->windowTitle(), pathToQ(path("HOUSE.TBL")));
+  EXPECT_EQ(r->DeckFileName, d);
+  EXPECT_EQ(r->Grid->RowCount(), 4);
+  EXPECT_EQ(r->Grid->ColCount(), 3);
+  EXPECT_EQ(r->ClientSize(), client);
+  EXPECT_EQ(r->RunDeckName(2), path("HOUSE1.TMP"));
+  EXPECT_EQ(r->GetS(2, 0), "B");
+  EXPECT_EQ(r->GetS(1, 2), " ");
+  EXPECT_EQ(r->GetS(2, 1), "Enter value");
+  EXPECT_EQ(r->TableColumns[1].Values[2], 2.5L);
+  EXPECT_FALSE(r->Modified);
+  // The alter range stays as the window's creation made it.
+  EXPECT_EQ(AlterLastRun, 5);
+  // Saved again under the same name, the file is the same but for the window's place on the
+  // screen, which is not restored.
+  ASSERT_TRUE(r->SaveTable(path("HOUSE.TBL")));
+  std::string again = *readFileBytes(path("HOUSE.TBL"));
+  again.replace(264, 4, bytes.substr(264, 4));
+  EXPECT_EQ(again, bytes);
+}
+
+TEST_F(TableTest, ADeckThatMovedIsFoundBesideTheTableOrReported) {
+  TTableFileImage image;
+  image.DeckFileName = "/nowhere/DECK.DCK";
+  image.ColCount = 2;
+  image.RowCount = 2;
+  image.Columns = NewTableColumns({"A"}, 1);
+  ASSERT_TRUE(replaceFileAtomically(path("RUN.TBL"), EncodeTableFile(image)));
+  TableRuns = 5;
+  TableParams = 3;
+  auto* t = new TTableForm;
+  CurrentTable = t;
+  ui.expectMessage(mrOk, "File " + pathToQ(path("RUN.DCK")) +
+                             " which is used by this table was not found.");
+  EXPECT_TRUE(t->ReadTable(path("RUN.TBL")));
+  EXPECT_EQ(ui.beeps, 1);
+  deck("RUN.DCK", "CONSTANTS 1\r\nA=1\r\nEND\r\n");
+  EXPECT_TRUE(t->ReadTable(path("RUN.TBL")));
+  EXPECT_EQ(t->DeckFileName, path("RUN.DCK"));
+}
+
+TEST_F(TableTest, AFileThatIsNoTableGetsAMessage) {
+  ASSERT_TRUE(replaceFileAtomically(path("BAD.TBL"), std::string(400, '\0')));
+  auto* t = new TTableForm;
+  CurrentTable = t;
+  ui.expectMessage(mrOk, "The table file " + pathToQ(path("BAD.TBL")) +
+                             " cannot be read: its counts of 0 rows and 0 columns");
+  EXPECT_FALSE(t->ReadTable(path("BAD.TBL")));
+  ui.expectMessage(mrOk, "cannot be read: it cannot be opened.");
+  EXPECT_FALSE(t->ReadTable(path("NONE.TBL")));
+}
+
+TEST_F(TableTest, WriteTableDeckFillsTheSlotsOrReportsWhyNot) {
+  const std::string d = deck("HOUSE.DCK", "CONSTANTS 1\r\nA=1\r\nEND\r\n");
+  TTableForm* t = make(3, {"A"}, {{1}, {2}, {3}});
+  t->DeckFileName = d;
+  ASSERT_TRUE(t->WriteTableDeck());
+  EXPECT_EQ(t->TableRowCount(), 4);
+  EXPECT_EQ(t->RunDeckName(1), path("HOUSE.TMP"));
+  EXPECT_EQ(t->RunDeckName(3), path("HOUSE2.TMP"));
+  EXPECT_EQ(*readFileBytes(path("HOUSE1.TMP")), "CONSTANTS 1\r\nA=2.0000E+00\r\nEND\r\n");
+  t->TableColumns[0].Values[2] = N;
+  ui.expectMessage(mrOk, "Parameter in the col #1, run #2 isn't defined");
+  EXPECT_FALSE(t->WriteTableDeck());
+  EXPECT_EQ(ui.beeps, 0);
+}
+
+QString pdfText(const QString& pdf) {
+  QProcess p;
+  p.start("pdftotext", {"-layout", pdf, "-"});
+  p.waitForFinished(60000);
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+TEST_F(TableTest, PrintShowsTheCaptionNamesAndValuesInBands) {
+  TTableForm* t = make(2, {"AREA", "VOLUME"}, {{2, 0.2L}, {4, N}});
+  t->setWindowTitle("HEATING.TBL");
+  QPdfWriter writer(dir.path() + "/t.pdf");
+  writer.setResolution(600);
+  ASSERT_TRUE(PrintWindows({t}, writer));
+  const QString text = pdfText(dir.path() + "/t.pdf");
+  EXPECT_LT(text.indexOf("HEATING.TBL"), text.indexOf("AREA"));
+  EXPECT_LT(text.indexOf("AREA"), text.indexOf("2.000"));
+  EXPECT_LT(text.indexOf("2.000"), text.indexOf("4.000"));
+  EXPECT_NE(text.indexOf("Enter value"), -1);
+  EXPECT_NE(text.indexOf("0.2000"), -1);
+}
+
+// A column whose texts alone are wider than the page still makes a band of its own, so that
+// printing ends; the columns beside it come in bands of their own.
+TEST_F(TableTest, PrintEndsWhenAColumnIsWiderThanThePage) {
+  TTableForm* t = make(1, {"A", "WIDE", "C"}, {{1, 2, 3}});
+  t->TableColumns[1].Format = {1, 0, 200};
+  QPdfWriter writer(dir.path() + "/wide.pdf");
+  writer.setResolution(600);
+  ASSERT_TRUE(PrintWindows({t}, writer));
+  const QString text = pdfText(dir.path() + "/wide.pdf");
+  EXPECT_NE(text.indexOf("WIDE"), -1);
+  EXPECT_LT(text.indexOf("A"), text.indexOf("WIDE"));
+  EXPECT_LT(text.indexOf("WIDE"), text.lastIndexOf("C"));
+}
+
+} // namespace

@@ -1,0 +1,172 @@
+// The workbench with deck editor windows: opening annotated decks, a malformed one, the Input
+// item, the unit switches of editor mode, Save and Save as.
+#include "WorkbenchTestSupport.h"
+
+#include "deck_editor/Qorpad.h"
+#include "deck_editor/logic/Makeqorp_Message.h"
+#include "workbench/EditorU.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QPlainTextEdit>
+
+#include <gtest/gtest.h>
+
+using namespace qor;
+
+namespace {
+
+const std::string kDeck =
+    "*QORPAD\r\n"
+    "T0=  2.0000E+0001\r\n"
+    "*|Initial temperature |C|F|17.7778|1.8|-50|200.0|24\r\n"
+    "SIMULATION 0 1 1\r\n"
+    "END\r\n";
+
+class QorpadWorkbenchTest : public WorkbenchTest {
+protected:
+  std::string put(const std::string& name, const std::string& bytes) {
+    const std::string path = home.path(name);
+    qor::replaceFileAtomically(path, bytes);
+    return path;
+  }
+  std::vector<TQORPADForm*> forms() {
+    std::vector<TQORPADForm*> out;
+    for (TDocForm* d : form->DocWindows())
+      if (auto* q = qobject_cast<TQORPADForm*>(d)) out.push_back(q);
+    return out;
+  }
+  TQORPADForm* open(const std::string& deck) {
+    form->ReadaFile(deck);
+    const auto f = forms();
+    return f.size() == 1 ? f[0] : nullptr;
+  }
+};
+
+} // namespace
+
+TEST_F(QorpadWorkbenchTest, AnAnnotatedDeckOpensAsItsForm) {
+  start();
+  const std::string a = put("A.QPD", kDeck);
+  TQORPADForm* first = open(a);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(LastQorpadForm.data(), first);
+  EXPECT_EQ(ActiveChild.data(), first);
+  EXPECT_EQ(form->FInputFileName, a);
+  EXPECT_EQ(form->Item("Input1")->text(), qor::pathToQ("Input " + a));
+  EXPECT_TRUE(form->Item("Calculate1")->isEnabled());
+  EXPECT_FALSE(form->Item("Find1")->isEnabled());
+
+  // Another annotated deck takes the place of the first.
+  const std::string b = put("B.QPD", kDeck);
+  QPointer<TQORPADForm> old = first;
+  TQORPADForm* second = open(b);
+  ASSERT_NE(second, nullptr);
+  EXPECT_TRUE(old.isNull());
+  EXPECT_EQ(LastQorpadForm.data(), second);
+  delete second;
+  EXPECT_TRUE(LastQorpadForm.isNull());
+}
+
+// A malformed annotation line names the file and line; the form is not opened, and the
+// program goes on with every window it had.
+TEST_F(QorpadWorkbenchTest, AMalformedAnnotationLeavesTheOtherWindowsAlone) {
+  start();
+  const std::string text = put("NOTES.TXT", "notes\r\n");
+  form->ReadaFile(text);
+  auto* notes = qobject_cast<TEditForm*>(form->DocWindows().back());
+  notes->Editor->appendPlainText("unsaved");
+  const std::string bad = put("BAD.QPD", "*QORPAD\r\nT0=20\r\n*|Initial|C|F|0|1|0|100\r\nEND\r\n");
+  ui.expectMessage(qor::mrOk, qor::pathToQ("File " + bad + ", line 3"));
+  form->ReadaFile(bad);
+  EXPECT_EQ(ErrorCode, 100);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(forms().empty());
+  EXPECT_TRUE(LastQorpadForm.isNull());
+  ASSERT_EQ(form->DocWindows().size(), 1u);
+  EXPECT_TRUE(notes->Modified());
+  // The input stays, to be mended as text.
+  EXPECT_EQ(form->FInputFileName, bad);
+  form->Input1Click();
+  ASSERT_EQ(form->DocWindows().size(), 2u);
+  EXPECT_EQ(form->DocWindows().back()->Tag, TagQorpadText);
+}
+
+TEST_F(QorpadWorkbenchTest, InputBringsTheFormForward) {
+  start();
+  TQORPADForm* q = open(put("A.QPD", kDeck));
+  ASSERT_NE(q, nullptr);
+  form->ReadaFile(put("NOTES.TXT", "notes\r\n"));
+  form->mdiArea()->setActiveSubWindow(form->DocWindows().back());
+  ASSERT_NE(ActiveChild.data(), q);
+  form->Input1Click();
+  EXPECT_EQ(form->DocWindows().size(), 2u);
+  EXPECT_EQ(form->mdiArea()->activeSubWindow(), q);
+  EXPECT_EQ(ActiveChild.data(), q);
+}
+
+// The switches convert from the other unit system, whatever number the settings file held.
+TEST_F(QorpadWorkbenchTest, UnitSwitchesOfEditorMode) {
+  start([] { UnitSystem = 7; }, true);
+  EXPECT_EQ(UnitSystem, 7);
+  TQORPADForm* q = open(put("A.QPD", kDeck));
+  ASSERT_NE(q, nullptr);
+  TInput* t = q->Head->Edit;
+  EXPECT_EQ(t->text(), "68.0"); // not SI: English
+  EXPECT_TRUE(form->FEnglishUnitsItem->isChecked());
+  form->FSIUnitsItem->trigger();
+  EXPECT_EQ(UnitSystem, 1);
+  EXPECT_EQ(t->text(), "20.0");
+  EXPECT_EQ(q->Head->UnitLabel->text(), "C");
+  EXPECT_TRUE(form->FSIUnitsItem->isChecked());
+  form->FSIUnitsItem->trigger(); // already SI: nothing
+  EXPECT_EQ(t->text(), "20.0");
+  form->FEnglishUnitsItem->trigger();
+  EXPECT_EQ(t->text(), "68.0");
+  EXPECT_FALSE(q->DCKChanged());
+}
+
+TEST_F(QorpadWorkbenchTest, SaveAndSaveAs) {
+  start();
+  const std::string a = put("A.QPD", kDeck);
+  TQORPADForm* q = open(a);
+  ASSERT_NE(q, nullptr);
+  q->Head->Edit->setText("25");
+  form->Save1Click();
+  EXPECT_EQ(home.read("A.BAK"), kDeck);
+  std::string saved = kDeck;
+  saved.replace(saved.find("T0=  2.0000E+0001"), 17, "T0=  2.5000E+0001");
+  EXPECT_EQ(home.read("A.QPD"), saved);
+
+  // Another name of the same file: rewritten in place, with its backup.
+  QDir().mkpath(home.dir.path() + "/sub");
+  const std::string sameFile = home.home() + "/sub/../A.QPD";
+  q->Head->Edit->setText("30");
+  ui.expectFileDialog({true, qor::pathToQ(sameFile), 2});
+  form->Saveas1Click();
+  EXPECT_EQ(ui.records.back().file.defaultExt, "QPD");
+  EXPECT_EQ(ui.records.back().file.fileName, qor::pathToQ(a)); // the current input
+  EXPECT_EQ(home.read("A.BAK"), saved);
+  EXPECT_NE(home.read("A.QPD").find("T0=  3.0000E+0001"), std::string::npos);
+  EXPECT_EQ(q->windowTitle(), qor::pathToQ(sameFile));
+
+  // A new name: the deck is written there, the old file and its backup stay.
+  const std::string before = home.read("A.QPD");
+  q->Head->Edit->setText("35");
+  ui.expectFileDialog({true, qor::pathToQ(home.path("NEW.QPD")), 2});
+  form->Saveas1Click();
+  EXPECT_EQ(q->FileName, home.path("NEW.QPD"));
+  EXPECT_EQ(q->windowTitle(), qor::pathToQ(home.path("NEW.QPD")));
+  EXPECT_EQ(home.read("A.QPD"), before);
+  EXPECT_NE(home.read("NEW.QPD").find("T0=  3.5000E+0001"), std::string::npos);
+  EXPECT_FALSE(home.exists("NEW.BAK"));
+
+  // A field that fails its check: nothing written, the caption unchanged.
+  q->Head->Edit->setText("hot");
+  ui.expectFileDialog({true, qor::pathToQ(home.path("OTHER.QPD")), 2});
+  ui.expectMessage(qor::mrOk, "Illegal character in input");
+  form->Saveas1Click();
+  EXPECT_FALSE(home.exists("OTHER.QPD"));
+  EXPECT_EQ(q->windowTitle(), qor::pathToQ(home.path("NEW.QPD")));
+}

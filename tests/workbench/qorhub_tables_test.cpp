@@ -1,0 +1,167 @@
+// The workbench's side of the parametric tables: New Table on the active deck, the dialogs of
+// the Parametrics menu, Save and Save as of a table, and table files opened by their kind.
+#include "RunTestSupport.h"
+
+#include "platform/MoveList.h"
+#include "plots_tables/Newtable.h"
+#include "plots_tables/Table_Grid.h"
+#include "plots_tables/logic/Table_File.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QLineEdit>
+
+using namespace qor;
+
+namespace {
+
+class TablesTest : public RunTestBase {
+protected:
+  TEditForm* openDeck(const std::string& name, const std::string& text) {
+    const std::string deck = home.path(name);
+    qor::replaceFileAtomically(deck, text);
+    form->ReadaFile(deck);
+    for (TDocForm* d : form->DocWindows())
+      if (d->Tag == TagDeckText) return addWindow(qobject_cast<TEditForm*>(d));
+    return nullptr;
+  }
+  std::vector<TDocForm*> tables() const {
+    std::vector<TDocForm*> out;
+    for (TDocForm* d : form->DocWindows())
+      if (d->Tag == TagTable) out.push_back(d);
+    return out;
+  }
+  // The new-table dialog as the user fills it: every constant, the runs, OK.
+  void expectNewTable(const QString& runs) {
+    ui.expectModal(
+        [runs](QDialog& d) {
+          auto& dlg = static_cast<TNewTableDlg&>(d);
+          EXPECT_FALSE(dlg.ModifyColumns);
+          dlg.IncAllBtnClick();
+          dlg.Runs->setText(runs);
+          dlg.OKBtnClick();
+          return dlg.result();
+        },
+        "NewTableDlg");
+  }
+  const std::string kDeck = "CONSTANTS 2\r\nA=1\r\nB=2\r\nEND\r\n";
+};
+
+TEST_F(TablesTest, NewTableOnADeckWithoutConstantsOnlyWarns) {
+  start();
+  openDeck("PLAIN.DCK", "SIMULATION 0 1 0.1\r\nEND\r\n");
+  ui.expectMessage(mrOk, "File " + pathToQ(home.path("PLAIN.DCK")) +
+                             " does not have any QORSIM Comment statements.");
+  form->Item("NewTable1")->trigger();
+  EXPECT_EQ(ui.beeps, 0);
+  EXPECT_TRUE(tables().empty());
+}
+
+TEST_F(TablesTest, NewTableMakesTheTableOfTheActiveDeckAndSaveWritesItBesideTheDeck) {
+  start();
+  openDeck("HOUSE.DCK", kDeck);
+  expectNewTable("3");
+  form->Item("NewTable1")->trigger();
+  ASSERT_EQ(tables().size(), 1u);
+  ASSERT_NE(CurrentTable, nullptr);
+  EXPECT_EQ(CurrentTable.data(), tables()[0]);
+  EXPECT_EQ(CurrentTable->DeckFileName, home.path("HOUSE.DCK"));
+  EXPECT_EQ(form->Item("Table1")->text(), pathToQ("Table " + home.path("HOUSE.TBL")));
+  EXPECT_TRUE(form->Item("Table1")->isEnabled());
+  EXPECT_EQ(CurrentTable->Grid->RowCount(), 4);
+  EXPECT_EQ(CurrentTable->Grid->ColCount(), 3);
+
+  // Save as under another name, then Save: the deck's companion name all the same.
+  addWindow(CurrentTable.data());
+  EXPECT_TRUE(form->Item("RunTable1")->isEnabled());
+  EXPECT_FALSE(form->Item("NewTable1")->isEnabled());
+  ui.expectFileDialog({true, pathToQ(home.path("OTHER.TBL")), 9});
+  form->Item("Saveas1")->trigger();
+  ASSERT_EQ(ui.records.back().kind, ScriptedInteraction::Kind::FileDialog);
+  EXPECT_EQ(ui.records.back().file.defaultExt, "TBL");
+  EXPECT_TRUE(home.exists("OTHER.TBL"));
+  EXPECT_EQ(CurrentTable->TableFileName, home.path("OTHER.TBL"));
+  EXPECT_EQ(CurrentTable->windowTitle(), pathToQ(home.path("HOUSE.TBL")));
+  EXPECT_FALSE(home.exists("HOUSE.TBL"));
+  form->Item("Save1")->trigger();
+  EXPECT_EQ(home.read("HOUSE.TBL").size(), static_cast<std::size_t>(TableFileSize(2, 4)));
+  EXPECT_EQ(CurrentTable->TableFileName, home.path("HOUSE.TBL"));
+}
+
+TEST_F(TablesTest, TheEditCommandsGoToTheTable) {
+  start();
+  openDeck("HOUSE.DCK", kDeck);
+  expectNewTable("2");
+  form->NewTable1Click();
+  addWindow(CurrentTable.data());
+  QApplication::clipboard()->setText("5\t6\n7\t8");
+  CurrentTable->Grid->SetCurrentCell(1, 1);
+  form->Item("Paste1")->trigger();
+  EXPECT_EQ(CurrentTable->GetS(2, 2), "8.000");
+  CurrentTable->Grid->SelectRange({2, 1, 2, 2});
+  form->Item("Cut1")->trigger();
+  EXPECT_EQ(QApplication::clipboard()->text(), "6.000\r\n8.000");
+  EXPECT_EQ(CurrentTable->GetS(2, 1), "Enter value");
+  CurrentTable->Grid->SelectRange({1, 1, 1, 1});
+  form->Item("Copy1")->trigger();
+  EXPECT_EQ(QApplication::clipboard()->text(), "5.000");
+  form->Item("Clear1")->trigger();
+  EXPECT_EQ(CurrentTable->GetS(1, 1), "Enter value");
+}
+
+TEST_F(TablesTest, TheParametricsDialogsAreShownForTheTable) {
+  start();
+  openDeck("HOUSE.DCK", kDeck);
+  expectNewTable("2");
+  form->NewTable1Click();
+  addWindow(CurrentTable.data());
+  ui.expectModal([](QDialog&) { return int(mrCancel); }, "AlterValuesDlg");
+  form->Item("AlterTable1")->trigger();
+  ui.expectModal([](QDialog&) { return int(mrCancel); }, "InsertRunsDlg");
+  form->Item("InsertDeleteRuns1")->trigger();
+  ui.expectModal(
+      [](QDialog& d) {
+        auto& dlg = static_cast<TNewTableDlg&>(d);
+        EXPECT_TRUE(dlg.ModifyColumns);
+        EXPECT_EQ(dlg.DstList->count(), 2);
+        return int(mrCancel);
+      },
+      "NewTableDlg");
+  form->Item("InsertDeleteVars1")->trigger();
+  EXPECT_EQ(tables().size(), 1u);
+}
+
+TEST_F(TablesTest, ATableFileOpensInTheTableWindowAndADamagedOneInNone) {
+  start();
+  TTableFileImage image;
+  image.DeckFileName = home.path("HOUSE.DCK");
+  image.ColCount = 2;
+  image.RowCount = 3;
+  image.Columns = NewTableColumns({"A"}, 2);
+  image.Columns[0].Values[2] = 4;
+  qor::replaceFileAtomically(home.path("HOUSE.DCK"), kDeck);
+  qor::replaceFileAtomically(home.path("HOUSE.TBL"), EncodeTableFile(image));
+  form->ReadaFile(home.path("HOUSE.TBL"));
+  ASSERT_EQ(tables().size(), 1u);
+  ASSERT_NE(CurrentTable, nullptr);
+  EXPECT_EQ(CurrentTable->GetS(1, 2), "4.000");
+  EXPECT_FALSE(CurrentTable->Modified);
+  EXPECT_EQ(form->Item("Table1")->text(), pathToQ("Table " + home.path("HOUSE.TBL")));
+
+  // A damaged file: its message, and the old table is gone without a new one.
+  qor::replaceFileAtomically(home.path("BAD.TBL"), EncodeTableFile(image) + "x");
+  ui.expectMessage(mrOk, "The table file " + pathToQ(home.path("BAD.TBL")) + " cannot be read");
+  form->ReadaFile(home.path("BAD.TBL"));
+  EXPECT_TRUE(tables().empty());
+  EXPECT_EQ(CurrentTable, nullptr);
+
+  // The Windows item opens the input's table again.
+  openDeck("HOUSE.DCK", kDeck);
+  EXPECT_TRUE(tables().empty());
+  form->Item("Table1")->trigger();
+  EXPECT_EQ(tables().size(), 1u);
+}
+
+} // namespace

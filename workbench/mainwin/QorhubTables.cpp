@@ -1,0 +1,59 @@
+// The Parametrics menu: New Table on the active deck, and the dialogs of the current table.
+#include "workbench/mainwin/Qorhub.h"
+
+#include "deck_editor/Qorpad.h"
+#include "deck_editor/logic/Makeqorp_Constants.h"
+#include "deck_editor/logic/Makeqorp_Items.h"
+#include "platform/Interaction.h"
+#include "platform/Latin1.h"
+#include "plots_tables/Alterval.h"
+#include "plots_tables/Insertru.h"
+#include "plots_tables/Newtable.h"
+#include "plots_tables/Table.h"
+#include "workbench/DocForm.h"
+#include "workbench/EditorU.h"
+
+namespace qor {
+
+void TQORHUBFORM::NewTable1Click() {
+  TDocForm* doc = ActiveChild.data();
+  if (!doc) return;
+  std::string deck;
+  if (doc->Tag == TagDeckText || doc->Tag == TagQorpadText)
+    deck = TextFileNameOf(doc);
+  else if (auto* qorpad = qobject_cast<TQORPADForm*>(doc))
+    deck = qorpad->FileName;
+  else
+    return;
+  ScanDeckConstants(deck);
+  if (!DeckConstants) {
+    messageBox(MsgType::Warning,
+               "File " + pathToQ(deck) + " does not have any QORSIM Comment statements.", mbOK);
+  } else {
+    NewTableDlg->DeckFileName = deck;
+    NewTableDlg->ModifyColumns = false;
+    const QPointer<TTableForm> before = CurrentTable;
+    NewTableDlg->Execute();
+    if (CurrentTable && CurrentTable != before)
+      SetItem("Table1", "Table " + CurrentTable->TableFileName);
+  }
+  UpdateMenu();
+}
+
+void TQORHUBFORM::AlterTable1Click() {
+  AlterValuesDlg->Execute();
+  UpdateMenu();
+}
+
+void TQORHUBFORM::InsertDeleteRuns1Click() {
+  InsertRunsDlg->Execute();
+  UpdateMenu();
+}
+
+void TQORHUBFORM::InsertDeleteVars1Click() {
+  NewTableDlg->ModifyColumns = true;
+  NewTableDlg->Execute();
+  UpdateMenu();
+}
+
+} // namespace qor
