@@ -4,12 +4,19 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QScreen>
+
+#include <algorithm>
 
 namespace qor {
 
@@ -50,6 +57,57 @@ bool isPattern(const QString& fileName) {
   return fileName.contains(QLatin1Char('*')) || fileName.contains(QLatin1Char('?'));
 }
 
+// A message box wraps its text at blanks only, so a word wider than the box (a long path, a
+// long error text) would be cut at its edge. Such a word gets a break opportunity, a zero-width
+// space, after each of its characters: it wraps anywhere, the rest of the text at its blanks.
+// The box keeps its text at least half the screen wide, less its icon and margins.
+QString breakLongWords(const QString& text, const QMessageBox& box) {
+  const QLabel* label = box.findChild<const QLabel*>(QStringLiteral("qt_msgbox_label"));
+  const QFontMetrics fm(label ? label->font() : box.font());
+  const QScreen* screen = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
+  const int screenWidth = screen ? screen->availableGeometry().width() : 640;
+  const int widest = std::max(std::min(screenWidth / 2, 500) - 100, 100);
+  QString out;
+  out.reserve(text.size());
+  qsizetype start = 0;
+  while (start < text.size()) {
+    qsizetype end = start;
+    while (end < text.size() && !text[end].isSpace()) ++end;
+    const QString word = text.mid(start, end - start);
+    if (fm.horizontalAdvance(word) <= widest) {
+      out += word;
+    } else {
+      for (qsizetype i = 0; i < word.size(); ++i) {
+        out += word[i];
+        if (i + 1 < word.size() && !word[i].isHighSurrogate()) out += QChar(0x200B);
+      }
+    }
+    while (end < text.size() && text[end].isSpace()) out += text[end++];
+    start = end;
+  }
+  return out;
+}
+
+// A file name that is a pattern, such as the "*.DCK" an open dialog starts with, filters the
+// list when it is entered, as in the old dialogs, instead of being looked for as a file. The
+// choice of file types stays as it is; choosing another type filters by that type again.
+class PatternFileDialog : public QFileDialog {
+public:
+  using QFileDialog::QFileDialog;
+
+protected:
+  void accept() override {
+    const QLineEdit* edit = findChild<const QLineEdit*>(QStringLiteral("fileNameEdit"));
+    const QString typed = edit ? edit->text().trimmed() : QString();
+    QFileSystemModel* files = findChild<QFileSystemModel*>(QStringLiteral("qt_filesystem_model"));
+    if (files && isPattern(typed) && !typed.contains(QLatin1Char('/'))) {
+      files->setNameFilters(typed.split(QLatin1Char(';'), Qt::SkipEmptyParts));
+      return;
+    }
+    QFileDialog::accept();
+  }
+};
+
 } // namespace
 
 QStringList qtNameFilters(const QString& oldFilter) {
@@ -76,8 +134,9 @@ int QtInteraction::message(const MessagePrompt& prompt) {
   QMessageBox box(iconOf(prompt.type),
                   prompt.caption.isEmpty() ? QGuiApplication::applicationDisplayName()
                                            : prompt.caption,
-                  lineBreaksAsLF(prompt.text), QMessageBox::NoButton, QApplication::activeWindow());
+                  {}, QMessageBox::NoButton, QApplication::activeWindow());
   box.setTextFormat(Qt::PlainText);  // file names and user text are never markup
+  box.setText(breakLongWords(lineBreaksAsLF(prompt.text), box));
   for (const ButtonMap& b : kButtons)
     if (prompt.buttons & b.button)
       box.addButton(b.qt);
@@ -94,7 +153,7 @@ int QtInteraction::message(const MessagePrompt& prompt) {
 void QtInteraction::beep() { QApplication::beep(); }
 
 FileDialogResult QtInteraction::fileDialog(const FileDialogRequest& request) {
-  QFileDialog dialog(QApplication::activeWindow(), request.caption);
+  PatternFileDialog dialog(QApplication::activeWindow(), request.caption);
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
@@ -105,7 +164,7 @@ FileDialogResult QtInteraction::fileDialog(const FileDialogRequest& request) {
   }
   if (!request.initialDir.isEmpty())
     dialog.setDirectory(request.initialDir);
-  if (!request.fileName.isEmpty() && !isPattern(request.fileName))
+  if (!request.fileName.isEmpty())
     dialog.selectFile(request.fileName);
   dialog.setDefaultSuffix(request.defaultExt);  // the save dialog confirms overwriting itself
 

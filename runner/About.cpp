@@ -1,9 +1,10 @@
 #include "runner/About.h"
 
-#include <QApplication>
+#include "platform/ProgramIcon.h"
+#include "runner/Qor32Start.h"
+
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace qor {
@@ -14,7 +15,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
   auto* layout = new QVBoxLayout(this);
   auto* icon = new QLabel(this);
   icon->setObjectName("ProgramIcon");
-  icon->setPixmap(QApplication::style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(32, 32));
+  icon->setPixmap(ProgramIcon(kRunnerName).pixmap(32, 32));
   auto* name = new QLabel("QORSIM", this);
   name->setObjectName("ProductName");
   auto* version = new QLabel("Version 3.2 for Windows", this);

@@ -54,8 +54,10 @@ TProg32::TProg32(QWidget* parent)
   ElapsedLabel = place(new QLabel("Elapsed time = ", this), "Label2", 50, 44, 109, 20);
   ElapsedLabel->setFont(pixelFont(16, false));
   // Both labels size themselves to their text (only Elapsed has a fixed size), so the wider
-  // stand-in face is not cut off.
+  // stand-in face is not cut off. The heading, in that face nearly as wide as the form, stands
+  // in its middle, as it did in the old face, instead of running to the right edge.
   InProgressLabel->adjustSize();
+  InProgressLabel->move((width() - InProgressLabel->width()) / 2, InProgressLabel->y());
   ElapsedLabel->adjustSize();
   Elapsed = place(new QLabel("0 sec", this), "Elapsed", 160, 44, 107, 19);
   Elapsed->setFont(pixelFont(16, false));

@@ -21,7 +21,6 @@ namespace qor {
 TOnlineWindow::TOnlineWindow(QWidget* parent) : QMainWindow(parent) {
   setObjectName("OnlineWindow");
   setWindowTitle("OnlineWindow");
-  ShiftPressed = [] { return QGuiApplication::keyboardModifiers().testFlag(Qt::ShiftModifier); };
   FPointX.assign(PointCapacity + 1, 0);
 
   FCanvas = new TPlotCanvas(this);
@@ -172,8 +171,10 @@ void TOnlineWindow::FormKeyDown(int key) {
     Stop1Click();
   else if (key == Qt::Key_F8 && StopRequested)
     Resume1Click();
-  else if (key == Qt::Key_Shift && !FCursorShown)
+  else if (key == Qt::Key_Shift && !FCursorShown) {
     DrawLabels(FLabelPoint, true, false);
+    RefreshScreen(true);  // while stopped no pass of the run loop would show it
+  }
 }
 
 void TOnlineWindow::Black1Click() {
@@ -205,7 +206,22 @@ void TOnlineWindow::closeEvent(QCloseEvent* event) {
   EndRunner();
 }
 
-void TOnlineWindow::keyPressEvent(QKeyEvent* event) { FormKeyDown(event->key()); }
+void TOnlineWindow::KeyEvent(const QKeyEvent& event) {
+  const bool press = event.type() == QEvent::KeyPress;
+  if (event.key() == Qt::Key_Shift && (press || !event.isAutoRepeat())) FShiftDown = press;
+  if (press) FormKeyDown(event.key());
+}
+
+void TOnlineWindow::keyPressEvent(QKeyEvent* event) { KeyEvent(*event); }
+
+void TOnlineWindow::keyReleaseEvent(QKeyEvent* event) { KeyEvent(*event); }
+
+void TOnlineWindow::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  // A release while another window had the keyboard never reached this one.
+  if (event->type() == QEvent::ActivationChange)
+    FShiftDown = QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
+}
 
 void TOnlineWindow::NewPage() {
   Plot.NewPage();

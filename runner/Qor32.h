@@ -14,10 +14,10 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 class QAction;
+class QKeyEvent;
 class QMenu;
 class QPainter;
 
@@ -49,6 +49,10 @@ public:
   void Black1Click();
   void White1Click();
   void FormKeyDown(int key);
+  // A key press or release that reached the plot window or its client area.
+  void KeyEvent(const QKeyEvent& event);
+  // True while the Shift key is down.
+  bool ShiftPressed() const { return FShiftDown; }
 
   // Mouse handlers in client pixels (the plot area below the menu).
   void WMMouseMove(int x, int y, Qt::KeyboardModifiers keys, Qt::MouseButtons buttons);
@@ -69,7 +73,6 @@ public:
   QWidget* Canvas() const;
 
   TLivePlot Plot;
-  std::function<bool()> ShiftPressed;  // the Shift key; tests replace it
   // Pending events are handled before a step once this much time has passed since they were
   // last handled (0: before every step).
   qint64 PumpIntervalNs = 1000000;
@@ -102,6 +105,8 @@ public:
 protected:
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;  // keys that reach the window, not the canvas
+  void keyReleaseEvent(QKeyEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
 private:
   friend class TPlotCanvas;
@@ -127,6 +132,10 @@ private:
   QElapsedTimer FPumpClock;
   bool FTimePending = false;  // the run's time text is drawn when the screen is refreshed
   bool FRunning = false;
+  // The Shift key, from its own press and release and from the keys that every mouse message
+  // reports: under X the press of the Shift key does not carry Shift among the modifiers, and
+  // asking the display for the keyboard's state costs a round trip on every pass of the run.
+  bool FShiftDown = false;
   std::int32_t FValuesPoint = -1;  // the point whose values the legend shows, -1 none
 };
 

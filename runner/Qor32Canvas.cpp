@@ -42,6 +42,8 @@ void TPlotCanvas::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) window_->WMLButtonUp(at.x(), at.y());
 }
 
-void TPlotCanvas::keyPressEvent(QKeyEvent* event) { window_->FormKeyDown(event->key()); }
+void TPlotCanvas::keyPressEvent(QKeyEvent* event) { window_->KeyEvent(*event); }
+
+void TPlotCanvas::keyReleaseEvent(QKeyEvent* event) { window_->KeyEvent(*event); }
 
 } // namespace qor

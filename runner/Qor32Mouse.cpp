@@ -20,6 +20,7 @@ void TOnlineWindow::ReadingLineAt(int x) {
 void TOnlineWindow::WMMouseMove(int x, int y, Qt::KeyboardModifiers keys,
                                 Qt::MouseButtons buttons) {
   EnsureImage();
+  FShiftDown = keys.testFlag(Qt::ShiftModifier);
   FActiveCorner = 0;
   for (int c = 0; c < 4; ++c)
     if (FCornerRect[static_cast<std::size_t>(c)].contains(x, y)) {

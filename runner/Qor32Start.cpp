@@ -2,6 +2,7 @@
 
 #include "platform/Interaction.h"
 #include "platform/Latin1.h"
+#include "platform/ProgramIcon.h"
 #include "runner/Backdrop.h"
 #include "runner/logic/InstanceLock.h"
 #include "runner/logic/Prog32U.h"
@@ -9,6 +10,7 @@
 #include "runner/Prog32UForm.h"
 #include "runner/Qor32.h"
 
+#include <QApplication>
 #include <QDir>
 
 #include <memory>
@@ -33,6 +35,11 @@ void RunProgressForm() {
 }
 
 } // namespace
+
+void SetUpApplication() {
+  QApplication::setApplicationName(kRunnerName);
+  QApplication::setWindowIcon(ProgramIcon(kRunnerName));
+}
 
 bool Initialize(const QString& exePath, const QStringList& args) {
   std::string lockProblem;

@@ -9,6 +9,9 @@
 
 namespace qor {
 
+// The program's name: the application's title and the name of its icon.
+inline constexpr const char* kRunnerName = "QORSIM32";
+
 // RunnerStart's result when the runner stays in its event loop after the first run.
 inline constexpr int kKeepRunning = -1;
 
@@ -21,6 +24,9 @@ bool Initialize(const QString& exePath, const QStringList& args);
 bool EnterDeckDirectory();
 // Runs the deck: the one place where the live plot or the progress form is chosen.
 void RunDeck();
+
+// The application's title, and its icon, which every window of the runner shows.
+void SetUpApplication();
 
 // The whole start-up and first run. args are the command-line arguments after the program.
 // Returns kKeepRunning when the runner waits in its event loop; otherwise the runner has ended

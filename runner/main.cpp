@@ -5,7 +5,7 @@
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  QApplication::setApplicationName("QORSIM32");
+  qor::SetUpApplication();
   // The whole start-up and the first run happen here; an ended run has already left the process.
   qor::RunnerStart(qor::RunnerPath(argv[0]), QApplication::arguments().mid(1));
   QApplication::exec();

@@ -12,10 +12,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPrinter>
+#include <QScreen>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -341,6 +344,30 @@ TEST(QtInteraction, MessageBoxShowsTypeCaptionTextAndButtons) {
   }
 }
 
+// A word wider than the box (an error text without blanks, a long path) wraps anywhere instead
+// of being cut at the box's edge; nothing of the text is lost, and the rest wraps at blanks.
+TEST(QtInteraction, MessageBoxWrapsAWordWiderThanTheBox) {
+  QString word;
+  for (int i = 0; i < 240; ++i) word += QChar('A' + i % 26);
+  const QString text = "Unit 12 names the file " + word + " which cannot be read.\nCheck it.";
+  QtInteraction qt;
+  onModal<QMessageBox>([&](QMessageBox& box) {
+    auto* label = box.findChild<QLabel*>("qt_msgbox_label");
+    ASSERT_NE(label, nullptr);
+    QString shown = label->text();
+    EXPECT_TRUE(shown.startsWith("Unit 12 names the file A"));
+    shown.remove(QChar(0x200B));
+    EXPECT_EQ(shown, text);
+    const QRect room = label->contentsRect();
+    const QRect laidOut = label->fontMetrics().boundingRect(room, Qt::TextWordWrap, label->text());
+    EXPECT_LE(laidOut.width(), room.width());
+    EXPECT_LE(laidOut.height(), room.height());
+    EXPECT_LE(box.width(), box.screen()->availableGeometry().width());
+    box.button(QMessageBox::Ok)->click();
+  });
+  EXPECT_EQ(qt.message({MsgType::Error, "QORSIM ERROR # 7", text, mbOK}), mrOk);
+}
+
 TEST(QtInteraction, OpenDialogIsNonNativeWithOldFiltersAndIndex) {
   KeepCurrentDir keep;
   QTemporaryDir dir;
@@ -361,7 +388,7 @@ TEST(QtInteraction, OpenDialogIsNonNativeWithOldFiltersAndIndex) {
     EXPECT_EQ(d.directory().canonicalPath(), QDir(dir.path()).canonicalPath());
     auto* edit = d.findChild<QLineEdit*>("fileNameEdit");
     ASSERT_NE(edit, nullptr);
-    EXPECT_EQ(edit->text(), "");
+    EXPECT_EQ(edit->text(), "*.DCK");
     d.selectFile("run.PLT");
     static_cast<QDialog&>(d).accept();  // as the Open button does
   });
@@ -372,6 +399,43 @@ TEST(QtInteraction, OpenDialogIsNonNativeWithOldFiltersAndIndex) {
 
   onModal<QFileDialog>([](QFileDialog& d) { d.reject(); });
   EXPECT_FALSE(qt.fileDialog(request).accepted);
+}
+
+// The old open dialogs started with a pattern in the file name; entered there, a pattern
+// filters the list instead of being looked for as a file ("File not found").
+TEST(QtInteraction, PatternInTheFileNameFiltersTheList) {
+  KeepCurrentDir keep;
+  QTemporaryDir dir;
+  QtInteraction qt;
+  FileDialogRequest request;
+  request.filter = "Standard File (*.DCK)|*.DCK|All files (*.*)|*.*";
+  request.initialDir = dir.path();
+  request.fileName = "*.DCK";
+  QStringList asked;
+  onModal<QFileDialog>([&](QFileDialog& d) {
+    auto* edit = d.findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->text(), "*.DCK");
+    auto* files = d.findChild<QFileSystemModel*>("qt_filesystem_model");
+    ASSERT_NE(files, nullptr);
+    QTimer answer;  // a box that the Enter would open is recorded and closed
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        asked << box->text();
+        box->close();
+      }
+    });
+    answer.start(0);
+    edit->setText("*.QPD");
+    static_cast<QDialog&>(d).accept();  // as the Enter key in the file name does
+    answer.stop();
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(files->nameFilters(), QStringList{"*.QPD"});
+    EXPECT_EQ(d.selectedNameFilter(), "Standard File (*.DCK)");
+    d.reject();
+  });
+  EXPECT_FALSE(qt.fileDialog(request).accepted);
+  EXPECT_TRUE(asked.isEmpty()) << asked.join(" | ").toStdString();
 }
 
 TEST(QtInteraction, SaveDialogAppendsTheDefaultExtension) {

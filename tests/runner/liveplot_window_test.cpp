@@ -11,6 +11,9 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QImage>
+#include <QKeyEvent>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -90,7 +93,6 @@ protected:
     ASSERT_EQ(InitError, 0);
     ASSERT_TRUE(RunParamsFault.empty()) << RunParamsFault;
     window = std::make_unique<TOnlineWindow>();
-    window->ShiftPressed = [this] { return shift; };
     window->PumpIntervalNs = 0;  // events before every step, so queued clicks act at once
     window->InitQorsim();
     window->Canvas()->resize(w, h);
@@ -107,7 +109,6 @@ protected:
   }
 
   std::unique_ptr<TOnlineWindow> window;
-  bool shift = false;
 };
 
 TEST_F(LivePlotWindow, PageQuestionsThenCompletionQuestionAgainOnF8) {
@@ -321,6 +322,29 @@ TEST_F(LivePlotWindow, RenderedPageAtComputedPixels) {
   EXPECT_EQ(window->Plot.Title1, "LEFT TITLE");
 }
 
+// A curve's lines leave out only their end pixel, where the next line starts: a constant curve
+// is one unbroken row of pixels, as it is drawn during the run and on a repaint.
+TEST_F(LivePlotWindow, ConstantCurveIsOneUnbrokenLine) {
+  fake.params[1] = 99;  // 99 point intervals of 6 or 7 pixels across 630
+  Open(800, 600);
+  ScriptedInteraction script;
+  RunAndKeep(script);
+  const auto redRun = [&](int y, int from, int to) {
+    int red = 0;
+    for (int x = from; x < to; ++x) red += rgb(window->Image(), x, y) == kRed;
+    return red;
+  };
+  // The constant 50 on the left axis 0 .. 100 stands on row 335, from the plot's left edge to
+  // the last column inside it; the legend's line sample runs from x 85 up to 100.
+  for (const char* drawn : {"during the run", "on a repaint"}) {
+    SCOPED_TRACE(drawn);
+    EXPECT_EQ(redRun(335, 85, 715), 715 - 85);
+    EXPECT_EQ(redRun(28, 85, 100), 100 - 85);
+    EXPECT_NE(rgb(window->Image(), 100, 28), kRed);
+    window->White1Click();
+  }
+}
+
 TEST_F(LivePlotWindow, LegendClickHidesAndShowsACurveWithItsWholePage) {
   fake.params[1] = 99;
   Open(800, 600);
@@ -425,7 +449,6 @@ TEST_F(LivePlotWindow, ShiftReadingLineFollowsTheMouseAndLeavesNoTrace) {
   ScriptedInteraction script;
   RunAndKeep(script);
   const QImage before = window->Image().copy();
-  shift = true;
   window->WMMouseMove(300, 300, Qt::ShiftModifier, Qt::NoButton);
   EXPECT_TRUE(window->FCursorShown);
   EXPECT_EQ(window->FLabelPoint, qor::PointAtX(window->FPointX, 101, 300, 715));
@@ -438,10 +461,114 @@ TEST_F(LivePlotWindow, ShiftReadingLineFollowsTheMouseAndLeavesNoTrace) {
   }
   window->WMLButtonDown(400, 300);  // ignored while the line is shown
   EXPECT_FALSE(window->FDragging);
-  shift = false;
   window->WMMouseMove(330, 300, Qt::NoModifier, Qt::NoButton);
   EXPECT_FALSE(window->FCursorShown);
   for (int y = 110; y < 560; ++y) EXPECT_EQ(rgb(window->Image(), 320, y), rgb(before, 320, y));
+}
+
+// What the screen shows of the plot window: each paint of its client area copies the painted
+// part of the backing image, as the window does.
+class ScreenRecord : public QObject {
+public:
+  explicit ScreenRecord(TOnlineWindow& window) : window_(window) {
+    screen = QImage(window.Canvas()->size(), QImage::Format_RGB32);
+    screen.fill(Qt::magenta);
+    window.Canvas()->installEventFilter(this);
+  }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      const QRect r = static_cast<QPaintEvent*>(event)->rect();
+      QPainter p(&screen);
+      p.drawImage(r, window_.Image(), r);
+    }
+    return false;
+  }
+  QImage screen;
+
+private:
+  TOnlineWindow& window_;
+};
+
+// Under X the Shift key's own press does not show in the application's modifiers while it is
+// delivered: the key's press and release switch the legend to the values and back, during the
+// run at the next pass and while stopped at once, on the screen.
+TEST_F(LivePlotWindow, ShiftKeyAloneSwitchesTheLegendToValues) {
+  fake.params[1] = 99;
+  fake.value = [](int k, int step) { return k == 0 ? 50.0 : step / 100.0; };
+  Open(800, 600);
+  window->show();
+  QCoreApplication::processEvents();
+  ScreenRecord record(*window);
+  const auto shiftKey = [&](QEvent::Type type) {
+    QCoreApplication::postEvent(window->Canvas(),
+                                new QKeyEvent(type, Qt::Key_Shift, Qt::NoModifier));
+  };
+  bool valuesAt30 = false, namesAt60 = false;
+  fake.afterStep = [&](int step) {
+    if (step == 20) shiftKey(QEvent::KeyPress);
+    if (step == 30) valuesAt30 = !window->FNamesShown;
+    if (step == 50) shiftKey(QEvent::KeyRelease);
+    if (step == 60) namesAt60 = window->FNamesShown;
+  };
+  ScriptedInteraction script;
+  RunAndKeep(script);
+  EXPECT_TRUE(valuesAt30);
+  EXPECT_TRUE(namesAt60);
+  ASSERT_TRUE(window->FNamesShown);
+
+  // Stopped: the press alone draws the names and over them the values of the point last shown,
+  // 50 on the left and 1 on the right, in the first and in the second curve's colour.
+  window->RepaintAll();
+  QCoreApplication::processEvents();
+  const qor::TRect plot = window->FPlotRect;
+  const QRect legends(0, 0, window->Image().width(), plot.Top);
+  const QImage names = window->Image().copy(legends);
+  ASSERT_EQ(record.screen.copy(legends), names);
+  QImage expected = window->Image().copy();
+  {
+    QPainter p(&expected);
+    p.setFont(LabelFont());
+    TextOut(p, plot.Left + 20, 20, "50.00" + QString(12, ' '), kRed);
+    TextOut(p, plot.Right - 200 + 20, 20, "1.0000" + QString(15, ' '),
+            window->Plot.Axes[1].Pens[0]);
+  }
+  ASSERT_NE(expected.copy(legends), names);
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier);
+  QCoreApplication::sendEvent(window->Canvas(), &press);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(window->FNamesShown);
+  EXPECT_EQ(window->Image().copy(legends), expected.copy(legends));
+  EXPECT_EQ(record.screen.copy(legends), expected.copy(legends));
+}
+
+// Every line, in every direction and with any pen cap the painter held, paints its start and
+// one pixel per step along its main axis, and leaves out its end, where the next line starts.
+TEST(LivePlotLines, EveryLineKeepsItsStartAndLeavesOutItsEnd) {
+  QImage image(24, 24, QImage::Format_RGB32);
+  for (const Qt::PenCapStyle cap : {Qt::FlatCap, Qt::SquareCap})
+    for (int x0 = 4; x0 <= 12; ++x0)
+      for (int y0 = 4; y0 <= 12; ++y0)
+        for (int x1 = 4; x1 <= 12; ++x1)
+          for (int y1 = 4; y1 <= 12; ++y1) {
+            if (x0 == x1 && y0 == y1) continue;
+            image.fill(Qt::black);
+            {
+              QPainter p(&image);
+              QPen pen(Qt::white, 1);
+              pen.setCosmetic(true);
+              pen.setCapStyle(cap);
+              p.setPen(pen);
+              qor::LineTo(p, x0, y0, x1, y1);
+            }
+            int painted = 0;
+            for (int y = 0; y < image.height(); ++y)
+              for (int x = 0; x < image.width(); ++x) painted += rgb(image, x, y) == kWhite;
+            const std::string line = std::to_string(x0) + "," + std::to_string(y0) + " to " +
+                                     std::to_string(x1) + "," + std::to_string(y1);
+            ASSERT_EQ(rgb(image, x0, y0), kWhite) << line;
+            ASSERT_EQ(rgb(image, x1, y1), kBlack) << line;
+            ASSERT_EQ(painted, std::max(std::abs(x1 - x0), std::abs(y1 - y0))) << line;
+          }
 }
 
 TEST(LivePlotMarks, InvertingMarksRestoreTheImageExactly) {
@@ -497,9 +624,7 @@ TEST_F(LivePlotWindow, OddKernelValuesAndATinyWindowDoNoHarm) {
   RunAndKeep(script);
   EXPECT_GE(window->FPlotWidth, 1);
   EXPECT_GE(window->FPlotHeight, 1);
-  shift = true;
   window->WMMouseMove(85, 110, Qt::ShiftModifier, Qt::NoButton);
-  shift = false;
   window->WMMouseMove(0, 0, Qt::NoModifier, Qt::NoButton);
   window->WMLButtonDown(1, 1);
   window->WMLButtonUp(30, 30);
@@ -552,9 +677,7 @@ TEST_F(LivePlotWithDemoKernel, SwitchStandsAtItsTimeAndTheReadingLineAgreesWithT
   Interactive = true;
   KernelInit();
   ASSERT_EQ(InitError, 0);
-  bool shift = false;
   window = std::make_unique<TOnlineWindow>();
-  window->ShiftPressed = [&] { return shift; };
   window->PumpIntervalNs = 0;
   window->InitQorsim();
   window->Canvas()->resize(800, 600);
@@ -588,7 +711,6 @@ TEST_F(LivePlotWithDemoKernel, SwitchStandsAtItsTimeAndTheReadingLineAgreesWithT
   EXPECT_EQ(first, column);
 
   // The reading line at that column: the time and every value of the row of that time.
-  shift = true;
   window->WMMouseMove(column, 300, Qt::ShiftModifier, Qt::NoButton);
   ASSERT_TRUE(window->FCursorShown);
   const std::int32_t point = window->FLabelPoint;
@@ -603,7 +725,6 @@ TEST_F(LivePlotWithDemoKernel, SwitchStandsAtItsTimeAndTheReadingLineAgreesWithT
       EXPECT_NEAR(plot.Axes[a].Point(j, point), file, 1e-6 * std::max(1.0, std::abs(file)))
           << "axis " << a << ", curve " << j;
     }
-  shift = false;
 }
 
 } // namespace

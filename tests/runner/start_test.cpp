@@ -2,21 +2,35 @@
 // the kernel calls, the error reports and the progress form, with every box scripted.
 #include "RunnerTestSupport.h"
 
+#include "platform/ProgramIcon.h"
 #include "platform/ScriptedInteraction.h"
+#include "runner/About.h"
+#include "runner/Backdrop.h"
 #include "runner/logic/InstanceLock.h"
 #include "runner/logic/Prog32U.h"
 #include "runner/Prog32UForm.h"
+#include "runner/Qor32.h"
 #include "runner/Qor32Start.h"
+#include "runner/Zoomu.h"
 
+#include <QApplication>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QTimer>
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <initializer_list>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -277,6 +291,74 @@ TEST_F(RunnerRun, UnattendedDeckThatAsksForTheLivePlotRunsEveryStep) {
   EXPECT_EQ(stepsLogged(), 5);
 }
 
+// ---- The program's icon ----
+
+// The runner's own icon, its live plot in small, on every window and in the about box, where
+// the style's stock computer icon stood before.
+TEST(RunnerIcon, OwnIconOnEveryWindowAndInTheAboutBox) {
+  const QIcon icon = ProgramIcon(kRunnerName);
+  ASSERT_FALSE(icon.isNull());
+  const auto image = [](const QIcon& i, int size) {
+    return i.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
+  };
+  for (const int size : {16, 32, 64, 256}) {
+    SCOPED_TRACE(size);
+    const QImage drawn = image(icon, size);
+    ASSERT_EQ(drawn.size(), QSize(size, size));
+    // The plot's black area, the window's grey, the red and the green curve.
+    int black = 0, grey = 0, red = 0, green = 0;
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x) {
+        const QColor c = drawn.pixelColor(x, y);
+        if (c.alpha() < 255) continue;
+        black += c.red() < 40 && c.green() < 40 && c.blue() < 40;
+        grey += std::abs(c.red() - 192) < 16 && std::abs(c.green() - 192) < 16 &&
+                std::abs(c.blue() - 192) < 16;
+        red += c.red() > 100 && c.red() > 2 * c.green() && c.red() > 2 * c.blue();
+        green += c.green() > 100 && c.green() > 2 * c.red() && c.green() > 2 * c.blue();
+      }
+    EXPECT_GT(black, size * size / 8);
+    EXPECT_GT(grey, size * size / 16);
+    EXPECT_GT(red, 0);
+    EXPECT_GT(green, 0);
+  }
+  EXPECT_NE(image(icon, 32),
+            image(QApplication::style()->standardIcon(QStyle::SP_ComputerIcon), 32));
+
+  SetUpApplication();
+  EXPECT_EQ(QApplication::applicationName(), "QORSIM32");
+  const QImage expected = image(icon, 32);
+  TOnlineWindow window;
+  TProg32 form;
+  TBackdrop backdrop;
+  for (QWidget* w : std::initializer_list<QWidget*>{&window, window.ZoomWindow, window.AboutBox,
+                                                   &form, &backdrop})
+    EXPECT_EQ(image(w->windowIcon(), 32), expected) << w->objectName().toStdString();
+  const auto* shown = window.AboutBox->findChild<QLabel*>("ProgramIcon");
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->pixmap().toImage().convertToFormat(QImage::Format_ARGB32), expected);
+}
+
+// ---- The backdrop ----
+
+// The backdrop vanishes as soon as the open dialog or a message box appears, also when it never
+// had the focus to lose (under a window manager the dialog may be activated first).
+TEST(Backdrop, HidesWhenAnotherWindowOfTheRunnerShows) {
+  TBackdrop backdrop;
+  EXPECT_EQ(backdrop.objectName(), "Form1");
+  EXPECT_EQ(backdrop.windowTitle(), "QORSIM");
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  EXPECT_EQ(backdrop.geometry(), QRect(0, 0, screen.width(), screen.height() - 40));
+  for (const bool activates : {false, true}) {
+    backdrop.show();
+    ASSERT_TRUE(backdrop.isVisible());
+    QWidget box(nullptr, Qt::Dialog);
+    box.setAttribute(Qt::WA_ShowWithoutActivating, !activates);
+    box.show();
+    EXPECT_FALSE(backdrop.isVisible()) << activates;
+  }
+}
+
 // ---- The progress form ----
 
 TEST_F(RunnerRun, ProgressFormLooksAsDesigned) {
@@ -297,8 +379,9 @@ TEST_F(RunnerRun, ProgressFormLooksAsDesigned) {
     ASSERT_TRUE(w) << c.name;
     EXPECT_EQ(w->geometry(), c.rect) << c.name;
   }
-  // The two text labels size themselves to their text and stay inside the form.
-  EXPECT_EQ(form->InProgressLabel->pos(), QPoint(38, 14));
+  // The two text labels size themselves to their text and stay inside the form; the heading,
+  // wider in the stand-in face than in the old one, stands in the middle.
+  EXPECT_EQ(form->InProgressLabel->y(), 14);
   EXPECT_EQ(form->ElapsedLabel->pos(), QPoint(50, 44));
   for (QLabel* l : {form->InProgressLabel, form->ElapsedLabel}) {
     EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text().trimmed()));
@@ -315,6 +398,19 @@ TEST_F(RunnerRun, ProgressFormLooksAsDesigned) {
   EXPECT_EQ(form->ElapsedLabel->text(), "Elapsed time = ");
   EXPECT_EQ(form->Elapsed->text(), "0 sec");  // a run within the first second keeps 0
   EXPECT_TRUE(form->EndButton->font().bold());
+  // As drawn, the heading's ink keeps a margin to both edges of the form, the same on each side.
+  const QImage drawn = form->grab().toImage();
+  int inkLeft = drawn.width(), inkRight = -1;
+  for (int y = 14; y < 14 + form->InProgressLabel->height(); ++y)
+    for (int x = 0; x < drawn.width(); ++x)
+      if (qGray(drawn.pixel(x, y)) < 128) {
+        inkLeft = std::min(inkLeft, x);
+        inkRight = std::max(inkRight, x);
+      }
+  ASSERT_GE(inkRight, 0);
+  const int marginLeft = inkLeft, marginRight = drawn.width() - 1 - inkRight;
+  EXPECT_GE(std::min(marginLeft, marginRight), 10) << marginLeft << " " << marginRight;
+  EXPECT_LE(std::abs(marginLeft - marginRight), 2) << marginLeft << " " << marginRight;
   EXPECT_TRUE(RunFinished);
   EXPECT_TRUE(StopRequested);
   EXPECT_FALSE(form->close());  // its frame cannot close it

@@ -9,8 +9,6 @@
 #include <functional>
 #include <iterator>
 #include <string>
-#include <utility>
-#include <vector>
 
 using namespace qor;
 
@@ -25,14 +23,11 @@ public:
     return saveAs ? saveAs(window) : false;
   }
   QMdiArea* mdiArea() override { return &area; }
-  void ConvertDeckEditorUnits(int oldSystem, int newSystem) override {
-    conversions.emplace_back(oldSystem, newSystem);
-  }
+  void ConvertDeckEditorUnits(int, int) override {}
 
   QMdiArea area;
   int updates = 0;
   int saveAsCalls = 0;
-  std::vector<std::pair<int, int>> conversions;
   std::function<bool(TDocForm*)> saveAs;
 };
 
