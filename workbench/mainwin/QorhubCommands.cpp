@@ -2,23 +2,24 @@
 // Save as, Print, Print Setup, the Edit menu, and the help files.
 #include "workbench/mainwin/Qorhub.h"
 
+#include "deck_editor/Makeqorp_Dlg.h"
 #include "deck_editor/Qorpad.h"
 #include "platform/Interaction.h"
 #include "platform/Latin1.h"
 #include "workbench/Diagramf.h"
 #include "workbench/DocForm.h"
 #include "workbench/EditorU.h"
+#include "workbench/HelpFile.h"
 #include "workbench/Printu.h"
 #include "workbench/PrintuDlg.h"
 #include "workbench/logic/QorhubRules.h"
+#include "workbench/logic/SetupSettings.h"
 #include "workbench/Utilu.h"
 #include "platform/text/TextFile.h"
 #include "plots_tables/Plotf.h"
 #include "plots_tables/Table.h"
 
-#include <QDesktopServices>
 #include <QMdiArea>
-#include <QUrl>
 
 namespace qor {
 
@@ -192,19 +193,21 @@ void TQORHUBFORM::SearchAgain1Click() {
   UpdateMenu();
 }
 
-void TQORHUBFORM::ShowHelpFile(const char* name) {
-  const std::string path = HomeDir + "/" + name;
-  if (!FileReadable(path)) {
-    MsgBox("The help file " + path + " does not exist.", 0, true);
-    return;
+void TQORHUBFORM::MakeQORPADfile1Click() {
+  TDocForm* doc = ActiveChild.data();
+  if (doc && doc->Tag == TagDeckText) {
+    // The type files and the header text are those of the installation that Calculate runs.
+    UseHomeDirForMissingQorsimDir(HomeDir);
+    // A new dialog for each command: it holds the units of this deck only.
+    TMakeQORPADDlg dialog(this);
+    if (dialog.MakeDeck(TextFileNameOf(doc))) dialog.Execute();
   }
-  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(pathToQ(path))))
-    MsgBox("No viewer could be started for the help file " + path + ".", 0, true);
+  UpdateMenu();
 }
 
-void TQORHUBFORM::QORHUBIndex1Click() { ShowHelpFile("QORSIM.Hlp"); }
-void TQORHUBFORM::TypesIndex1Click() { ShowHelpFile("Types.Hlp"); }
-void TQORHUBFORM::QORSIMIndex2Click() { ShowHelpFile("Typeindx.Hlp"); }
-void TQORHUBFORM::QORSIMErrorMessages1Click() { ShowHelpFile("Error.Hlp"); }
+void TQORHUBFORM::QORHUBIndex1Click() { OpenHelpFile(QorhubHelpFile); }
+void TQORHUBFORM::TypesIndex1Click() { OpenHelpFile("Types.Hlp"); }
+void TQORHUBFORM::QORSIMIndex2Click() { OpenHelpFile("Typeindx.Hlp"); }
+void TQORHUBFORM::QORSIMErrorMessages1Click() { OpenHelpFile("Error.Hlp"); }
 
 } // namespace qor
