@@ -3,8 +3,11 @@
 #include "platform/Interaction.h"
 #include "platform/Latin1.h"
 #include "platform/text/NumberReading.h"
+#include "platform/text/TextFile.h"
 
+#include <QDesktopServices>
 #include <QLineEdit>
+#include <QUrl>
 
 namespace qor {
 
@@ -36,6 +39,22 @@ int MsgBox(const std::string& text, int kind, bool beep) {
   default: return 0;
   }
   return messageBox(type, messageText(text), buttons);
+}
+
+QString MemoText(const std::string& bytes) {
+  QString text = messageText(bytes);
+  text.replace("\r\n", "\n");
+  text.replace(QChar('\r'), QChar('\n'));
+  return text;
+}
+
+void OpenHelpViewer(const std::string& path) {
+  if (!FileReadable(path)) {
+    MsgBox("The help file " + path + " does not exist.", 0, true);
+    return;
+  }
+  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(pathToQ(path))))
+    MsgBox("No viewer could be started for the help file " + path + ".", 0, true);
 }
 
 void CheckEditValue(QLineEdit* edit, long double& value, bool& ok, int kind, long double min,

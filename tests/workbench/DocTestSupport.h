@@ -28,11 +28,17 @@ public:
   void ConvertDeckEditorUnits(int oldSystem, int newSystem) override {
     conversions.emplace_back(oldSystem, newSystem);
   }
+  bool OpenFile(const std::string& name) override {
+    opened.push_back(name);
+    return openAnswer;
+  }
 
   QMdiArea area;
   int updates = 0;
   int saveAsCalls = 0;
   std::vector<std::pair<int, int>> conversions;
+  std::vector<std::string> opened; // what OpenFile was asked to open
+  bool openAnswer = true;          // false: as if a close question was cancelled
   std::function<bool(TDocForm*)> saveAs;
 };
 

@@ -73,7 +73,7 @@ public:
   void ReadaFile(const std::string& name);
   // Asks the close questions of the windows that opening the file frees, then opens it;
   // false when a question was cancelled (nothing is opened then).
-  bool OpenFile(const std::string& name);
+  bool OpenFile(const std::string& name) override;
   void EditQORPADfile1Click();
   void Input1Click();
   void Listing1Click();

@@ -15,9 +15,7 @@
 #include "platform/text/TextFile.h"
 #include "plots_tables/Table.h"
 
-#include <QDesktopServices>
 #include <QMdiArea>
-#include <QUrl>
 
 namespace qor {
 
@@ -184,15 +182,7 @@ void TQORHUBFORM::SearchAgain1Click() {
   UpdateMenu();
 }
 
-void TQORHUBFORM::ShowHelpFile(const char* name) {
-  const std::string path = HomeDir + "/" + name;
-  if (!FileReadable(path)) {
-    MsgBox("The help file " + path + " does not exist.", 0, true);
-    return;
-  }
-  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(pathToQ(path))))
-    MsgBox("No viewer could be started for the help file " + path + ".", 0, true);
-}
+void TQORHUBFORM::ShowHelpFile(const char* name) { OpenHelpViewer(HomeDir + "/" + name); }
 
 void TQORHUBFORM::QORHUBIndex1Click() { ShowHelpFile("QORSIM.Hlp"); }
 void TQORHUBFORM::TypesIndex1Click() { ShowHelpFile("Types.Hlp"); }
