@@ -86,11 +86,14 @@ bool TQORPADForm::ReadDeck(const std::string& fileName) {
   AfterCommand.clear();
   FileName = fileName;
   Hide();
+  // Pending events are handled here and at every line read: the window may be closed in them.
+  const QPointer<TQORPADForm> self(this);
   QApplication::setOverrideCursor(Qt::WaitCursor);
   QCoreApplication::processEvents();
-
-  // Reading handles pending events at every line, in which the window may be closed.
-  const QPointer<TQORPADForm> self(this);
+  if (!self) {
+    QApplication::restoreOverrideCursor();
+    return false;
+  }
   QPointer<TCompiling> progress(Compiling);
   if (progress) {
     progress->show();

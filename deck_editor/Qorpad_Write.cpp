@@ -176,11 +176,7 @@ void TQORPADForm::ClearModify() {
 
 bool TQORPADForm::FormCloseQuery() {
   if (!DCKChanged()) return true;
-  MessagePrompt prompt;
-  prompt.type = MsgType::Warning;
-  prompt.text = pathToQ(FileName) + " has been changed.  Save it?";
-  prompt.buttons = mbYes | mbNo | mbCancel;
-  switch (ui().message(prompt)) {
+  switch (AskToSaveChanges(pathToQ(FileName))) {
   case mrYes:
     return WriteDeck(FileName);
   case mrNo:

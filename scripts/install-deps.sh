@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   fonts-dejavu-core poppler-utils
+  gnuplot-nox
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,5 +1,6 @@
 #include "workbench/DocForm.h"
 
+#include "platform/Interaction.h"
 #include "workbench/Shared.h"
 
 #include <QCloseEvent>
@@ -14,6 +15,14 @@ TDocForm::TDocForm(int tag, QWidget* parent) : QMdiSubWindow(parent), Tag(tag) {
 void TDocForm::FormActivate() {
   ActiveChild = this;
   if (QORHUBFORM) QORHUBFORM->UpdateMenu();
+}
+
+int TDocForm::AskToSaveChanges(const QString& name) {
+  MessagePrompt prompt;
+  prompt.type = MsgType::Warning;
+  prompt.text = name + " has been changed.  Save it?";
+  prompt.buttons = mbYes | mbNo | mbCancel;
+  return ui().message(prompt);
 }
 
 void TDocForm::closeEvent(QCloseEvent* event) {

@@ -3,6 +3,7 @@
 // Tag that sets ActiveChild and refreshes the main window's menus when it is activated, asks
 // its close question before it closes, and frees itself once closed.
 #include <QMdiSubWindow>
+#include <QString>
 
 #include <string>
 
@@ -24,9 +25,6 @@ public:
   virtual bool Save() { return true; }
   // Prints the window into the running print job from (PrintLeft, PrintY) downwards.
   virtual void Print() {}
-  // Printer pixels the window's Print will take (plots; the print job breaks the page first
-  // when they do not fit).
-  virtual int PrintHeight() { return 0; }
   // The Edit menu.
   virtual void Cut() {}
   virtual void Copy() {}
@@ -39,6 +37,9 @@ public:
 
 protected:
   void closeEvent(QCloseEvent* event) override;
+  // The question of a close about unsaved changes: name (the file, or "This file" and the like)
+  // + " has been changed.  Save it?" with Yes, No and Cancel; the modal result.
+  static int AskToSaveChanges(const QString& name);
 };
 
 } // namespace qor

@@ -245,12 +245,7 @@ void TEditForm::Replace(TFindDialog* sender) {
 
 bool TEditForm::FormCloseQuery() {
   if (!Modified()) return true;
-  MessagePrompt prompt;
-  prompt.type = MsgType::Warning;
-  prompt.text = (FileName.empty() ? QString("This file") : pathToQ(FileName)) +
-                " has been changed.  Save it?";
-  prompt.buttons = mbYes | mbNo | mbCancel;
-  switch (ui().message(prompt)) {
+  switch (AskToSaveChanges(FileName.empty() ? QString("This file") : pathToQ(FileName))) {
   case mrNo:
     return true;
   case mrYes:

@@ -27,6 +27,7 @@ int PrintLeft = 0;
 int PrintLineHeight = 0;
 int PrintPageWidth = 0;
 int PrintPageHeight = 0;
+bool PrintLandscape = false;
 QPainter* PrintCanvas = nullptr;
 
 namespace {
@@ -137,8 +138,8 @@ bool printJob(const QList<QPointer<TDocForm>>& list, QPagedPaintDevice& device) 
   const QRect page = device.pageLayout().paintRectPixels(device.logicalDpiY());
   PrintPageWidth = page.width();
   PrintPageHeight = page.height();
-  const bool landscape = device.pageLayout().orientation() == QPageLayout::Landscape;
-  PrintMargin = PrinterPixelsPerInch = (landscape ? PrintPageWidth : PrintPageHeight) / 11;
+  PrintLandscape = device.pageLayout().orientation() == QPageLayout::Landscape;
+  PrintMargin = PrinterPixelsPerInch = (PrintLandscape ? PrintPageWidth : PrintPageHeight) / 11;
   PrintLeft = PrintMargin / 2;
 
   QPainter painter;
@@ -158,8 +159,8 @@ bool printJob(const QList<QPointer<TDocForm>>& list, QPagedPaintDevice& device) 
 
   for (const QPointer<TDocForm>& window : list) {
     if (!window) continue;
-    if (window->Tag == TagPlot) {
-      if (PrintY + window->PrintHeight() > PrintPageHeight - PrintMargin) breakPage();
+    if (auto* block = dynamic_cast<TPrintBlock*>(window.data()); block && window->Tag == TagPlot) {
+      if (PrintY + block->PrintHeight() > PrintPageHeight - PrintMargin) breakPage();
       window->Print();
       breakPage();
     } else {

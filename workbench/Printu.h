@@ -21,8 +21,18 @@ extern int PrintLeft;             // left margin: PrintMargin / 2
 extern int PrintLineHeight;       // height of "h" in the 10 point printer font, plus 1
 extern int PrintPageWidth;        // W and H of the running job's page
 extern int PrintPageHeight;
+extern bool PrintLandscape;       // the running job's page is in landscape orientation
 // The canvas of the running job; null outside a job.
 extern QPainter* PrintCanvas;
+
+// A window that prints as one block, a plot: the print job starts a new page before it when
+// its height does not fit below PrintY, and always after it.
+class TPrintBlock {
+public:
+  virtual ~TPrintBlock() = default;
+  // The printer pixels that the window's Print will take on the page.
+  virtual int PrintHeight() = 0;
+};
 
 // The one printer of the program; Print Setup configures it, every print job uses it. With no
 // printer installed it writes a PDF file (QORHUB.pdf in the current directory unless set).

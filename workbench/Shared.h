@@ -29,7 +29,8 @@ public:
   virtual ~TMainWindowSeam() = default;
   virtual void UpdateMenu() = 0;
   // Save as of the main window, applied to the given window (the close question of an
-  // unnamed text or plot window). Returns false when the user cancelled the dialog.
+  // unnamed text or plot window). False when the user cancelled the dialog or the file could
+  // not be written.
   virtual bool SaveWindowAs(TDocForm* window) = 0;
   // The MDI area in which document windows live.
   virtual QMdiArea* mdiArea() = 0;

@@ -132,7 +132,18 @@ std::optional<Real6> Real6::from(long double x) {
 
 long double real6Max() { return std::ldexp(static_cast<long double>(2 * kReal6Hidden - 1), 255 - kReal6Bias - 39); }
 
-std::int64_t Round(long double x) { return toInt64(std::nearbyint(x)); }
+// llrintl rounds in the current mode, which the program never changes from to-nearest-even;
+// nearbyintl gives the same integers at about ten times the cost (it saves and restores the
+// floating-point environment), which counts in the drawing of large plots.
+std::int64_t Round(long double x) {
+  if (std::isnan(x))
+    return 0;
+  if (x >= 0x1p63L - 0.5L)
+    return INT64_MAX;
+  if (x < -0x1p63L)
+    return INT64_MIN;
+  return llrintl(x);
+}
 std::int64_t Trunc(long double x) { return toInt64(std::trunc(x)); }
 
 void putLE16(std::uint8_t* p, std::uint16_t v) {

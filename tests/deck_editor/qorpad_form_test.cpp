@@ -6,6 +6,7 @@
 #include "deck_editor/Qorpad.h"
 #include "platform/Latin1.h"
 #include "platform/ScriptedInteraction.h"
+#include "workbench/Compilin.h"
 #include "workbench/Diagramf.h"
 #include "workbench/Helpu.h"
 #include "workbench/Printu.h"
@@ -21,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProcess>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -420,6 +422,33 @@ TEST_F(FormTest, AMalformedDeckGivesAMessageAndNoWindow) {
   EXPECT_TRUE(empty->Shown);
   EXPECT_EQ(empty->Head, nullptr);
   EXPECT_EQ(empty->windowTitle(), pathToQ(dir.File("NONE.QPD")));
+}
+
+// Pending events are handled before the deck is read and at every line read; a window closed
+// in them is left alone once the reading ends.
+TEST_F(FormTest, AWindowClosedWhileItsDeckIsReadIsNotUsedAfterwards) {
+  TCompiling progress;
+  Compiling = &progress;
+  deck = dir.Write("F.QPD", kForm);
+  // Closed before the first line, and at line 5 of 16 (the deck is then read to its end).
+  const std::pair<const char*, const char*> cases[] = {{"", ""}, {"5", "16"}};
+  for (const auto& [closedAt, lastLine] : cases) {
+    progress.LineL->setText("");
+    auto* f = new TQORPADForm;
+    area.addSubWindow(f);
+    QPointer<TQORPADForm> watch = f;
+    QTimer closer;
+    closer.setInterval(0);
+    QObject::connect(&closer, &QTimer::timeout, [&, at = QString(closedAt)] {
+      if (watch && progress.LineL->text() == at) delete watch.data();
+    });
+    closer.start();
+    EXPECT_FALSE(f->ReadDeck(deck));
+    EXPECT_TRUE(watch.isNull());
+    EXPECT_FALSE(progress.isVisible());
+    EXPECT_EQ(progress.LineL->text(), lastLine);
+  }
+  Compiling = nullptr;
 }
 
 // F1 shows the section of the deck's help file for the focused field's topic, under the

@@ -9,7 +9,6 @@
 #include <functional>
 #include <iterator>
 #include <string>
-#include <utility>
 #include <vector>
 
 using namespace qor;
@@ -25,9 +24,7 @@ public:
     return saveAs ? saveAs(window) : false;
   }
   QMdiArea* mdiArea() override { return &area; }
-  void ConvertDeckEditorUnits(int oldSystem, int newSystem) override {
-    conversions.emplace_back(oldSystem, newSystem);
-  }
+  void ConvertDeckEditorUnits(int, int) override {}
   bool OpenFile(const std::string& name) override {
     opened.push_back(name);
     return openAnswer;
@@ -36,7 +33,6 @@ public:
   QMdiArea area;
   int updates = 0;
   int saveAsCalls = 0;
-  std::vector<std::pair<int, int>> conversions;
   std::vector<std::string> opened; // what OpenFile was asked to open
   bool openAnswer = true;          // false: as if a close question was cancelled
   std::function<bool(TDocForm*)> saveAs;

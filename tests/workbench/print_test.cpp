@@ -64,7 +64,7 @@ private:
 };
 
 // A plot of a given printed height.
-class PlotForm : public TDocForm {
+class PlotForm : public TDocForm, public TPrintBlock {
 public:
   PlotForm(QString name, int height, std::vector<Placed>& log)
       : TDocForm(TagPlot), name_(std::move(name)), height_(height), log_(log) {}

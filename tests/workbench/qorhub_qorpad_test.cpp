@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QMdiArea>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 
 #include <gtest/gtest.h>
 
@@ -125,6 +126,44 @@ TEST_F(QorpadWorkbenchTest, UnitSwitchesOfEditorMode) {
   form->FEnglishUnitsItem->trigger();
   EXPECT_EQ(t->text(), "68.0");
   EXPECT_FALSE(q->DCKChanged());
+}
+
+// Edit QORPAD file takes the deck as text in place of its form, after the form's close
+// question.
+TEST_F(QorpadWorkbenchTest, EditQorpadFileAsksTheFormFirst) {
+  start();
+  const std::string a = put("A.QPD", kDeck);
+  TQORPADForm* q = open(a);
+  ASSERT_NE(q, nullptr);
+  q->Head->Edit->setText("25");
+  ui.expectFileDialog({true, qor::pathToQ(a), 1});
+  ui.expectMessage(qor::mrCancel, qor::pathToQ(a + " has been changed.  Save it?"));
+  form->EditQORPADfile1Click();
+  EXPECT_EQ(forms().size(), 1u);
+  ui.expectFileDialog({true, qor::pathToQ(a), 1});
+  ui.expectMessage(qor::mrYes, "Save it?");
+  form->EditQORPADfile1Click();
+  EXPECT_TRUE(forms().empty());
+  const auto texts = windows<TEditForm>(TagQorpadText);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_TRUE(texts[0]->Editor->toPlainText().contains("T0=  2.5000E+0001"));
+}
+
+// The setup dialog's unit system goes to every deck editor window.
+TEST_F(QorpadWorkbenchTest, SetupConvertsEveryDeckEditorWindow) {
+  start();
+  home.write("CFGSET.QOR", kCfgSet);
+  TQORPADForm* q = open(put("A.QPD", kDeck));
+  ASSERT_NE(q, nullptr);
+  ui.expectModal([](QDialog& d) {
+    d.findChild<QRadioButton*>("English")->setChecked(true);
+    static_cast<TSetupDlg&>(d).OKBtnClick();
+    return int(qor::mrOk);
+  }, "SetupDlg");
+  form->Setup1Click();
+  EXPECT_EQ(UnitSystem, 2);
+  EXPECT_EQ(q->Head->Edit->text(), "68.0");
+  EXPECT_EQ(q->Head->UnitLabel->text(), "F");
 }
 
 TEST_F(QorpadWorkbenchTest, SaveAndSaveAs) {

@@ -13,6 +13,7 @@
 #include "workbench/logic/QorhubRules.h"
 #include "workbench/Utilu.h"
 #include "platform/text/TextFile.h"
+#include "plots_tables/Plotf.h"
 #include "plots_tables/Table.h"
 
 #include <QMdiArea>
@@ -43,15 +44,17 @@ void TQORHUBFORM::PrintSetup1Click() { ui().printerSetup(Printer()); }
 
 bool TQORHUBFORM::SaveWindowAs(TDocForm* window) {
   auto* e = qobject_cast<TEditForm*>(window);
-  if (!e) return false;
+  auto* plot = qobject_cast<TPlotForm*>(window);
+  if (!e && !plot) return false;
   FileDialogRequest request;
   request.save = true;
   request.caption = "Saving window " + window->windowTitle();
   request.filter = kSaveFilter;
-  request.fileName = window->Tag == TagQorpadText ? "*.QPD" : "*.DCK";
+  request.fileName = plot ? "*.HPL" : window->Tag == TagQorpadText ? "*.QPD" : "*.DCK";
   request.defaultExt = pathToQ(FSaveDefaultExt);
   const FileDialogResult chosen = fileDialog(request);
   if (!chosen.accepted) return false;
+  if (plot) return plot->SaveAs(pathFromQ(chosen.fileName));
   e->FileName = pathFromQ(chosen.fileName);
   e->setWindowTitle(chosen.fileName);
   return e->Save();
@@ -65,9 +68,12 @@ void TQORHUBFORM::Save1Click() {
       // A window that shows its file cut is not written back while nothing was changed.
       if (e->CutLines() > 0 && !e->Modified()) continue;
       written = e->FileName.empty() ? SaveWindowAs(doc) || e->FileName.empty() : e->Save();
+    } else if (auto* plot = qobject_cast<TPlotForm*>(doc)) {
+      written = plot->FileName.empty() ? SaveWindowAs(doc) || plot->FileName.empty()
+                                       : plot->Save(plot->FileName);
     } else if (auto* q = qobject_cast<TQORPADForm*>(doc)) {
       written = q->WriteDeck(q->FileName);
-    } else if (doc->Tag == TagPlot || doc->Tag == TagTable) {
+    } else if (doc->Tag == TagTable) {
       written = doc->Save();
     }
     // A failed write ends the command; the windows after it are not written.
@@ -110,6 +116,8 @@ void TQORHUBFORM::Saveas1Click() {
       e->FileName = pathFromQ(chosen.fileName);
       e->setWindowTitle(chosen.fileName);
       e->Save();
+    } else if (auto* plot = qobject_cast<TPlotForm*>(doc)) {
+      plot->SaveAs(pathFromQ(chosen.fileName));
     } else if (auto* q = qobject_cast<TQORPADForm*>(doc)) {
       // The caption names the file only once it holds the deck.
       if (q->WriteDeck(pathFromQ(chosen.fileName))) q->setWindowTitle(chosen.fileName);

@@ -6,6 +6,7 @@
 #include "platform/Interaction.h"
 #include "platform/Latin1.h"
 #include "platform/text/TextFile.h"
+#include "plots_tables/Plotf.h"
 #include "plots_tables/Table.h"
 #include "workbench/Diagramf.h"
 #include "workbench/DocForm.h"
@@ -378,8 +379,15 @@ void TQORHUBFORM::ReadaFile(const std::string& name) {
     FInputFileName = name;
     break;
   }
-  case TOpenAs::Plot: // plot windows come with the plots
+  case TOpenAs::Plot: {
+    // A file that is not a plot gets its message and no window.
+    auto* plot = new TPlotForm;
+    if (plot->Open(name))
+      AddDocWindow(plot);
+    else
+      delete plot;
     break;
+  }
   case TOpenAs::Diagram:
     GetDGMFile(name);
     break;

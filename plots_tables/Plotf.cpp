@@ -1,0 +1,300 @@
+#include "plots_tables/Plotf.h"
+
+#include "platform/Interaction.h"
+#include "platform/Latin1.h"
+#include "platform/text/TextFile.h"
+#include "plots_tables/Plotf_Painter.h"
+#include "plots_tables/logic/Plotf_File.h"
+#include "workbench/Shared.h"
+#include "workbench/Utilu.h"
+
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <algorithm>
+
+namespace qor {
+
+std::function<void(TPlotForm&)> ModifyPlotHook;
+
+namespace {
+
+TPlotRect gripAround(const TPlotRect& box) {
+  return {box.Right - 10, box.Bottom - 10, box.Right + 10, box.Bottom + 10};
+}
+
+bool inside(const TPlotRect& r, int x, int y) {
+  const TPlotRect n{std::min(r.Left, r.Right), std::min(r.Top, r.Bottom),
+                    std::max(r.Left, r.Right), std::max(r.Top, r.Bottom)};
+  return n.Contains(x, y);
+}
+
+// The outline from (left, top) down, right, up and back, each side without its end pixel, so
+// that every pixel of it is inverted once and inverting again restores the picture.
+void invertOutline(QImage& image, const TPlotRect& r, QPoint origin) {
+  const TPlotPt corners[5] = {
+      {r.Left, r.Top}, {r.Left, r.Bottom}, {r.Right, r.Bottom}, {r.Right, r.Top}, {r.Left, r.Top}};
+  for (int i = 0; i < 4; ++i) {
+    TPlotPt p = corners[i];
+    const TPlotPt& end = corners[i + 1];
+    const int dx = (end.X > p.X) - (end.X < p.X), dy = (end.Y > p.Y) - (end.Y < p.Y);
+    while (!(p == end)) {
+      const int x = p.X - origin.x(), y = p.Y - origin.y();
+      if (x >= 0 && y >= 0 && x < image.width() && y < image.height())
+        image.setPixel(x, y, image.pixel(x, y) ^ 0x00FFFFFFu);
+      p.X += dx;
+      p.Y += dy;
+    }
+  }
+}
+
+} // namespace
+
+TPlotCanvas::TPlotCanvas(TPlotForm& form) : form_(form) {
+  setObjectName("PlotCanvas");
+  setFrameShape(QFrame::NoFrame);
+  viewport()->setBackgroundRole(QPalette::Window);
+  viewport()->setMouseTracking(true);
+}
+
+QPoint TPlotCanvas::Origin() const {
+  return {horizontalScrollBar()->value(), verticalScrollBar()->value()};
+}
+
+void TPlotCanvas::SetScrollRanges(int width, int height) {
+  if (range_ == QSize(width, height)) return;
+  range_ = QSize(width, height);
+  updateBars();
+}
+
+void TPlotCanvas::updateBars() {
+  const QSize view = viewport()->size();
+  horizontalScrollBar()->setRange(0, std::max(0, range_.width() - view.width()));
+  horizontalScrollBar()->setPageStep(view.width());
+  verticalScrollBar()->setRange(0, std::max(0, range_.height() - view.height()));
+  verticalScrollBar()->setPageStep(view.height());
+}
+
+void TPlotCanvas::resizeEvent(QResizeEvent* event) {
+  QAbstractScrollArea::resizeEvent(event);
+  updateBars();
+}
+
+void TPlotCanvas::paintEvent(QPaintEvent* event) {
+  QPainter painter(viewport());
+  form_.FormPaint(painter, event->region().translated(Origin()));
+}
+
+void TPlotCanvas::mousePressEvent(QMouseEvent* event) {
+  const QPoint p = event->position().toPoint() + Origin();
+  form_.FormMouseDown(p.x(), p.y());
+}
+
+void TPlotCanvas::mouseMoveEvent(QMouseEvent* event) {
+  const QPoint p = event->position().toPoint() + Origin();
+  form_.FormMouseMove(p.x(), p.y());
+}
+
+void TPlotCanvas::mouseReleaseEvent(QMouseEvent*) { form_.FormMouseUp(); }
+
+// The platform reports a double click in place of the second press, so there is no press
+// after it to leave out.
+void TPlotCanvas::mouseDoubleClickEvent(QMouseEvent*) { form_.FormDblClick(); }
+
+TPlotForm::TPlotForm(QWidget* parent) : TDocForm(TagPlot, parent) {
+  setObjectName("PlotForm");
+  setWindowTitle("PlotForm");
+  Plot = PlotTemplate;
+  Canvas = new TPlotCanvas(*this);
+  setWidget(Canvas);
+  resize(500, 340);
+  Drawing.AxisBox = {100, 20, 400, 225};
+  Drawing.PlotRect = Drawing.AxisBox;
+  GripRect = gripAround(Drawing.AxisBox);
+}
+
+void TPlotForm::FormPaint(QPainter& painter, const QRegion& exposed) {
+  if (!dragBackdrop_.isNull()) {
+    QImage frame = dragBackdrop_;
+    invertOutline(frame, RubberBand, Canvas->Origin());
+    painter.drawImage(0, 0, frame);
+    return;
+  }
+  const QPoint origin = Canvas->Origin();
+  painter.translate(-origin);
+  TPainterSurface surface(painter, QRect(origin, Canvas->viewport()->size()), exposed);
+  TPlotEngine(Drawing, Plot, surface).Display(fromQ(windowTitle()));
+  GripRect = gripAround(Drawing.AxisBox);
+  Canvas->SetScrollRanges(Drawing.DrawnBox.Right + 50, Drawing.DrawnBox.Bottom + 50);
+}
+
+QImage TPlotForm::Picture() {
+  QImage image(Canvas->viewport()->size(), QImage::Format_RGB32);
+  image.fill(Canvas->viewport()->palette().color(QPalette::Window));
+  QPainter painter(&image);
+  FormPaint(painter, {});
+  return image;
+}
+
+void TPlotForm::measure() {
+  QImage scratch(Canvas->viewport()->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+  QPainter painter(&scratch);
+  TPainterSurface surface(painter, scratch.rect());
+  TPlotEngine(Drawing, Plot, surface).Display(fromQ(windowTitle()));
+}
+
+bool TPlotForm::Open(const std::string& fileName) {
+  const std::optional<std::string> bytes = readFileBytes(fileName);
+  if (!bytes) {
+    MsgBox("The plot file " + fileName + " cannot be read.", 0, true);
+    return false;
+  }
+  TPlotReadResult read = DecodePlotFile(*bytes, fileName);
+  if (read.status != TPlotReadResult::Read) {
+    MsgBox(read.message, read.status == TPlotReadResult::NoPoints ? 2 : 0, true);
+    return false;
+  }
+  Plot = std::move(read.def);
+  setWindowTitle(toQ(read.caption));
+  FileName = fileName;
+  Canvas->viewport()->update();
+  return true;
+}
+
+bool TPlotForm::Save(const std::string& fileName) {
+  const std::optional<std::string> bytes = EncodePlotFile(fromQ(windowTitle()), Plot);
+  if (!bytes || !replaceFileAtomically(fileName, *bytes)) {
+    MsgBox("The plot file " + fileName + " could not be written.", 0, true);
+    return false;
+  }
+  FileName = fileName;
+  return true;
+}
+
+bool TPlotForm::SaveAs(const std::string& fileName) {
+  const QString caption = windowTitle();
+  setWindowTitle(pathToQ(fileName));
+  if (Save(fileName)) return true;
+  setWindowTitle(caption);
+  return false;
+}
+
+long double TPlotForm::PrintScale() const {
+  const QSize client = Canvas->viewport()->size();
+  return PageFitScale(PrintPageWidth, PrintPageHeight, PrintLandscape, client.width(),
+                      client.height());
+}
+
+int TPlotForm::PrintHeight() { return PlotPrintHeight(Drawing.AxisBox, PrintScale()); }
+
+void TPlotForm::Print() {
+  if (!PrintCanvas) return;
+  Printing = true;
+  if (!Drawing.DrawnBoxValid) measure();
+  Drawing.PrintScale = PrintScale();
+  Drawing.Printing = true;
+  PrintCanvas->save();
+  {
+    TPainterSurface surface(*PrintCanvas, QRect(0, 0, PrintPageWidth, PrintPageHeight));
+    // Laid out from the caption's line, so that a plot below other output on its page stands
+    // below it, and one that begins a page stands below the top margin.
+    TPrintPlacement place;
+    place.PageWidth = PrintPageWidth;
+    place.PrintLeft = PrintLeft;
+    place.Top = PrintY - PrintLineHeight;
+    place.CaptionY = PrintY;
+    TPlotEngine(Drawing, Plot, surface).Display(fromQ(windowTitle()), &place);
+  }
+  PrintCanvas->restore();
+  NextPrintLine(1);
+  Drawing.PrintScale = 1.0;
+  Drawing.Printing = false;
+}
+
+void TPlotForm::updateCursor(int x, int y) {
+  Qt::CursorShape shape = Qt::ArrowCursor;
+  if (Moving)
+    shape = Qt::DragMoveCursor;
+  else if (Resizing)
+    shape = Qt::SizeFDiagCursor;
+  else if (inside(GripRect, x, y))
+    shape = Qt::SizeAllCursor;
+  else if (inside(Drawing.PlotRect, x, y))
+    shape = Qt::CrossCursor;
+  Canvas->viewport()->setCursor(shape);
+}
+
+void TPlotForm::FormMouseDown(int x, int y) {
+  if (inside(GripRect, x, y)) {
+    Resizing = true;
+    Moving = false;
+    Canvas->viewport()->setCursor(Qt::SizeFDiagCursor);
+  } else if (inside(Drawing.PlotRect, x, y)) {
+    Moving = true;
+    Resizing = false;
+    Canvas->viewport()->setCursor(Qt::SizeAllCursor);
+  } else {
+    Moving = Resizing = false;
+    return;
+  }
+  LastMouse = {x, y};
+  RubberBand = Drawing.PlotRect;
+  dragBackdrop_ = QImage();
+  dragBackdrop_ = Picture();
+  Canvas->viewport()->update();
+}
+
+void TPlotForm::FormMouseMove(int x, int y) {
+  updateCursor(x, y);
+  if (Moving) {
+    RubberBand.Left += x - LastMouse.X;
+    RubberBand.Right += x - LastMouse.X;
+    RubberBand.Top += y - LastMouse.Y;
+    RubberBand.Bottom += y - LastMouse.Y;
+  } else if (Resizing) {
+    RubberBand.Right = x;
+    RubberBand.Bottom = y;
+  } else {
+    return;
+  }
+  LastMouse = {x, y};
+  Canvas->viewport()->update();
+}
+
+void TPlotForm::FormMouseUp() {
+  if (Moving) {
+    Drawing.PlotRect = RubberBand;
+    Drawing.AxisBox = RubberBand;
+    Moving = false;
+  } else if (Resizing) {
+    Drawing.AxisBox = {Drawing.PlotRect.Left, Drawing.PlotRect.Top, LastMouse.X, LastMouse.Y};
+    Resizing = false;
+  } else {
+    return;
+  }
+  GripRect = gripAround(Drawing.AxisBox);
+  dragBackdrop_ = QImage();
+  Canvas->viewport()->setCursor(Qt::ArrowCursor);
+  Canvas->viewport()->update();
+}
+
+void TPlotForm::FormDblClick() {
+  if (ModifyPlotHook) ModifyPlotHook(*this);
+}
+
+bool TPlotForm::FormCloseQuery() {
+  switch (AskToSaveChanges(FileName.empty() ? QString("This plot") : pathToQ(FileName))) {
+  case mrCancel:
+    return false;
+  case mrYes:
+    if (!FileName.empty()) return Save(FileName);
+    // A cancelled Save-as dialog or a failed write keeps the window and its plot.
+    return QORHUBFORM && QORHUBFORM->SaveWindowAs(this);
+  default:
+    return true;
+  }
+}
+
+} // namespace qor

@@ -1,0 +1,51 @@
+#pragma once
+// What the plot engine draws on: the window, an image or the printer page (a QPainter), or a
+// recording in tests. Coordinates are device pixels; texts are Latin-1.
+#include "plots_tables/logic/Plotf_Curve.h"
+#include "plots_tables/logic/Plotf_Layout.h"
+
+#include <cstdint>
+#include <string>
+
+namespace qor {
+
+// A font as the engine asks for it: a face code (1 "Arial", 2 "Times", 3 fixed pitch, 4 and 8
+// "Symbol", others the default face), a character height in device pixels, a style and a
+// text colour; vertical text rises at 90 degrees.
+struct TPlotFont {
+  int Face = 1;
+  int Height = 12;
+  bool Bold = false, Italic = false, Underline = false;
+  bool Vertical = false;
+  std::uint32_t Color = 0; // 0xRRGGBB
+  bool operator==(const TPlotFont&) const = default;
+};
+
+class TPlotSurface : public TLineSink {
+public:
+  // The pen of lines and outlines; a dotted pen starts its pattern anew with every line.
+  virtual void SetPen(bool dotted, int width, std::uint32_t color) = 0;
+  // The fill of polygons and ellipses: a colour, or none.
+  virtual void SetBrush(std::uint32_t color) = 0;
+  virtual void SetBrushClear() = 0;
+  // Line (TLineSink): from (x0, y0) towards (x1, y1) in the pen.
+  virtual void Polygon(const TPlotPt* points, int count) = 0; // closed, alternate fill rule
+  virtual void Ellipse(const TPlotRect& box) = 0;
+  // The pixels Left..Right-1, Top..Bottom-1: filled, or their outline one pixel wide.
+  virtual void FillRect(const TPlotRect& r, std::uint32_t color) = 0;
+  virtual void FrameRect(const TPlotRect& r, std::uint32_t color) = 0;
+  virtual void SetFont(const TPlotFont& font) = 0;
+  virtual int TextWidth(const std::string& text) = 0;
+  virtual int TextHeight(const std::string& text) = 0;
+  // Text with the top left of its cell at (x, y) on a transparent background; a vertical text
+  // rises from (x, y) with its cell to the right.
+  virtual void Text(int x, int y, const std::string& text) = 0;
+  // Clips to r (its right and bottom edges outside), within the whole surface; ClipReset
+  // draws on the whole surface again.
+  virtual void ClipTo(const TPlotRect& r) = 0;
+  virtual void ClipReset() = 0;
+  // Whether any part of r lies in the area being painted.
+  virtual bool Visible(const TPlotRect& r) = 0;
+};
+
+} // namespace qor

@@ -1,0 +1,229 @@
+#include "plots_tables/logic/Plotf_File.h"
+
+#include "platform/text/RealCodecs.h"
+#include "platform/text/ShortText.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <new>
+
+namespace qor {
+
+namespace {
+
+using Byte = std::uint8_t;
+
+// Offsets in the definition image.
+constexpr std::size_t kDefLineCount = 0, kDefXTitle = 260, kDefYTitle = 291, kDefXMin = 322,
+                      kDefYMin = 332, kDefXMax = 342, kDefYMax = 352, kDefXGrid = 362,
+                      kDefYGrid = 363, kDefXMinor = 364, kDefYMinor = 368, kDefXTicks = 372,
+                      kDefYTicks = 376, kDefXLog = 380, kDefYLog = 381, kDefXFormat = 382,
+                      kDefYFormat = 386, kDefLegend = 390, kDefLines = 392;
+// Offsets in a line record.
+constexpr std::size_t kLinePoints = 0, kLineRows = 4, kLineNo = 12, kLineXColumn = 16,
+                      kLineYColumn = 20, kLineXName = 24, kLineYName = 45, kLineXUnit = 66,
+                      kLineYUnit = 87, kLineFromRow = 116, kLineToRow = 120, kLineKind = 124,
+                      kLineSymbol = 128, kLineColor = 132, kLineSmoothing = 136;
+constexpr std::size_t kRealSize = 6;
+
+void putShortString(Byte* p, const std::string& s, std::size_t capacity) {
+  const std::size_t n = std::min(s.size(), capacity);
+  p[0] = static_cast<Byte>(n);
+  std::copy_n(s.begin(), n, p + 1);
+}
+
+// A length byte beyond the capacity (a damaged file) takes the whole field, never more.
+std::string getShortString(const Byte* p, std::size_t capacity) {
+  const std::size_t n = std::min<std::size_t>(p[0], capacity);
+  return std::string(reinterpret_cast<const char*>(p + 1), n);
+}
+
+void putInt(Byte* p, std::int32_t v) { putLE32(p, static_cast<std::uint32_t>(v)); }
+std::int32_t getInt(const Byte* p) { return static_cast<std::int32_t>(getLE32(p)); }
+
+void putExtended(Byte* p, long double v) {
+  const ExtendedBytes b = encodeExtended(v);
+  std::copy(b.begin(), b.end(), p);
+}
+
+void putFormat(Byte* p, const TNumberFormat& f) {
+  p[0] = f.Fixed;
+  putLE16(p + 2, static_cast<std::uint16_t>(f.Digits));
+}
+
+TNumberFormat getFormat(const Byte* p) {
+  TNumberFormat f;
+  f.Fixed = p[0];
+  f.Spare = 0;
+  f.Digits = static_cast<std::int16_t>(getLE16(p + 2));
+  return f;
+}
+
+void putLine(Byte* p, const TPlotLine& l) {
+  putInt(p + kLinePoints, l.PointCount());
+  putInt(p + kLineRows, l.RowCount);
+  putInt(p + kLineNo, l.LineNo);
+  putInt(p + kLineXColumn, l.XColumn);
+  putInt(p + kLineYColumn, l.YColumn);
+  putShortString(p + kLineXName, l.XName, kPlotNameCapacity);
+  putShortString(p + kLineYName, l.YName, kPlotNameCapacity);
+  putShortString(p + kLineXUnit, l.XUnit, kPlotNameCapacity);
+  putShortString(p + kLineYUnit, l.YUnit, kPlotNameCapacity);
+  putInt(p + kLineFromRow, l.FromRow);
+  putInt(p + kLineToRow, l.ToRow);
+  putInt(p + kLineKind, l.Kind);
+  putInt(p + kLineSymbol, l.Symbol);
+  putInt(p + kLineColor, l.Color);
+  p[kLineSmoothing] = l.Smoothing ? 1 : 0;
+}
+
+// Everything of a line record but its points.
+void getLine(const Byte* p, TPlotLine& l) {
+  l.RowCount = getInt(p + kLineRows);
+  l.LineNo = getInt(p + kLineNo);
+  l.XColumn = getInt(p + kLineXColumn);
+  l.YColumn = getInt(p + kLineYColumn);
+  l.XName = getShortString(p + kLineXName, kPlotNameCapacity);
+  l.YName = getShortString(p + kLineYName, kPlotNameCapacity);
+  l.XUnit = getShortString(p + kLineXUnit, kPlotNameCapacity);
+  l.YUnit = getShortString(p + kLineYUnit, kPlotNameCapacity);
+  l.FromRow = getInt(p + kLineFromRow);
+  l.ToRow = getInt(p + kLineToRow);
+  l.Kind = getInt(p + kLineKind);
+  l.Symbol = getInt(p + kLineSymbol);
+  l.Color = getInt(p + kLineColor);
+  l.Smoothing = p[kLineSmoothing] != 0;
+}
+
+TPlotReadResult damaged(const std::string& fileName, const std::string& reason) {
+  TPlotReadResult r;
+  r.status = TPlotReadResult::Damaged;
+  r.message = "The plot file " + fileName + " cannot be opened: " + reason + ".";
+  return r;
+}
+
+TPlotReadResult noPoints() {
+  TPlotReadResult r;
+  r.status = TPlotReadResult::NoPoints;
+  r.message = "Insufficient memory available for opening the plot";
+  return r;
+}
+
+std::string num(long long n) { return IntToShortStr(n); }
+
+} // namespace
+
+std::optional<std::string> EncodePlotFile(const std::string& caption, const TPlotDef& def) {
+  if (def.LineCount() < 1 || def.LineCount() > kMaxPlotLines) return std::nullopt;
+  std::size_t size = kPlotHeaderSize;
+  for (const TPlotLine& l : def.Lines) size += kPlotLineSize + 2 * kRealSize * l.Points.size();
+  std::string out(size, '\0');
+  Byte* b = reinterpret_cast<Byte*>(out.data());
+
+  putShortString(b, caption, kPlotCaptionSize - 1);
+  Byte* d = b + kPlotCaptionSize;
+  putInt(d + kDefLineCount, def.LineCount());
+  putShortString(d + kDefXTitle, def.XTitle, kPlotTitleCapacity);
+  putShortString(d + kDefYTitle, def.YTitle, kPlotTitleCapacity);
+  putExtended(d + kDefXMin, def.XMin);
+  putExtended(d + kDefYMin, def.YMin);
+  putExtended(d + kDefXMax, def.XMax);
+  putExtended(d + kDefYMax, def.YMax);
+  d[kDefXGrid] = def.XGrid ? 1 : 0;
+  d[kDefYGrid] = def.YGrid ? 1 : 0;
+  putInt(d + kDefXMinor, def.XMinorTicks);
+  putInt(d + kDefYMinor, def.YMinorTicks);
+  putInt(d + kDefXTicks, def.XTicks);
+  putInt(d + kDefYTicks, def.YTicks);
+  d[kDefXLog] = def.XLog ? 1 : 0;
+  d[kDefYLog] = def.YLog ? 1 : 0;
+  putFormat(d + kDefXFormat, def.XFormat);
+  putFormat(d + kDefYFormat, def.YFormat);
+  d[kDefLegend] = def.Legend ? 1 : 0;
+  for (std::size_t i = 0; i < def.Lines.size(); ++i) putLine(d + kDefLines + i * kPlotLineSize, def.Lines[i]);
+
+  Byte* p = b + kPlotHeaderSize;
+  for (const TPlotLine& l : def.Lines) {
+    putLine(p, l);
+    p += kPlotLineSize;
+    for (int axis = 0; axis < 2; ++axis) {
+      for (const TPlotPoint& pt : l.Points) {
+        const std::optional<Real6Bytes> r = encodeReal6(axis == 0 ? pt.X : pt.Y);
+        if (!r) return std::nullopt;
+        std::copy(r->begin(), r->end(), p);
+        p += kRealSize;
+      }
+    }
+  }
+  return out;
+}
+
+TPlotReadResult DecodePlotFile(std::string_view bytes, const std::string& fileName) {
+  const Byte* b = reinterpret_cast<const Byte*>(bytes.data());
+  const std::size_t size = bytes.size();
+  if (size < kPlotHeaderSize)
+    return damaged(fileName, "it holds " + num(static_cast<long long>(size)) +
+                                 " bytes, fewer than the " + num(kPlotHeaderSize) +
+                                 " of a plot's caption and definition");
+  TPlotReadResult r;
+  r.caption = getShortString(b, kPlotCaptionSize - 1);
+  const Byte* d = b + kPlotCaptionSize;
+  const std::int32_t count = getInt(d + kDefLineCount);
+  if (count < 1 || count > kMaxPlotLines)
+    return damaged(fileName, "it names " + num(count) + " plot lines, and a plot has 1 to " +
+                                 num(kMaxPlotLines));
+  TPlotDef& def = r.def;
+  def.XTitle = getShortString(d + kDefXTitle, kPlotTitleCapacity);
+  def.YTitle = getShortString(d + kDefYTitle, kPlotTitleCapacity);
+  def.XMin = decodeExtended(d + kDefXMin);
+  def.YMin = decodeExtended(d + kDefYMin);
+  def.XMax = decodeExtended(d + kDefXMax);
+  def.YMax = decodeExtended(d + kDefYMax);
+  def.XGrid = d[kDefXGrid] != 0;
+  def.YGrid = d[kDefYGrid] != 0;
+  def.XMinorTicks = getInt(d + kDefXMinor);
+  def.YMinorTicks = getInt(d + kDefYMinor);
+  def.XTicks = getInt(d + kDefXTicks);
+  def.YTicks = getInt(d + kDefYTicks);
+  def.XLog = d[kDefXLog] != 0;
+  def.YLog = d[kDefYLog] != 0;
+  def.XFormat = getFormat(d + kDefXFormat);
+  def.YFormat = getFormat(d + kDefYFormat);
+  def.Legend = d[kDefLegend] != 0;
+
+  std::size_t at = kPlotHeaderSize;
+  try {
+    def.Lines.resize(static_cast<std::size_t>(count));
+    for (std::int32_t i = 1; i <= count; ++i) {
+      if (size - at < kPlotLineSize)
+        return damaged(fileName, "it ends inside the record of line " + num(i));
+      const Byte* rec = b + at;
+      at += kPlotLineSize;
+      const std::int32_t n = getInt(rec + kLinePoints);
+      if (n < 0) return damaged(fileName, "line " + num(i) + " names " + num(n) + " points");
+      if (n == 0) return noPoints();
+      const std::size_t need = 2 * kRealSize * static_cast<std::size_t>(n);
+      if (size - at < need)
+        return damaged(fileName, "it ends inside the " + num(n) + " points of line " + num(i));
+      TPlotLine& line = def.Lines[static_cast<std::size_t>(i - 1)];
+      getLine(rec, line);
+      line.Points.resize(static_cast<std::size_t>(n));
+      const Byte* xs = b + at;
+      const Byte* ys = xs + kRealSize * static_cast<std::size_t>(n);
+      for (std::size_t k = 0; k < line.Points.size(); ++k) {
+        line.Points[k].X = decodeReal6(xs + k * kRealSize);
+        line.Points[k].Y = decodeReal6(ys + k * kRealSize);
+      }
+      at += need;
+    }
+  } catch (const std::bad_alloc&) {
+    return noPoints();
+  }
+  if (at != size)
+    return damaged(fileName, num(static_cast<long long>(size - at)) +
+                                 " bytes follow the points of the last line");
+  r.status = TPlotReadResult::Read;
+  return r;
+}
+
+} // namespace qor

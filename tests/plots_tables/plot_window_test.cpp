@@ -1,0 +1,274 @@
+// The plot window alone, with a stand-in for the main window: its geometry, the mouse, the
+// close question, its files and its print.
+#include "PlotTestSupport.h"
+#include "tests/workbench/DocTestSupport.h"
+
+#include "platform/Latin1.h"
+#include "platform/ScriptedInteraction.h"
+#include "platform/text/TextFile.h"
+#include "plots_tables/Plotf.h"
+#include "plots_tables/logic/Plotf_File.h"
+#include "workbench/Printu.h"
+
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QPdfWriter>
+#include <QPointer>
+#include <QProcess>
+#include <QScrollBar>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace qor;
+
+namespace {
+
+class PlotWindowTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    PlotTemplate = WavePlot();
+    main.area.resize(900, 700);
+    main.area.show();
+  }
+  void TearDown() override { ModifyPlotHook = nullptr; }
+  TPlotForm* newPlot() {
+    auto* p = new TPlotForm;
+    main.area.addSubWindow(p);
+    p->show();
+    return p;
+  }
+  std::string path(const char* name) const { return pathFromQ(dir.path()) + "/" + name; }
+
+  QTemporaryDir dir;
+  ScriptedInteraction ui;
+  FakeMainWindow main;
+};
+
+} // namespace
+
+TEST_F(PlotWindowTest, ANewWindow) {
+  TPlotForm* p = newPlot();
+  EXPECT_EQ(p->size(), QSize(500, 340));
+  EXPECT_EQ(p->Drawing.AxisBox, (TPlotRect{100, 20, 400, 225}));
+  EXPECT_EQ(p->GripRect, (TPlotRect{390, 215, 410, 235}));
+  EXPECT_EQ(p->windowTitle(), "PlotForm");
+  EXPECT_EQ(p->Tag, TagPlot);
+  EXPECT_TRUE(p->FileName.empty());
+  EXPECT_EQ(p->Plot.Lines[0].Points.size(), 200u); // a copy of the template
+  // The scroll bars reach 50 pixels past what the last display drew.
+  p->Picture();
+  const QSize view = p->Canvas->viewport()->size();
+  EXPECT_EQ(p->Canvas->horizontalScrollBar()->maximum(),
+            std::max(0, p->Drawing.DrawnBox.Right + 50 - view.width()));
+  EXPECT_EQ(p->Canvas->verticalScrollBar()->maximum(),
+            std::max(0, p->Drawing.DrawnBox.Bottom + 50 - view.height()));
+}
+
+TEST_F(PlotWindowTest, MovingAndResizingTheAxisBox) {
+  TPlotForm* p = newPlot();
+  p->Picture();
+  // Inside the grip (whose upper left quarter lies in the box too): resizing.
+  p->FormMouseDown(395, 220);
+  EXPECT_TRUE(p->Resizing);
+  EXPECT_FALSE(p->Moving);
+  p->FormMouseMove(430, 240);
+  p->FormMouseMove(450, 260);
+  EXPECT_EQ(p->RubberBand, (TPlotRect{100, 20, 450, 260}));
+  // The outline shows inverted on the picture while the drag goes on.
+  const QImage during = p->Picture();
+  EXPECT_EQ(during.pixel(450, 100) & 0xFFFFFF, ~p->Canvas->viewport()->palette().color(
+                                                   QPalette::Window).rgb() & 0xFFFFFF);
+  p->FormMouseUp();
+  EXPECT_FALSE(p->Resizing);
+  EXPECT_EQ(p->Drawing.AxisBox, (TPlotRect{100, 20, 450, 260}));
+  EXPECT_EQ(p->GripRect, (TPlotRect{440, 250, 460, 270}));
+
+  // Inside the box: moving keeps its size.
+  p->Picture();
+  p->FormMouseDown(200, 100);
+  EXPECT_TRUE(p->Moving);
+  p->FormMouseMove(215, 90);
+  p->FormMouseMove(230, 120);
+  p->FormMouseUp();
+  EXPECT_EQ(p->Drawing.AxisBox, (TPlotRect{130, 40, 480, 280}));
+
+  // Outside both: nothing.
+  p->FormMouseDown(20, 300);
+  EXPECT_FALSE(p->Moving || p->Resizing);
+  p->FormMouseMove(60, 320);
+  p->FormMouseUp();
+  EXPECT_EQ(p->Drawing.AxisBox, (TPlotRect{130, 40, 480, 280}));
+
+  // No bounds: the corner may go above and left of the opposite one.
+  p->Picture();
+  p->FormMouseDown(480, 280);
+  p->FormMouseMove(50, 10);
+  p->FormMouseUp();
+  EXPECT_EQ(p->Drawing.AxisBox, (TPlotRect{130, 40, 50, 10}));
+  p->Picture(); // and it still draws
+}
+
+TEST_F(PlotWindowTest, DoubleClickOpensModifyPlotAndMovesNothing) {
+  TPlotForm* p = newPlot();
+  p->Picture();
+  TPlotForm* target = nullptr;
+  ModifyPlotHook = [&](TPlotForm& f) { target = &f; };
+  // What the platform reports: press, release, the double click, release.
+  p->FormMouseDown(200, 100);
+  p->FormMouseUp();
+  p->FormDblClick();
+  p->FormMouseUp();
+  EXPECT_EQ(target, p);
+  EXPECT_EQ(p->Drawing.AxisBox, (TPlotRect{100, 20, 400, 225}));
+}
+
+TEST_F(PlotWindowTest, CloseQuestionAlwaysAsks) {
+  // Unnamed: "This plot"; Yes goes to the main window's Save as, and a cancelled dialog keeps
+  // the window and its plot.
+  TPlotForm* p = newPlot();
+  QPointer<TPlotForm> alive(p);
+  ui.expectMessage(mrYes, "This plot has been changed.  Save it?");
+  p->close();
+  ASSERT_TRUE(alive);
+  EXPECT_EQ(main.saveAsCalls, 1);
+  EXPECT_EQ(ui.records.back().message.buttons, unsigned(mbYes | mbNo | mbCancel));
+  EXPECT_EQ(ui.records.back().message.type, MsgType::Warning);
+
+  ui.expectMessage(mrCancel, "This plot has been changed.  Save it?");
+  p->close();
+  ASSERT_TRUE(alive);
+
+  // Named: Yes writes the file, even though nothing changed, then closes.
+  p->FileName = path("NAMED.HPL");
+  ui.expectMessage(mrYes, "NAMED.HPL has been changed.  Save it?");
+  p->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(FileReadable(path("NAMED.HPL")));
+  EXPECT_TRUE(alive.isNull());
+
+  TPlotForm* q = newPlot();
+  QPointer<TPlotForm> other(q);
+  ui.expectMessage(mrNo, "This plot");
+  q->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(other.isNull());
+}
+
+TEST_F(PlotWindowTest, SavedAndOpenedByteForByte) {
+  TPlotForm* p = newPlot();
+  p->setWindowTitle("Damped wave");
+  ASSERT_TRUE(p->Save(path("WAVE.HPL")));
+  EXPECT_EQ(p->FileName, path("WAVE.HPL"));
+  EXPECT_EQ(p->windowTitle(), "Damped wave"); // Save changes no caption
+  const std::string first = *readFileBytes(path("WAVE.HPL"));
+  EXPECT_EQ(first.size(), 8476u + 156 + 12 * 200);
+
+  PlotTemplate = TPlotDef();
+  TPlotForm* q = newPlot();
+  ASSERT_TRUE(q->Open(path("WAVE.HPL")));
+  EXPECT_EQ(q->windowTitle(), "Damped wave");
+  EXPECT_EQ(q->FileName, path("WAVE.HPL"));
+  EXPECT_EQ(q->Plot.Lines[0].Points[57].Y, p->Plot.Lines[0].Points[57].Y);
+  ASSERT_TRUE(q->Save(path("AGAIN.HPL")));
+  EXPECT_EQ(*readFileBytes(path("AGAIN.HPL")), first);
+}
+
+TEST_F(PlotWindowTest, AFileThatIsNoPlotGetsAMessage) {
+  writeBytes(path("SHORT.HPL"), std::string(100, 'x'));
+  std::string zero = *EncodePlotFile("Z", WavePlot(3));
+  zero.replace(8476, 4, std::string(4, '\0')); // the line has no points
+  zero.resize(8476 + 156);
+  writeBytes(path("ZERO.HPL"), zero);
+  TPlotForm* p = newPlot();
+  p->setWindowTitle("kept");
+  ui.expectMessage(mrOk, "SHORT.HPL cannot be opened: it holds 100 bytes");
+  EXPECT_FALSE(p->Open(path("SHORT.HPL")));
+  EXPECT_EQ(ui.records.back().message.type, MsgType::Error);
+  ui.expectMessage(mrOk, "Insufficient memory available for opening the plot");
+  EXPECT_FALSE(p->Open(path("ZERO.HPL")));
+  EXPECT_EQ(ui.records.back().message.type, MsgType::Warning);
+  ui.expectMessage(mrOk, "cannot be read");
+  EXPECT_FALSE(p->Open(path("MISSING.HPL")));
+  EXPECT_TRUE(p->FileName.empty());
+  EXPECT_EQ(p->windowTitle(), "kept");
+  EXPECT_EQ(ui.beeps, 3);
+}
+
+TEST_F(PlotWindowTest, AFailedSaveSaysSoAndNamesNoFile) {
+  TPlotForm* p = newPlot();
+  ui.expectMessage(mrOk, "NONE/P.HPL could not be written");
+  EXPECT_FALSE(p->Save(path("NONE/P.HPL")));
+  EXPECT_TRUE(p->FileName.empty());
+  // The close question of a named plot whose file cannot be written keeps the window.
+  p->FileName = path("NONE/P.HPL");
+  QPointer<TPlotForm> alive(p);
+  ui.expectMessage(mrYes, "has been changed.  Save it?");
+  ui.expectMessage(mrOk, "could not be written");
+  p->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(alive);
+}
+
+TEST_F(PlotWindowTest, PrintedScaledOnItsOwnPage) {
+  TPlotForm* p = newPlot();
+  p->setWindowTitle("Damped wave");
+  p->Picture();
+  const QString pdf = dir.path() + "/plot.pdf";
+  QPdfWriter writer(pdf);
+  writer.setResolution(600);
+  writer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
+                                   QMarginsF(0, 0, 0, 0)));
+  int height = 0;
+  long double scale = 0;
+  // The height the job asks for, at the page-fit scale of this window's client width.
+  class Probe : public TDocForm {
+  public:
+    Probe(TPlotForm& p, int& h, long double& s) : TDocForm(TagTextEditor), p_(p), h_(h), s_(s) {}
+    void Print() override {
+      h_ = p_.PrintHeight();
+      s_ = p_.PrintScale();
+    }
+    TPlotForm& p_;
+    int& h_;
+    long double& s_;
+  } probe(*p, height, scale);
+  ASSERT_TRUE(PrintWindows({&probe, p}, writer));
+  const int client = p->Canvas->viewport()->width();
+  EXPECT_DOUBLE_EQ(static_cast<double>(scale), (5100.0 - 6600 / 11) / client);
+  EXPECT_EQ(height, static_cast<int>(std::nearbyint(305 * static_cast<double>(scale))));
+  EXPECT_EQ(p->Drawing.AxisBox, (TPlotRect{100, 20, 400, 225}));
+  EXPECT_FALSE(p->Drawing.Printing);
+
+  QProcess text;
+  text.start("pdftotext", {"-layout", pdf, "-"});
+  ASSERT_TRUE(text.waitForFinished(30000));
+  const QString out = QString::fromUtf8(text.readAllStandardOutput());
+  EXPECT_TRUE(out.contains("Damped wave")) << out.toStdString();
+  EXPECT_TRUE(out.contains("WAVE"));
+  EXPECT_TRUE(out.contains("Time"));
+  EXPECT_TRUE(out.contains("0.5"));
+  EXPECT_EQ(out.count('\f'), 2); // the plot fits below the first window; a new page follows
+}
+
+// A plot printed before it was ever shown is placed on the page as if it had been: the drawn
+// box that places it comes from a display of its own.
+TEST_F(PlotWindowTest, APlotNeverShownPrintsWhereAShownOneDoes) {
+  TPlotForm* shown = newPlot();
+  shown->Picture();
+  TPlotForm* hidden = newPlot();
+  hidden->hide(); // laid out as the shown one, but the job's events paint it no more
+  ASSERT_EQ(hidden->Canvas->viewport()->size(), shown->Canvas->viewport()->size());
+  ASSERT_FALSE(hidden->Drawing.DrawnBoxValid);
+  TPlotRect printed[2];
+  int i = 0;
+  for (TPlotForm* p : {shown, hidden}) {
+    QPdfWriter writer(dir.path() + "/p" + QString::number(i) + ".pdf");
+    writer.setResolution(300);
+    ASSERT_TRUE(PrintWindows({p}, writer));
+    printed[i++] = p->Drawing.PlotRect;
+  }
+  EXPECT_TRUE(hidden->Drawing.DrawnBoxValid);
+  EXPECT_EQ(printed[1], printed[0]);
+  EXPECT_GT(printed[0].Left, 0);
+}

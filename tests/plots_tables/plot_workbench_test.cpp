@@ -1,0 +1,144 @@
+// Plot windows in the workbench: opening plot files, Save, Save as, the close question through
+// the main window's Save as, the menus, and printing.
+#include "PlotTestSupport.h"
+#include "tests/workbench/WorkbenchTestSupport.h"
+
+#include "platform/ScriptedInteraction.h"
+#include "platform/text/TextFile.h"
+#include "plots_tables/Plotf.h"
+#include "plots_tables/logic/Plotf_File.h"
+#include "workbench/Printu.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QPdfWriter>
+#include <QPointer>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+using namespace qor;
+
+namespace {
+
+class PlotWorkbenchTest : public WorkbenchTest {
+protected:
+  void SetUp() override {
+    start();
+    wave = *EncodePlotFile("Damped wave", WavePlot());
+    replaceFileAtomically(home.path("WAVE.HPL"), wave);
+  }
+  std::vector<TPlotForm*> plots() { return windows<TPlotForm>(TagPlot); }
+
+  std::string wave;
+};
+
+} // namespace
+
+TEST_F(PlotWorkbenchTest, OpeningAPlotFile) {
+  form->ReadaFile(home.path("WAVE.HPL"));
+  ASSERT_EQ(plots().size(), 1u);
+  TPlotForm* p = plots()[0];
+  EXPECT_EQ(p->windowTitle(), "Damped wave");
+  EXPECT_EQ(p->FileName, home.path("WAVE.HPL"));
+  p->FormActivate();
+  EXPECT_TRUE(form->Item("ModifyPlot1")->isEnabled());
+  EXPECT_TRUE(form->Item("OverlayPlot1")->isEnabled());
+  EXPECT_TRUE(form->Item("Save1")->isEnabled());
+  EXPECT_FALSE(form->Item("Find1")->isEnabled());
+
+  // A damaged plot file gets its message and no window.
+  std::string cut = wave;
+  cut.resize(cut.size() - 7);
+  replaceFileAtomically(home.path("CUT.HPL"), cut);
+  ui.expectMessage(mrOk, "CUT.HPL cannot be opened: it ends inside the 200 points of line 1");
+  form->ReadaFile(home.path("CUT.HPL"));
+  EXPECT_EQ(plots().size(), 1u);
+}
+
+TEST_F(PlotWorkbenchTest, SaveWritesNamedPlotsAndAsksANameForNewOnes) {
+  form->ReadaFile(home.path("WAVE.HPL"));
+  PlotTemplate = WavePlot(5);
+  auto* fresh = new TPlotForm;
+  form->mdiArea()->addSubWindow(fresh);
+  fresh->show();
+  replaceFileAtomically(home.path("WAVE.HPL"), "overwritten");
+  ui.expectFileDialog({true, pathToQ(home.path("NEW.HPL")), 6});
+  form->Save1Click();
+  const FileDialogRequest& asked = ui.records.back().file;
+  EXPECT_EQ(asked.caption, "Saving window PlotForm");
+  EXPECT_EQ(asked.fileName, "*.HPL");
+  EXPECT_EQ(readFileBytes(home.path("WAVE.HPL")), wave); // written again, changed or not
+  EXPECT_EQ(fresh->windowTitle(), pathToQ(home.path("NEW.HPL")));
+  EXPECT_EQ(fresh->FileName, home.path("NEW.HPL"));
+  const TPlotReadResult back = DecodePlotFile(*readFileBytes(home.path("NEW.HPL")), "NEW");
+  ASSERT_EQ(back.status, TPlotReadResult::Read);
+  EXPECT_EQ(back.caption, home.path("NEW.HPL")); // the caption is the new name
+  EXPECT_EQ(back.def.Lines[0].PointCount(), 5);
+}
+
+TEST_F(PlotWorkbenchTest, SaveAsOfAPlot) {
+  form->ReadaFile(home.path("WAVE.HPL"));
+  TPlotForm* p = plots()[0];
+  p->FormActivate();
+  ui.expectFileDialog({true, pathToQ(home.path("COPY.HPL")), 6});
+  form->Saveas1Click();
+  EXPECT_EQ(ui.records.back().file.defaultExt, "HPL");
+  EXPECT_EQ(p->windowTitle(), pathToQ(home.path("COPY.HPL")));
+  EXPECT_EQ(p->FileName, home.path("COPY.HPL"));
+  EXPECT_TRUE(FileReadable(home.path("COPY.HPL")));
+  EXPECT_EQ(readFileBytes(home.path("WAVE.HPL")), wave);
+}
+
+TEST_F(PlotWorkbenchTest, CloseQuestionOfANewPlotSavesThroughSaveAs) {
+  PlotTemplate = WavePlot(5);
+  auto* fresh = new TPlotForm;
+  form->mdiArea()->addSubWindow(fresh);
+  fresh->show();
+  QPointer<TPlotForm> alive(fresh);
+  // Yes, then a cancelled dialog: the plot stays.
+  ui.expectMessage(mrYes, "This plot has been changed.  Save it?");
+  ui.expectFileDialogCancel();
+  fresh->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_TRUE(alive);
+  EXPECT_EQ(ui.records.back().file.fileName, "*.HPL");
+  // Yes and a name: saved and closed.
+  ui.expectMessage(mrYes, "This plot has been changed.  Save it?");
+  ui.expectFileDialog({true, pathToQ(home.path("KEPT.HPL")), 6});
+  fresh->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(alive.isNull());
+  EXPECT_TRUE(FileReadable(home.path("KEPT.HPL")));
+}
+
+TEST_F(PlotWorkbenchTest, DemoPlotFilesOpenSaveAgainAndPrint) {
+  std::vector<TDocForm*> printed;
+  for (const char* name : {"DEMO.HPL", "FILTER.HPL"}) {
+    const std::string demo = std::string(QOR_DEMO_DIR) + "/" + name;
+    form->ReadaFile(demo);
+    TPlotForm* p = plots().back();
+    EXPECT_EQ(p->FileName, demo);
+    ASSERT_TRUE(p->Save(home.path(name)));
+    EXPECT_EQ(readFileBytes(home.path(name)), readFileBytes(demo)) << name;
+    printed.push_back(p);
+  }
+  const QString pdf = pathToQ(home.path("plots.pdf"));
+  QPdfWriter writer(pdf);
+  writer.setResolution(1200);
+  writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                   QMarginsF(10, 10, 10, 10)));
+  ASSERT_TRUE(PrintWindows(QList<TDocForm*>(printed.begin(), printed.end()), writer));
+  QProcess text;
+  text.start("pdftotext", {"-layout", pdf, "-"});
+  ASSERT_TRUE(text.waitForFinished(30000));
+  const QString out = QString::fromUtf8(text.readAllStandardOutput());
+  const QStringList pages = out.split('\f');
+  ASSERT_EQ(pages.size(), 4); // each plot on a page of its own, a fresh page after the last
+  EXPECT_TRUE(pages[0].contains("Solar water heating")) << pages[0].toStdString();
+  EXPECT_TRUE(pages[0].contains("OUTLET"));
+  EXPECT_TRUE(pages[1].contains("Low-pass")) << pages[1].toStdString();
+  EXPECT_TRUE(pages[1].contains("Frequency (Hz)"));
+  EXPECT_TRUE(pages[2].contains("Page 3"));
+}
