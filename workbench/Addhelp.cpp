@@ -2,6 +2,7 @@
 
 #include "platform/Latin1.h"
 #include "platform/Named.h"
+#include "workbench/HelpFile.h"
 #include "workbench/Utilu.h"
 #include "workbench/logic/Addhelp_Text.h"
 

@@ -3,11 +3,8 @@
 #include "platform/Interaction.h"
 #include "platform/Latin1.h"
 #include "platform/text/NumberReading.h"
-#include "platform/text/TextFile.h"
 
-#include <QDesktopServices>
 #include <QLineEdit>
-#include <QUrl>
 
 namespace qor {
 
@@ -46,15 +43,6 @@ QString MemoText(const std::string& bytes) {
   text.replace("\r\n", "\n");
   text.replace(QChar('\r'), QChar('\n'));
   return text;
-}
-
-void OpenHelpViewer(const std::string& path) {
-  if (!FileReadable(path)) {
-    MsgBox("The help file " + path + " does not exist.", 0, true);
-    return;
-  }
-  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(pathToQ(path))))
-    MsgBox("No viewer could be started for the help file " + path + ".", 0, true);
 }
 
 void CheckEditValue(QLineEdit* edit, long double& value, bool& ok, int kind, long double min,

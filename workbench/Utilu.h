@@ -17,9 +17,6 @@ int MsgBox(const std::string& text, int kind, bool beep);
 // A text of the installation or the user as a memo shows it: UTF-8 sequences as their
 // characters, other bytes as Latin-1, and every line end (CR LF, CR or LF) as a line break.
 QString MemoText(const std::string& bytes);
-// Opens a help file in the desktop's viewer; a missing file or a viewer that does not start gets
-// a message.
-void OpenHelpViewer(const std::string& path);
 void CheckEditValue(QLineEdit* edit, long double& value, bool& ok, int kind,
                     long double min, long double max);
 
