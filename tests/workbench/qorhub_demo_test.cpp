@@ -161,3 +161,11 @@ TEST(DemoSettings, NameNoDirectoryOfTheBuildTree) {
   UseHomeDirForMissingQorsimDir("/moved/qorsim");
   EXPECT_EQ(QorsimDir, "/moved/qorsim");
 }
+
+// Nor does the demo's table: it names its deck without a directory, found beside the table.
+TEST(DemoSettings, TheTableNamesItsDeckWithoutADirectory) {
+  const auto bytes = qor::readFileBytes(std::string(QOR_DEMO_DIR) + "/HEATING.TBL");
+  ASSERT_TRUE(bytes);
+  EXPECT_EQ(bytes->find(QOR_DEMO_DIR), std::string::npos);
+  EXPECT_EQ(bytes->substr(0, 12), std::string("\x0bHEATING.DCK"));
+}
