@@ -8,7 +8,9 @@
 #include "platform/text/TextFile.h"
 #include "plots_tables/Alterval.h"
 #include "plots_tables/Insertru.h"
+#include "plots_tables/Modplotu.h"
 #include "plots_tables/Newtable.h"
+#include "plots_tables/Plotsetu.h"
 #include "plots_tables/Table.h"
 #include "workbench/About.h"
 #include "workbench/Compilin.h"
@@ -49,6 +51,8 @@ TQORHUBFORM::~TQORHUBFORM() {
   // The start-up dialogs are children of this window and go with it.
   SetupDlg = nullptr;
   AlterValuesDlg = nullptr;
+  PlotSetup = nullptr;
+  ModPlot = nullptr;
   InsertRunsDlg = nullptr;
   NewTableDlg = nullptr;
   AboutBox = nullptr;
@@ -125,6 +129,8 @@ void TQORHUBFORM::Setup1Click() {
 void CreateStartupDialogs(TQORHUBFORM& form) {
   SetupDlg = new TSetupDlg(&form);
   AlterValuesDlg = new TAlterValuesDlg(&form);
+  PlotSetup = new TPlotSetup(&form);
+  ModPlot = new TModPlot(&form);
   InsertRunsDlg = new TInsertRunsDlg(&form);
   NewTableDlg = new TNewTableDlg(&form);
   AboutBox = new TAboutBox(&form);
