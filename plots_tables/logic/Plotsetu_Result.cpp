@@ -9,9 +9,13 @@
 #include <charconv>
 #include <cmath>
 #include <climits>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <new>
 #include <optional>
+
+#include <sys/mman.h>
 
 namespace qor {
 
@@ -56,13 +60,23 @@ bool nearestReal6(double d, double& value) {
   return true;
 }
 
-// The lines of the file, with the ends the text reader takes off (LF, or CR LF).
-class LineCursor {
+// The lines of the file, with the ends the text reader takes off (LF, or CR LF), up to a Ctrl-Z.
+// A file is read in blocks into one buffer that is used again and again, so that a large file
+// costs no memory of its size and no copying beyond the block read.
+class LineSource {
 public:
-  explicit LineCursor(std::string_view bytes) : p_(bytes.data()), end_(p_ + bytes.size()) {}
+  explicit LineSource(std::string_view bytes) { setText(bytes.data(), bytes.size()); }
+  LineSource(std::FILE* file, std::size_t size) : file_(file), left_(size) {
+    buffer_.resize(kBlock);
+    p_ = end_ = buffer_.data();
+  }
+
   bool Next(std::string_view& line) {
+    const char* nl = nullptr;
+    while (!(nl = static_cast<const char*>(std::memchr(p_, '\n', std::size_t(end_ - p_))))) {
+      if (!refill()) break;
+    }
     if (p_ == end_) return false;
-    const char* nl = static_cast<const char*>(std::memchr(p_, '\n', std::size_t(end_ - p_)));
     const char* e = nl ? nl : end_;
     const char* cut = nl && e > p_ && e[-1] == '\r' ? e - 1 : e;
     line = std::string_view(p_, std::size_t(cut - p_));
@@ -71,13 +85,60 @@ public:
     return true;
   }
   long Number() const { return number_; }
-  std::size_t Remaining() const { return std::size_t(end_ - p_); }
+  // The bytes not handed out yet, as far as the file's size tells.
+  std::size_t Remaining() const { return std::size_t(end_ - p_) + left_; }
+  bool Failed() const { return failed_; }
 
 private:
-  const char* p_;
-  const char* end_;
+  static constexpr std::size_t kBlock = std::size_t{1} << 20;
+
+  void setText(const char* text, std::size_t n) {
+    p_ = text;
+    const void* z = std::memchr(text, '\x1A', n);
+    end_ = z ? static_cast<const char*>(z) : text + n;
+    if (z) ended_ = true;
+  }
+
+  // Moves the unfinished line to the front of the buffer and reads the next block behind it;
+  // false when the text has no more.
+  bool refill() {
+    if (!file_ || ended_) return false;
+    const std::size_t from = std::size_t(p_ - buffer_.data()), kept = std::size_t(end_ - p_);
+    if (buffer_.size() - kept < kBlock / 2) buffer_.resize(2 * buffer_.size()); // a long line
+    std::memmove(buffer_.data(), buffer_.data() + from, kept);
+    const std::size_t n = std::fread(buffer_.data() + kept, 1, buffer_.size() - kept, file_);
+    left_ = left_ > n ? left_ - n : 0;
+    if (n == 0) {
+      failed_ = std::ferror(file_) != 0;
+      ended_ = true;
+    }
+    const char* const fresh = buffer_.data() + kept;
+    const void* z = std::memchr(fresh, '\x1A', n);
+    p_ = buffer_.data();
+    end_ = z ? static_cast<const char*>(z) : fresh + n;
+    if (z) ended_ = true;
+    return n != 0;
+  }
+
+  std::FILE* file_ = nullptr;
+  std::string buffer_;
+  std::size_t left_ = 0;
+  const char* p_ = nullptr;
+  const char* end_ = nullptr;
+  bool ended_ = false;
+  bool failed_ = false;
   long number_ = 0;
 };
+
+// The columns of a large file are megabytes each, written once from front to back; in pages
+// of 2 MB they cost a few hundred page faults instead of one per 4 KB, which is most of the
+// time of a read otherwise. Only the whole large pages inside the buffer are advised.
+void preferLargePages(void* data, std::size_t bytes) {
+  constexpr std::uintptr_t kLarge = std::uintptr_t{1} << 21;
+  const std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(data) + kLarge - 1) & ~(kLarge - 1);
+  const std::uintptr_t to = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(kLarge - 1);
+  if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+}
 
 // A line as the header reader takes it: at most 255 characters.
 std::string shortLine(std::string_view line) {
@@ -88,8 +149,7 @@ std::string num(long long n) { return IntToShortStr(n); }
 
 class Reader {
 public:
-  Reader(std::string_view bytes, const std::string& fileName)
-      : lines_(bytes.substr(0, bytes.find('\x1A'))), fileName_(fileName) {}
+  Reader(LineSource& lines, const std::string& fileName) : lines_(lines), fileName_(fileName) {}
 
   bool Read(TResultFile& f) {
     f = TResultFile{};
@@ -157,7 +217,11 @@ private:
     if (f.DataRows == 0) {
       // Room for as many rows as the rest holds lines of this one's length.
       const std::size_t guess = lines_.Remaining() / (line.size() + 1) + 1;
-      for (int k = 0; k < n; ++k) f.ColumnValues[std::size_t(k)].reserve(guess);
+      for (int k = 0; k < n; ++k) {
+        std::vector<double>& column = f.ColumnValues[std::size_t(k)];
+        column.reserve(guess);
+        preferLargePages(column.data(), column.capacity() * sizeof(double));
+      }
     } else if (f.DataRows == INT32_MAX) {
       return Fail("it holds more than " + num(INT32_MAX) + " rows");
     }
@@ -193,7 +257,7 @@ private:
     return false;
   }
 
-  LineCursor lines_;
+  LineSource& lines_;
   const std::string& fileName_;
 };
 
@@ -256,12 +320,18 @@ bool ResultNumber(std::string_view text, double& value, bool& tooLarge) {
   return true;
 }
 
-TResultRead ParsePlt(std::string_view bytes, const std::string& fileName) {
+namespace {
+
+TResultRead readFrom(LineSource& lines, const std::string& fileName) {
   TResultRead r;
   try {
-    Reader reader(bytes, fileName);
+    Reader reader(lines, fileName);
     r.ok = reader.Read(r.file);
     r.message = reader.message;
+    if (lines.Failed()) {
+      r.ok = false;
+      r.message = "The result file " + fileName + " cannot be read.";
+    }
   } catch (const std::bad_alloc&) {
     r.ok = false;
     r.message = "Insufficient memory available for reading the result file " + fileName + ".";
@@ -270,21 +340,32 @@ TResultRead ParsePlt(std::string_view bytes, const std::string& fileName) {
   return r;
 }
 
+} // namespace
+
+TResultRead ParsePlt(std::string_view bytes, const std::string& fileName) {
+  LineSource lines(bytes);
+  return readFrom(lines, fileName);
+}
+
 TResultRead ReadPlt(const std::string& path) {
-  std::optional<std::string> bytes;
-  try {
-    bytes = readFileBytes(path);
-  } catch (const std::bad_alloc&) {
-    TResultRead r;
-    r.message = "Insufficient memory available for reading the result file " + path + ".";
-    return r;
-  }
-  if (!bytes) {
+  std::FILE* const file = std::fopen(path.c_str(), "rb");
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  if (!file || ec) {
+    if (file) std::fclose(file);
     TResultRead r;
     r.message = "The result file " + path + " cannot be opened.";
     return r;
   }
-  return ParsePlt(*bytes, path);
+  TResultRead r;
+  try {
+    LineSource lines(file, std::size_t(size));
+    r = readFrom(lines, path);
+  } catch (const std::bad_alloc&) {
+    r.message = "Insufficient memory available for reading the result file " + path + ".";
+  }
+  std::fclose(file);
+  return r;
 }
 
 } // namespace qor
