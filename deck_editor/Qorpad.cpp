@@ -171,6 +171,7 @@ void TQORPADForm::BuildRows(TFormDeck& deck) {
         n->Edit = new TInput(content_);
         n->Edit->setObjectName("Edit" + number);
         n->Edit->HelpTopic = row.HelpTopic;
+        n->Edit->KeepToAnnotationText();
         // No limit for an empty text, as a length of 0 meant.
         if (!row.FieldText.empty()) n->Edit->setMaxLength(2 * Length(row.FieldText));
         n->Edit->ShowText(toQ(row.FieldText));

@@ -11,6 +11,8 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 
 namespace qor {
 
@@ -45,6 +47,12 @@ TDescriptor::TDescriptor(const QString& text, QWidget* parent) : QLabel(text, pa
 TInput::TInput(QWidget* parent) : QLineEdit(parent), Tag(TagEditField) {
   setFont(QorpadFont());
   setStyleSheet(kFlatField);
+}
+
+void TInput::KeepToAnnotationText() {
+  static const QRegularExpression annotationText("[^|\\x{100}-\\x{10FFFF}]*");
+  setValidator(new QRegularExpressionValidator(annotationText, this));
+  connect(this, &QLineEdit::inputRejected, this, [] { SoundBeep(); });
 }
 
 void TInput::ShowValue(int units) {

@@ -45,6 +45,10 @@ public:
   void ShowValue(int units);
   // Sets a text that counts as unedited (heading fields).
   void ShowText(const QString& text);
+  // A heading field is written back between the "|" of its annotation line as Latin-1 bytes:
+  // a "|" or a character Latin-1 cannot hold, typed or pasted, is refused with a beep, as it
+  // would change the annotation or be written as "?".
+  void KeepToAnnotationText();
   // The user has changed the text since it was shown.
   bool Edited() const { return text() != shown_; }
   // The check of a numeric field: empty when its text is a number within the limits (si is

@@ -1,5 +1,7 @@
 #include "platform/FindDialog.h"
 
+#include "platform/FixedDialog.h"
+
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -26,13 +28,20 @@ TFindDialog::TFindDialog(Mode mode, QWidget* parent) : QDialog(parent), mode_(mo
   findEdit_ = new QLineEdit;
   findEdit_->setObjectName("FindEdit");
   findEdit_->setMaxLength(kMaxFindText);
-  fields->addWidget(new QLabel("Fi&nd what:"), 0, 0);
+  // A label shows its "&" as the mnemonic only with a buddy, which Alt+N then focuses.
+  auto* findLabel = new QLabel("Fi&nd what:");
+  findLabel->setObjectName("FindLabel");
+  findLabel->setBuddy(findEdit_);
+  fields->addWidget(findLabel, 0, 0);
   fields->addWidget(findEdit_, 0, 1);
   if (replacing) {
     replaceEdit_ = new QLineEdit;
     replaceEdit_->setObjectName("ReplaceEdit");
     replaceEdit_->setMaxLength(kMaxFindText);
-    fields->addWidget(new QLabel("Re&place with:"), 1, 0);
+    auto* replaceLabel = new QLabel("Re&place with:");
+    replaceLabel->setObjectName("ReplaceLabel");
+    replaceLabel->setBuddy(replaceEdit_);
+    fields->addWidget(replaceLabel, 1, 0);
     fields->addWidget(replaceEdit_, 1, 1);
   }
 
@@ -94,6 +103,7 @@ TFindDialog::TFindDialog(Mode mode, QWidget* parent) : QDialog(parent), mode_(mo
   auto* top = new QHBoxLayout(this);
   top->addLayout(left);
   top->addLayout(buttons);
+  SetFixedDialogFrame(*this);
 }
 
 QString TFindDialog::FindText() const { return findEdit_->text(); }

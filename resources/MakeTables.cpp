@@ -17,7 +17,8 @@ int main(int argc, char** argv) {
   const std::string dir = argv[1];
   constexpr int kRuns = 4;
   TTableFileImage image;
-  image.DeckFileName = dir + "/HEATING.DCK";
+  // Named without its directory, so that a copied installation finds its own deck.
+  image.DeckFileName = "HEATING.DCK";
   image.Columns = NewTableColumns({"AREA", "VOLUME"}, kRuns);
   const long double area[kRuns] = {2, 4, 6, 8};
   const long double volume[kRuns] = {0.2L, 0.3L, 0.4L, 0.5L};

@@ -1,20 +1,23 @@
 #include "workbench/About.h"
 
+#include "platform/FixedDialog.h"
 #include "platform/Interaction.h"
 #include "platform/Latin1.h"
+#include "platform/ProgramIcon.h"
+#include "workbench/HelpFile.h"
 #include "workbench/Shared.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace qor {
 
 TAboutBox* AboutBox = nullptr;
+
+const char* ProgramIconName() { return EditorMode ? "QORPAD" : "QORHUB"; }
 
 namespace {
 
@@ -33,24 +36,6 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QColor& color, int pi
   return l;
 }
 
-// A small sun: a yellow disc with rays.
-QPixmap sunPicture() {
-  QPixmap pm(64, 64);
-  pm.fill(Qt::transparent);
-  QPainter p(&pm);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.translate(32, 32);
-  p.setPen(QPen(QColor(255, 220, 0), 3));
-  for (int i = 0; i < 12; ++i) {
-    p.drawLine(0, 18, 0, 29);
-    p.rotate(30);
-  }
-  p.setPen(Qt::NoPen);
-  p.setBrush(QColor(255, 220, 0));
-  p.drawEllipse(QPoint(0, 0), 15, 15);
-  return pm;
-}
-
 } // namespace
 
 TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
@@ -63,9 +48,9 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
   pal.setColor(QPalette::Window, Qt::red);
   setPalette(pal);
 
-  auto* sun = new QLabel(this);
-  sun->setObjectName("Sun");
-  sun->setPixmap(sunPicture());
+  // The picture is the program's icon, whose sun is the box's.
+  Sun = new QLabel(this);
+  Sun->setObjectName("Sun");
   ProgramName = makeLabel(this, "Label1", Qt::white, 48, false);
   Purpose = makeLabel(this, "Label2", QColor(192, 192, 192), 19, true);
   Version = makeLabel(this, "Version", Qt::white, 16, false);
@@ -80,7 +65,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
 
   auto* layout = new QVBoxLayout(this);
   auto* top = new QHBoxLayout;
-  top->addWidget(sun, 0, Qt::AlignLeft | Qt::AlignTop);
+  top->addWidget(Sun, 0, Qt::AlignLeft | Qt::AlignTop);
   top->addStretch();
   layout->addLayout(top);
   layout->addWidget(ProgramName);
@@ -93,9 +78,12 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
   layout->addLayout(version);
   layout->addSpacing(12);
   layout->addWidget(ok, 0, Qt::AlignCenter);
+  AddHelpKey(*this);
+  SetFixedDialogFrame(*this);
 }
 
 void TAboutBox::FormActivate() {
+  Sun->setPixmap(ProgramIcon(ProgramIconName()).pixmap(64, 64));
   if (EditorMode) {
     ProgramName->setText("QORPAD");
     Purpose->setText("An Editor Program for QORSIM");

@@ -1,6 +1,6 @@
 #pragma once
-// The about box: program name and version; its activation sets the version text that every
-// printed page header carries.
+// The about box: program name, icon and version; its activation sets the version text that
+// every printed page header carries.
 #include <QDialog>
 
 class QLabel;
@@ -17,6 +17,7 @@ public:
   void FormActivate();
 
 private:
+  QLabel* Sun;
   QLabel* ProgramName;
   QLabel* Purpose;
   QLabel* Version;
@@ -24,5 +25,8 @@ private:
 };
 
 extern TAboutBox* AboutBox;
+
+// The name of the program's icon in its mode: "QORPAD" or "QORHUB".
+const char* ProgramIconName();
 
 } // namespace qor

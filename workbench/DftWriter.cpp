@@ -1,5 +1,8 @@
 // Writes the default settings file QORHUB.DFT of an installation, at build time:
-//   DftWriter HOMEDIR   (HOMEDIR also becomes the QORSIM directory)
+//   DftWriter HOMEDIR
+// No directory of the build tree is stored: the QORSIM directory stays empty, so that the
+// programs fall back to their own home directory wherever the installation is copied or moved,
+// and a tool directory is stored only for a tool the installation has.
 #include "platform/Latin1.h"
 #include "platform/text/TextFile.h"
 #include "workbench/Setup.h"
@@ -27,12 +30,16 @@ int main(int argc, char** argv) {
   CompileCommand = "gfortran -c";
   RebuildCommand = "make -f BLDQOR.DAT UPDATE";
   UserCommand = "";
-  QorsimDir = HomeDir;
-  PlanixDir = HomeDir + "/PLANIX";
-  MuraxoDir = HomeDir + "/MURAXO";
-  ZevDir = HomeDir + "/ZEV";
-  TidexDir = HomeDir + "/TIDEX";
-  GridderDir = HomeDir + "/GRIDDER";
+  QorsimDir.clear();
+  const std::pair<std::string*, const char*> tools[] = {{&PlanixDir, "PLANIX"},
+                                                        {&MuraxoDir, "MURAXO"},
+                                                        {&ZevDir, "ZEV"},
+                                                        {&TidexDir, "TIDEX"},
+                                                        {&GridderDir, "GRIDDER"}};
+  for (const auto& [setting, name] : tools) {
+    const std::string dir = HomeDir + "/" + name;
+    *setting = QFileInfo(pathToQ(dir)).isDir() ? dir : std::string();
+  }
   const std::string path = HomeDir + "/QORHUB.DFT";
   if (!replaceFileAtomically(path, EncodeDFT())) {
     std::fprintf(stderr, "DftWriter: %s could not be written\n", path.c_str());

@@ -4,12 +4,19 @@
 #include "workbench/Shared.h"
 
 #include <QCloseEvent>
+#include <QMdiArea>
 
 namespace qor {
 
 TDocForm::TDocForm(int tag, QWidget* parent) : QMdiSubWindow(parent), Tag(tag) {
   setAttribute(Qt::WA_DeleteOnClose);
   connect(this, &QMdiSubWindow::aboutToActivate, this, [this] { FormActivate(); });
+}
+
+QSize TDocForm::sizeHint() const {
+  QSize size(680, 440);
+  if (const QMdiArea* area = mdiArea()) size = size.boundedTo(area->viewport()->size());
+  return size;
 }
 
 void TDocForm::FormActivate() {

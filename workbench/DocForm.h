@@ -15,6 +15,10 @@ public:
   explicit TDocForm(int tag, QWidget* parent = nullptr);
   int Tag;
 
+  // The size a new window opens at, unless it sizes itself: 680 x 440 pixels, about 80 columns
+  // and 25 lines of the text windows' fixed-pitch font, within the MDI area's room.
+  QSize sizeHint() const override;
+
   // The close question; false keeps the window open.
   virtual bool FormCloseQuery() { return true; }
   // Activation: ActiveChild := this, then the main window's UpdateMenu.

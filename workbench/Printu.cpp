@@ -1,16 +1,19 @@
 #include "workbench/Printu.h"
 
 #include "platform/Interaction.h"
+#include "platform/Latin1.h"
+#include "platform/text/TextFile.h"
 #include "workbench/DocForm.h"
 #include "workbench/PrintuDlg.h"
 #include "workbench/Shared.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDateTime>
-#include <QDir>
 #include <QFontMetrics>
 #include <QLocale>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPointer>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -85,6 +88,9 @@ QPrinter& Printer() {
     return true;
   }();
   (void)configured;
+  // Named only once the home directory is known; the name then stays as Print Setup sets it.
+  if (printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty())
+    printer.setOutputFileName(pathToQ(HomeDir + "/QORHUB.pdf"));
   return printer;
 }
 
@@ -187,9 +193,32 @@ bool PrintWindows(const QList<TDocForm*>& windows, QPagedPaintDevice& device) {
 
 bool PrintWindows(const QList<TDocForm*>& windows) {
   QPrinter& printer = Printer();
-  if (printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty())
-    printer.setOutputFileName(QDir::current().absoluteFilePath("QORHUB.pdf"));
-  return PrintWindows(windows, printer);
+  if (printer.outputFormat() != QPrinter::PdfFormat) return PrintWindows(windows, printer);
+  if (windows.isEmpty()) return true;
+  // The document is made in memory with the printer's page and resolution, then replaces the
+  // file in one step: a failed job leaves the earlier file as it was, and no half file.
+  const std::string file = pathFromQ(printer.outputFileName());
+  QBuffer pdf;
+  pdf.open(QIODevice::WriteOnly);
+  {
+    QPdfWriter writer(&pdf);
+    writer.setResolution(printer.resolution());
+    writer.setPageLayout(printer.pageLayout());
+    writer.setTitle(printer.docName());
+    writer.setCreator(QApplication::applicationName());
+    if (!PrintWindows(windows, writer)) return false;
+  }
+  const bool replaced = FileReadable(file);
+  if (!replaceFileAtomically(file, pdf.data().toStdString())) {
+    messageBox(MsgType::Error, messageText("The print file " + file + " could not be written."),
+               mbOK);
+    return false;
+  }
+  messageBox(MsgType::Information,
+             messageText("The print job was written to " + file +
+                         (replaced ? ", which replaced the earlier file of that name." : ".")),
+             mbOK);
+  return true;
 }
 
 } // namespace qor

@@ -35,7 +35,8 @@ public:
 };
 
 // The one printer of the program; Print Setup configures it, every print job uses it. With no
-// printer installed it writes a PDF file (QORHUB.pdf in the current directory unless set).
+// printer installed it writes a PDF file: the file Print Setup shows and sets, QORHUB.pdf in
+// the home directory until one is chosen.
 QPrinter& Printer();
 
 // Advances PrintY by n lines; during a job, a line that passes the page's body ends the page
@@ -51,6 +52,8 @@ QString PrintableLine(const QString& line);
 // The print job: the windows, in order, as one document on the device (the printer normally).
 // False after a printer error, which has been reported; the print state is reset either way.
 bool PrintWindows(const QList<TDocForm*>& windows, QPagedPaintDevice& device);
+// The same on the program's printer. A PDF file is written whole or not at all (an earlier one
+// stays until the new one is complete), and a message names it once the job is done.
 bool PrintWindows(const QList<TDocForm*>& windows);
 
 } // namespace qor

@@ -1,8 +1,10 @@
 #include "workbench/PrintuDlg.h"
 
+#include "platform/FixedDialog.h"
 #include "platform/Interaction.h"
 #include "platform/Named.h"
 #include "workbench/DocForm.h"
+#include "workbench/HelpFile.h"
 #include "workbench/Printu.h"
 #include "workbench/Shared.h"
 
@@ -39,8 +41,11 @@ TPrintDlg::TPrintDlg(QWidget* parent) : QDialog(parent), TListPair("&Windows:", 
   connect(ExAllBtn, &QPushButton::clicked, this, &TPrintDlg::ExcAllBtnClick);
   connect(OKBtn, &QPushButton::clicked, this, &TPrintDlg::OKBtnClick);
   connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+  connect(HelpBtn, &QPushButton::clicked, this, [] { OpenHelpFile(QorhubHelpFile); });
   connect(SrcList, &TMoveList::dropped, this, &TPrintDlg::SrcListDragDrop);
   connect(DstList, &TMoveList::dropped, this, &TPrintDlg::DstListDragDrop);
+  AddHelpKey(*this);
+  SetFixedDialogFrame(*this);
 }
 
 int TPrintDlg::Execute() {
@@ -100,13 +105,11 @@ void TPrintDlg::ExcAllBtnClick() {
   SetItem(DstList, 0);
 }
 
-void TPrintDlg::SrcListDragDrop(QObject* source) {
-  if (source == DstList) ExcludeBtnClick();
-}
+// Whatever list a drag came from, a drop on a list runs its button: "<" on the windows not to
+// print, ">" on the print list.
+void TPrintDlg::SrcListDragDrop(QObject* /*source*/) { ExcludeBtnClick(); }
 
-void TPrintDlg::DstListDragDrop(QObject* source) {
-  if (source == SrcList) IncludeBtnClick();
-}
+void TPrintDlg::DstListDragDrop(QObject* /*source*/) { IncludeBtnClick(); }
 
 QList<TDocForm*> TPrintDlg::PrintList() const {
   QList<TDocForm*> list;
@@ -132,6 +135,7 @@ TPrintProgress::TPrintProgress(QWidget* parent) : QDialog(parent) {
   label->setObjectName("Label1");
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(label);
+  SetFixedDialogFrame(*this);
 }
 
 } // namespace qor

@@ -1,9 +1,11 @@
 #include "workbench/Setup.h"
 
+#include "platform/FixedDialog.h"
 #include "platform/Interaction.h"
 #include "platform/Latin1.h"
 #include "platform/text/ShortText.h"
 #include "platform/text/TextFile.h"
+#include "workbench/HelpFile.h"
 #include "workbench/Shared.h"
 #include "workbench/Utilu.h"
 
@@ -228,6 +230,8 @@ TSetupDlg::TSetupDlg(QWidget* parent) : QDialog(parent) {
   auto* top = new QHBoxLayout(this);
   top->addLayout(left);
   top->addLayout(right);
+  AddHelpKey(*this);
+  SetFixedDialogFrame(*this);
 }
 
 int TSetupDlg::Execute() {

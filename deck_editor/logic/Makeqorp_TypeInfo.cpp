@@ -254,8 +254,8 @@ void TUnitInfo::ReadType4Info(TInputFile& info) {
     if (ParamValues.size() < 6) {
       const int missing = ParamValues.empty() ? 1 : ParamValues.size() < 5 ? 5 : 6;
       NoData = true;
-      DeckMessage("  Error in Type " + IntToShortStr(TypeNo) + " ! Parameter " +
-                  IntToShortStr(missing) + " can not be found\n" + UnitLine);
+      // Named like every other error of the type file: the file and the line reached in it.
+      TypeMessage("Parameter " + IntToShortStr(missing), info);
       return;
     }
     auto number = [this](std::size_t k) {

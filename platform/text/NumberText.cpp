@@ -50,8 +50,9 @@ std::string fixedForm(long double x, int digits) {
     d = exactDecimal(std::fabs(x));
     roundDigits(d, std::min(d.exp10 + digits, MaxSignificant));
   }
-  // A negative value that rounds to zero is written without its sign: "0.0", not "-0.0".
-  std::string s = x < 0 && !d.digits.empty() ? "-" : "";
+  // Every negative value has its "-", also one that rounds to zero (-0.004 with 2 digits is
+  // "-0.00"), as the old texts had it; a negative zero is no negative value.
+  std::string s = x < 0 ? "-" : "";
   if (d.digits.empty() || d.exp10 <= 0) {
     s += '0';
   } else {

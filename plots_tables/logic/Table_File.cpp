@@ -146,8 +146,15 @@ bool DecodeTableFile(const std::string& bytes, TTableFileImage& image, std::stri
   return true;
 }
 
-std::string FindTableDeck(const std::string& storedDeck, const std::string& tableFile,
+std::string FindTableDeck(const std::string& storedName, const std::string& tableFile,
                           bool& found) {
+  // A relative name is the table's neighbour, not a file of whatever directory is current:
+  // the demo's table names its deck so, and a copied installation then runs its own deck.
+  const std::size_t tableSlash = tableFile.rfind('/');
+  const std::string storedDeck =
+      storedName.empty() || storedName[0] == '/' || tableSlash == std::string::npos
+          ? storedName
+          : tableFile.substr(0, tableSlash + 1) + storedName;
   ScanDeckConstants(storedDeck);
   found = DeckConstants.has_value();
   if (found) return storedDeck;

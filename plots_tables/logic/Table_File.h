@@ -40,10 +40,11 @@ std::string EncodeTableFile(const TTableFileImage& image);
 // or column numbers do not fit their fields is refused: false, and `problem` says why.
 bool DecodeTableFile(const std::string& bytes, TTableFileImage& image, std::string& problem);
 
-// The deck of a table read from tableFile: the stored deck when it has constants, else the
+// The deck of a table read from tableFile: the stored deck (a relative name taken from the
+// table's directory) when it has constants, else the
 // name of the table file cut before its first "." with the stored deck's extension. `found`
 // tells whether that deck has constants (DeckConstants is left from the last scan).
-std::string FindTableDeck(const std::string& storedDeck, const std::string& tableFile,
+std::string FindTableDeck(const std::string& storedName, const std::string& tableFile,
                           bool& found);
 
 // The name under which File > Save writes a table: its deck's name when that already ends in

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QPdfWriter>
 #include <QPointer>
@@ -322,6 +323,30 @@ TEST_F(FormTest, WriteBackChangesExactlyTheLinesThatChanged) {
   EXPECT_EQ(Node(5)->ListBox->currentText(), "Tubes");
   EXPECT_EQ(Node(7)->FileEdit->text(), "OTHER.OUT");
   EXPECT_FALSE(again->DCKChanged());
+}
+
+// A heading field's text goes between the "|" of its annotation line as Latin-1 bytes: a "|"
+// or a character Latin-1 cannot hold, typed or pasted, is refused with a beep instead of
+// changing the annotation or being written as "?".
+TEST_F(FormTest, AHeadingFieldRefusesWhatItsAnnotationLineCannotHold) {
+  TQORPADForm* f = Open(kForm);
+  TInput* heading = Node(1)->Edit;
+  heading->setFocus();
+  heading->end(false);
+  const int beepsBefore = ui.beeps;
+  for (const QString& typed : {QString("|"), QString("2"), QString::fromUtf8("\u20ac")}) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, typed);
+    QCoreApplication::sendEvent(heading, &press);
+  }
+  heading->insert("|x");                      // as a paste inserts it
+  heading->insert(QString::fromUtf8("\u00e9")); // Latin-1 has it
+  EXPECT_EQ(heading->text(), QString::fromUtf8("Demo2\u00e9"));
+  EXPECT_EQ(ui.beeps - beepsBefore, 3);
+  ASSERT_TRUE(f->WriteDeck(deck));
+  TQORPADForm* again = Open(dir.Read("F.QPD"));
+  EXPECT_EQ(Node(1)->Edit->text(), QString::fromUtf8("Demo2\u00e9"));
+  EXPECT_EQ(Node(1)->Edit->HelpTopic, 7);
+  EXPECT_EQ(again->Nodes().size(), 8u);
 }
 
 // The line rewritten is the value line that was read, even with an empty line before the

@@ -298,7 +298,9 @@ TEST_F(TypeInfoTest, TypeFourWithFewerValuesThanItsForm) {
   ui.expectMessage(qor::mrOk, "  Error in Type 4 ! Parameter 6 can not be found");
   TUnitInfo unit = ReadFixture("UNIT 5 TYPE 4\nPARAMETERS 5\n3 0 0 0 -1\n");
   EXPECT_TRUE(unit.NoData);
-  EXPECT_NE(Message(ui, 0).find("UNIT 5 TYPE 4"), std::string::npos);
+  // The type file and its line are named, as in the file's other errors, not the deck's line.
+  EXPECT_EQ(Message(ui, 0).substr(Message(ui, 0).find('\n') + 1),
+            "File " + TypeInfoFileName(FixturePath(""), 4) + ", line 2");
   ui.expectMessage(qor::mrOk, "  Error in Type 4 ! Parameter 5 can not be found");
   unit = ReadFixture("UNIT 5 TYPE 4\nPARAMETERS 3\n3 0 0\n");
   EXPECT_TRUE(unit.NoData);

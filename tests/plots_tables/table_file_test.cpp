@@ -6,6 +6,7 @@
 #include "platform/text/RealCodecs.h"
 #include "platform/text/TextFile.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -182,6 +183,15 @@ TEST(TableFile, TheDeckIsLookedForBesideTheTableWhenItMoved) {
   EXPECT_FALSE(found);
   EXPECT_EQ(FindTableDeck("/gone.d/DECK.DECKS", d + "/RUN.TBL", found), d + "/RUN.DEC");
   EXPECT_EQ(FindTableDeck("/gone.d/DECK", d + "/RUN.TBL", found), d + "/RUN");
+  // A relative name is looked for beside the table, whatever the current directory holds.
+  QTemporaryDir elsewhere;
+  ASSERT_TRUE(replaceFileAtomically(elsewhere.path().toStdString() + "/HOUSE.DCK", deck));
+  const QString current = QDir::currentPath();
+  QDir::setCurrent(elsewhere.path());
+  EXPECT_EQ(FindTableDeck("HOUSE.DCK", d + "/RUN.TBL", found), d + "/HOUSE.DCK");
+  EXPECT_TRUE(found);
+  EXPECT_EQ(FindTableDeck("GONE.DCK", d + "/RUN.TBL", found), d + "/RUN.DCK");
+  QDir::setCurrent(current);
   // A deck without a CONSTANTS block does not count.
   ASSERT_TRUE(replaceFileAtomically(d + "/PLAIN.DCK", "END\r\n"));
   EXPECT_EQ(FindTableDeck(d + "/PLAIN.DCK", d + "/OTHER.TBL", found), d + "/OTHER.DCK");

@@ -7,8 +7,11 @@
 #include "workbench/Viewer.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QPlainTextEdit>
 
+#include <QDropEvent>
+#include <QMimeData>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QProcess>
@@ -179,6 +182,7 @@ TEST_F(PrintTest, ThePrinterWritesHeadersOnEveryPage) {
   printer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
                                     QMarginsF(0, 0, 0, 0)));
   LinesForm text("Deck", 150, log);
+  ui.expectMessage(qor::mrOk, "The print job was written to " + dir.filePath("job.pdf") + ".");
   ASSERT_TRUE(PrintWindows({&text}));
   int pages = 1;
   for (std::size_t i = 1; i < log.size(); ++i)
@@ -196,6 +200,32 @@ TEST_F(PrintTest, ThePrinterWritesHeadersOnEveryPage) {
     EXPECT_FALSE(pageTexts[p - 1].contains("QORHUB Ver."));
   }
   EXPECT_TRUE(pageTexts[pages - 1].contains("Deck line 150"));
+}
+
+// Without a printer the job goes to the file that Print Setup shows, QORHUB.pdf in the home
+// directory to begin with; it is written whole or not at all, and a message says where it went.
+TEST_F(PrintTest, APrintFileIsNamedReplacedWholeAndReported) {
+  SetStartPaths(dir.filePath("QORHUB").toStdString());
+  QPrinter& printer = Printer();
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString());
+  EXPECT_EQ(Printer().outputFileName(), dir.filePath("QORHUB.pdf"));
+  writeBytes(dir.filePath("QORHUB.pdf").toStdString(), "an earlier job");
+  LinesForm text("Deck", 3, log);
+  ui.expectMessage(qor::mrOk, "The print job was written to " + dir.filePath("QORHUB.pdf") +
+                                  ", which replaced the earlier file of that name.");
+  ASSERT_TRUE(PrintWindows({&text}));
+  EXPECT_EQ(ui.records.back().message.type, qor::MsgType::Information);
+  EXPECT_TRUE(pdfText(dir.filePath("QORHUB.pdf")).contains("Deck line 3"));
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"QORHUB.pdf"});
+
+  // A file that cannot be written: the message says so, and nothing is left behind.
+  printer.setOutputFileName(dir.filePath("missing-dir/QORHUB.pdf"));
+  ui.expectMessage(qor::mrOk, "The print file " + dir.filePath("missing-dir/QORHUB.pdf") +
+                                  " could not be written.");
+  EXPECT_FALSE(PrintWindows({&text}));
+  EXPECT_FALSE(QDir(dir.filePath("missing-dir")).exists());
+  EXPECT_FALSE(Printing);
 }
 
 TEST_F(PrintTest, TextWindowsPrintTheirLines) {
@@ -309,7 +339,8 @@ TEST_F(PrintDlgTest, MovingEntriesBetweenTheLists) {
   EXPECT_FALSE(dlg.IncludeBtn->isEnabled());
   EXPECT_FALSE(dlg.IncAllBtn->isEnabled());
 
-  // A drop moves the selection of the list it came from; a drop on its own list does nothing.
+  // A drop on a list runs its button ("<" on "Windows:", ">" on "Print:"), whatever list the
+  // drag came from.
   dlg.DstList->clearSelection();
   dlg.DstList->item(1)->setSelected(true);
   dlg.DstListDragDrop(dlg.DstList);
@@ -319,6 +350,30 @@ TEST_F(PrintDlgTest, MovingEntriesBetweenTheLists) {
   selectSrc({"b.HPL"});
   dlg.DstListDragDrop(dlg.SrcList);
   EXPECT_EQ(dlg.DstList->item(4)->text(), "b.HPL");
+  // Dropped on the list where the drag started: the list's button all the same.
+  dlg.DstList->clearSelection();
+  dlg.DstList->item(0)->setSelected(true);
+  dlg.SrcListDragDrop(dlg.SrcList);
+  EXPECT_EQ(texts(dlg.SrcList), QStringList{"A.TBL"});
+  selectSrc({"A.TBL"});
+  dlg.DstListDragDrop(dlg.DstList);
+  EXPECT_EQ(dlg.DstList->count(), 5);
+  EXPECT_EQ(dlg.DstList->item(4)->text(), "A.TBL");
+}
+
+// Both lists take every drag, and a drop reaches the dialog with the list the drag came from.
+TEST_F(PrintDlgTest, ADropOnAListRunsItsButton) {
+  selectSrc({"notes.txt"});
+  dlg.show();
+  QMimeData data;
+  QDragEnterEvent enter(QPoint(5, 5), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(dlg.DstList->viewport(), &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(5, 5), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(dlg.DstList->viewport(), &drop);
+  EXPECT_TRUE(drop.isAccepted());
+  EXPECT_EQ(texts(dlg.DstList), (QStringList{"HOUSE.DCK", "notes.txt"}));
+  dlg.hide();
 }
 
 TEST_F(PrintDlgTest, OkPrintsTheListInItsOrder) {
@@ -332,6 +387,7 @@ TEST_F(PrintDlgTest, OkPrintsTheListInItsOrder) {
     print.OKBtn->click();
     return d.result() == QDialog::Accepted ? int(qor::mrOk) : int(qor::mrCancel);
   }, "PrintDlg");
+  ui.expectMessage(qor::mrOk, "The print job was written to " + dir.filePath("dlg.pdf"));
   EXPECT_EQ(dlg.Execute(), qor::mrOk);
   ASSERT_EQ(log.size(), 2u);
   EXPECT_EQ(log[0].window, "/runs/HOUSE.DCK");

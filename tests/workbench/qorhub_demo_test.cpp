@@ -41,6 +41,10 @@ TEST_F(DemoTest, OpeningAnExampleDeckShowsItsDiagram) {
     const QSize size = shown[0]->PictureSize();
     EXPECT_GE(size.width(), 300);
     EXPECT_GE(size.height(), 200);
+    // The bitmap's window fits its picture; the metafile's opens at the size of a new window.
+    const QSize window = shown[0]->widget()->size();
+    EXPECT_GE(window.width(), 300);
+    EXPECT_GE(window.height(), 200);
     // A drawing, not a blank page: the boxes and lines leave dark pixels.
     const QImage image = shown[0]->Image->grab().toImage();
     int dark = 0;
@@ -100,4 +104,26 @@ TEST_F(DemoTest, EachAnnotatedDeckOpensAsAFormAndKeepsWhatIsSaved) {
   }
   EXPECT_EQ(kinds.size(), 5u); // headings, numbers, lists, files and pictures
   EXPECT_TRUE(commands);
+}
+
+// A copied or moved installation runs its own runner and tools: the settings file names no
+// directory of the build tree, and no directory of a tool the installation does not have.
+TEST(DemoSettings, NameNoDirectoryOfTheBuildTree) {
+  const auto bytes = qor::readFileBytes(std::string(QOR_DEMO_DIR) + "/QORHUB.DFT");
+  ASSERT_TRUE(bytes);
+  ASSERT_TRUE(DecodeDFT(*bytes));
+  EXPECT_EQ(QorsimDir, "");
+  for (const std::string* dir : {&PlanixDir, &MuraxoDir, &ZevDir, &TidexDir, &GridderDir})
+    EXPECT_EQ(*dir, "");
+  EXPECT_EQ(bytes->find(QOR_DEMO_DIR), std::string::npos);
+  UseHomeDirForMissingQorsimDir("/moved/qorsim");
+  EXPECT_EQ(QorsimDir, "/moved/qorsim");
+}
+
+// Nor does the demo's table: it names its deck without a directory, found beside the table.
+TEST(DemoSettings, TheTableNamesItsDeckWithoutADirectory) {
+  const auto bytes = qor::readFileBytes(std::string(QOR_DEMO_DIR) + "/HEATING.TBL");
+  ASSERT_TRUE(bytes);
+  EXPECT_EQ(bytes->find(QOR_DEMO_DIR), std::string::npos);
+  EXPECT_EQ(bytes->substr(0, 12), std::string("\x0bHEATING.DCK"));
 }

@@ -1,7 +1,10 @@
 #include "WorkbenchTestSupport.h"
 
+#include "platform/FindDialog.h"
+#include "workbench/About.h"
 #include "workbench/Diagramf.h"
 #include "workbench/EditorU.h"
+#include "workbench/PrintuDlg.h"
 #include "workbench/logic/QorhubRules.h"
 #include "workbench/Viewer.h"
 
@@ -10,6 +13,8 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShortcut>
 
 #include <gtest/gtest.h>
 
@@ -354,12 +359,53 @@ TEST_F(FilesTest, MissingHelpFileGetsAClearMessage) {
   form->Item("QORSIMErrorMessges1")->trigger();
 }
 
+TEST_F(FilesTest, DialogsKeepAFixedFrameAndTheirHelpOpensTheHelpFile) {
+  start();
+  form->New1Click();
+  auto* text = qobject_cast<TEditForm*>(form->DocWindows().back());
+  for (QDialog* d : std::initializer_list<QDialog*>{SetupDlg, AboutBox, form->PrintDlg,
+                                                     text->FindDialog, text->ReplaceDialog}) {
+    SCOPED_TRACE(d->objectName().toStdString());
+    d->show();
+    EXPECT_EQ(d->minimumSize(), d->maximumSize());
+    EXPECT_EQ(d->size(), d->minimumSize());
+    d->hide();
+  }
+  // The Help button, and F1 in the dialogs that have a help context, open the help file of
+  // Help > QORHUB Index, with its message when it is missing.
+  const QString missing = qor::pathToQ("The help file " + HomeDir + "/QORSIM.Hlp does not exist.");
+  ui.expectMessage(qor::mrOk, missing);
+  form->PrintDlg->HelpBtn->click();
+  for (QDialog* d : std::initializer_list<QDialog*>{SetupDlg, AboutBox, form->PrintDlg}) {
+    SCOPED_TRACE(d->objectName().toStdString());
+    auto* key = d->findChild<QShortcut*>("HelpKey");
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(key->key(), QKeySequence(Qt::Key_F1));
+    ui.expectMessage(qor::mrOk, missing);
+    emit key->activated();
+  }
+}
+
 TEST_F(FilesTest, RecentEntryOfADeletedFileIsDropped) {
   start();
   form->FRecentFiles = {"/nowhere/gone.DCK"};
   ui.expectMessage(qor::mrCancel, "/nowhere/gone.DCK no longer exists");
   form->OpenFileItem(0);
   EXPECT_TRUE(form->FRecentFiles.empty());
+}
+
+TEST_F(FilesTest, NewWindowsOpenAtAReadableSize) {
+  start();
+  form->New1Click();
+  const std::string dir = runs();
+  put(dir + "/HOUSE.LST", "listing\r\n");
+  form->ReadaFile(dir + "/HOUSE.LST");
+  for (TDocForm* window : form->DocWindows()) {
+    SCOPED_TRACE(window->windowTitle().toStdString());
+    const QSize room = form->mdiArea()->viewport()->size();
+    EXPECT_EQ(window->size(), QSize(680, 440).boundedTo(room));
+    EXPECT_GE(window->size().width(), std::min(room.width(), 600));
+  }
 }
 
 TEST_F(FilesTest, OutputsAreListedByTheDecksNameTakenLiterally) {

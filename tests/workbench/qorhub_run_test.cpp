@@ -212,6 +212,15 @@ TEST_F(RunTest, PlotWindowsAreAskedBeforeTheRun) {
   EXPECT_TRUE(plot.isNull());
 }
 
+TEST_F(RunTest, AnEmptyRunnerDirectoryIsTheHomeDirectory) {
+  // As an installation stores it: the runner beside the workbench, wherever it was moved.
+  start([] { QorsimDir.clear(); });
+  install(home.home(), "QORSIM32");
+  form->Calculate1Click();
+  EXPECT_EQ(QorsimDir, HomeDir);
+  EXPECT_EQ(calls().size(), 1u);
+}
+
 TEST_F(RunTest, RunnerDirectoryFallsBackToHomeThenIsAskedFor) {
   start([] { QorsimDir = "/nonexistent/qorsim"; });
   // Found in the home directory.

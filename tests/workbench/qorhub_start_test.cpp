@@ -1,7 +1,10 @@
 #include "WorkbenchTestSupport.h"
 
 #include "deck_editor/logic/Makeqorp_Message.h"
+#include "platform/ProgramIcon.h"
 #include "workbench/About.h"
+#include "workbench/EditorU.h"
+#include "workbench/PrintuDlg.h"
 #include "workbench/logic/QorhubRules.h"
 
 #include <QAction>
@@ -191,6 +194,64 @@ TEST_F(StartTest, EditorModeReducesMenusAndNamesItself) {
   // About QORPAD shows the box again.
   ui.expectModal([](QDialog&) { return int(qor::mrOk); }, "AboutBox");
   form->FAboutItem->trigger();
+}
+
+// Each mode's own icon, the sun of the about box on its red, on every window of the program and
+// as the about box's picture, where the toolkit's own icon stood before.
+TEST_F(StartTest, EachModeShowsItsOwnIconOnItsWindowsAndInTheAboutBox) {
+  const auto image = [](const QIcon& icon, int size) {
+    return icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
+  };
+  std::vector<QImage> icons;
+  for (const char* name : {"QORHUB", "QORPAD"}) {
+    SCOPED_TRACE(name);
+    const QIcon icon = ProgramIcon(name);
+    ASSERT_FALSE(icon.isNull());
+    for (const int size : {16, 32, 64}) {
+      const QImage drawn = image(icon, size);
+      int red = 0, yellow = 0, white = 0;
+      for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+          const QColor c = drawn.pixelColor(x, y);
+          if (c.alpha() < 255) continue;
+          red += c.red() > 180 && c.green() < 60 && c.blue() < 60;
+          yellow += c.red() > 200 && c.green() > 180 && c.blue() < 80;
+          white += c.red() > 230 && c.green() > 230 && c.blue() > 230;
+        }
+      EXPECT_GT(red, size * size / 6) << size;
+      EXPECT_GT(yellow, size * size / 80) << size;
+      EXPECT_GT(white, size * size / 30) << size;
+    }
+    icons.push_back(image(icon, 32));
+  }
+  EXPECT_NE(icons[0], icons[1]);
+  EXPECT_NE(icons[0], image(ProgramIcon("QORSIM32"), 32));
+
+  for (const bool editor : {false, true}) {
+    SCOPED_TRACE(editor);
+    const std::string exe = editor ? home.exe("QORPAD.d", "QORHUB") : home.exe();
+    install(exe);
+    QImage shownInBox;
+    ui.expectModal(
+        [&](QDialog& box) {
+          shownInBox = box.findChild<QLabel*>("Sun")->pixmap().toImage().convertToFormat(
+              QImage::Format_ARGB32);
+          return int(qor::mrOk);
+        },
+        "AboutBox");
+    if (editor) ui.expectFileDialogCancel();
+    int code = -1;
+    auto form = StartQORHUB(exe, code);
+    ASSERT_NE(form, nullptr);
+    const QImage expected = icons[editor ? 1 : 0];
+    for (QWidget* w : std::initializer_list<QWidget*>{form.get(), SetupDlg, AboutBox,
+                                                     form->PrintDlg})
+      EXPECT_EQ(image(w->windowIcon(), 32), expected) << w->objectName().toStdString();
+    auto* text = new TEditForm;
+    form->mdiArea()->addSubWindow(text);
+    EXPECT_EQ(image(text->windowIcon(), 32), expected);
+    EXPECT_EQ(shownInBox, image(ProgramIcon(editor ? "QORPAD" : "QORHUB"), 64));
+  }
 }
 
 TEST(StartPaths, EditorModeAndHomeDirectoryFromTheProgramPath) {

@@ -36,16 +36,20 @@ std::vector<std::string> RecentFileLines(std::string_view bytes, bool fromFileSt
     const std::size_t lf = bytes.find('\n');
     bytes.remove_prefix(lf == std::string_view::npos ? bytes.size() : lf + 1);
   }
+  // From the end backwards, so that only the lines that are kept are looked at.
   std::vector<std::string> lines;
-  while (!bytes.empty()) {
-    const std::size_t lf = bytes.find('\n');
-    std::string_view line = bytes.substr(0, lf);
-    bytes.remove_prefix(lf == std::string_view::npos ? bytes.size() : lf + 1);
-    if (lf != std::string_view::npos && !line.empty() && line.back() == '\r') line.remove_suffix(1);
+  std::size_t end = bytes.size();
+  while (end > 0 && lines.size() < RecentFileReadLimit) {
+    const bool ended = bytes[end - 1] == '\n';
+    const std::size_t stop = ended ? end - 1 : end;
+    const std::size_t lf = stop == 0 ? std::string_view::npos : bytes.rfind('\n', stop - 1);
+    const std::size_t start = lf == std::string_view::npos ? 0 : lf + 1;
+    std::string_view line = bytes.substr(start, stop - start);
+    if (ended && !line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.size() <= RecentFilePathMax) lines.emplace_back(line);
+    end = start;
   }
-  if (lines.size() > RecentFileReadLimit)
-    lines.erase(lines.begin(), lines.end() - RecentFileReadLimit);
+  std::reverse(lines.begin(), lines.end());
   return lines;
 }
 

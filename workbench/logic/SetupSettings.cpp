@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include <sys/stat.h>
+
 namespace qor {
 
 std::int32_t UnitSystem = 1;
@@ -20,6 +22,12 @@ std::string ZevDir;
 std::string TidexDir;
 std::string GridderDir;
 bool VeltrixMode = false;
+
+void UseHomeDirForMissingQorsimDir(const std::string& homeDir) {
+  struct stat st {};
+  if (QorsimDir.empty() || ::stat(QorsimDir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+    QorsimDir = homeDir;
+}
 
 namespace {
 

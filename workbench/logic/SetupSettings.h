@@ -26,6 +26,11 @@ extern std::string GridderDir;
 // Not stored: VELTRIX in place of PLANIX as the graphical pre-processor.
 extern bool VeltrixMode;
 
+// At the start of a command that uses the QORSIM directory: an empty one, or one that names no
+// directory, becomes the home directory for the rest of the run (in memory only). An installation
+// stores it empty, so that a copied or moved one uses its own home directory.
+void UseHomeDirForMissingQorsimDir(const std::string& homeDir);
+
 constexpr std::size_t DftSize = 4116;
 
 // The settings as the bytes of QORHUB.DFT.

@@ -5,6 +5,7 @@
 #include "deck_editor/Makeqorp_MessageBox.h"
 #include "platform/Interaction.h"
 #include "platform/Latin1.h"
+#include "platform/ProgramIcon.h"
 #include "platform/text/TextFile.h"
 #include "plots_tables/Alterval.h"
 #include "plots_tables/Insertru.h"
@@ -141,6 +142,8 @@ void CreateStartupDialogs(TQORHUBFORM& form) {
 std::unique_ptr<TQORHUBFORM> StartQORHUB(const std::string& exeName, int& exitCode) {
   exitCode = 0;
   SetStartPaths(exeName);
+  // Every window of the program, the document windows inside the main one too, shows it.
+  QApplication::setWindowIcon(ProgramIcon(ProgramIconName()));
   QApplication::setOverrideCursor(Qt::WaitCursor);
   QApplication::setApplicationName("QORHUB32");
   auto form = std::make_unique<TQORHUBFORM>();

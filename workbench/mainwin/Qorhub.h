@@ -143,7 +143,6 @@ private:
   void ReduceMenusForEditorMode();
   void FillWindowList();
   void ShowUnitChecks();
-  void ShowHelpFile(const char* name);
   // Asks the close question of every window of these kinds not asked yet in this command;
   // false at the first Cancel.
   bool AskCloseQuestions(const std::vector<int>& kinds);

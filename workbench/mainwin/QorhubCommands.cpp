@@ -8,6 +8,7 @@
 #include "workbench/Diagramf.h"
 #include "workbench/DocForm.h"
 #include "workbench/EditorU.h"
+#include "workbench/HelpFile.h"
 #include "workbench/Printu.h"
 #include "workbench/PrintuDlg.h"
 #include "workbench/logic/QorhubRules.h"
@@ -16,9 +17,7 @@
 #include "plots_tables/Plotf.h"
 #include "plots_tables/Table.h"
 
-#include <QDesktopServices>
 #include <QMdiArea>
-#include <QUrl>
 
 namespace qor {
 
@@ -192,19 +191,9 @@ void TQORHUBFORM::SearchAgain1Click() {
   UpdateMenu();
 }
 
-void TQORHUBFORM::ShowHelpFile(const char* name) {
-  const std::string path = HomeDir + "/" + name;
-  if (!FileReadable(path)) {
-    MsgBox("The help file " + path + " does not exist.", 0, true);
-    return;
-  }
-  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(pathToQ(path))))
-    MsgBox("No viewer could be started for the help file " + path + ".", 0, true);
-}
-
-void TQORHUBFORM::QORHUBIndex1Click() { ShowHelpFile("QORSIM.Hlp"); }
-void TQORHUBFORM::TypesIndex1Click() { ShowHelpFile("Types.Hlp"); }
-void TQORHUBFORM::QORSIMIndex2Click() { ShowHelpFile("Typeindx.Hlp"); }
-void TQORHUBFORM::QORSIMErrorMessages1Click() { ShowHelpFile("Error.Hlp"); }
+void TQORHUBFORM::QORHUBIndex1Click() { OpenHelpFile(QorhubHelpFile); }
+void TQORHUBFORM::TypesIndex1Click() { OpenHelpFile("Types.Hlp"); }
+void TQORHUBFORM::QORSIMIndex2Click() { OpenHelpFile("Typeindx.Hlp"); }
+void TQORHUBFORM::QORSIMErrorMessages1Click() { OpenHelpFile("Error.Hlp"); }
 
 } // namespace qor

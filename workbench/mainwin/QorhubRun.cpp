@@ -17,7 +17,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QMdiArea>
 
 #include <algorithm>
@@ -49,10 +48,6 @@ bool RunRunner(const std::string& runner, const std::vector<std::string>& args) 
   if (!startDetached(pathToQ(runner), toArgs(args), QString()))
     MsgBox(RunFailureText(runner, StartFailureCode(runner)), 0, true);
   return false;
-}
-
-void fallBackToHomeDir() {
-  if (!QFileInfo(pathToQ(QorsimDir)).isDir()) QorsimDir = HomeDir;
 }
 
 } // namespace
@@ -120,7 +115,7 @@ void TQORHUBFORM::Calculate1Click() {
   }
 
   const QString remembered = QDir::currentPath();
-  fallBackToHomeDir();
+  UseHomeDirForMissingQorsimDir(HomeDir);
   if (window) {
     const std::string before = window->BeforeCommand;
     if (before.size() > 4) RunCommandAndWait(before);
@@ -157,7 +152,7 @@ void TQORHUBFORM::RunTable1Click() {
   for (int r = 1; r < table->TableRowCount(); ++r) decks.push_back(table->RunDeckName(r));
 
   const QString remembered = QDir::currentPath();
-  fallBackToHomeDir();
+  UseHomeDirForMissingQorsimDir(HomeDir);
   std::string runner;
   if (!FindRunner(runner)) return;
   if (Compiling) {

@@ -115,7 +115,9 @@ TEST(NumberText, RealToTextTable) {
       {1, 2, 0.375L, "0.38"},
       {1, 3, 9.9999L, "10.000"},
       {1, 1, -0.0L, "0.0"},
-      {1, 1, -0.001L, "0.0"},                   // no sign on a value that rounds to zero
+      {1, 1, -0.001L, "-0.0"},                  // the sign of a value that rounds to zero
+      {1, 2, -0.004L, "-0.00"},
+      {1, 0, -0.4L, "-0"},
       {1, 1, -0.06L, "-0.1"},
       {1, -2, 2.6L, "3"},
       {1, 25, 0.1L, "0.1000000000000000000000000"},         // 18 digits, then zeros

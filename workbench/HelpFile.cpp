@@ -1,0 +1,33 @@
+#include "workbench/HelpFile.h"
+
+#include "platform/Latin1.h"
+#include "platform/text/TextFile.h"
+#include "workbench/Shared.h"
+#include "workbench/Utilu.h"
+
+#include <QDesktopServices>
+#include <QDialog>
+#include <QShortcut>
+#include <QUrl>
+
+#include <string>
+
+namespace qor {
+
+void OpenHelpFile(const char* name) {
+  const std::string path = HomeDir + "/" + name;
+  if (!FileReadable(path)) {
+    MsgBox("The help file " + path + " does not exist.", 0, true);
+    return;
+  }
+  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(pathToQ(path))))
+    MsgBox("No viewer could be started for the help file " + path + ".", 0, true);
+}
+
+void AddHelpKey(QDialog& dialog) {
+  auto* key = new QShortcut(QKeySequence(Qt::Key_F1), &dialog);
+  key->setObjectName("HelpKey");
+  QObject::connect(key, &QShortcut::activated, &dialog, [] { OpenHelpFile(QorhubHelpFile); });
+}
+
+} // namespace qor

@@ -1,0 +1,18 @@
+#pragma once
+// The help files of the installation, opened with the desktop's viewer. The viewer takes no
+// help context, so a Help button or F1 in a dialog opens the program's help file whole, as
+// Help > QORHUB Index does.
+class QDialog;
+
+namespace qor {
+
+// The program's help file, in the home directory.
+inline constexpr const char* QorhubHelpFile = "QORSIM.Hlp";
+
+// Opens the home directory's help file with the desktop's viewer; a missing file, or one no
+// viewer takes, gets a message.
+void OpenHelpFile(const char* name);
+// F1 in the dialog opens the program's help file.
+void AddHelpKey(QDialog& dialog);
+
+} // namespace qor
