@@ -16,14 +16,15 @@ namespace {
 constexpr std::int64_t kCountMax = std::numeric_limits<std::int32_t>::max();
 constexpr std::int64_t kShortCountMax = 65535;
 
-// The next statement of the deck, upper-cased; an empty line when the deck holds none.
-bool ReadStatement(TInputFile& deck, std::string& line) {
-  if (!ReadStatementLine(deck, line)) {
-    line.clear();
-    return false;
-  }
-  line = UpperStr(line);
-  return true;
+// The next statement of the deck, upper-cased; an empty line when the deck holds none. asRead
+// gets it as the deck writes it.
+bool ReadStatement(TInputFile& deck, std::string& line, std::string* asRead = nullptr) {
+  std::string next;
+  const bool have = ReadStatementLine(deck, next);
+  line = have ? UpperStr(next) : std::string();
+  if (asRead)
+    *asRead = std::move(next);
+  return have;
 }
 
 bool Begins(const std::string& line, const char* key) { return line.compare(0, 3, key) == 0; }
@@ -111,9 +112,12 @@ void TUnitInfo::ParseUnit(TInputFile& deck, const std::string& unitLine) {
   ParamInfos.clear();
   InputInfos.clear();
 
+  // The line in hand, and as the deck writes it: the line handed back is processed like any
+  // other line of the deck, whose file names keep their letter case.
   std::string line;
+  std::string asRead;
   std::string values;
-  bool have = ReadStatement(deck, line);
+  bool have = ReadStatement(deck, line, &asRead);
 
   // A statement with the count 0 still belongs to the unit, and so does what follows it.
   if (have && Begins(line, "PAR")) {
@@ -125,7 +129,7 @@ void TUnitInfo::ParseUnit(TInputFile& deck, const std::string& unitLine) {
         RawParamLines.push_back(values);
         ReadParameterValues(ParamValues, values, ParamCount, deck);
       }
-      have = ReadStatement(deck, line);
+      have = ReadStatement(deck, line, &asRead);
       if (!have || !Begins(line, "PAR"))
         break;
       count += StatementCount(line, kShortCountMax, false, deck).value_or(0);
@@ -146,7 +150,7 @@ void TUnitInfo::ParseUnit(TInputFile& deck, const std::string& unitLine) {
         RawInitLines.push_back(values);
         AddWords(InitialValues, values);
       }
-      have = ReadStatement(deck, line);
+      have = ReadStatement(deck, line, &asRead);
       if (!have || !Begins(line, "INP"))
         break;
       count += StatementCount(line, kShortCountMax, true, deck).value_or(0);
@@ -159,16 +163,16 @@ void TUnitInfo::ParseUnit(TInputFile& deck, const std::string& unitLine) {
         static_cast<std::uint16_t>(StatementCount(line, kShortCountMax, false, deck).value_or(0));
     while (Derivatives.size() < DerivativeCount && ReadStatement(deck, values))
       ReadParameterValues(Derivatives, values, DerivativeCount, deck);
-    have = ReadStatement(deck, line);
+    have = ReadStatement(deck, line, &asRead);
   }
 
   if (have && Begins(line, "TRA")) {
     TraceLine = line;
-    have = ReadStatement(deck, line);
+    have = ReadStatement(deck, line, &asRead);
   }
 
   PendingLine.Handed = have;
-  PendingLine.Line = have ? line : std::string();
+  PendingLine.Line = have ? asRead : std::string();
 }
 
 } // namespace qor

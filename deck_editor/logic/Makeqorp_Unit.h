@@ -12,7 +12,8 @@
 
 namespace qor {
 
-// The first line after a unit, handed back by the unit parser to the deck reader.
+// The first line after a unit, handed back by the unit parser to the deck reader as the deck
+// writes it (without its leading blanks).
 struct TPendingLine {
   bool Handed = false; // false: the deck reader reads on with the next line of the deck
   std::string Line;
@@ -22,10 +23,16 @@ extern TPendingLine PendingLine;
 // True when the whole text is a real number (sign, digits, point, exponent).
 bool IsRealNumber(const std::string& text);
 
+class AtomicTextWriter;
+
 class TUnitInfo {
 public:
   TUnitInfo() = default;
   virtual ~TUnitInfo() = default;
+  TUnitInfo(const TUnitInfo&) = default;
+  TUnitInfo(TUnitInfo&&) = default;
+  TUnitInfo& operator=(const TUnitInfo&) = default;
+  TUnitInfo& operator=(TUnitInfo&&) = default;
 
   // Builds the record from the deck, which stands after the UNIT line; the UNIT line comes
   // trimmed at both ends. Reads the unit's statements, then the type-information file of its
@@ -36,6 +43,14 @@ public:
             TDeckItemList& deckVariables);
   // The unit's statements alone (the first step of Init).
   void ParseUnit(TInputFile& deck, const std::string& unitLine);
+
+  // Every chosen value (a selectable one whose description is Selected) becomes a constant
+  // appended to deckVariables under its description's name, numbered when that name is taken,
+  // and the unit's statement names it in the value's place. Nothing for a unit with NoData.
+  virtual void MakeConstants(TDeckItemList& deckVariables);
+  // The unit's block of the annotated deck: its heading, its constants (in deckVariables) with
+  // their annotations, and its statements; a unit with NoData as it was read.
+  virtual void Write(AtomicTextWriter& out, const TDeckItemList& deckVariables) const;
 
   std::string UnitLine;    // upper-cased
   std::string DisplayText; // the row of the generator's unit list

@@ -60,8 +60,16 @@ TEST(ParseUnit, ParametersUpToTheCountAndTheNextUnitHandedBack) {
   EXPECT_EQ(Marks(p.unit.ParamValues), (Bools{true, true, false}));
   EXPECT_EQ(p.unit.RawParamLines, (Strings{"1 2.5E3 HEAT"}));
   EXPECT_TRUE(p.pending.Handed);
-  EXPECT_EQ(p.pending.Line, "UNIT 2 TYPE 31 LAG");
+  EXPECT_EQ(p.pending.Line, "UNIT 2 TYPE 31 Lag");
   EXPECT_FALSE(p.unit.NoData);
+}
+
+// The line after the unit goes back as the deck writes it: a file name keeps its letter case.
+TEST(ParseUnit, TheLineHandedBackKeepsItsLetterCase) {
+  qor::ScriptedInteraction ui;
+  const TParsed p = Parse("UNIT 1 TYPE 31 Lag\nPARAMETERS 1\n2\n   Assign Tank.out 7\n");
+  EXPECT_TRUE(p.pending.Handed);
+  EXPECT_EQ(p.pending.Line, "Assign Tank.out 7");
 }
 
 TEST(ParseUnit, StatementsByTheirFirstThreeLettersWithCommentsBetween) {

@@ -75,6 +75,9 @@ public:
   // false when a question was cancelled (nothing is opened then).
   bool OpenFile(const std::string& name);
   void EditQORPADfile1Click();
+  // QORPAD > Make QORPAD file: the generator dialog on the active deck text window's file as
+  // it was last saved.
+  void MakeQORPADfile1Click();
   void Input1Click();
   void Listing1Click();
   void Table1Click();

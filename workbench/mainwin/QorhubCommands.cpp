@@ -2,6 +2,7 @@
 // Save as, Print, Print Setup, the Edit menu, and the help files.
 #include "workbench/mainwin/Qorhub.h"
 
+#include "deck_editor/Makeqorp_Dlg.h"
 #include "deck_editor/Qorpad.h"
 #include "platform/Interaction.h"
 #include "platform/Latin1.h"
@@ -12,6 +13,7 @@
 #include "workbench/Printu.h"
 #include "workbench/PrintuDlg.h"
 #include "workbench/logic/QorhubRules.h"
+#include "workbench/logic/SetupSettings.h"
 #include "workbench/Utilu.h"
 #include "platform/text/TextFile.h"
 #include "plots_tables/Plotf.h"
@@ -188,6 +190,18 @@ void TQORHUBFORM::SearchAgain1Click() {
     doc->SearchAgain(FFindActive, FReplaceActive);
   else if (isViewer(doc->Tag))
     doc->SearchAgain(true, false);
+  UpdateMenu();
+}
+
+void TQORHUBFORM::MakeQORPADfile1Click() {
+  TDocForm* doc = ActiveChild.data();
+  if (doc && doc->Tag == TagDeckText) {
+    // The type files and the header text are those of the installation that Calculate runs.
+    UseHomeDirForMissingQorsimDir(HomeDir);
+    // A new dialog for each command: it holds the units of this deck only.
+    TMakeQORPADDlg dialog(this);
+    if (dialog.MakeDeck(TextFileNameOf(doc))) dialog.Execute();
+  }
   UpdateMenu();
 }
 

@@ -130,6 +130,7 @@ void TQORHUBFORM::BuildMenus() {
   on("Find1", &TQORHUBFORM::Find1Click);
   on("Replace1", &TQORHUBFORM::Replace1Click);
   on("SearchAgain1", &TQORHUBFORM::SearchAgain1Click);
+  on("MakeQORPADfile1", &TQORHUBFORM::MakeQORPADfile1Click);
   on("EditQORPADfile1", &TQORHUBFORM::EditQORPADfile1Click);
   on("Input1", &TQORHUBFORM::Input1Click);
   on("Listing1", &TQORHUBFORM::Listing1Click);

@@ -1,0 +1,358 @@
+#include "deck_editor/logic/Makeqorp_Generator.h"
+
+#include "deck_editor/logic/Makeqorp_Message.h"
+#include "deck_editor/logic/Makeqorp_TypeInfo.h"
+#include "platform/text/ShortText.h"
+#include "platform/text/TextFile.h"
+#include "workbench/logic/QorhubRules.h"
+
+#include <algorithm>
+
+namespace qor {
+
+namespace {
+
+// The kernel's reader splits an INPUTS statement at this many connections.
+constexpr std::size_t kInputsPerStatement = 10;
+
+std::string ReadErrorText(const std::string& fileName, int error) {
+  return "Error " + IntToShortStr(error) + " while reading file " + fileName;
+}
+
+// n right-aligned in a field of width characters, wider when it needs more.
+std::string Field(long long n, std::size_t width) {
+  const std::string text = IntToShortStr(n);
+  return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+}
+
+// A comment or empty line, as the kernel passes over them inside a block.
+bool IsCommentOrEmpty(const std::string& line) {
+  const std::size_t first = line.find_first_not_of(' ');
+  return first == std::string::npos || line[first] == '*';
+}
+
+bool IsComment(const std::string& line) {
+  const std::size_t first = line.find_first_not_of(' ');
+  return first != std::string::npos && line[first] == '*';
+}
+
+std::vector<TValueRow> Rows(const std::vector<TInfoItem>& infos, const TWordList& values) {
+  std::vector<TValueRow> rows;
+  const std::size_t n = std::min(infos.size(), values.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const bool selectable = values[i].Selectable;
+    rows.push_back({(selectable ? " " : "*") + infos[i].GetDescription(), selectable});
+  }
+  return rows;
+}
+
+// The chosen values of one list become constants: positions first..end in deckVariables.
+// constantValues are the texts the constants get (the values themselves, or the inputs'
+// initial values).
+void MakeListConstants(std::vector<TInfoItem>& infos, TWordList& values,
+                       const TWordList& constantValues, TDeckItemList& deckVariables,
+                       std::int32_t& first, std::int32_t& end) {
+  first = static_cast<std::int32_t>(deckVariables.size());
+  const std::size_t n = std::min(infos.size(), values.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    TInfoItem& info = infos[i];
+    if (!values[i].Selectable)
+      info.Selected = 0;
+    if (info.Selected == 0)
+      continue;
+    std::int32_t count = 0;
+    const std::string name = NumberedName(info.GetName(), deckVariables, count);
+    const std::string value = i < constantValues.size() ? constantValues[i].GetText() : "";
+    values[i] = TWordItem(name);
+    deckVariables.Add(
+        TDeckItem(name, info.GetDescription(), info.GetAnnotation(), value, count));
+  }
+  end = static_cast<std::int32_t>(deckVariables.size());
+}
+
+void WriteConstants(AtomicTextWriter& out, const TDeckItemList& deckVariables,
+                    std::int32_t first, std::int32_t end, const char* heading) {
+  if (end - first <= 0)
+    return;
+  out.writeLine(heading);
+  out.writeLine("CONSTANTS" + Field(end - first, 3));
+  for (std::int32_t i = first; i < end; ++i)
+    deckVariables[static_cast<std::size_t>(i)].Write(out);
+  out.writeLine("*|*");
+}
+
+// Ten values to a line, and a line end after the last.
+void WriteValues(AtomicTextWriter& out, const TWordList& values) {
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    values[i].Write(out);
+    if ((i + 1) % kValuesPerLine == 0)
+      out.writeLine("");
+  }
+  out.writeLine("");
+}
+
+// One line of the words from..to (exclusive) of the list, each followed by a blank.
+void WriteWords(AtomicTextWriter& out, const TWordList& words, std::size_t from, std::size_t to) {
+  for (std::size_t i = from; i < std::min(to, words.size()); ++i)
+    words[i].Write(out);
+  out.writeLine("");
+}
+
+void WriteLines(AtomicTextWriter& out, const std::vector<std::string>& lines) {
+  for (const std::string& line : lines)
+    out.writeLine(line);
+}
+
+void WriteLines(AtomicTextWriter& out, const TWordList& lines) {
+  for (const TWordItem& line : lines)
+    out.writeLine(line.GetText());
+}
+
+} // namespace
+
+std::vector<TValueRow> ParameterRows(const TUnitInfo& unit) {
+  return Rows(unit.ParamInfos, unit.ParamValues);
+}
+
+std::vector<TValueRow> InputRows(const TUnitInfo& unit) {
+  return Rows(unit.InputInfos, unit.InputConnections);
+}
+
+std::string NumberedName(const std::string& name, TDeckItemList& deckVariables,
+                         std::int32_t& count) {
+  count = 0;
+  TDeckItem* first = FindItem(name, deckVariables);
+  if (!first)
+    return name;
+  // A name that the deck defines itself (DAY1 beside DAY) is passed over: the constant would
+  // silently take its place in the run.
+  std::string numbered;
+  do {
+    count = ++first->Count;
+    numbered = name + IntToShortStr(count);
+  } while (FindItem(numbered, deckVariables));
+  return numbered;
+}
+
+void TUnitInfo::MakeConstants(TDeckItemList& deckVariables) {
+  if (NoData)
+    return;
+  MakeListConstants(ParamInfos, ParamValues, ParamValues, deckVariables, ParamConstFirst,
+                    ParamConstEnd);
+  MakeListConstants(InputInfos, InputConnections, InitialValues, deckVariables,
+                    InputConstFirst, InputConstEnd);
+}
+
+void TUnitInfo::Write(AtomicTextWriter& out, const TDeckItemList& deckVariables) const {
+  out.writeLine("");
+  out.writeLine("*|*     ***** " + UnitLine + " *****");
+  out.writeLine("*|*");
+  if (!NoData) {
+    WriteConstants(out, deckVariables, ParamConstFirst, ParamConstEnd,
+                   "*|*           PARAMETERS       ");
+    WriteConstants(out, deckVariables, InputConstFirst, InputConstEnd,
+                   "*|*             INPUTS         ");
+  }
+  out.writeLine(UnitLine);
+
+  if (SavedParamCount != 0) {
+    out.writeLine("PARAMETERS " + Field(SavedParamCount, 2));
+    if (NoData)
+      WriteLines(out, RawParamLines);
+    else
+      WriteValues(out, ParamValues);
+  }
+
+  if (SavedInputCount != 0) {
+    const std::size_t n = InputConnections.size();
+    if (NoData) {
+      out.writeLine("INPUTS " + Field(SavedInputCount, 2));
+      WriteLines(out, RawInputLines);
+      WriteLines(out, RawInitLines);
+    } else if (n < kInputsPerStatement) {
+      out.writeLine("INPUTS " + Field(SavedInputCount, 2));
+      WriteWords(out, InputConnections, 0, n);
+      WriteWords(out, InitialValues, 0, InitialValues.size());
+    } else {
+      out.writeLine("INPUTS " + Field(kInputsPerStatement, 2));
+      WriteWords(out, InputConnections, 0, kInputsPerStatement);
+      WriteWords(out, InitialValues, 0, kInputsPerStatement);
+      out.writeLine("INPUTS " + Field(static_cast<long long>(n - kInputsPerStatement), 2));
+      WriteWords(out, InputConnections, kInputsPerStatement, n);
+      WriteWords(out, InitialValues, kInputsPerStatement, n);
+    }
+  }
+
+  if (DerivativeCount != 0) {
+    out.writeLine("DERIVATIVES " + Field(DerivativeCount, 2));
+    WriteValues(out, Derivatives);
+  }
+  if (TraceLine)
+    out.writeLine(*TraceLine);
+}
+
+void TDeckGenerator::AddVariable(std::string name, const std::string& value) {
+  std::int32_t count = 0;
+  name = NumberedName(name, DeckVariables, count);
+  DeckVariables.Add(TDeckItem(name, "0", "0", value, count));
+}
+
+bool TDeckGenerator::CopyEquationBlock(TInputFile& deck, std::string& line) {
+  AddOtherLine(line);
+  const std::int32_t n = WordAsInteger(line, 2);
+  std::string statement;
+  for (std::int32_t k = 0; k < n; ++k) {
+    bool found = false;
+    while (!found && deck.ReadLine(statement)) {
+      AddOtherLine(statement);
+      found = !IsCommentOrEmpty(statement);
+    }
+    if (!found)
+      break;
+    // Names as the kernel takes them: without blanks around them, in any letter case, so
+    // that a constant made later never shares a name with one of these.
+    const std::size_t equals = statement.find('=');
+    std::string name = equals == std::string::npos ? std::string() : statement.substr(0, equals);
+    TrimBlanks(name);
+    AddVariable(UpperStr(name),
+                equals == std::string::npos ? statement : statement.substr(equals + 1));
+  }
+  bool have = deck.ReadLine(line);
+  while (have && IsComment(line)) {
+    AddOtherLine(line);
+    have = deck.ReadLine(line);
+  }
+  AddOtherLine("*|*");
+  return have;
+}
+
+bool TDeckGenerator::MakeDeck(const std::string& deckFile, const std::string& qorsimDir) {
+  OtherLines.clear();
+  AssignLines.clear();
+  PendingLine = {};
+  SimulationLine.clear();
+  TInputFile deck;
+  if (!deck.Open(deckFile)) {
+    DeckMessage(ReadErrorText(deckFile, deck.OpenError()));
+    return false;
+  }
+  UnitList.clear();
+  DeckVariables.clear();
+
+  std::string line;
+  bool have = deck.ReadLine(line);
+  while (have) {
+    TrimBlanks(line);
+    // Statements by their first three letters, as every reader of decks takes them: a
+    // comment or a label that mentions a simulation, an assignment or an end stays in its
+    // place.
+    const std::string key = UpperStr(line.substr(0, 3));
+    if (key == "UNI" && IsSkipType(WordAsInteger(line, 4))) {
+      AddOtherLine("  ");
+      AddOtherLine(line);
+    } else if (key == "UNI") {
+      UnitList.emplace_back();
+      UnitList.back().Init(deck, line, qorsimDir, DeckVariables);
+      if (PendingLine.Handed) {
+        line = PendingLine.Line;
+        continue;
+      }
+    } else if (key == "EQU" || key == "EQN" || key == "CON") {
+      have = CopyEquationBlock(deck, line);
+      continue;
+    } else if (key == "SIM") {
+      SimulationLine = line;
+    } else if (key == "ASS") {
+      AddAssignLine(line);
+    } else if (key != "END") {
+      AddOtherLine(line);
+    }
+    have = deck.ReadLine(line);
+  }
+  deck.Close();
+  return true;
+}
+
+bool TDeckGenerator::WriteAnnotatedDeck(const std::string& fileName, bool header,
+                                        bool simulationCard, const std::string& qorsimDir) {
+  // The card's names are the deck's too: a constant of the same name would replace one of them.
+  if (simulationCard)
+    for (const TDeckItem& item : SimulationCardItems(qorsimDir))
+      AddVariable(item.GetName(), item.GetValue());
+  for (TUnitInfo& unit : UnitList)
+    unit.MakeConstants(DeckVariables);
+
+  AtomicTextWriter out(fileName);
+  out.writeLine("*QORPAD");
+  WriteLines(out, AssignLines);
+  if (header)
+    WriteHeaderBlock(out, qorsimDir + "/Header.txt");
+  if (simulationCard)
+    WriteSimulationCard(out, qorsimDir);
+  else
+    out.writeLine(SimulationLine);
+  WriteLines(out, OtherLines);
+  for (const TUnitInfo& unit : UnitList)
+    unit.Write(out, DeckVariables);
+  out.writeLine("");
+  out.writeLine("END");
+  if (out.commit())
+    return true;
+  DeckMessage("The annotated deck " + fileName + " cannot be written; it is unchanged.");
+  return false;
+}
+
+void TDeckGenerator::Release() {
+  UnitList.clear();
+  DeckVariables.clear();
+}
+
+void WriteHeaderBlock(AtomicTextWriter& out, const std::string& headerFile) {
+  TInputFile header;
+  if (!header.Open(headerFile)) {
+    DeckMessage(ReadErrorText(headerFile, header.OpenError()));
+    return;
+  }
+  out.writeLine("*|*");
+  std::string line;
+  while (header.ReadLine(line))
+    out.writeLine("*|*" + line);
+  out.writeLine("*|*");
+}
+
+std::vector<TDeckItem> SimulationCardItems(const std::string& qorsimDir) {
+  const std::string box = qorsimDir + "/QORBOX/";
+  std::vector<TDeckItem> items = {
+      TDeckItem("MONTH", "<Month of the simulation", "|" + box + "Month1.dat|1|2|0", "0", 0),
+      TDeckItem("DAY1", "Day of Month for Simulation Start", "|||0|1|1|31|0", "  1.0000E+0000",
+                0),
+      TDeckItem("DAY", "", "", "MONTH/24+DAY1", 0),
+      TDeckItem("STEP", "Timestep for Simulation", "|h|h|0|1|0.01|1.00|0", "  1.0000E+0000", 0),
+      TDeckItem("LENGTH", "<Length of Simulation", "|" + box + "Length.dat|2|1|0",
+                "  2.8000E+0001", 0),
+      TDeckItem("START", "", "", "24*(DAY-1)+1", 0),
+      TDeckItem("STOP", "", "", "START+LENGTH*24-1", 0),
+      TDeckItem("PLOTS", "", "", "INT(((STOP-START)/168.0)+0.5)", 0),
+  };
+  for (TDeckItem& item : items)
+    item.Selected = item.GetAnnotation().empty() ? 0 : 1;
+  return items;
+}
+
+void WriteSimulationCard(AtomicTextWriter& out, const std::string& qorsimDir) {
+  out.writeLine("*|*");
+  out.writeLine("*|*              ***** Simulation Parameters *****");
+  out.writeLine("*|*");
+  const std::vector<TDeckItem> items = SimulationCardItems(qorsimDir);
+  out.writeLine("EQUATIONS " + IntToShortStr(static_cast<long long>(items.size())));
+  for (const TDeckItem& item : items)
+    item.Write(out);
+  out.writeLine("*|*");
+  out.writeLine("SIMULATION START STOP STEP");
+}
+
+std::string ProposedQpdName(const std::string& deckFile) {
+  return CompanionName(deckFile, ".QPD");
+}
+
+} // namespace qor

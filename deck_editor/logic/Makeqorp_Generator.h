@@ -1,0 +1,77 @@
+#pragma once
+// The annotated deck generator without its dialog: the deck reader that collects a plain deck's
+// units of described types, the names its equation blocks define and the lines it copies; the
+// rows that the dialog offers for a unit; and the writer of the annotated deck, whose "*|" lines
+// describe the deck editor's form of the values the user chose.
+#include "deck_editor/logic/Makeqorp_Items.h"
+#include "deck_editor/logic/Makeqorp_Unit.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace qor {
+
+class AtomicTextWriter;
+
+// One row of the generator's parameter or input list: a blank and the description when the
+// value may become a form field, "*" and the description when it may not.
+struct TValueRow {
+  std::string Text;
+  bool Selectable = false;
+};
+// One row per position of the unit that has both a value (a connection) and a description.
+std::vector<TValueRow> ParameterRows(const TUnitInfo& unit);
+std::vector<TValueRow> InputRows(const TUnitInfo& unit);
+
+class TDeckGenerator {
+public:
+  // Reads the plain deck: the units of described types into UnitList, each with the type
+  // information of qorsimDir + "/INFO"; the names of its EQUATIONS, EQN and CONSTANTS
+  // statements into DeckVariables; its ASSIGN lines and its simulation line; every other line
+  // into OtherLines. Units of the types copied unchanged are other lines. False, after its
+  // message, when the deck does not open.
+  bool MakeDeck(const std::string& deckFile, const std::string& qorsimDir);
+
+  // Makes the constants of the chosen values (the descriptions' Selected) and writes the
+  // annotated deck: "*QORPAD", the ASSIGN lines, the header block of qorsimDir + "/Header.txt"
+  // when asked, the simulation card or the deck's simulation line, the other lines, every unit
+  // and "END". False, after its message, when the file cannot be written; it is then unchanged.
+  bool WriteAnnotatedDeck(const std::string& fileName, bool header, bool simulationCard,
+                          const std::string& qorsimDir);
+
+  // Lets go of the units and the variables.
+  void Release();
+
+  std::vector<TUnitInfo> UnitList;
+  TDeckItemList DeckVariables;
+  std::string SimulationLine; // the deck's, or empty when it has none
+
+private:
+  // Copies the block whose header line is in hand and registers its names; true when a line
+  // follows the block, which is then in hand (the first one that is not a comment).
+  bool CopyEquationBlock(TInputFile& deck, std::string& line);
+  // Registers a name that the deck defines, numbered when it is taken already.
+  void AddVariable(std::string name, const std::string& value);
+};
+
+// The name of a constant or variable: the name itself when DeckVariables holds no item of it,
+// else the name followed by the next count of its first item that names nothing yet. count
+// gets that number (0 for the name itself).
+std::string NumberedName(const std::string& name, TDeckItemList& deckVariables,
+                         std::int32_t& count);
+
+// "*|*", each line of the header text behind "*|*", and "*|*". A header text that does not
+// open gets its message, and nothing is written.
+void WriteHeaderBlock(AtomicTextWriter& out, const std::string& headerFile);
+// The value lines of the simulation card (those without an annotation not selected); the
+// choice files of its two lists are those of the installation in qorsimDir + "/QORBOX".
+std::vector<TDeckItem> SimulationCardItems(const std::string& qorsimDir);
+// The 18 lines of the simulation card: its heading, its EQUATIONS block and
+// "SIMULATION START STOP STEP".
+void WriteSimulationCard(AtomicTextWriter& out, const std::string& qorsimDir);
+
+// The name proposed for the annotated deck of a plain deck: its companion name with ".QPD".
+std::string ProposedQpdName(const std::string& deckFile);
+
+} // namespace qor

@@ -1,0 +1,189 @@
+// The annotated deck generator without its dialog: whole generated decks compared with the
+// expected files, what the deck reader keeps for the dialog, and the failures it reports.
+#include "deck_editor/logic/Makeqorp_Generator.h"
+#include "deck_editor/logic/Makeqorp_Message.h"
+
+#include "DeckTestSupport.h"
+#include "platform/ScriptedInteraction.h"
+#include "platform/text/TextFile.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace qor;
+
+namespace {
+
+// The installation of the fixtures: the type files of INFO and Header.txt.
+const std::string kInstallation = QOR_FIXTURES_DIR "/deck_editor";
+
+std::string Fixture(const std::string& name) { return FixturePath("generator/" + name); }
+
+// The chosen positions (from 0) of the parameters and inputs of one unit.
+struct TChoice {
+  std::size_t unit;
+  std::vector<std::size_t> params;
+  std::vector<std::size_t> inputs;
+};
+
+// The descriptions' choices as the dialog leaves them: the chosen rows and nothing else.
+void Choose(TDeckGenerator& generator, const std::vector<TChoice>& choices) {
+  for (TUnitInfo& unit : generator.UnitList) {
+    for (TInfoItem& info : unit.ParamInfos)
+      info.Selected = 0;
+    for (TInfoItem& info : unit.InputInfos)
+      info.Selected = 0;
+  }
+  for (const TChoice& choice : choices) {
+    TUnitInfo& unit = generator.UnitList.at(choice.unit);
+    for (std::size_t i : choice.params)
+      unit.ParamInfos.at(i).Selected = 1;
+    for (std::size_t i : choice.inputs)
+      unit.InputInfos.at(i).Selected = 1;
+  }
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+  return text;
+}
+
+struct TCase {
+  const char* deck;
+  bool header;
+  bool card;
+  std::vector<TChoice> choices;
+  const char* expected;
+  int openErrors; // type files that do not open
+};
+
+class GeneratorFiles : public ::testing::TestWithParam<TCase> {};
+
+// The written deck, with the installation's directory shown as <QORSIM>.
+TEST_P(GeneratorFiles, WriteTheExpectedAnnotatedDeck) {
+  const TCase& c = GetParam();
+  ScriptedInteraction ui;
+  for (int i = 0; i < c.openErrors; ++i)
+    ui.expectMessage(mrOk, "was encountered while trying to open file");
+  TDeckGenerator generator;
+  ASSERT_TRUE(generator.MakeDeck(Fixture(c.deck), kInstallation));
+  Choose(generator, c.choices);
+  TTempInstallation out;
+  const std::string written = out.Path() + "/OUT.QPD";
+  ASSERT_TRUE(generator.WriteAnnotatedDeck(written, c.header, c.card, kInstallation));
+  const std::string text = Replaced(readFileBytes(written).value_or(""), kInstallation, "<QORSIM>");
+  EXPECT_EQ(text, readFileBytes(Fixture(c.expected)).value_or("<missing>")) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Decks, GeneratorFiles,
+    ::testing::Values(
+        // A comment or a label that mentions a simulation, an assignment or an end stays where
+        // it is; the ASSIGN line after a unit keeps its letter case.
+        TCase{"BASIC.DCK", false, false, {{0, {0, 2}, {0}}}, "BASIC-PLAIN.QPD", 0},
+        TCase{"BASIC.DCK", true, true, {{0, {0, 2}, {0}}}, "BASIC-FULL.QPD", 0},
+        // 25 and 20 values; 12 inputs and exactly 10 (a second statement of none); an input
+        // "-1,0" cannot be chosen.
+        TCase{"INPUTS.DCK", false, false, {{0, {0, 24}, {0, 10, 11}}, {1, {19}, {}}},
+              "INPUTS.QPD", 0},
+        TCase{"TYPE4.DCK", false, false, {{0, {0, 6, 7, 22, 26}, {1}}}, "TYPE4.QPD", 0},
+        // Units without a type file as they were read; a unit of a type copied unchanged
+        // among the other lines, behind a line of two blanks.
+        TCase{"NODATA.DCK", false, false, {{2, {0}, {}}}, "NODATA.QPD", 2},
+        // Names of the deck's blocks, however they are written, and of earlier constants are
+        // numbered on, past the numbered names the deck defines itself.
+        TCase{"NAMES.DCK", false, false, {{0, {0, 1}, {}}, {1, {0, 1}, {}}}, "NAMES.QPD", 0}));
+
+TEST(Generator, MakeDeckKeepsWhatTheDialogShows) {
+  ScriptedInteraction ui;
+  TDeckGenerator generator;
+  ASSERT_TRUE(generator.MakeDeck(Fixture("BASIC.DCK"), kInstallation));
+  ASSERT_EQ(generator.UnitList.size(), 1u); // the printer's type is copied unchanged
+  const TUnitInfo& unit = generator.UnitList[0];
+  EXPECT_EQ(unit.DisplayText, "UNIT 1 TYPE 23 LAYERS");
+  EXPECT_EQ(generator.SimulationLine, "SIMULATION 0 24 STEP");
+  ASSERT_EQ(AssignLines.size(), 1u);
+  EXPECT_EQ(AssignLines[0].GetText(), "Assign Tank.out 7");
+  std::vector<std::string> names;
+  for (const TDeckItem& item : generator.DeckVariables)
+    names.push_back(item.GetName());
+  EXPECT_EQ(names, (std::vector<std::string>{"AREA", "STEP"}));
+
+  const std::vector<TValueRow> params = ParameterRows(unit);
+  ASSERT_EQ(params.size(), 3u);
+  EXPECT_EQ(params[0].Text, " First parameter");
+  EXPECT_EQ(params[1].Text, "*Second parameter"); // AREA is a name
+  EXPECT_EQ(params[2].Text, " Layer temperature");
+  const std::vector<TValueRow> inputs = InputRows(unit);
+  ASSERT_EQ(inputs.size(), 2u);
+  EXPECT_TRUE(inputs[0].Selectable);
+  EXPECT_EQ(inputs[1].Text, "*Inlet temperature"); // 3,1 is connected
+}
+
+TEST(Generator, UnitsWithoutDataShowTheFirstSevenCharacters) {
+  ScriptedInteraction ui;
+  ui.expectMessage(mrOk, "TYPE99.INF");
+  ui.expectMessage(mrOk, "TYPE99.INF");
+  TDeckGenerator generator;
+  ASSERT_TRUE(generator.MakeDeck(Fixture("NODATA.DCK"), kInstallation));
+  ASSERT_EQ(generator.UnitList.size(), 3u);
+  EXPECT_EQ(generator.UnitList[0].DisplayText, "UNIT 1  - NO DATA AVAILABLE");
+  EXPECT_EQ(generator.UnitList[1].DisplayText, "UNIT 12 - NO DATA AVAILABLE"); // unit 123
+  EXPECT_TRUE(ParameterRows(generator.UnitList[0]).empty());
+  EXPECT_EQ(ErrorCode, 100);
+}
+
+// A parameter named like a value of the simulation card would take its place in the run: with
+// the card, such a constant is numbered.
+TEST(Generator, TheSimulationCardsNamesAreTakenToo) {
+  ScriptedInteraction ui;
+  TTempInstallation dir;
+  dir.TypeFile(33, "TYPE 33 CARD NAMES\nTitle\nSTEP\nStep of the unit\nh h 0 1 0 1\n"
+                   "LENGTH\nLength of the pipe\nm ft 0 3.28084 0 100\n");
+  const std::string deck = dir.Write("PIPE.DCK", "SIMULATION 0 1 1\nUNIT 1 TYPE 33 Pipe\n"
+                                                 "PARAMETERS 2\n0.5 20\nEND\n");
+  for (bool card : {false, true}) {
+    TDeckGenerator generator;
+    ASSERT_TRUE(generator.MakeDeck(deck, dir.Path()));
+    const std::string out = dir.Path() + "/PIPE.QPD";
+    ASSERT_TRUE(generator.WriteAnnotatedDeck(out, false, card, dir.Path()));
+    const std::string text = readFileBytes(out).value_or("");
+    const std::string statement = card ? "PARAMETERS  2\r\nSTEP1 LENGTH1 \r\n"
+                                       : "PARAMETERS  2\r\nSTEP LENGTH \r\n";
+    EXPECT_NE(text.find(statement), std::string::npos) << text;
+    EXPECT_NE(text.find(card ? "\r\nLENGTH1=20\r\n" : "\r\nLENGTH=20\r\n"), std::string::npos);
+  }
+}
+
+TEST(Generator, FailuresAreReportedAndWriteNothing) {
+  ScriptedInteraction ui;
+  TTempInstallation dir;
+  TDeckGenerator generator;
+  const std::string missing = dir.Path() + "/MISSING.DCK";
+  ui.expectMessage(mrOk, QString::fromStdString("Error 2 while reading file " + missing));
+  EXPECT_FALSE(generator.MakeDeck(missing, kInstallation));
+
+  // Without a header text the deck is written without its block.
+  ASSERT_TRUE(generator.MakeDeck(Fixture("NAMES.DCK"), kInstallation));
+  const std::string out = dir.Path() + "/NAMES.QPD";
+  ui.expectMessage(mrOk, QString::fromStdString("while reading file " + dir.Path() + "/Header.txt"));
+  ASSERT_TRUE(generator.WriteAnnotatedDeck(out, true, false, dir.Path()));
+  EXPECT_EQ(readFileBytes(out).value_or("").substr(0, 31), "*QORPAD\r\nSIMULATION 0 10 1\r\n* N");
+
+  // A file that cannot be written is left as it was.
+  ASSERT_TRUE(generator.MakeDeck(Fixture("NAMES.DCK"), kInstallation));
+  const std::string nowhere = dir.Path() + "/no such directory/NAMES.QPD";
+  ui.expectMessage(mrOk, QString::fromStdString("The annotated deck " + nowhere + " cannot be written"));
+  EXPECT_FALSE(generator.WriteAnnotatedDeck(nowhere, false, false, kInstallation));
+}
+
+TEST(Generator, TheProposedNameIsTheDecksCompanion) {
+  EXPECT_EQ(ProposedQpdName("/runs/v1.2/HOUSE.DCK"), "/runs/v1.2/HOUSE.QPD");
+  EXPECT_EQ(ProposedQpdName("/runs/HOUSE.V2.DCK"), "/runs/HOUSE.QPD");
+  EXPECT_EQ(ProposedQpdName("/runs/HOUSE"), "/runs/HOUSE.QPD");
+}
+
+} // namespace

@@ -1,0 +1,201 @@
+// The generator dialog: its lists and their rows, All and None on the list entered last, the
+// inputs that cannot be chosen, the check boxes, OK with its save dialog, and Cancel.
+#include "deck_editor/Makeqorp_Dlg.h"
+
+#include "DeckTestSupport.h"
+#include "platform/ScriptedInteraction.h"
+#include "platform/text/TextFile.h"
+#include "workbench/logic/SetupSettings.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFocusEvent>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+using namespace qor;
+
+namespace {
+
+const std::string kInstallation = QOR_FIXTURES_DIR "/deck_editor";
+
+QStringList Rows(const QListWidget* list) {
+  QStringList out;
+  for (int i = 0; i < list->count(); ++i)
+    out << list->item(i)->text();
+  return out;
+}
+
+std::vector<bool> Chosen(const QListWidget* list) {
+  std::vector<bool> out;
+  for (int i = 0; i < list->count(); ++i)
+    out.push_back(list->item(i)->isSelected());
+  return out;
+}
+
+void Enter(QListWidget* list) {
+  QFocusEvent in(QEvent::FocusIn);
+  QApplication::sendEvent(list, &in);
+}
+
+void Press(QListWidget* list, int row) {
+  const QPoint at = list->visualItemRect(list->item(row)).center();
+  QMouseEvent press(QEvent::MouseButtonPress, at, list->viewport()->mapToGlobal(at),
+                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(list->viewport(), &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, list->viewport()->mapToGlobal(at),
+                      Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(list->viewport(), &release);
+}
+
+using Bools = std::vector<bool>;
+
+class MakeDlgTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    QorsimDir = kInstallation;
+    IncludeHeader = 0;
+    IncludeSimCard = 0;
+    deck = dir.Write("TANK.DCK", "SIMULATION 0 10 1\r\n"
+                                 "UNIT 1 TYPE 23 Layers\r\nPARAMETERS 3\r\n1.5 AREA 2\r\n"
+                                 "INPUTS 3\r\n0,0 3,1 0,0\r\n20 10 x\r\n"
+                                 "UNIT 7 TYPE 99 Unknown\r\nPARAMETERS 1\r\n1\r\n"
+                                 "UNIT 2 TYPE 22 Sign\r\nPARAMETERS 1\r\n-1\r\nEND\r\n");
+    ui.expectMessage(mrOk, "TYPE99.INF");
+    ASSERT_TRUE(dlg.MakeDeck(deck));
+    dlg.show();
+  }
+
+  TTempInstallation dir;
+  std::string deck;
+  ScriptedInteraction ui;
+  TMakeQORPADDlg dlg;
+};
+
+} // namespace
+
+TEST_F(MakeDlgTest, TheListsShowTheUnitsAndTheRowsOfTheUnitChosen) {
+  EXPECT_EQ(dlg.windowTitle(), "Make QORPAD File");
+  EXPECT_EQ(Rows(dlg.UnitBox), (QStringList{"UNIT 1 TYPE 23 LAYERS", "UNIT 7  - NO DATA AVAILABLE",
+                                            "UNIT 2 TYPE 22 SIGN"}));
+  EXPECT_EQ(dlg.UnitBox->currentRow(), 0);
+  EXPECT_EQ(Rows(dlg.ParBox),
+            (QStringList{" First parameter", "*Second parameter", " Layer temperature"}));
+  EXPECT_EQ(Rows(dlg.InpBox),
+            (QStringList{" Inlet temperature", "*Inlet temperature", "*Inlet temperature"}));
+  EXPECT_EQ(Chosen(dlg.ParBox), (Bools{false, false, false}));
+
+  dlg.UnitBox->setCurrentRow(1);
+  EXPECT_TRUE(Rows(dlg.ParBox).isEmpty());
+  EXPECT_TRUE(Rows(dlg.InpBox).isEmpty());
+  dlg.UnitBox->setCurrentRow(2);
+  EXPECT_EQ(Rows(dlg.ParBox), (QStringList{" Negative or zero section"}));
+}
+
+TEST_F(MakeDlgTest, AllAndNoneActOnTheListEnteredLast) {
+  // No list entered yet: the parameters.
+  dlg.AllClick();
+  EXPECT_EQ(Chosen(dlg.ParBox), (Bools{true, false, true}));
+  EXPECT_EQ(Chosen(dlg.InpBox), (Bools{false, false, false}));
+  Enter(dlg.InpBox);
+  EXPECT_EQ(dlg.ActiveBox, dlg.InpBox);
+  dlg.All->click();
+  EXPECT_EQ(Chosen(dlg.InpBox), (Bools{true, false, false}));
+  dlg.None->click();
+  EXPECT_EQ(Chosen(dlg.InpBox), (Bools{false, false, false}));
+  EXPECT_EQ(Chosen(dlg.ParBox), (Bools{true, false, true}));
+  Enter(dlg.UnitBox);
+  dlg.None->click();
+  EXPECT_EQ(Chosen(dlg.ParBox), (Bools{false, false, false}));
+}
+
+TEST_F(MakeDlgTest, AnInputThatCannotBeChosenIsDeselectedWithABeep) {
+  Press(dlg.InpBox, 0);
+  EXPECT_EQ(Chosen(dlg.InpBox), (Bools{true, false, false}));
+  EXPECT_EQ(ui.beeps, 1); // the message of the missing type file
+  Press(dlg.InpBox, 1);
+  EXPECT_EQ(Chosen(dlg.InpBox), (Bools{true, false, false}));
+  EXPECT_EQ(ui.beeps, 2);
+  // A "*" parameter can be highlighted, without a beep; it never becomes a constant.
+  Press(dlg.ParBox, 1);
+  EXPECT_EQ(Chosen(dlg.ParBox), (Bools{false, true, false}));
+  EXPECT_EQ(ui.beeps, 2);
+}
+
+TEST_F(MakeDlgTest, EachUnitKeepsItsChoices) {
+  dlg.ParBox->item(2)->setSelected(true);
+  dlg.InpBox->item(0)->setSelected(true);
+  dlg.UnitBox->setCurrentRow(2);
+  dlg.ParBox->item(0)->setSelected(true);
+  dlg.UnitBox->setCurrentRow(0);
+  EXPECT_EQ(Chosen(dlg.ParBox), (Bools{false, false, true}));
+  EXPECT_EQ(Chosen(dlg.InpBox), (Bools{true, false, false}));
+  dlg.UnitBox->setCurrentRow(2);
+  EXPECT_EQ(Chosen(dlg.ParBox), (Bools{true}));
+}
+
+// OK writes the values chosen in every unit, with the header and the card as the boxes say
+// when OK is pressed.
+TEST_F(MakeDlgTest, OKAsksForTheFileAndWritesTheChosenValues) {
+  IncludeHeader = 1;
+  IncludeSimCard = 1;
+  ui.expectModal(
+      [this](QDialog& d) {
+        EXPECT_EQ(&d, &dlg);
+        EXPECT_TRUE(dlg.Header->isChecked());
+        EXPECT_TRUE(dlg.Simulationcard->isChecked());
+        dlg.Simulationcard->setChecked(false);
+        dlg.ParBox->item(0)->setSelected(true);
+        dlg.UnitBox->setCurrentRow(2);
+        dlg.ParBox->item(0)->setSelected(true);
+        dlg.OKBtn->click();
+        return d.result();
+      },
+      "MakeQORPADDlg");
+  const std::string qpd = dir.Path() + "/TANK.QPD";
+  ui.expectFileDialog({true, QString::fromStdString(qpd), 1});
+  EXPECT_EQ(dlg.Execute(), int(mrOk));
+  const auto& request = ui.records.back().file;
+  EXPECT_TRUE(request.save);
+  EXPECT_EQ(request.fileName.toStdString(), qpd);
+  EXPECT_EQ(request.filter, "QORPAD File|*.QPD");
+  EXPECT_EQ(request.defaultExt, "QPD");
+  const std::string text = readFileBytes(qpd).value_or("");
+  EXPECT_EQ(text.substr(0, 46), "*QORPAD\r\n*|*\r\n*|*              *****  Test Pro");
+  EXPECT_NE(text.find("\r\n*|*Engineer|\r\n*|*\r\nSIMULATION 0 10 1\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\r\nFIRST=1.5\r\n*|First parameter"), std::string::npos) << text;
+  EXPECT_NE(text.find("\r\nFIRST AREA 2 \r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\r\nX=-1\r\n*|Negative or zero section"), std::string::npos) << text;
+  EXPECT_EQ(text.find("LAYER="), std::string::npos) << text;
+  EXPECT_TRUE(dlg.Generator.UnitList.empty());
+}
+
+TEST_F(MakeDlgTest, CancelInTheSaveDialogWritesNothingAndClosesTheDialog) {
+  ui.expectModal(
+      [this](QDialog& d) {
+        dlg.OKBtn->click();
+        return d.result();
+      },
+      "MakeQORPADDlg");
+  ui.expectFileDialogCancel();
+  EXPECT_EQ(dlg.Execute(), int(mrOk));
+  EXPECT_EQ(ui.records.back().file.fileName.toStdString(), dir.Path() + "/TANK.QPD");
+  EXPECT_FALSE(FileReadable(dir.Path() + "/TANK.QPD"));
+  EXPECT_TRUE(dlg.Generator.UnitList.empty());
+  EXPECT_TRUE(dlg.Generator.DeckVariables.empty());
+}
+
+TEST_F(MakeDlgTest, CancelClosesTheDialogWithoutAQuestion) {
+  ui.expectModal(
+      [this](QDialog& d) {
+        dlg.CancelBtn->click();
+        EXPECT_EQ(d.result(), int(QDialog::Rejected));
+        return int(mrCancel);
+      },
+      "MakeQORPADDlg");
+  dlg.Execute();
+  EXPECT_FALSE(FileReadable(dir.Path() + "/TANK.QPD"));
+}

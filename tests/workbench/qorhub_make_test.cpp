@@ -1,0 +1,219 @@
+// QORPAD > Make QORPAD file: the generator dialog on the active deck text window, and the demo
+// installation's decks turned into annotated decks that open as forms and run in the kernel with
+// the results of the plain decks.
+#include "WorkbenchTestSupport.h"
+
+#include "deck_editor/Makeqorp_Dlg.h"
+#include "deck_editor/Qorpad.h"
+#include "deck_editor/logic/Makeqorp_Message.h"
+#include "workbench/EditorU.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QShortcut>
+
+#include <gtest/gtest.h>
+
+using namespace qor;
+
+namespace {
+
+const std::string kDeck = "SIMULATION 0 10 1\r\n"
+                          "UNIT 1 TYPE 31 Lag\r\nPARAMETERS 2\r\n0.5 1\r\n"
+                          "INPUTS 1\r\n0,0\r\n50\r\nDERIVATIVES 1\r\n0\r\nEND\r\n";
+
+QStringList Rows(const QListWidget* list) {
+  QStringList out;
+  for (int i = 0; i < list->count(); ++i)
+    out << list->item(i)->text();
+  return out;
+}
+
+class MakeTest : public WorkbenchTest {
+protected:
+  void startOnDemo() {
+    start([] {
+      QorsimDir = QOR_DEMO_DIR;
+      IncludeHeader = 1;
+      IncludeSimCard = 1;
+    });
+  }
+  std::string put(const std::string& name, const std::string& bytes) {
+    const std::string path = home.path(name);
+    replaceFileAtomically(path, bytes);
+    return path;
+  }
+  // Opens the file and makes its window the active one, as a click on it would.
+  TDocForm* openText(const std::string& path) {
+    form->ReadaFile(path);
+    TDocForm* window = form->DocWindows().back();
+    form->mdiArea()->setActiveSubWindow(window);
+    ActiveChild = window;
+    form->UpdateMenu();
+    return window;
+  }
+};
+
+// In the dialog: every value that can be chosen, in every unit; the header, no card.
+int ChooseEverything(QDialog& d) {
+  auto& dlg = static_cast<TMakeQORPADDlg&>(d);
+  for (int u = 0; u < dlg.UnitBox->count(); ++u) {
+    dlg.UnitBox->setCurrentRow(u);
+    dlg.ActiveBox = dlg.ParBox;
+    dlg.AllClick();
+    dlg.ActiveBox = dlg.InpBox;
+    dlg.AllClick();
+  }
+  dlg.Header->setChecked(true);
+  dlg.Simulationcard->setChecked(false);
+  dlg.OKBtn->click();
+  return d.result();
+}
+
+struct TDriven {
+  int exitCode = -1;
+  QString out;
+};
+
+// The deck through the demo kernel as the runner calls it.
+TDriven Drive(const std::string& deck) {
+  QProcess driver;
+  driver.start(QOR_BINARY_DIR "/kernel/driver/QORDRIVE", {pathToQ(deck)});
+  driver.waitForFinished(120000);
+  return {driver.exitCode(), QString::fromLatin1(driver.readAllStandardOutput())};
+}
+
+// What a run left in a directory, by file name, but for the decks and the listing (which echoes
+// the deck).
+std::map<QString, QByteArray> Results(const QString& dir) {
+  std::map<QString, QByteArray> out;
+  for (const QFileInfo& f : QDir(dir).entryInfoList(QDir::Files)) {
+    const QString ext = f.suffix().toUpper();
+    if (ext == "DCK" || ext == "QPD" || ext == "LST" || ext == "BAK")
+      continue;
+    QFile file(f.filePath());
+    file.open(QIODevice::ReadOnly);
+    out[f.fileName()] = file.readAll();
+  }
+  return out;
+}
+
+} // namespace
+
+// The generator reads the deck as it was saved last; the dialog holds that deck's units.
+TEST_F(MakeTest, MakeShowsTheGeneratorOnTheSavedDeck) {
+  startOnDemo();
+  auto* text = qobject_cast<TEditForm*>(openText(put("LAG.DCK", kDeck)));
+  ASSERT_NE(text, nullptr);
+  ASSERT_EQ(text->Tag, TagDeckText);
+  text->Editor->appendPlainText("UNIT 2 TYPE 31 Unsaved");
+  EXPECT_TRUE(form->Item("MakeQORPADfile1")->isEnabled());
+  ui.expectModal(
+      [](QDialog& d) {
+        auto& dlg = static_cast<TMakeQORPADDlg&>(d);
+        EXPECT_EQ(Rows(dlg.UnitBox), QStringList{"UNIT 1 TYPE 31 LAG"});
+        EXPECT_EQ(Rows(dlg.ParBox), (QStringList{" Time constant", " Gain"}));
+        EXPECT_EQ(Rows(dlg.InpBox), QStringList{" Driving value"});
+        EXPECT_TRUE(dlg.Header->isChecked());
+        EXPECT_TRUE(dlg.Simulationcard->isChecked());
+        // F1 opens the help file, as in the workbench's other dialogs.
+        const auto* key = dlg.findChild<QShortcut*>("HelpKey");
+        EXPECT_TRUE(key && key->key() == QKeySequence(Qt::Key_F1));
+        dlg.CancelBtn->click();
+        return int(mrCancel);
+      },
+      "MakeQORPADDlg");
+  form->Item("MakeQORPADfile1")->trigger();
+  EXPECT_FALSE(home.exists("LAG.QPD"));
+}
+
+// Without an installation directory of its own the generator takes the home directory's, as
+// Calculate does.
+TEST_F(MakeTest, WithoutAnInstallationTheHomeDirectoryHoldsTheTypeFiles) {
+  start([] { QorsimDir.clear(); });
+  QDir().mkpath(pathToQ(home.path("INFO")));
+  ASSERT_TRUE(QFile::copy(QOR_DEMO_DIR "/INFO/TYPE31.INF", pathToQ(home.path("INFO/TYPE31.INF"))));
+  openText(put("LAG.DCK", kDeck));
+  ui.expectModal(
+      [](QDialog& d) {
+        auto& dlg = static_cast<TMakeQORPADDlg&>(d);
+        EXPECT_EQ(Rows(dlg.ParBox), (QStringList{" Time constant", " Gain"}));
+        dlg.CancelBtn->click();
+        return int(mrCancel);
+      },
+      "MakeQORPADDlg");
+  form->Item("MakeQORPADfile1")->trigger();
+  EXPECT_EQ(QorsimDir, HomeDir);
+}
+
+// Only a deck text window has a deck for the generator: another text window whose name enables
+// the item gets nothing, and neither does a deck editor window.
+TEST_F(MakeTest, MakeActsOnDeckTextWindowsOnly) {
+  startOnDemo();
+  openText(put("LAG.DEK", kDeck));
+  EXPECT_TRUE(form->Item("MakeQORPADfile1")->isEnabled());
+  form->MakeQORPADfile1Click();
+  form->ReadaFile(put("A.QPD", "*QORPAD\r\nT0=20\r\n*|Start |C|F|17.7778|1.8|-50|200.0|\r\nEND\r\n"));
+  ASSERT_NE(LastQorpadForm.data(), nullptr);
+  EXPECT_FALSE(form->Item("MakeQORPADfile1")->isEnabled());
+  form->MakeQORPADfile1Click();
+}
+
+TEST_F(MakeTest, ADeckThatIsGoneIsReported) {
+  startOnDemo();
+  const std::string deck = put("LAG.DCK", kDeck);
+  openText(deck);
+  QFile::remove(pathToQ(deck));
+  ui.expectMessage(mrOk, pathToQ("Error 2 while reading file " + deck));
+  form->Item("MakeQORPADfile1")->trigger();
+}
+
+// Every deck of the demo installation, with every value that can be chosen made a field: the
+// annotated deck opens as a form, and the kernel gives it the results of the plain deck (a deck
+// with errors the same count of errors, a failing run the same failure).
+TEST_F(MakeTest, EveryDemoDeckBecomesAFormThatRunsAsThePlainDeck) {
+  startOnDemo();
+  const QDir demo(QOR_DEMO_DIR);
+  const QStringList decks = demo.entryList({"*.DCK"}, QDir::Files);
+  ASSERT_GE(decks.size(), 5);
+  for (const QString& name : decks) {
+    SCOPED_TRACE(name.toStdString());
+    const QString plainDir = pathToQ(home.path("plain-" + name.toStdString()));
+    const QString madeDir = pathToQ(home.path("made-" + name.toStdString()));
+    QDir().mkpath(plainDir);
+    QDir().mkpath(madeDir);
+    ASSERT_TRUE(QFile::copy(demo.filePath(name), plainDir + "/" + name));
+    ASSERT_TRUE(QFile::copy(demo.filePath(name), madeDir + "/" + name));
+    const QString qpd = madeDir + "/" + QFileInfo(name).completeBaseName() + ".QPD";
+
+    openText(pathFromQ(madeDir + "/" + name));
+    if (name == "ERRORS.DCK")
+      ui.expectMessage(mrOk, "TYPE99.INF"); // a type without its file
+    ui.expectModal(ChooseEverything, "MakeQORPADDlg");
+    ui.expectFileDialog({true, qpd, 1});
+    form->Item("MakeQORPADfile1")->trigger();
+    ASSERT_TRUE(QFile::exists(qpd));
+
+    form->ReadaFile(pathFromQ(qpd));
+    auto* made = qobject_cast<TQORPADForm*>(LastQorpadForm.data());
+    ASSERT_NE(made, nullptr);
+    EXPECT_FALSE(made->Nodes().empty());
+    EXPECT_EQ(ErrorCode, 0);
+
+    const TDriven plain = Drive(pathFromQ(plainDir + "/" + name));
+    const TDriven annotated = Drive(pathFromQ(qpd));
+    EXPECT_EQ(annotated.exitCode, plain.exitCode);
+    EXPECT_EQ(annotated.out, plain.out);
+    const auto results = Results(plainDir);
+    EXPECT_EQ(Results(madeDir), results);
+    if (name != "ERRORS.DCK") {
+      EXPECT_FALSE(results.empty());
+    }
+  }
+}
