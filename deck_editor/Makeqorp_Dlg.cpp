@@ -190,24 +190,18 @@ void TMakeQORPADDlg::UnitBoxClick() {
   PreviousUnit = UnitBox->currentRow();
 }
 
-void TMakeQORPADDlg::AllClick() {
-  const TUnitInfo* unit = ShownUnit();
-  if (!unit)
-    return;
-  if (ActiveBox == InpBox)
-    SelectRows(InpBox, InputRows(*unit), true);
-  else
-    SelectRows(ParBox, ParameterRows(*unit), true);
-}
+void TMakeQORPADDlg::AllClick() { SelectRowsOfActiveList(true); }
 
-void TMakeQORPADDlg::NoneClick() {
+void TMakeQORPADDlg::NoneClick() { SelectRowsOfActiveList(false); }
+
+void TMakeQORPADDlg::SelectRowsOfActiveList(bool select) {
   const TUnitInfo* unit = ShownUnit();
   if (!unit)
     return;
   if (ActiveBox == InpBox)
-    SelectRows(InpBox, InputRows(*unit), false);
+    SelectRows(InpBox, InputRows(*unit), select);
   else
-    SelectRows(ParBox, ParameterRows(*unit), false);
+    SelectRows(ParBox, ParameterRows(*unit), select);
 }
 
 void TMakeQORPADDlg::InpBoxMouseDown(int row) {

@@ -71,6 +71,8 @@ protected:
 
 private:
   TUnitInfo* ShownUnit();
+  // Every selectable row (select), or every row, of the list All and None act on.
+  void SelectRowsOfActiveList(bool select);
 };
 
 } // namespace qor

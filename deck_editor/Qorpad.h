@@ -7,6 +7,7 @@
 #include "deck_editor/logic/Qorpad_Deck.h"
 #include "deck_editor/logic/Qorpad_WriteBack.h"
 #include "workbench/DocForm.h"
+#include "workbench/Helpu.h"
 
 #include <memory>
 #include <string>
@@ -44,7 +45,7 @@ struct TLineNode {
   std::string SavedFileName; // file rows: the file as the deck names it
 };
 
-class TQORPADForm : public TDocForm {
+class TQORPADForm : public TDocForm, public TFieldHelpLines {
   Q_OBJECT
 public:
   explicit TQORPADForm(QWidget* parent = nullptr);
@@ -82,6 +83,9 @@ public:
   bool FormCloseQuery() override;
   // F1: the field help of the focused field.
   void FormKeyDown(int key);
+  // The rows for the field help: a value row by its help topic, a heading by the help topic of
+  // its field (so that F1 there finds the heading's caption), each with its caption.
+  std::vector<THelpLine> HelpLines() const override;
   void Print() override;
   // The Edit commands act on a focused edit field (Tag TagEditField) only.
   void Cut() override;

@@ -7,7 +7,6 @@
 #include "platform/Latin1.h"
 #include "platform/text/NumberReading.h"
 #include "platform/text/NumberText.h"
-#include "workbench/Helpu.h"
 
 #include <QScrollArea>
 
@@ -188,16 +187,26 @@ bool TQORPADForm::FormCloseQuery() {
 }
 
 void TQORPADForm::FormKeyDown(int key) {
-  if (key != Qt::Key_F1) return;
+  if (key != Qt::Key_F1 || !HelpDlg) return;
   QWidget* focused = focusWidget();
   if (auto* edit = qobject_cast<TInput*>(focused))
-    FieldHelp.HelpTopic = edit->HelpTopic;
+    HelpDlg->HelpTopic = edit->HelpTopic;
   else if (auto* list = qobject_cast<TFileInput*>(focused))
-    FieldHelp.HelpTopic = list->HelpTopic;
+    HelpDlg->HelpTopic = list->HelpTopic;
   else if (auto* file = qobject_cast<TOpenFile*>(focused))
-    FieldHelp.HelpTopic = file->HelpTopic;
-  FieldHelp.FileName = FileName;
-  ShowFieldHelp();
+    HelpDlg->HelpTopic = file->HelpTopic;
+  HelpDlg->FileName = FileName;
+  HelpDlg->Execute();
+}
+
+std::vector<THelpLine> TQORPADForm::HelpLines() const {
+  std::vector<THelpLine> lines;
+  for (const auto& n : nodes_) {
+    const bool headingField = n->Kind == TRowKind::Heading && n->Edit;
+    lines.push_back({headingField ? n->Edit->HelpTopic : n->HelpTopic,
+                     n->Caption ? n->Caption->text() : QString()});
+  }
+  return lines;
 }
 
 TInput* TQORPADForm::FocusedEdit() const { return qobject_cast<TInput*>(focusWidget()); }

@@ -1,6 +1,7 @@
 // Writes the schematic diagrams of the demo decks into the demo installation:
 // DEMO.BMP (the solar water heating deck) and LIVEPLOT.WMF (the lags under the live plot),
-// and the pictures at the head of the annotated decks' forms: SOLARPIC.BMP and LAGSPIC.BMP.
+// the pictures at the head of the annotated decks' forms, SOLARPIC.BMP and LAGSPIC.BMP, and
+// their previews in the project index, SOLARIDX.BMP and LAGSIDX.BMP.
 #include "resources/WmfWriter.h"
 
 #include <QFile>
@@ -149,7 +150,7 @@ std::string liveplotMetafile() {
 }
 
 // The picture of the solar water heating form: collector, tank with its heater, controller.
-bool writeSolarPicture(const QString& path) {
+QImage solarPicture() {
   QImage image(420, 110, QImage::Format_RGB32);
   image.fill(Qt::white);
   QPainter p(&image);
@@ -187,11 +188,11 @@ bool writeSolarPicture(const QString& path) {
   p.drawText(QRect(60, 94, 140, 14), Qt::AlignCenter, "collector");
   p.drawText(QRect(220, 98, 100, 12), Qt::AlignCenter, "tank");
   p.end();
-  return image.save(path, "BMP");
+  return image;
 }
 
 // The picture of the lags form: a square wave and the answers of a short and a long lag.
-bool writeLagsPicture(const QString& path) {
+QImage lagsPicture() {
   QImage image(420, 100, QImage::Format_RGB32);
   image.fill(Qt::white);
   QPainter p(&image);
@@ -222,7 +223,27 @@ bool writeLagsPicture(const QString& path) {
     p.drawPolyline(lag);
   }
   p.end();
-  return image.save(path, "BMP");
+  return image;
+}
+
+// A square preview for the project index (which stretches it into its picture box): the
+// project's title above its form picture, scaled to the width.
+QImage preview(const QImage& picture, const char* title) {
+  QImage image(120, 120, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::SmoothPixmapTransform);
+  QFont font("DejaVu Sans");
+  font.setPixelSize(11);
+  font.setBold(true);
+  p.setFont(font);
+  p.drawText(QRect(2, 4, 116, 30), Qt::AlignCenter | Qt::TextWordWrap, title);
+  const QImage scaled = picture.scaledToWidth(112, Qt::SmoothTransformation);
+  p.drawImage(QPoint(4, 40 + (76 - scaled.height()) / 2), scaled);
+  p.setPen(QPen(Qt::darkGray, 1));
+  p.drawRect(0, 0, 119, 119);
+  p.end();
+  return image;
 }
 
 bool writeFile(const QString& path, const std::string& bytes) {
@@ -249,7 +270,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "MakeDiagrams: cannot write %s/LIVEPLOT.WMF\n", argv[1]);
     return 1;
   }
-  if (!writeSolarPicture(dir + "/SOLARPIC.BMP") || !writeLagsPicture(dir + "/LAGSPIC.BMP")) {
+  const QImage solar = solarPicture(), lags = lagsPicture();
+  if (!solar.save(dir + "/SOLARPIC.BMP", "BMP") || !lags.save(dir + "/LAGSPIC.BMP", "BMP") ||
+      !preview(solar, "Solar water heating").save(dir + "/SOLARIDX.BMP", "BMP") ||
+      !preview(lags, "Three lags").save(dir + "/LAGSIDX.BMP", "BMP")) {
     std::fprintf(stderr, "MakeDiagrams: cannot write the form pictures in %s\n", argv[1]);
     return 1;
   }

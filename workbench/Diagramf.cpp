@@ -95,10 +95,14 @@ bool TPicture::IsNull() const { return bitmap_.isNull() && !metafile_; }
 
 QSize TPicture::Size() const { return metafile_ ? metafileSize_ : bitmap_.size(); }
 
-bool TPicture::Load(const QString& fileName, QString& error) {
+void TPicture::Clear() {
   bitmap_ = QImage();
   metafile_.reset();
   metafileBytes_.clear();
+}
+
+bool TPicture::Load(const QString& fileName, QString& error) {
+  Clear();
   const QString ext = extensionOf(fileName);
   QFile file(fileName);
   if (!file.open(QIODevice::ReadOnly)) {

@@ -22,6 +22,8 @@ public:
   ~TPicture();
   // False with a message for the user in error when the file cannot be shown.
   bool Load(const QString& fileName, QString& error);
+  // No picture.
+  void Clear();
   bool IsNull() const;
   QSize Size() const;  // screen pixels
   void Draw(QPainter& painter, const QRect& target) const;

@@ -14,8 +14,9 @@
 
 namespace qor {
 
-void OpenHelpFile(const char* name) {
-  const std::string path = HomeDir + "/" + name;
+void OpenHelpFile(const char* name) { OpenHelpViewer(HomeDir + "/" + name); }
+
+void OpenHelpViewer(const std::string& path) {
   if (!FileReadable(path)) {
     MsgBox("The help file " + path + " does not exist.", 0, true);
     return;

@@ -2,6 +2,8 @@
 // The help files of the installation, opened with the desktop's viewer. The viewer takes no
 // help context, so a Help button or F1 in a dialog opens the program's help file whole, as
 // Help > QORHUB Index does.
+#include <string>
+
 class QDialog;
 
 namespace qor {
@@ -12,6 +14,8 @@ inline constexpr const char* QorhubHelpFile = "QORSIM.Hlp";
 // Opens the home directory's help file with the desktop's viewer; a missing file, or one no
 // viewer takes, gets a message.
 void OpenHelpFile(const char* name);
+// The same for a help file anywhere (a project's help file for the viewer).
+void OpenHelpViewer(const std::string& path);
 // F1 in the dialog opens the program's help file.
 void AddHelpKey(QDialog& dialog);
 

@@ -1,16 +1,77 @@
 #include "workbench/Helpu.h"
 
-#include "platform/text/ShortText.h"
+#include "platform/Interaction.h"
+#include "platform/Named.h"
+#include "platform/text/TextFile.h"
+#include "workbench/DocForm.h"
+#include "workbench/Shared.h"
 #include "workbench/Utilu.h"
+#include "workbench/logic/Helpu_Topic.h"
+
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 namespace qor {
 
-TFieldHelpRequest FieldHelp;
+THelpDlg* HelpDlg = nullptr;
 
-void ShowFieldHelp() {
-  MsgBox("Field help (topic " + IntToShortStr(FieldHelp.HelpTopic) + " of " + FieldHelp.FileName +
-             ") is not available in this version.",
-         1, true);
+THelpDlg::THelpDlg(QWidget* parent) : QDialog(parent) {
+  setObjectName("HelpDlg");
+  setWindowTitle("Help");
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+  Info1 = Named<QPlainTextEdit>("Info1");
+  Info1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  Info1->setFixedSize(440, 260);
+  OKBtn = Named<QPushButton>("OKBtn", "OK");
+  OKBtn->setDefault(true);
+  connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(OKBtn);
+  buttons->addStretch();
+  auto* top = new QVBoxLayout(this);
+  top->addWidget(Info1);
+  top->addLayout(buttons);
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void THelpDlg::Execute() {
+  FormActivate();
+  ui().showModal(*this);
+}
+
+void THelpDlg::FormActivate() {
+  if (auto* lines = dynamic_cast<const TFieldHelpLines*>(LastQorpadForm.data())) {
+    for (const THelpLine& line : lines->HelpLines()) {
+      if (line.HelpTopic == HelpTopic) {
+        setWindowTitle(line.Caption);
+        break;
+      }
+    }
+  }
+  Info1->clear();
+  FileName = DeckHelpFileName(FileName);
+  if (!FileReadable(FileName)) {
+    Info1->setPlainText(MemoText("File " + FileName + " was not found."));
+    return;
+  }
+  auto bytes = readFileBytes(FileName);
+  if (!bytes) {
+    Info1->setPlainText(MemoText("The file " + FileName + " cannot be read."));
+    return;
+  }
+  text_ = std::move(*bytes);
+  if (HelpTopic == 0)
+    Info1->setPlainText("Help is not available for this entry.");
+  else
+    GetHelpText(HelpTopic);
+  text_.clear();
+}
+
+void THelpDlg::GetHelpText(std::int32_t topic) {
+  Info1->setPlainText(MemoText(qor::GetHelpText(text_, topic)));
 }
 
 } // namespace qor

@@ -1,21 +1,54 @@
 #pragma once
-// The field help of the deck editor windows: what the field help dialog is to show, and its
-// showing.
+// The field help dialog: for the field of a deck editor window on which F1 was pressed, the
+// section of the deck's help file that belongs to the field's help topic, under the caption of
+// the row that has that topic.
+#include <QDialog>
+#include <QString>
+
 #include <cstdint>
 #include <string>
+#include <vector>
+
+class QPlainTextEdit;
+class QPushButton;
 
 namespace qor {
 
-// The help topic of the field that F1 was pressed on (it keeps its value when F1 is pressed
-// outside a field) and the annotated deck, from whose name the help file's name is made.
-struct TFieldHelpRequest {
+// A row of a deck editor window as the field help reads it.
+struct THelpLine {
+  std::int32_t HelpTopic = 0;
+  QString Caption;
+};
+
+// The line list that a deck editor window shows to the field help dialog, in file order.
+class TFieldHelpLines {
+public:
+  virtual ~TFieldHelpLines() = default;
+  virtual std::vector<THelpLine> HelpLines() const = 0;
+};
+
+class THelpDlg : public QDialog {
+  Q_OBJECT
+public:
+  explicit THelpDlg(QWidget* parent = nullptr);
+
+  QPlainTextEdit* Info1;
+  QPushButton* OKBtn;
+  // Set by the deck editor before it shows the dialog: the topic of the focused field and the
+  // annotated deck, whose name the help file's name is made from.
   std::int32_t HelpTopic = 0;
   std::string FileName;
-};
-extern TFieldHelpRequest FieldHelp;
 
-// Shows the field help that FieldHelp asks for. The field help dialog comes with the project's
-// help texts; until then the user is told that there is none.
-void ShowFieldHelp();
+  // FormActivate, then the modal show.
+  void Execute();
+  // The caption from the line list of LastQorpadForm, then the topic's help text in Info1.
+  void FormActivate();
+  void GetHelpText(std::int32_t topic);
+
+private:
+  std::string text_; // the help file while the dialog is filled
+};
+
+extern THelpDlg* HelpDlg;
 
 } // namespace qor

@@ -37,6 +37,9 @@ public:
   // Every deck editor window switches its number fields from one unit system to the other
   // (1 SI, 2 English) and is repainted.
   virtual void ConvertDeckEditorUnits(int oldSystem, int newSystem) = 0;
+  // Opens a file by its kind after the close questions of the windows that opening it frees
+  // (the project index's entries); false when a question was cancelled and nothing opened.
+  virtual bool OpenFile(const std::string& name) = 0;
 };
 
 // The main window, once it exists (null in tests that run a document window alone).

@@ -38,6 +38,13 @@ int MsgBox(const std::string& text, int kind, bool beep) {
   return messageBox(type, messageText(text), buttons);
 }
 
+QString MemoText(const std::string& bytes) {
+  QString text = messageText(bytes);
+  text.replace("\r\n", "\n");
+  text.replace(QChar('\r'), QChar('\n'));
+  return text;
+}
+
 void CheckEditValue(QLineEdit* edit, long double& value, bool& ok, int kind, long double min,
                     long double max) {
   ok = true;

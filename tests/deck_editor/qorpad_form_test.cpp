@@ -10,6 +10,7 @@
 #include "workbench/Diagramf.h"
 #include "workbench/Helpu.h"
 #include "workbench/Printu.h"
+#include "workbench/Shared.h"
 #include "workbench/logic/SetupSettings.h"
 #include "workbench/logic/WindowKinds.h"
 
@@ -19,6 +20,7 @@
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QPdfWriter>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QProcess>
 #include <QTimer>
@@ -474,23 +476,61 @@ TEST_F(FormTest, AWindowClosedWhileItsDeckIsReadIsNotUsedAfterwards) {
   Compiling = nullptr;
 }
 
+// F1 shows the section of the deck's help file for the focused field's topic, under the
+// caption of the row with that topic; outside a field the topic stays what it was.
 TEST_F(FormTest, FieldHelpAndEditCommands) {
   TQORPADForm* f = Open(kForm);
   area.setActiveSubWindow(f);
-  FieldHelp.HelpTopic = 99;
-  ui.expectMessage(mrOk, pathToQ("topic 99 of " + deck + ")"));
-  f->FormKeyDown(Qt::Key_F1); // no field focused: the topic stays
-  EXPECT_EQ(FieldHelp.FileName, deck);
-  Node(5)->ListBox->setFocus();
-  ui.expectMessage(mrOk, "topic 12 ");
+  THelpDlg help;
+  HelpDlg = &help;
+  LastQorpadForm = f;
+  struct Shown {
+    QString caption, text;
+  };
+  auto expectHelp = [&](Shown& shown) {
+    ui.expectModal(
+        [&shown](QDialog& d) {
+          shown = {d.windowTitle(), d.findChild<QPlainTextEdit*>("Info1")->toPlainText()};
+          return int(mrOk);
+        },
+        "HelpDlg");
+  };
+
+  help.HelpTopic = 99;
+  Shown missing;
+  expectHelp(missing);
   f->FormKeyDown(Qt::Key_F1);
-  EXPECT_EQ(FieldHelp.HelpTopic, 12);
+  EXPECT_EQ(help.HelpTopic, 99);
+  EXPECT_EQ(help.FileName, dir.File("F.HLP"));
+  EXPECT_EQ(missing.text, pathToQ("File " + dir.File("F.HLP") + " was not found."));
+
+  dir.Write("F.HLP", Lines({".TOPIC=12", "Three collector models.", ".TOPIC=11",
+                            "The area", "of the collector.", " Per panel.", ".TOPIC=7",
+                            "The project's name.", ".TOPIC=24", "Start value."}));
+  Node(5)->ListBox->setFocus();
+  Shown list;
+  expectHelp(list);
+  f->FormKeyDown(Qt::Key_F1);
+  EXPECT_EQ(help.HelpTopic, 12);
+  EXPECT_EQ(list.caption, "Collector model    ");
+  EXPECT_EQ(list.text, "Three collector models.");
   f->Copy(); // a list: nothing
+
+  Node(1)->Edit->setFocus();
+  Shown heading;
+  expectHelp(heading);
+  f->FormKeyDown(Qt::Key_F1);
+  EXPECT_EQ(heading.caption, "Project");
+  EXPECT_EQ(heading.text, "The project's name.");
 
   TInput* area = Node(4)->Edit;
   area->setFocus();
-  ui.expectMessage(mrOk, "topic 11 ");
+  Shown number;
+  expectHelp(number);
   f->FormKeyDown(Qt::Key_F1);
+  EXPECT_EQ(number.caption, "Collector area      ");
+  EXPECT_EQ(number.text, "The area of the collector.\n Per panel.");
+  HelpDlg = nullptr;
   area->selectAll();
   f->Cut();
   EXPECT_EQ(area->text(), "");

@@ -41,6 +41,15 @@ inline const std::string& ScratchDir() {
   return scratch.path;
 }
 
+// The scratch directory as an installation directory, with the INFO directory of its type files.
+inline const std::string& ScratchInstallation() {
+  static const std::string dir = [] {
+    std::filesystem::create_directory(ScratchDir() + "/INFO");
+    return ScratchDir();
+  }();
+  return dir;
+}
+
 // Writes the bytes as the file path and returns the path.
 inline std::string WriteFile(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <vector>
 
 using namespace qor;
 
@@ -24,10 +25,16 @@ public:
   }
   QMdiArea* mdiArea() override { return &area; }
   void ConvertDeckEditorUnits(int, int) override {}
+  bool OpenFile(const std::string& name) override {
+    opened.push_back(name);
+    return openAnswer;
+  }
 
   QMdiArea area;
   int updates = 0;
   int saveAsCalls = 0;
+  std::vector<std::string> opened; // what OpenFile was asked to open
+  bool openAnswer = true;          // false: as if a close question was cancelled
   std::function<bool(TDocForm*)> saveAs;
 };
 

@@ -4,12 +4,17 @@
 #include "deck_editor/Qorpad.h"
 #include "deck_editor/logic/Makeqorp_Message.h"
 #include "workbench/Diagramf.h"
+#include "workbench/Helpu.h"
+#include "workbench/Indexu.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFocusEvent>
 #include <QImage>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
 
 #include <set>
 
@@ -104,6 +109,43 @@ TEST_F(DemoTest, EachAnnotatedDeckOpensAsAFormAndKeepsWhatIsSaved) {
   }
   EXPECT_EQ(kinds.size(), 5u); // headings, numbers, lists, files and pictures
   EXPECT_TRUE(commands);
+}
+
+// The project index of the demo installation lists its forms, each with its picture and help
+// text; OK opens the form, and every field of it finds its own section in the deck's help file.
+TEST_F(DemoTest, TheProjectIndexOpensEachFormAndEveryFieldHasItsHelp) {
+  const std::string demo = QOR_DEMO_DIR;
+  IndexDlg->IndexFile = demo + "/PROJECTS.IDX";
+  ASSERT_TRUE(IndexDlg->FormActivate());
+  EXPECT_EQ(IndexDlg->Label1->text(), "QORPAD demonstration projects");
+  ASSERT_EQ(IndexDlg->theList->count(), 2);
+  for (int row = 0; row < 2; ++row) {
+    SCOPED_TRACE(row);
+    ASSERT_TRUE(IndexDlg->FormActivate());
+    IndexDlg->theList->setCurrentRow(row);
+    EXPECT_TRUE(IndexDlg->OKBtn->isEnabled());
+    EXPECT_TRUE(IndexDlg->HelpBtn->isEnabled());
+    EXPECT_EQ(IndexDlg->Image1->Picture.Size(), QSize(120, 120));
+    const std::string deck = IndexDlg->Chosen()->Files.FileName;
+    IndexDlg->OKBtnClick();
+    auto* q = qobject_cast<TQORPADForm*>(ActiveChild.data());
+    ASSERT_NE(q, nullptr);
+    EXPECT_EQ(q->FileName, deck);
+    int topics = 0;
+    for (const THelpLine& line : q->HelpLines()) {
+      if (line.HelpTopic <= 0) continue; // pictures, and rows without help
+      SCOPED_TRACE(line.HelpTopic);
+      ++topics;
+      HelpDlg->HelpTopic = line.HelpTopic;
+      HelpDlg->FileName = deck;
+      HelpDlg->FormActivate();
+      EXPECT_EQ(HelpDlg->windowTitle(), line.Caption);
+      const QString text = HelpDlg->Info1->toPlainText();
+      EXPECT_FALSE(text.startsWith("Help is not available")) << text.toStdString();
+      EXPECT_FALSE(text.startsWith("File ")) << text.toStdString();
+    }
+    EXPECT_GE(topics, 5);
+  }
 }
 
 // A copied or moved installation runs its own runner and tools: the settings file names no

@@ -60,8 +60,9 @@ protected:
   }
 };
 
-// In the dialog: every value that can be chosen, in every unit; the header, no card.
-int ChooseEverything(QDialog& d) {
+// In the dialog: every value that can be chosen, in every unit; the header, and the simulation
+// card when asked.
+int ChooseEverything(QDialog& d, bool card) {
   auto& dlg = static_cast<TMakeQORPADDlg&>(d);
   for (int u = 0; u < dlg.UnitBox->count(); ++u) {
     dlg.UnitBox->setCurrentRow(u);
@@ -71,7 +72,7 @@ int ChooseEverything(QDialog& d) {
     dlg.AllClick();
   }
   dlg.Header->setChecked(true);
-  dlg.Simulationcard->setChecked(false);
+  dlg.Simulationcard->setChecked(card);
   dlg.OKBtn->click();
   return d.result();
 }
@@ -195,7 +196,7 @@ TEST_F(MakeTest, EveryDemoDeckBecomesAFormThatRunsAsThePlainDeck) {
     openText(pathFromQ(madeDir + "/" + name));
     if (name == "ERRORS.DCK")
       ui.expectMessage(mrOk, "TYPE99.INF"); // a type without its file
-    ui.expectModal(ChooseEverything, "MakeQORPADDlg");
+    ui.expectModal([](QDialog& d) { return ChooseEverything(d, false); }, "MakeQORPADDlg");
     ui.expectFileDialog({true, qpd, 1});
     form->Item("MakeQORPADfile1")->trigger();
     ASSERT_TRUE(QFile::exists(qpd));
@@ -216,4 +217,24 @@ TEST_F(MakeTest, EveryDemoDeckBecomesAFormThatRunsAsThePlainDeck) {
       EXPECT_FALSE(results.empty());
     }
   }
+}
+
+// With the simulation card the deck runs the card's 28 days of hourly steps: its START, STOP and
+// STEP take the place of the deck's own simulation line.
+TEST_F(MakeTest, TheSimulationCardRunsItsOwnPeriod) {
+  startOnDemo();
+  const std::string deck = home.path("DEMO.DCK");
+  ASSERT_TRUE(QFile::copy(QOR_DEMO_DIR "/DEMO.DCK", pathToQ(deck)));
+  const QString qpd = pathToQ(home.path("DEMO.QPD"));
+  openText(deck);
+  ui.expectModal([](QDialog& d) { return ChooseEverything(d, true); }, "MakeQORPADDlg");
+  ui.expectFileDialog({true, qpd, 1});
+  form->Item("MakeQORPADfile1")->trigger();
+  form->ReadaFile(pathFromQ(qpd));
+  ASSERT_NE(qobject_cast<TQORPADForm*>(LastQorpadForm.data()), nullptr);
+  EXPECT_EQ(ErrorCode, 0);
+  const TDriven run = Drive(pathFromQ(qpd));
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_TRUE(run.out.contains("672 steps")) << run.out.toStdString();
+  EXPECT_TRUE(run.out.contains("result 0")) << run.out.toStdString();
 }

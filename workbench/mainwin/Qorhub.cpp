@@ -14,8 +14,11 @@
 #include "plots_tables/Plotsetu.h"
 #include "plots_tables/Table.h"
 #include "workbench/About.h"
+#include "workbench/Addhelp.h"
 #include "workbench/Compilin.h"
 #include "workbench/DocForm.h"
+#include "workbench/Helpu.h"
+#include "workbench/Indexu.h"
 #include "workbench/PrintuDlg.h"
 #include "workbench/logic/QorhubRules.h"
 #include "workbench/Setup.h"
@@ -58,6 +61,9 @@ TQORHUBFORM::~TQORHUBFORM() {
   NewTableDlg = nullptr;
   AboutBox = nullptr;
   Compiling = nullptr;
+  HelpDlg = nullptr;
+  AddHelpDlg = nullptr;
+  IndexDlg = nullptr;
 }
 
 bool TQORHUBFORM::FormCreate() {
@@ -137,6 +143,9 @@ void CreateStartupDialogs(TQORHUBFORM& form) {
   AboutBox = new TAboutBox(&form);
   form.PrintDlg = new TPrintDlg(&form);
   Compiling = new TCompiling(&form);
+  HelpDlg = new THelpDlg(&form);
+  AddHelpDlg = new TAddHelpDlg(&form);
+  IndexDlg = new TIndexDlg(&form);
 }
 
 std::unique_ptr<TQORHUBFORM> StartQORHUB(const std::string& exeName, int& exitCode) {

@@ -73,7 +73,7 @@ public:
   void ReadaFile(const std::string& name);
   // Asks the close questions of the windows that opening the file frees, then opens it;
   // false when a question was cancelled (nothing is opened then).
-  bool OpenFile(const std::string& name);
+  bool OpenFile(const std::string& name) override;
   void EditQORPADfile1Click();
   // QORPAD > Make QORPAD file: the generator dialog on the active deck text window's file as
   // it was last saved.

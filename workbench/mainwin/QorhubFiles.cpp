@@ -11,6 +11,7 @@
 #include "workbench/Diagramf.h"
 #include "workbench/DocForm.h"
 #include "workbench/EditorU.h"
+#include "workbench/Indexu.h"
 #include "workbench/logic/QorhubRules.h"
 #include "workbench/Utilu.h"
 #include "workbench/Viewer.h"
@@ -281,9 +282,14 @@ void TQORHUBFORM::Open1Click() {
       if (FOpenFileName != "*.IDX") FOpenFilterIndex = n.filterIndex;
     }
     if (EditorMode) {
-      // The first Open of editor mode belongs to the project index dialog, which comes with
-      // the project index; until then it is the Open dialog on the index files.
-      FFirstOpen = false;
+      if (FIndexFound && FFirstOpen) {
+        // The first Open of editor mode is the project index of the home directory, which is
+        // still the current directory.
+        IndexDlg->IndexFile = FIndexFileName;
+        IndexDlg->Execute();
+        FFirstOpen = false;
+        return;
+      }
       if (FIndexFound) {
         FOpenDefaultExt = "IDX";
         FOpenFilter = "Index files|*.IDX|QORPAD files|*.QPD";
@@ -306,7 +312,13 @@ void TQORHUBFORM::Open1Click() {
     if (chosen.accepted) {
       FOpenFileName = pathFromQ(chosen.fileName);
       FOpenFilterIndex = chosen.filterIndex;
-      OpenFile(FOpenFileName);
+      if (FileKindExtension(FOpenFileName) == ".IDX") {
+        // The index dialog opens what is chosen there.
+        IndexDlg->IndexFile = FOpenFileName;
+        IndexDlg->Execute();
+      } else {
+        OpenFile(FOpenFileName);
+      }
     }
   }
   QApplication::restoreOverrideCursor();

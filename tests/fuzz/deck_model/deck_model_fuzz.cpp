@@ -15,20 +15,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 
 using namespace qor;
 
 namespace {
 
-const std::string& Dir() {
-  static const std::string dir = [] {
-    std::filesystem::create_directory(qorfuzz::ScratchDir() + "/INFO");
-    return qorfuzz::ScratchDir();
-  }();
-  return dir;
-}
+const std::string& Dir() { return qorfuzz::ScratchInstallation(); }
 
 } // namespace
 

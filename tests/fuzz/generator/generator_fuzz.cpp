@@ -17,7 +17,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -26,13 +25,7 @@ using namespace qor;
 
 namespace {
 
-const std::string& Dir() {
-  static const std::string dir = [] {
-    std::filesystem::create_directory(qorfuzz::ScratchDir() + "/INFO");
-    return qorfuzz::ScratchDir();
-  }();
-  return dir;
-}
+const std::string& Dir() { return qorfuzz::ScratchInstallation(); }
 
 // The type numbers that the deck's UNIT lines name, as the deck reader finds them.
 std::set<int> UnitTypes(const std::string& deckText) {

@@ -1,0 +1,115 @@
+// The workbench with a project index: editor mode's first Open shows the index of the home
+// directory, an index chosen in File > Open shows its list, and an entry opens through the main
+// window with the close questions of the windows that its opening frees.
+#include "WorkbenchTestSupport.h"
+
+#include "deck_editor/Qorpad.h"
+#include "workbench/Indexu.h"
+
+#include <QDir>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+using namespace qor;
+
+namespace {
+
+const std::string kDeck =
+    "*QORPAD\r\n"
+    "T0=  2.0000E+0001\r\n"
+    "*|Initial temperature |C|F|17.7778|1.8|-50|200.0|24\r\n"
+    "SIMULATION 0 1 1\r\n"
+    "END\r\n";
+
+class IndexWorkbenchTest : public WorkbenchTest {
+protected:
+  // The project SUB/SOLAR.QPD and its index P.IDX in dir (relative to the temporary home).
+  void project(const std::string& dir) {
+    QDir().mkpath(qor::pathToQ(home.path(dir + "/SUB")));
+    home.write(dir + "/SUB/SOLAR.QPD", kDeck);
+    home.write(dir + "/P.IDX", "Projects\r\nTwo\r\nThree\r\nSolar\r\nSUB/SOLAR.QPD\r\n");
+  }
+  // The index dialog when it is shown: the first entry chosen and OK pressed; the modal result.
+  void expectIndexChoice(const std::function<void()>& beforeOK = {}) {
+    ui.expectModal(
+        [beforeOK](QDialog& d) {
+          auto& index = static_cast<TIndexDlg&>(d);
+          EXPECT_EQ(index.Label1->text(), "Projects");
+          index.theList->setCurrentRow(0);
+          EXPECT_TRUE(index.OKBtn->isEnabled());
+          if (beforeOK) beforeOK();
+          index.OKBtn->click();
+          return d.result();
+        },
+        "IndexDlg");
+  }
+  std::vector<TQORPADForm*> forms() const { return windows<TQORPADForm>(TagQorpadForm); }
+};
+
+} // namespace
+
+TEST_F(IndexWorkbenchTest, EditorModeOpensFirstThroughTheIndexOfItsHome) {
+  project("QORPAD.d");
+  const std::string exe = home.exe("QORPAD.d", "QORHUB");
+  const std::string deck = home.path("QORPAD.d/SUB/SOLAR.QPD");
+  InstallSettings(exe);
+  ui.expectModal([](QDialog&) { return int(qor::mrOk); }, "AboutBox");
+  expectIndexChoice();
+  int code = 0;
+  form = StartQORHUB(exe, code);
+  ASSERT_NE(form, nullptr);
+  EXPECT_TRUE(form->FIndexFound);
+  EXPECT_FALSE(form->FFirstOpen);
+  ASSERT_EQ(forms().size(), 1u);
+  EXPECT_EQ(forms()[0]->FileName, deck);
+  EXPECT_EQ(form->FInputFileName, deck);
+  EXPECT_EQ(form->FRecentFiles.back(), deck);
+  EXPECT_EQ(qor::pathFromQ(QDir::currentPath()), home.path("QORPAD.d/SUB"));
+
+  // Later Opens show the Open dialog on index files and annotated decks; an index chosen there
+  // shows its list again.
+  ui.expectFileDialog({true, qor::pathToQ(home.path("QORPAD.d/P.IDX")), 1});
+  ui.expectModal([](QDialog& d) { return d.findChild<QListWidget*>("theList")->count() == 1
+                                             ? int(qor::mrCancel)
+                                             : int(qor::mrOk); },
+                 "IndexDlg");
+  form->Open1Click();
+  EXPECT_EQ(ui.records[ui.records.size() - 2].file.filter, "Index files|*.IDX|QORPAD files|*.QPD");
+  EXPECT_EQ(forms().size(), 1u);
+}
+
+// An entry opened from the index asks the close question of the deck editor window that the
+// opening frees; Cancel opens nothing and keeps the list, No opens the entry.
+TEST_F(IndexWorkbenchTest, AnEntryOpensAfterTheCloseQuestionsOfWhatItFrees) {
+  start();
+  project("projects");
+  const std::string deck = home.path("projects/SUB/SOLAR.QPD");
+  ui.expectFileDialog({true, qor::pathToQ(home.path("projects/P.IDX")), 4});
+  expectIndexChoice();
+  form->Open1Click();
+  ASSERT_EQ(forms().size(), 1u);
+  TQORPADForm* first = forms()[0];
+  EXPECT_EQ(first->FileName, deck);
+
+  first->Head->Edit->setText("25");
+  IndexDlg->IndexFile = home.path("projects/P.IDX");
+  ASSERT_TRUE(IndexDlg->FormActivate());
+  IndexDlg->theList->setCurrentRow(0);
+  IndexDlg->setResult(QDialog::Rejected);
+  ui.expectMessage(qor::mrCancel, qor::pathToQ(deck + " has been changed.  Save it?"));
+  IndexDlg->OKBtnClick();
+  EXPECT_EQ(IndexDlg->result(), QDialog::Rejected);
+  ASSERT_EQ(forms().size(), 1u);
+  EXPECT_EQ(forms()[0], first);
+
+  QPointer<TQORPADForm> old = first;
+  ui.expectMessage(qor::mrNo, "Save it?");
+  IndexDlg->OKBtnClick();
+  EXPECT_EQ(IndexDlg->result(), QDialog::Accepted);
+  EXPECT_TRUE(old.isNull());
+  ASSERT_EQ(forms().size(), 1u);
+  EXPECT_EQ(forms()[0]->Head->Edit->text().trimmed(), "20.0");
+}

@@ -1,0 +1,170 @@
+#include "workbench/Indexu.h"
+
+#include "platform/Interaction.h"
+#include "platform/Latin1.h"
+#include "platform/Named.h"
+#include "platform/text/TextFile.h"
+#include "workbench/Addhelp.h"
+#include "workbench/Diagramf.h"
+#include "workbench/Shared.h"
+#include "workbench/Utilu.h"
+
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace qor {
+
+TIndexDlg* IndexDlg = nullptr;
+
+namespace {
+
+QLabel* centredLabel(const char* name) {
+  auto* label = Named<QLabel>(name);
+  label->setAlignment(Qt::AlignCenter);
+  label->setTextFormat(Qt::PlainText);
+  return label;
+}
+
+// The directory to make current for a file: its directory part without the trailing "/".
+std::string directoryOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  if (slash == std::string::npos) return {};
+  return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+} // namespace
+
+TIndexDlg::TIndexDlg(QWidget* parent) : QDialog(parent) {
+  setObjectName("IndexDlg");
+  setWindowTitle("Select Project");
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+  Label1 = centredLabel("Label1");
+  QFont title = Label1->font();
+  title.setBold(true);
+  title.setPointSize(title.pointSize() + 2);
+  Label1->setFont(title);
+  QPalette red = Label1->palette();
+  red.setColor(QPalette::WindowText, QColor(255, 0, 0));
+  Label1->setPalette(red);
+  Label2 = centredLabel("Label2");
+  Label3 = centredLabel("Label3");
+  theList = Named<QListWidget>("theList");
+  theList->setSelectionMode(QAbstractItemView::SingleSelection);
+  theList->setFixedSize(300, 180);
+  Image1 = Named<TImage>("Image1");
+  Image1->setFixedSize(120, 120);
+  OKBtn = Named<QPushButton>("OKBtn", "OK");
+  OKBtn->setDefault(true);
+  CancelBtn = Named<QPushButton>("CancelBtn", "Cancel");
+  HelpBtn = Named<QPushButton>("HelpBtn", "Help");
+  OKBtn->setEnabled(false);
+  HelpBtn->setEnabled(false);
+
+  // A choice is a selection, by mouse or keyboard; the current row that the list sets by
+  // itself when it gets the focus chooses nothing.
+  connect(theList, &QListWidget::itemSelectionChanged, this, &TIndexDlg::theListClick);
+  connect(OKBtn, &QPushButton::clicked, this, &TIndexDlg::OKBtnClick);
+  connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+  connect(HelpBtn, &QPushButton::clicked, this, &TIndexDlg::HelpBtnClick);
+
+  auto* middle = new QHBoxLayout;
+  middle->addWidget(theList);
+  middle->addWidget(Image1, 0, Qt::AlignTop);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(OKBtn);
+  buttons->addWidget(CancelBtn);
+  buttons->addWidget(HelpBtn);
+  auto* top = new QVBoxLayout(this);
+  top->addWidget(Label1);
+  top->addWidget(Label2);
+  top->addWidget(Label3);
+  top->addLayout(middle);
+  top->addLayout(buttons);
+  top->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+int TIndexDlg::Execute() {
+  if (!FormActivate()) return mrCancel;
+  return ui().showModal(*this);
+}
+
+bool TIndexDlg::FormActivate() {
+  auto index = ReadProjectIndex(IndexFile);
+  if (!index) {
+    MsgBox("The index file " + IndexFile + " cannot be read.", 0, true);
+    return false;
+  }
+  // Made absolute now: the names are tested while this directory is current, and the file is
+  // opened after its own directory has been made current.
+  ResolveIndexEntries(*index, IndexFile);
+  Label1->setText(messageText(index->Title));
+  Label2->setText(messageText(index->Line2));
+  Label3->setText(messageText(index->Line3));
+  const QSignalBlocker quiet(theList);
+  theList->clear();
+  entries_ = std::move(index->Entries);
+  for (const TIndexEntry& e : entries_) theList->addItem(messageText(e.Text));
+  OKBtn->setEnabled(false);
+  HelpBtn->setEnabled(false);
+  return true;
+}
+
+const TIndexEntry* TIndexDlg::Chosen() const {
+  const QList<QListWidgetItem*> chosen = theList->selectedItems();
+  if (chosen.isEmpty()) return nullptr;
+  const int row = theList->row(chosen.front());
+  return row >= 0 && row < int(entries_.size()) ? &entries_[row] : nullptr;
+}
+
+void TIndexDlg::theListClick() {
+  const TIndexEntry* chosen = Chosen();
+  if (!chosen) return;
+  const myObject* e = &chosen->Files;
+  if (!FileReadable(e->FileName)) {
+    OKBtn->setEnabled(false);
+    HelpBtn->setEnabled(false);
+    Image1->Picture.Clear();
+    Image1->update();
+    return;
+  }
+  OKBtn->setEnabled(true);
+  QString unused;
+  if (!FileReadable(e->PictureFile) || !Image1->Picture.Load(pathToQ(e->PictureFile), unused))
+    Image1->Picture.Clear();
+  Image1->update();
+  HelpBtn->setEnabled(FileReadable(e->HelpFile));
+}
+
+void TIndexDlg::OKBtnClick() {
+  const TIndexEntry* chosen = Chosen();
+  if (!chosen) return;
+  const std::string name = chosen->Files.FileName;
+  if (!FileReadable(name)) {
+    MsgBox("File " + name + " was not found", 0, true);
+    return;
+  }
+  const std::string dir = directoryOf(name);
+  if (!dir.empty() && !QDir::setCurrent(pathToQ(dir))) {
+    MsgBox("The directory " + dir + " cannot be made current.", 0, true);
+    return;
+  }
+  // A close question answered with Cancel opens nothing, and the choice stays open.
+  if (QORHUBFORM && QORHUBFORM->OpenFile(name)) accept();
+}
+
+void TIndexDlg::HelpBtnClick() {
+  const TIndexEntry* chosen = Chosen();
+  if (!chosen || !AddHelpDlg) return;
+  AddHelpDlg->Topic = chosen->Text;
+  if (!FileReadable(chosen->Files.HelpFile)) return;
+  AddHelpDlg->HelpFile = chosen->Files.HelpFile;
+  AddHelpDlg->SetupWindow();
+  if (!AddHelpDlg->ShownByWinHelp) ui().showModal(*AddHelpDlg);
+}
+
+} // namespace qor
