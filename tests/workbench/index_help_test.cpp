@@ -118,7 +118,11 @@ TEST_F(IndexTest, AChoiceEnablesOKPictureAndHelpByWhatExists) {
     EXPECT_EQ(pictureShown(), c.picture) << c.row;
     EXPECT_EQ(dlg.HelpBtn->isEnabled(), c.help) << c.row;
   }
-  EXPECT_EQ(dlg.Image1->Picture.Size(), QSize(40, 30)); // drawn stretched into 120 x 120
+  // The picture of 40 x 30 pixels is drawn stretched over the whole box of 120 x 120.
+  EXPECT_EQ(dlg.Image1->Picture.Size(), QSize(40, 30));
+  const QImage shown = dlg.Image1->grab().toImage();
+  EXPECT_EQ(shown.pixelColor(2, 2), QColor(Qt::blue));
+  EXPECT_EQ(shown.pixelColor(117, 117), QColor(Qt::blue));
 
   // Shown again: the list is read anew, and nothing is chosen.
   activate();
