@@ -3,6 +3,7 @@
 #include "platform/Interaction.h"
 #include "platform/Latin1.h"
 #include "platform/text/TextFile.h"
+#include "plots_tables/Modplotu.h"
 #include "plots_tables/Plotf_Painter.h"
 #include "plots_tables/logic/Plotf_File.h"
 #include "workbench/Shared.h"
@@ -16,8 +17,6 @@
 #include <algorithm>
 
 namespace qor {
-
-std::function<void(TPlotForm&)> ModifyPlotHook;
 
 namespace {
 
@@ -281,7 +280,10 @@ void TPlotForm::FormMouseUp() {
 }
 
 void TPlotForm::FormDblClick() {
-  if (ModifyPlotHook) ModifyPlotHook(*this);
+  // The dialog is made with the main window; a plot window without one has nothing to show.
+  if (!ModPlot) return;
+  ModPlot->TargetPlot = this;
+  ModPlot->Execute();
 }
 
 bool TPlotForm::FormCloseQuery() {

@@ -11,7 +11,6 @@
 #include <QImage>
 #include <QString>
 
-#include <functional>
 #include <string>
 
 namespace qor {
@@ -86,6 +85,7 @@ public:
   void FormMouseDown(int x, int y);
   void FormMouseMove(int x, int y);
   void FormMouseUp();
+  // A double click: the Modify Plot dialog on this window.
   void FormDblClick();
 
   // Always asks whether to save; Cancel, a cancelled Save-as dialog or a failed write keep the
@@ -99,8 +99,5 @@ private:
   void measure();
   QImage dragBackdrop_; // the client area as it was when the drag began
 };
-
-// Opens the Modify Plot dialog for the plot (a double click); empty until that dialog is there.
-extern std::function<void(TPlotForm&)> ModifyPlotHook;
 
 } // namespace qor

@@ -6,6 +6,7 @@
 #include "platform/Latin1.h"
 #include "platform/ScriptedInteraction.h"
 #include "platform/text/TextFile.h"
+#include "plots_tables/Modplotu.h"
 #include "plots_tables/Plotf.h"
 #include "plots_tables/logic/Plotf_File.h"
 #include "workbench/Printu.h"
@@ -31,7 +32,6 @@ protected:
     main.area.resize(900, 700);
     main.area.show();
   }
-  void TearDown() override { ModifyPlotHook = nullptr; }
   TPlotForm* newPlot() {
     auto* p = new TPlotForm;
     main.area.addSubWindow(p);
@@ -112,13 +112,21 @@ TEST_F(PlotWindowTest, MovingAndResizingTheAxisBox) {
 TEST_F(PlotWindowTest, DoubleClickOpensModifyPlotAndMovesNothing) {
   TPlotForm* p = newPlot();
   p->Picture();
+  TModPlot dialog;
+  ModPlot = &dialog;
   TPlotForm* target = nullptr;
-  ModifyPlotHook = [&](TPlotForm& f) { target = &f; };
+  ui.expectModal(
+      [&](QDialog& d) {
+        target = static_cast<TModPlot&>(d).TargetPlot;
+        return int(mrCancel);
+      },
+      "ModPlot");
   // What the platform reports: press, release, the double click, release.
   p->FormMouseDown(200, 100);
   p->FormMouseUp();
   p->FormDblClick();
   p->FormMouseUp();
+  ModPlot = nullptr;
   EXPECT_EQ(target, p);
   EXPECT_EQ(p->Drawing.AxisBox, (TPlotRect{100, 20, 400, 225}));
 }

@@ -1,15 +1,19 @@
 // Plot windows in the workbench: opening plot files, Save, Save as, the close question through
-// the main window's Save as, the menus, and printing.
+// the main window's Save as, the menus, printing, and the Plot menu's commands.
 #include "PlotTestSupport.h"
 #include "tests/workbench/WorkbenchTestSupport.h"
 
 #include "platform/ScriptedInteraction.h"
 #include "platform/text/TextFile.h"
+#include "plots_tables/Modplotu.h"
 #include "plots_tables/Plotf.h"
+#include "plots_tables/Plotsetu.h"
 #include "plots_tables/logic/Plotf_File.h"
 #include "workbench/Printu.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QListWidget>
 #include <QCoreApplication>
 #include <QMdiArea>
 #include <QPdfWriter>
@@ -141,4 +145,88 @@ TEST_F(PlotWorkbenchTest, DemoPlotFilesOpenSaveAgainAndPrint) {
   EXPECT_TRUE(pages[1].contains("Low-pass")) << pages[1].toStdString();
   EXPECT_TRUE(pages[1].contains("Frequency (Hz)"));
   EXPECT_TRUE(pages[2].contains("Page 3"));
+}
+
+namespace {
+
+// A result file of two rows, TIME against X.
+const char kResult[] = "TIME X\r\nh m\r\n0 1\r\n1 3\r\n";
+
+} // namespace
+
+TEST_F(PlotWorkbenchTest, NewPlotShowsThePlotSetupOnTheResultFile) {
+  replaceFileAtomically(home.path("RUN.PLT"), kResult);
+  form->FPlotFileName = home.path("RUN.PLT");
+  ui.expectModal(
+      [&](QDialog& d) {
+        auto& setup = static_cast<TPlotSetup&>(d);
+        EXPECT_EQ(setup.FileName, home.path("RUN.PLT"));
+        EXPECT_FALSE(setup.Overlay);
+        EXPECT_EQ(setup.ListBoxX->count(), 2);
+        setup.OKBtnClick();
+        return setup.result();
+      },
+      "PlotSetup");
+  form->UpdateMenu();
+  form->Item("NewPlot1")->trigger();
+  ASSERT_EQ(plots().size(), 1u);
+  EXPECT_EQ(plots()[0]->windowTitle(), "Plot from " + pathToQ(home.path("RUN.PLT")));
+  EXPECT_EQ(plots()[0]->Plot.Lines[0].PointCount(), 2);
+}
+
+TEST_F(PlotWorkbenchTest, OverlayExtendsTheLastPlotWindowAndBeepsWhenThereAreSeveral) {
+  replaceFileAtomically(home.path("RUN.PLT"), kResult);
+  form->FPlotFileName = home.path("RUN.PLT");
+  // Without a plot window: nothing at all (a dialog would fail the script).
+  form->OverlayPlot1Click();
+  EXPECT_EQ(ui.beeps, 0);
+
+  // One plot: no beep.
+  form->ReadaFile(home.path("WAVE.HPL"));
+  ui.expectModal([](QDialog&) { return int(mrCancel); }, "PlotSetup");
+  form->OverlayPlot1Click();
+  EXPECT_EQ(ui.beeps, 0);
+
+  PlotTemplate = WavePlot(5);
+  auto* second = new TPlotForm;
+  form->mdiArea()->addSubWindow(second);
+  second->show();
+  ui.expectModal(
+      [&](QDialog& d) {
+        auto& setup = static_cast<TPlotSetup&>(d);
+        EXPECT_TRUE(setup.Overlay);
+        EXPECT_EQ(setup.TargetPlot, plots().back());
+        setup.OKBtnClick();
+        return setup.result();
+      },
+      "PlotSetup");
+  form->OverlayPlot1Click();
+  EXPECT_EQ(ui.beeps, 2);
+  EXPECT_EQ(plots().back()->Plot.LineCount(), 2);
+  EXPECT_EQ(plots().front()->Plot.LineCount(), 1);
+}
+
+TEST_F(PlotWorkbenchTest, ModifyPlotActsOnTheActivePlotOnly) {
+  form->ReadaFile(home.path("WAVE.HPL"));
+  TPlotForm* p = plots()[0];
+  p->FormActivate();
+  ui.expectModal(
+      [&](QDialog& d) {
+        auto& mod = static_cast<TModPlot&>(d);
+        EXPECT_EQ(mod.TargetPlot, p);
+        EXPECT_EQ(mod.windowTitle(), "Modify Damped wave");
+        mod.XGridlines->setChecked(true);
+        mod.OKBtnClick();
+        return mod.result();
+      },
+      "ModPlot");
+  form->Item("ModifyPlot1")->trigger();
+  EXPECT_TRUE(p->Plot.XGrid);
+  // A double click on the plot shows the same dialog for it.
+  ui.expectModal([](QDialog&) { return int(mrCancel); }, "ModPlot");
+  p->FormDblClick();
+
+  // Another kind of window active: nothing.
+  ActiveChild = nullptr;
+  form->ModifyPlot1Click();
 }

@@ -3,13 +3,18 @@
 
 #include "deck_editor/Qorpad.h"
 #include "platform/MoveList.h"
+#include "plots_tables/Modplotu.h"
 #include "plots_tables/Newtable.h"
+#include "plots_tables/Plotf.h"
+#include "plots_tables/Plotsetu.h"
 #include "plots_tables/Table_Grid.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCheckBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 
 using namespace qor;
@@ -141,4 +146,79 @@ TEST_F(DemoRunTest, CalculateRunsASavedAnnotatedDeckWithItsCommands) {
   EXPECT_EQ(home.read("SOLAR.LOG"), listing);                  // and after it
   EXPECT_NE(home.read("SOLAR.OCL").find("Outlet"), std::string::npos);
   EXPECT_EQ(form->Item("Listing1")->text(), qor::pathToQ("Listing " + home.path("SOLAR.LST")));
+}
+
+// After a run of the demo deck with the online plotter: Plot > New on its result file, an
+// overlay of two more columns, and Modify Plot on the plot.
+TEST_F(DemoRunTest, APlotOfTheDemoRunsResultFileIsMadeOverlaidAndModified) {
+  start();
+  install(home.home(), "QORSIM32");
+  qputenv("QOR_RECORD_FORWARD", QOR_DEMO_DIR "/QORSIM32");
+  const std::string deck = copyDemoDeck("LIVEPLOT.DCK");
+  form->ReadaFile(deck);
+  addWindow(form->DocWindows().back());
+  form->Item("Calculate1")->trigger();
+  ASSERT_EQ(form->FPlotFileName, home.path("LIVEPLOT.PLT"));
+  ASSERT_TRUE(form->Item("NewPlot1")->isEnabled());
+
+  auto choose = [](QListWidget* list, const QStringList& entries) {
+    for (int i = 0; i < list->count(); ++i)
+      list->item(i)->setSelected(entries.contains(list->item(i)->text()));
+  };
+  ui.expectModal(
+      [&](QDialog& d) {
+        auto& setup = static_cast<TPlotSetup&>(d);
+        EXPECT_EQ(setup.ListBoxX->item(0)->text(), "TIME");
+        EXPECT_EQ(setup.ListBoxY->count(), 13);
+        EXPECT_EQ(setup.ToRowV->text(), "961");
+        // TIME from 0 to 48 in steps of 0.05.
+        EXPECT_EQ(setup.MinXV->text(), "0.0");
+        EXPECT_EQ(setup.MaxXV->text(), "50");
+        choose(setup.ListBoxY, {"Square", "Tau_1"});
+        setup.LegendBox->setChecked(true);
+        setup.OKBtnClick();
+        return setup.result();
+      },
+      "PlotSetup");
+  form->Item("NewPlot1")->trigger();
+  const std::vector<TDocForm*> docs = form->DocWindows();
+  auto* plot = qobject_cast<TPlotForm*>(docs.back());
+  ASSERT_NE(plot, nullptr);
+  EXPECT_EQ(plot->windowTitle(), "Plot from " + qor::pathToQ(home.path("LIVEPLOT.PLT")));
+  ASSERT_EQ(plot->Plot.LineCount(), 2);
+  EXPECT_EQ(plot->Plot.Lines[1].YName, "Tau_1");
+  EXPECT_EQ(plot->Plot.Lines[1].PointCount(), 961);
+  EXPECT_EQ(plot->Plot.XTitle, "TIME h");
+  EXPECT_EQ(plot->Plot.YMin, 0);
+  EXPECT_EQ(plot->Plot.YMax, 100);
+  const QImage before = plot->Picture();
+
+  ui.expectModal(
+      [&](QDialog& d) {
+        auto& setup = static_cast<TPlotSetup&>(d);
+        choose(setup.ListBoxY, {"Tau_4", "Tau_6"});
+        setup.ListBoxYClick();
+        setup.OKBtnClick();
+        return setup.result();
+      },
+      "PlotSetup");
+  form->Item("OverlayPlot1")->trigger();
+  ASSERT_EQ(plot->Plot.LineCount(), 4);
+  EXPECT_EQ(plot->Plot.Lines[3].YName, "Tau_6");
+  EXPECT_NE(plot->Picture(), before);
+
+  plot->FormActivate();
+  ui.expectModal(
+      [&](QDialog& d) {
+        auto& mod = static_cast<TModPlot&>(d);
+        EXPECT_EQ(mod.PlotLineBox->itemText(3), "Tau_6 vs. TIME");
+        mod.YAxisLabel->setText("Lags of a square wave");
+        mod.MaxXV->setText("24");
+        mod.OKBtnClick();
+        return mod.result();
+      },
+      "ModPlot");
+  form->Item("ModifyPlot1")->trigger();
+  EXPECT_EQ(plot->Plot.YTitle, "Lags of a square wave");
+  EXPECT_EQ(plot->Plot.XMax, 24);
 }

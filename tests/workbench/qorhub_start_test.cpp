@@ -111,9 +111,9 @@ TEST_F(StartTest, WorkbenchStartsWithMenusListAboutBoxAndDialogsInOrder) {
   QStringList dialogs;
   for (QDialog* d : form->findChildren<QDialog*>(Qt::FindDirectChildrenOnly))
     dialogs << d->objectName();
-  EXPECT_EQ(dialogs, QStringList({"SetupDlg", "AlterValuesDlg", "InsertRunsDlg", "NewTableDlg",
-                                  "AboutBox", "PrintDlg", "HelpDlg", "AddHelpDlg",
-                                  "IndexDlg"}));
+  EXPECT_EQ(dialogs, QStringList({"SetupDlg", "AlterValuesDlg", "PlotSetup", "ModPlot",
+                                  "InsertRunsDlg", "NewTableDlg", "AboutBox", "PrintDlg",
+                                  "HelpDlg", "AddHelpDlg", "IndexDlg"}));
 
   EXPECT_EQ(names(form->menuBar()->actions()),
             QStringList({"File1", "Edit1", "QORSIM1", "QORPAD1", "Parametrics1", "Utilities1",

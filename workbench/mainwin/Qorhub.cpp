@@ -9,7 +9,9 @@
 #include "platform/text/TextFile.h"
 #include "plots_tables/Alterval.h"
 #include "plots_tables/Insertru.h"
+#include "plots_tables/Modplotu.h"
 #include "plots_tables/Newtable.h"
+#include "plots_tables/Plotsetu.h"
 #include "plots_tables/Table.h"
 #include "workbench/About.h"
 #include "workbench/Addhelp.h"
@@ -53,6 +55,8 @@ TQORHUBFORM::~TQORHUBFORM() {
   // The start-up dialogs are children of this window and go with it.
   SetupDlg = nullptr;
   AlterValuesDlg = nullptr;
+  PlotSetup = nullptr;
+  ModPlot = nullptr;
   InsertRunsDlg = nullptr;
   NewTableDlg = nullptr;
   AboutBox = nullptr;
@@ -132,6 +136,8 @@ void TQORHUBFORM::Setup1Click() {
 void CreateStartupDialogs(TQORHUBFORM& form) {
   SetupDlg = new TSetupDlg(&form);
   AlterValuesDlg = new TAlterValuesDlg(&form);
+  PlotSetup = new TPlotSetup(&form);
+  ModPlot = new TModPlot(&form);
   InsertRunsDlg = new TInsertRunsDlg(&form);
   NewTableDlg = new TNewTableDlg(&form);
   AboutBox = new TAboutBox(&form);

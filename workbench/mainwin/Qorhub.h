@@ -105,6 +105,12 @@ public:
   void InsertDeleteRuns1Click();
   void InsertDeleteVars1Click();
 
+  // The Plot menu: a plot of the current result file, more of its columns on the last plot
+  // window, and the modify plot dialog on the active plot window.
+  void NewPlot1Click();
+  void OverlayPlot1Click();
+  void ModifyPlot1Click();
+
   // The outside tools and commands, started without waiting.
   void PLANIX1Click();
   void MURAXO1Click();

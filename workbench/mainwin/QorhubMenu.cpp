@@ -146,6 +146,9 @@ void TQORHUBFORM::BuildMenus() {
   on("AlterTable1", &TQORHUBFORM::AlterTable1Click);
   on("InsertDeleteRuns1", &TQORHUBFORM::InsertDeleteRuns1Click);
   on("InsertDeleteVars1", &TQORHUBFORM::InsertDeleteVars1Click);
+  on("NewPlot1", &TQORHUBFORM::NewPlot1Click);
+  on("OverlayPlot1", &TQORHUBFORM::OverlayPlot1Click);
+  on("ModifyPlot1", &TQORHUBFORM::ModifyPlot1Click);
   on("CompileModule1", &TQORHUBFORM::CompileModule1Click);
   on("RebuildQORSIM1", &TQORHUBFORM::RebuildQORSIM1Click);
   on("ExecuteCommand1", &TQORHUBFORM::ExecuteCommand1Click);

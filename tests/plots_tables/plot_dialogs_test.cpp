@@ -1,0 +1,661 @@
+// The plot setup dialog (new plots, overlays, row ranges, its checks) with its pickers, and the
+// modify plot dialog (the settings of a plot and of its lines, Delete).
+#include "PlotTestSupport.h"
+#include "RecordingSurface.h"
+#include "tests/workbench/DocTestSupport.h"
+
+#include "platform/Latin1.h"
+#include "platform/ScriptedInteraction.h"
+#include "platform/text/TextFile.h"
+#include "plots_tables/Modplotu.h"
+#include "plots_tables/Plotf.h"
+#include "plots_tables/Plotf_Engine.h"
+#include "plots_tables/Plotsetu.h"
+#include "plots_tables/Plotsetu_Picker.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cstdlib>
+#include <new>
+
+using namespace qor;
+
+// Allocations from this size on fail while it is not 0: the way to see what the dialog does
+// when there is no room for the points of a plot.
+static std::size_t gFailFrom = 0;
+
+void* operator new(std::size_t n) {
+  if (gFailFrom != 0 && n >= gFailFrom) throw std::bad_alloc();
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+QStringList texts(const QListWidget* list) {
+  QStringList out;
+  for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
+  return out;
+}
+
+QStringList selected(const QListWidget* list) {
+  QStringList out;
+  for (int i = 0; i < list->count(); ++i)
+    if (list->item(i)->isSelected()) out << list->item(i)->text();
+  return out;
+}
+
+void showActive(QWidget& w) {
+  w.show();
+  w.activateWindow();
+  QApplication::processEvents();
+}
+
+// Clicks entries of a list as the user does: each click toggles (several choices) or chooses.
+void click(QListWidget* list, const QString& entry) {
+  for (int i = 0; i < list->count(); ++i)
+    if (list->item(i)->text() == entry)
+      list->item(i)->setSelected(list->selectionMode() == QAbstractItemView::SingleSelection ||
+                                 !list->item(i)->isSelected());
+}
+
+// The result file of a run: TIME from 0 to 37 in 38 rows, A from 0 to 10, B from 273.15 to
+// 373.15.
+std::string resultText(int rows = 38) {
+  std::string s = "TIME A B\r\nh m K\r\n";
+  for (int r = 0; r < rows; ++r) {
+    const double a = 10.0 * r / (rows - 1), b = 273.15 + 100.0 * r / (rows - 1);
+    s += std::to_string(r);
+    for (const double v : {a, b}) {
+      char text[32];
+      const auto [end, ec] = std::to_chars(text, text + sizeof text, v, std::chars_format::scientific, 6);
+      s += " " + std::string(text, end);
+    }
+    s += "\r\n";
+  }
+  return s;
+}
+
+class PlotSetupTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    main.area.resize(900, 700);
+    main.area.show();
+    PlotTemplate = TPlotDef{};
+    file = dir.path().toStdString() + "/RUN.PLT";
+    replaceFileAtomically(file, resultText());
+    dlg.FileName = file;
+    dlg.Overlay = false;
+  }
+  void TearDown() override { gFailFrom = 0; }
+
+  std::vector<TPlotForm*> plots() const {
+    std::vector<TPlotForm*> out;
+    for (QMdiSubWindow* w : main.area.subWindowList())
+      if (auto* p = qobject_cast<TPlotForm*>(w)) out.push_back(p);
+    return out;
+  }
+  // A plot of three lines of column TIME against A, B and A, as an earlier setup made it.
+  TPlotForm* threeLines() {
+    PlotTemplate = WavePlot(5);
+    PlotTemplate.XTitle = "Time h";
+    PlotTemplate.YFormat = {0, 0, 2};
+    for (int k = 2; k <= 3; ++k) {
+      TPlotLine l = PlotTemplate.Lines[0];
+      l.LineNo = k;
+      l.YColumn = k == 2 ? 2 : 1;
+      PlotTemplate.Lines.push_back(l);
+    }
+    PlotTemplate.Lines[0].YColumn = 1;
+    auto* p = new TPlotForm;
+    main.area.addSubWindow(p);
+    p->show();
+    return p;
+  }
+
+  FakeMainWindow main;
+  ScriptedInteraction ui;
+  QTemporaryDir dir;
+  std::string file;
+  TPlotSetup dlg;
+};
+
+} // namespace
+
+TEST_F(PlotSetupTest, OpensWithTheColumnsAndProposesLimits) {
+  ASSERT_TRUE(dlg.FormActivate());
+  EXPECT_EQ(dlg.windowTitle(), "Plot Setup");
+  EXPECT_EQ(texts(dlg.ListBoxX), QStringList({"TIME", "A", "B"}));
+  EXPECT_EQ(texts(dlg.ListBoxY), QStringList({"TIME", "A", "B"}));
+  EXPECT_EQ(selected(dlg.ListBoxX), QStringList({"TIME"}));
+  EXPECT_EQ(selected(dlg.ListBoxY), QStringList({"A"}));
+  // TIME 0 to 37: 0 to 40 in 8, no decimals; A 0 to 10: 0 to 10 in 10, one decimal. The fields
+  // show the limits with one significant digit more than the labels' decimals.
+  EXPECT_EQ(dlg.MinXV->text(), "0.0");
+  EXPECT_EQ(dlg.MaxXV->text(), "40");
+  EXPECT_EQ(dlg.TicksVX->text(), "8");
+  EXPECT_EQ(dlg.XDigits->currentText(), "0");
+  EXPECT_EQ(dlg.MinYV->text(), "0.0");
+  EXPECT_EQ(dlg.MaxYV->text(), "10");
+  EXPECT_EQ(dlg.TicksVY->text(), "10");
+  EXPECT_EQ(dlg.YDigits->currentText(), "1");
+  EXPECT_EQ(dlg.XStyle->currentText(), "F");
+  EXPECT_EQ(dlg.FromRowV->text(), "1");
+  EXPECT_EQ(dlg.ToRowV->text(), "38");
+  EXPECT_TRUE(dlg.LinearX->isChecked() && dlg.LinearY->isChecked());
+  EXPECT_FALSE(dlg.LogX->isEnabled() || dlg.LogY->isEnabled());
+  EXPECT_TRUE(dlg.MinXV->isEnabled());
+  EXPECT_TRUE(dlg.OKBtn->isEnabled());
+  EXPECT_EQ(dlg.LinePicker->Value(), LineThin);
+  EXPECT_EQ(dlg.SymbolPicker->Value(), 1);
+  EXPECT_EQ(dlg.ColorPicker->Value(), 0);
+
+  // A click in the Y list scales over every chosen column: B joins, 0 to 373.15.
+  click(dlg.ListBoxY, "B");
+  EXPECT_EQ(dlg.MinYV->text(), "0.0");
+  EXPECT_EQ(dlg.MaxYV->text(), "400");
+  EXPECT_EQ(dlg.TicksVY->text(), "8");
+  // Another X column: its limits.
+  click(dlg.ListBoxX, "B");
+  EXPECT_EQ(dlg.MinXV->text(), "270");
+  EXPECT_EQ(dlg.MaxXV->text(), "380");
+  EXPECT_EQ(dlg.TicksVX->text(), "10");
+}
+
+TEST_F(PlotSetupTest, OkMakesOneLinePerYColumnWithConsecutiveSymbolsAndColours) {
+  ASSERT_TRUE(dlg.FormActivate());
+  click(dlg.ListBoxY, "B");
+  dlg.SymbolPicker->SetValue(3);
+  dlg.ColorPicker->SetValue(5);
+  dlg.LinePicker->SetValue(LineDotted);
+  dlg.SmoothingBox->setChecked(true);
+  dlg.LegendBox->setChecked(true);
+  dlg.show();
+  dlg.OKBtnClick();
+  EXPECT_EQ(dlg.result(), QDialog::Accepted);
+  EXPECT_EQ(dlg.Store.ColumnCount, 0); // the column store is freed
+  ASSERT_EQ(plots().size(), 1u);
+  const TPlotForm* p = plots()[0];
+  EXPECT_EQ(p->windowTitle(), "Plot from " + pathToQ(file));
+  EXPECT_TRUE(p->isVisible());
+  const TPlotDef& d = p->Plot;
+  EXPECT_EQ(d.XTitle, "TIME h");
+  EXPECT_EQ(d.YTitle, "A m");
+  EXPECT_EQ(d.XMin, 0);
+  EXPECT_EQ(d.XMax, 40);
+  EXPECT_EQ(d.YMax, 400);
+  EXPECT_EQ(d.XTicks, 8);
+  EXPECT_EQ(d.XFormat.Fixed, 1);
+  EXPECT_EQ(d.XFormat.Digits, 0);
+  EXPECT_FALSE(d.XLog || d.YLog || d.XGrid || d.YGrid);
+  EXPECT_TRUE(d.Legend);
+  ASSERT_EQ(d.LineCount(), 2);
+  for (int k = 0; k < 2; ++k) {
+    const TPlotLine& l = d.Lines[std::size_t(k)];
+    EXPECT_EQ(l.LineNo, k + 1);
+    EXPECT_EQ(l.Symbol, 3 + k);
+    EXPECT_EQ(l.Color, 5 + k);
+    EXPECT_EQ(l.Kind, LineDotted);
+    EXPECT_TRUE(l.Smoothing);
+    EXPECT_EQ(l.XColumn, 0);
+    EXPECT_EQ(l.YColumn, k + 1);
+    EXPECT_EQ(l.RowCount, 38);
+    EXPECT_EQ(l.FromRow, 1);
+    EXPECT_EQ(l.ToRow, 38);
+    EXPECT_EQ(l.PointCount(), 38);
+  }
+  EXPECT_EQ(d.Lines[1].YName, "B");
+  EXPECT_EQ(d.Lines[1].YUnit, "K");
+  EXPECT_EQ(d.Lines[1].Points[37].X, 37);
+  EXPECT_NEAR(d.Lines[1].Points[37].Y, 373.15, 1e-9);
+}
+
+TEST_F(PlotSetupTest, RowRanges) {
+  struct Case {
+    const char *from, *to;
+    int first, last;
+  };
+  const Case cases[] = {
+      {"5", "10", 5, 10},  {"5", "5", 5, 38},   // To Row not above From Row: to the last row
+      {"5", "99", 5, 38},  {"abc", "10", 1, 10}, // From Row that is not a number: 1
+      {"0", "10", 1, 10},  {"-3", "38", 1, 38},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(dlg.FormActivate());
+    dlg.FromRowV->setText(c.from);
+    dlg.ToRowV->setText(c.to);
+    dlg.OKBtnClick();
+    ASSERT_EQ(dlg.result(), QDialog::Accepted) << c.from << " " << c.to;
+    const TPlotLine& l = plots().back()->Plot.Lines[0];
+    EXPECT_EQ(l.FromRow, c.first) << c.from << " " << c.to;
+    EXPECT_EQ(l.ToRow, c.last) << c.from << " " << c.to;
+    EXPECT_EQ(l.PointCount(), c.last - c.first + 1);
+    EXPECT_EQ(l.Points[0].X, c.first - 1);
+  }
+  EXPECT_EQ(plots().size(), std::size(cases));
+}
+
+TEST_F(PlotSetupTest, RefusedFieldsKeepTheDialogOpen) {
+  // A To Row that is not a number: nothing happens, not even a beep.
+  ASSERT_TRUE(dlg.FormActivate());
+  showActive(dlg);
+  dlg.setResult(0);
+  dlg.ToRowV->setText("ten");
+  dlg.OKBtnClick();
+  EXPECT_EQ(dlg.result(), 0);
+  EXPECT_EQ(ui.beeps, 0);
+  EXPECT_TRUE(plots().empty());
+
+  // A From Row past the last row would give a line without points: refused like a limit.
+  dlg.ToRowV->setText("38");
+  dlg.FromRowV->setText("39");
+  dlg.OKBtnClick();
+  EXPECT_EQ(dlg.result(), 0);
+  EXPECT_EQ(ui.beeps, 1);
+  EXPECT_EQ(QApplication::focusWidget(), dlg.FromRowV);
+  EXPECT_TRUE(plots().empty());
+
+  // A maximum equal to its minimum: beep, focus and selection; the limits before it are kept.
+  dlg.FromRowV->setText("1");
+  dlg.MinYV->setText("2");
+  dlg.MaxYV->setText("2");
+  dlg.OKBtnClick();
+  EXPECT_EQ(dlg.result(), 0);
+  EXPECT_EQ(ui.beeps, 2);
+  EXPECT_EQ(QApplication::focusWidget(), dlg.MaxYV);
+  EXPECT_EQ(dlg.MaxYV->selectedText(), "2");
+  EXPECT_EQ(PlotTemplate.XMax, 40);
+  EXPECT_EQ(PlotTemplate.YMin, 2);
+  EXPECT_TRUE(plots().empty());
+
+  // A tick count that is not a whole number is refused in the same way.
+  dlg.MaxYV->setText("3");
+  dlg.TicksVX->setText("4.5");
+  dlg.OKBtnClick();
+  EXPECT_EQ(dlg.result(), 0);
+  EXPECT_EQ(QApplication::focusWidget(), dlg.TicksVX);
+  EXPECT_TRUE(plots().empty());
+
+  dlg.TicksVX->setText("4");
+  dlg.OKBtnClick();
+  EXPECT_EQ(dlg.result(), QDialog::Accepted);
+  ASSERT_EQ(plots().size(), 1u);
+  EXPECT_EQ(plots()[0]->Plot.XTicks, 4);
+  EXPECT_EQ(plots()[0]->Plot.YMax, 3);
+}
+
+TEST_F(PlotSetupTest, WithoutAYColumnOkIsDisabled) {
+  ASSERT_TRUE(dlg.FormActivate());
+  click(dlg.ListBoxY, "A");
+  EXPECT_TRUE(selected(dlg.ListBoxY).isEmpty());
+  EXPECT_FALSE(dlg.OKBtn->isEnabled());
+  click(dlg.ListBoxY, "B");
+  EXPECT_TRUE(dlg.OKBtn->isEnabled());
+  EXPECT_EQ(dlg.MinYV->text(), "270");
+
+  // A file of one column offers nothing for Y.
+  replaceFileAtomically(file, "TIME\r\nh\r\n1\r\n2\r\n");
+  ASSERT_TRUE(dlg.FormActivate());
+  EXPECT_TRUE(selected(dlg.ListBoxY).isEmpty());
+  EXPECT_FALSE(dlg.OKBtn->isEnabled());
+}
+
+TEST_F(PlotSetupTest, OverlayAddsLinesAndKeepsThePlotsAxes) {
+  TPlotForm* target = threeLines();
+  const TPlotDef before = target->Plot;
+  dlg.Overlay = true;
+  dlg.TargetPlot = target;
+  dlg.SymbolPicker->SetValue(7);
+  dlg.ColorPicker->SetValue(2);
+  ASSERT_TRUE(dlg.FormActivate());
+  // The last line's columns are chosen; the axis fields show the plot's and cannot be changed.
+  EXPECT_EQ(selected(dlg.ListBoxX), QStringList({"TIME"}));
+  EXPECT_EQ(selected(dlg.ListBoxY), QStringList({"A"}));
+  for (QWidget* w : std::initializer_list<QWidget*>{dlg.MinXV, dlg.MaxXV, dlg.MinYV, dlg.MaxYV,
+                                                    dlg.TicksVX, dlg.TicksVY, dlg.LinearX,
+                                                    dlg.LogX, dlg.XStyle, dlg.YDigits})
+    EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+  EXPECT_EQ(dlg.YStyle->currentText(), "E");
+  EXPECT_EQ(dlg.YDigits->currentText(), "2");
+  EXPECT_EQ(dlg.SymbolPicker->Value(), 7); // the pickers keep what they showed
+  click(dlg.ListBoxY, "B");
+  EXPECT_EQ(dlg.MinYV->text(), pathToQ(RealToText(before.YFormat, before.YMin)));
+  EXPECT_EQ(dlg.MaxYV->text(), pathToQ(RealToText(before.YFormat, before.YMax)));
+  dlg.LegendBox->setChecked(false);
+  dlg.OKBtnClick();
+  EXPECT_EQ(dlg.result(), QDialog::Accepted);
+
+  EXPECT_EQ(plots().size(), 1u);
+  const TPlotDef& d = target->Plot;
+  ASSERT_EQ(d.LineCount(), 5);
+  EXPECT_EQ(d.Lines[3].LineNo, 4);
+  EXPECT_EQ(d.Lines[4].LineNo, 5);
+  EXPECT_EQ(d.Lines[3].YName, "A");
+  EXPECT_EQ(d.Lines[4].YName, "B");
+  EXPECT_EQ(d.Lines[3].Symbol, 7);
+  EXPECT_EQ(d.Lines[4].Symbol, 8);
+  EXPECT_EQ(d.Lines[4].Color, 3);
+  EXPECT_EQ(d.Lines[0].Points.size(), before.Lines[0].Points.size());
+  EXPECT_EQ(d.XTitle, before.XTitle);
+  EXPECT_EQ(d.YTitle, before.YTitle);
+  EXPECT_EQ(d.XMin, before.XMin);
+  EXPECT_EQ(d.YMax, before.YMax);
+  EXPECT_EQ(d.XTicks, before.XTicks);
+  EXPECT_EQ(d.YFormat.Digits, 2);
+  EXPECT_FALSE(d.Legend);
+}
+
+TEST_F(PlotSetupTest, AnOverlayPastFiftyLinesIsRefused) {
+  TPlotForm* target = threeLines();
+  target->Plot.Lines.resize(49, target->Plot.Lines[0]);
+  dlg.Overlay = true;
+  dlg.TargetPlot = target;
+  ASSERT_TRUE(dlg.FormActivate());
+  click(dlg.ListBoxY, "B");
+  dlg.setResult(0);
+  ui.expectMessage(mrOk, "A plot holds at most 50 lines.");
+  dlg.OKBtnClick();
+  EXPECT_EQ(dlg.result(), 0);
+  EXPECT_EQ(target->Plot.LineCount(), 49);
+  click(dlg.ListBoxY, "B");
+  dlg.OKBtnClick();
+  EXPECT_EQ(dlg.result(), QDialog::Accepted);
+  EXPECT_EQ(target->Plot.LineCount(), 50);
+}
+
+TEST_F(PlotSetupTest, NoRoomForThePointsIsReportedAndChangesNothing) {
+  // A new plot: no window, the dialog stays open.
+  replaceFileAtomically(file, resultText(5000));
+  ASSERT_TRUE(dlg.FormActivate());
+  dlg.setResult(0);
+  ui.expectMessage(mrOk, "Insufficient memory available for the points of the plot.");
+  gFailFrom = 5000 * sizeof(TPlotPoint);
+  dlg.OKBtnClick();
+  gFailFrom = 0;
+  EXPECT_EQ(dlg.result(), 0);
+  EXPECT_TRUE(plots().empty());
+
+  // An overlay: the target keeps its lines.
+  TPlotForm* target = threeLines();
+  dlg.Overlay = true;
+  dlg.TargetPlot = target;
+  ASSERT_TRUE(dlg.FormActivate());
+  click(dlg.ListBoxY, "B");
+  ui.expectMessage(mrOk, "Insufficient memory available for the points of the plot.");
+  gFailFrom = 5000 * sizeof(TPlotPoint);
+  dlg.OKBtnClick();
+  gFailFrom = 0;
+  EXPECT_EQ(dlg.result(), 0);
+  EXPECT_EQ(target->Plot.LineCount(), 3);
+  // With room, the same click makes the lines.
+  dlg.OKBtnClick();
+  EXPECT_EQ(target->Plot.LineCount(), 5);
+}
+
+TEST_F(PlotSetupTest, AResultFileThatCannotBeReadIsReportedAndTheDialogNotShown) {
+  replaceFileAtomically(file, "TIME A\r\nh m\r\n1 2\r\n3\r\n4 5\r\n");
+  ui.expectMessage(mrOk, "RUN.PLT cannot be read: line 4 holds 1 number where a row has 2.");
+  EXPECT_EQ(dlg.Execute(), mrCancel);
+  EXPECT_FALSE(dlg.isVisible());
+
+  replaceFileAtomically(file, resultText(5000));
+  ui.expectMessage(mrOk, "Insufficient memory available for reading the result file " +
+                             pathToQ(file));
+  gFailFrom = 5000 * sizeof(double);
+  EXPECT_EQ(dlg.Execute(), mrCancel);
+  gFailFrom = 0;
+
+  QFile::remove(pathToQ(file));
+  ui.expectMessage(mrOk, "RUN.PLT cannot be opened.");
+  EXPECT_EQ(dlg.Execute(), mrCancel);
+}
+
+TEST(Pickers, StepByOneAndWrapRound) {
+  TPicker symbol(TPickerKind::Symbol, "PaintSymbol", "SpinSymbol");
+  symbol.SetValue(15);
+  symbol.Spin->DownButton->click();
+  EXPECT_EQ(symbol.Value(), 0);
+  EXPECT_EQ(symbol.Spin->Tag, 0);
+  symbol.Spin->UpButton->click();
+  EXPECT_EQ(symbol.Value(), 15);
+  symbol.Spin->UpButton->click();
+  EXPECT_EQ(symbol.Value(), 14);
+
+  TPicker color(TPickerKind::Color, "PaintColor", "SpinColor");
+  color.SetValue(0);
+  color.UpClick();
+  EXPECT_EQ(color.Value(), 15);
+  color.DownClick();
+  EXPECT_EQ(color.Value(), 0);
+
+  TPicker line(TPickerKind::Line, "PaintLine", "SpinLine");
+  line.SetValue(3);
+  line.DownClick();
+  EXPECT_EQ(line.Value(), 0);
+  line.UpClick();
+  EXPECT_EQ(line.Value(), 3);
+  EXPECT_EQ(line.Sample->objectName(), "PaintLine");
+  EXPECT_EQ(line.Sample->size(), QSize(57, 18));
+}
+
+TEST(Pickers, Samples) {
+  const TPlotRect box{0, 0, 57, 18};
+  {
+    // Dotted: dashes of 5 pixels every 10 from left + 5 while they start by right - 5.
+    RecordingSurface s;
+    PaintPickerSample(s, box, TPickerKind::Line, LineDotted);
+    ASSERT_EQ(s.lines.size(), 5u);
+    for (int i = 0; i < 5; ++i) {
+      EXPECT_EQ(s.lines[std::size_t(i)].x0, 5 + 10 * i);
+      EXPECT_EQ(s.lines[std::size_t(i)].x1, 10 + 10 * i);
+      EXPECT_EQ(s.lines[std::size_t(i)].y0, 9);
+      EXPECT_FALSE(s.lines[std::size_t(i)].dotted);
+    }
+    EXPECT_EQ(s.shapes[0].kind, RecordingSurface::DrawnShape::Fill);
+    EXPECT_EQ(s.shapes[0].color, 0xFFFFFFu);
+    EXPECT_EQ(s.shapes[1].kind, RecordingSurface::DrawnShape::Frame);
+  }
+  {
+    RecordingSurface s;
+    PaintPickerSample(s, box, TPickerKind::Line, LineThick);
+    ASSERT_EQ(s.lines.size(), 1u);
+    EXPECT_EQ(s.lines[0].width, 2);
+    EXPECT_EQ(s.lines[0].x0, 5);
+    EXPECT_EQ(s.lines[0].x1, 52);
+  }
+  for (TPickerKind kind : {TPickerKind::Line, TPickerKind::Symbol}) {
+    RecordingSurface s;
+    PaintPickerSample(s, box, kind, 0);
+    ASSERT_EQ(s.texts.size(), 1u);
+    EXPECT_EQ(s.texts[0].text, "None");
+    EXPECT_EQ(s.texts[0].x, 5);
+    EXPECT_EQ(s.texts[0].y, 2);
+  }
+  {
+    RecordingSurface s;
+    PaintPickerSample(s, box, TPickerKind::Color, 4);
+    ASSERT_EQ(s.shapes.size(), 2u);
+    EXPECT_EQ(s.shapes[0].color, PlotColor(4));
+    EXPECT_TRUE(s.lines.empty());
+  }
+  {
+    // A symbol at the middle of the box, in colour 0.
+    RecordingSurface s, direct;
+    PaintPickerSample(s, box, TPickerKind::Symbol, 6);
+    DrawSymbol(direct, 28, 9, 6, 0, 1.0L);
+    EXPECT_EQ(s.shapes.size(), direct.shapes.size() + 2);
+    EXPECT_EQ(s.lines.size(), direct.lines.size());
+  }
+}
+
+namespace {
+
+class ModPlotTest : public PlotSetupTest {
+protected:
+  void SetUp() override {
+    PlotSetupTest::SetUp();
+    plot = threeLines();
+    plot->setWindowTitle("Plot from /runs/RUN.PLT");
+    TPlotDef& d = plot->Plot;
+    d.Lines[0].YName = "T1";
+    d.Lines[1].YName = "T2";
+    d.Lines[1].Symbol = 4;
+    d.Lines[1].Color = 9;
+    d.Lines[1].Kind = LineThick;
+    d.Lines[1].Smoothing = true;
+    d.Lines[2].YName = "A_LONG_NAME_OF_20_CH";
+    d.Lines[2].XName = "ANOTHER_NAME_OF_20CH";
+    d.XMin = 0.123456L;
+    d.XFormat = {1, 0, 1};
+    d.YFormat = {0, 0, 2};
+    d.XGrid = true;
+    mod.TargetPlot = plot;
+    mod.FormActivate();
+  }
+  TPlotForm* plot = nullptr;
+  TModPlot mod;
+};
+
+} // namespace
+
+TEST_F(ModPlotTest, ShowsThePlotAndItsLastLine) {
+  EXPECT_EQ(mod.windowTitle(), "Modify Plot from /runs/RUN.PLT");
+  ASSERT_EQ(mod.PlotLineBox->count(), 3);
+  EXPECT_EQ(mod.PlotLineBox->itemText(0), "T1 vs. TIME");
+  EXPECT_EQ(mod.PlotLineBox->itemText(2), "A_LONG_NAME_OF_20_CH vs. ANOTHER_NAME_OF_20CH");
+  EXPECT_EQ(mod.ChosenLine, 3);
+  EXPECT_EQ(mod.PlotLineBox->currentIndex(), 2);
+  EXPECT_EQ(mod.XAxisLabel->text(), "Time h");
+  EXPECT_EQ(mod.MinXV->text(), "0.1");
+  EXPECT_EQ(mod.XStyle->currentText(), "F");
+  EXPECT_EQ(mod.YStyle->currentText(), "E");
+  EXPECT_EQ(mod.XStyle->itemText(0), "E"); // the list order is E, F
+  EXPECT_EQ(mod.YDigits->currentText(), "2");
+  EXPECT_TRUE(mod.XGridlines->isChecked());
+  EXPECT_FALSE(mod.YGridLines->isChecked());
+  EXPECT_TRUE(mod.LegendBox->isChecked());
+  EXPECT_TRUE(mod.LinearX->isChecked());
+  EXPECT_TRUE(mod.LogX->isEnabled());
+
+  // Another line: its drawing in the pickers.
+  mod.PlotLineBox->setCurrentIndex(1);
+  mod.PlotLineBoxClick();
+  EXPECT_EQ(mod.ChosenLine, 2);
+  EXPECT_EQ(mod.LinePicker->Value(), LineThick);
+  EXPECT_EQ(mod.SymbolPicker->Value(), 4);
+  EXPECT_EQ(mod.ColorPicker->Value(), 9);
+  EXPECT_TRUE(mod.SmoothingBox->isChecked());
+}
+
+TEST_F(ModPlotTest, OkWithoutAChangeKeepsThePlotButForLimitsAsShown) {
+  const TPlotDef before = plot->Plot;
+  mod.OKBtnClick();
+  EXPECT_EQ(mod.result(), QDialog::Accepted);
+  const TPlotDef& d = plot->Plot;
+  EXPECT_EQ(d.XMin, 0.1L); // as shown in the label format
+  EXPECT_EQ(d.XMax, before.XMax);
+  EXPECT_EQ(d.XTitle, before.XTitle);
+  EXPECT_EQ(d.XTicks, before.XTicks);
+  EXPECT_EQ(d.XGrid, before.XGrid);
+  EXPECT_EQ(d.XFormat.Fixed, 1);
+  EXPECT_EQ(d.YFormat.Fixed, 0);
+  EXPECT_EQ(d.YFormat.Digits, 2);
+  EXPECT_EQ(d.Legend, before.Legend);
+  ASSERT_EQ(d.LineCount(), 3);
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(d.Lines[std::size_t(k)].Symbol, before.Lines[std::size_t(k)].Symbol);
+    EXPECT_EQ(d.Lines[std::size_t(k)].Kind, before.Lines[std::size_t(k)].Kind);
+  }
+}
+
+TEST_F(ModPlotTest, OkChangesTheAxesAndTheChosenLine) {
+  mod.XAxisLabel->setText("Hours since the start of the run"); // 32 characters
+  mod.YStyle->setCurrentText("F");
+  mod.XStyle->setCurrentText("E");
+  mod.XDigits->setCurrentIndex(3);
+  mod.MinYV->setText("-5");
+  mod.MaxYV->setText("5");
+  mod.TicksVY->setText("10");
+  mod.LogX->setChecked(true);
+  mod.YGridLines->setChecked(true);
+  mod.LegendBox->setChecked(false);
+  mod.PlotLineBox->setCurrentIndex(0);
+  mod.PlotLineBoxClick();
+  mod.LinePicker->SetValue(LineDotted);
+  mod.SymbolPicker->DownClick();
+  mod.ColorPicker->UpClick();
+  mod.SmoothingBox->setChecked(true);
+  const TPlotLine first = plot->Plot.Lines[0];
+  mod.OKBtnClick();
+  EXPECT_EQ(mod.result(), QDialog::Accepted);
+  const TPlotDef& d = plot->Plot;
+  EXPECT_EQ(d.XTitle, "Hours since the start of the r");
+  EXPECT_EQ(d.YFormat.Fixed, 1);
+  EXPECT_EQ(d.XFormat.Fixed, 0);
+  EXPECT_EQ(d.XFormat.Digits, 3);
+  EXPECT_EQ(d.YMin, -5);
+  EXPECT_EQ(d.YMax, 5);
+  EXPECT_EQ(d.YTicks, 10);
+  EXPECT_TRUE(d.XLog);
+  EXPECT_FALSE(d.YLog);
+  EXPECT_TRUE(d.YGrid);
+  EXPECT_FALSE(d.Legend);
+  EXPECT_EQ(d.Lines[0].Kind, LineDotted);
+  EXPECT_EQ(d.Lines[0].Symbol, first.Symbol + 1);
+  EXPECT_EQ(d.Lines[0].Color, first.Color - 1);
+  EXPECT_TRUE(d.Lines[0].Smoothing);
+  EXPECT_EQ(d.Lines[0].Points.size(), first.Points.size());
+}
+
+TEST_F(ModPlotTest, ARefusedLimitKeepsTheDialogOpenWithWhatWasStored) {
+  showActive(mod);
+  mod.setResult(0);
+  mod.YAxisLabel->setText("Changed");
+  mod.MinXV->setText("3");
+  mod.MaxXV->setText("3");
+  mod.LogY->setChecked(true);
+  mod.OKBtnClick();
+  EXPECT_EQ(mod.result(), 0);
+  EXPECT_EQ(ui.beeps, 1);
+  EXPECT_EQ(QApplication::focusWidget(), mod.MaxXV);
+  EXPECT_EQ(plot->Plot.XMin, 3);
+  EXPECT_EQ(plot->Plot.YTitle, "Changed");
+  EXPECT_TRUE(plot->Plot.YLog);
+}
+
+TEST_F(ModPlotTest, DeleteTakesOutTheChosenLine) {
+  mod.PlotLineBox->setCurrentIndex(1);
+  mod.DeleteClick();
+  EXPECT_EQ(mod.result(), QDialog::Accepted);
+  ASSERT_EQ(plot->Plot.LineCount(), 2);
+  EXPECT_EQ(plot->Plot.Lines[0].YName, "T1");
+  EXPECT_EQ(plot->Plot.Lines[1].YName, "A_LONG_NAME_OF_20_CH");
+  EXPECT_EQ(plot->Plot.Lines[1].LineNo, 3); // a moved line keeps its number
+}
+
+TEST_F(ModPlotTest, DeletingTheOnlyLineClosesThePlotWithoutAQuestion) {
+  plot->Plot.Lines.resize(1);
+  mod.FormActivate();
+  QPointer<TPlotForm> alive(plot);
+  mod.DeleteClick(); // a question would fail the script
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(alive.isNull());
+  EXPECT_TRUE(plots().empty());
+  // Without its plot the dialog does nothing.
+  EXPECT_EQ(mod.Execute(), mrCancel);
+}

@@ -1,0 +1,382 @@
+// The result file reader: the header and units rules, the column limits, rows read each from its
+// own line, the numbers rounded to Real6; the autoscale of the plot setup; and the plot line made
+// from two columns.
+#include "platform/text/NumberReading.h"
+#include "platform/text/RealCodecs.h"
+#include "platform/text/TextFile.h"
+#include "plots_tables/logic/Plotsetu_Lines.h"
+#include "plots_tables/logic/Plotsetu_Result.h"
+#include "plots_tables/logic/Plotsetu_Scale.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace qor;
+
+namespace {
+
+TResultFile read(const std::string& text) {
+  const TResultRead r = ParsePlt(text, "/runs/R.PLT");
+  EXPECT_TRUE(r.ok) << r.message;
+  return r.file;
+}
+
+std::string failure(const std::string& text) {
+  const TResultRead r = ParsePlt(text, "/runs/R.PLT");
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.file.ColumnCount, 0); // nothing half read is handed on
+  return r.message;
+}
+
+std::vector<std::string> names(const TResultFile& f) {
+  return {f.ColumnName.begin(), f.ColumnName.begin() + f.ColumnCount};
+}
+
+std::vector<std::string> units(const TResultFile& f) {
+  return {f.ColumnUnit.begin(), f.ColumnUnit.begin() + f.ColumnCount};
+}
+
+double real6(long double x) { return Real6::from(x)->value(); }
+
+} // namespace
+
+TEST(NextToken, CutsTheFirstEntryAtABlankACommaOrATab) {
+  struct Case {
+    std::string line;
+    std::size_t capacity;
+    std::string token, rest;
+  };
+  const Case cases[] = {
+      {"A B", 255, "A", "B"},
+      {"A,B  ", 255, "A", "B"},
+      {"A\tB", 255, "A", "B"},
+      {",B", 255, "", "B"},      // an empty entry
+      {"ABC", 255, "ABC", ""},   // no separator: all of it
+      {"A  B C", 255, "A", "B C"}, // the blanks after the separator go
+      {"A BCDEF", 3, "A", "BCD"},  // the rest is cut to the capacity
+      {"", 255, "", ""},
+  };
+  for (const Case& c : cases) {
+    std::string line = c.line, token = "old";
+    NextToken(line, c.capacity, token);
+    EXPECT_EQ(token, c.token) << c.line;
+    EXPECT_EQ(line, c.rest) << c.line;
+  }
+}
+
+TEST(ResultFile, HeaderLinesAreFoundByTheirFirstOrSecondCharacter) {
+  // Names parted by a blank and by a comma; a units line.
+  TResultFile f = read("TIME A,B\r\nh m kg\r\n1 2 3\r\n4 5 6\r\n");
+  EXPECT_TRUE(f.HasHeader);
+  EXPECT_TRUE(f.HasUnits);
+  EXPECT_EQ(names(f), (std::vector<std::string>{"TIME", "A", "B"}));
+  EXPECT_EQ(units(f), (std::vector<std::string>{"h", "m", "kg"}));
+  EXPECT_EQ(f.DataRows, 2);
+  EXPECT_EQ(f.ColumnValues[2], (std::vector<double>{3, 6}));
+
+  // Blanks before a lower-case name: still a header line; a doubled separator is no name.
+  f = read("   time,,a\r\n1 2\r\n");
+  EXPECT_TRUE(f.HasHeader);
+  EXPECT_EQ(names(f), (std::vector<std::string>{"time", "a"}));
+
+  // A number whose second character is E is taken for a name.
+  f = read("1E5 2\r\n3 4\r\n");
+  EXPECT_TRUE(f.HasHeader);
+  EXPECT_EQ(names(f), (std::vector<std::string>{"1E5", "2"}));
+  EXPECT_FALSE(f.HasUnits); // "3 4" begins with a digit: no units, but the first row
+  EXPECT_EQ(f.DataRows, 1);
+}
+
+TEST(ResultFile, WithoutAHeaderLineOneIsTheFirstRow) {
+  const TResultFile f = read("0.0 1.5 -2.25\r\n1.0 2.5 -3.25\r\n");
+  EXPECT_FALSE(f.HasHeader);
+  EXPECT_FALSE(f.HasUnits);
+  EXPECT_EQ(names(f), (std::vector<std::string>{"TIME", "Col 2", "Col 3"}));
+  EXPECT_EQ(units(f), (std::vector<std::string>{"", "", ""}));
+  EXPECT_EQ(f.DataRows, 2);
+  EXPECT_EQ(f.ColumnValues[0], (std::vector<double>{0, 1}));
+  EXPECT_EQ(f.ColumnMin[2], -3.25);
+  EXPECT_EQ(f.ColumnMax[2], -2.25);
+}
+
+TEST(ResultFile, TheSecondLineIsUnitsUnlessItBeginsLikeANumber) {
+  // Beginning with a digit, a point or a sign: the first row, no units.
+  for (const char* row : {"1 2", ".5 2", "+1 2", "-1 2"}) {
+    const TResultFile f = read(std::string("T X\r\n") + row + "\r\n");
+    EXPECT_FALSE(f.HasUnits) << row;
+    EXPECT_EQ(f.DataRows, 1) << row;
+    EXPECT_EQ(units(f), (std::vector<std::string>{"", ""})) << row;
+  }
+  // Beginning with a blank, a line of numbers is the units line, and its numbers the units.
+  const TResultFile f = read("T X\r\n 1 2\r\n3 4\r\n");
+  EXPECT_TRUE(f.HasUnits);
+  EXPECT_EQ(units(f), (std::vector<std::string>{"1", "2"}));
+  EXPECT_EQ(f.DataRows, 1);
+  EXPECT_EQ(f.ColumnValues[1], (std::vector<double>{4}));
+}
+
+TEST(ResultFile, TwentyFiveColumnsOfTwentyCharacters) {
+  std::string header, row;
+  for (int k = 1; k <= 30; ++k) {
+    header += "COLUMN_NAME_NUMBER_" + std::to_string(100 + k) + " "; // 22 characters
+    row += "1.234567E+00" + std::string(k == 30 ? "" : " ");
+  }
+  // The header is longer than a short string: what is past 255 characters is not read.
+  TResultFile f = read(header + "\r\n" + row + "\r\n");
+  EXPECT_EQ(f.ColumnCount, 12); // 11 whole names of 23 characters, and "CO"
+  EXPECT_EQ(f.ColumnName[0], "COLUMN_NAME_NUMBER_1");
+  EXPECT_EQ(f.ColumnName[11], "CO");
+
+  // Thirty short names: 25 columns; a row of 25 numbers is longer than 255 characters and is
+  // read whole.
+  header.clear();
+  row.clear();
+  for (int k = 1; k <= 30; ++k) header += "C" + std::to_string(k) + " ";
+  for (int k = 1; k <= 25; ++k) row += std::to_string(k) + ".000000000000E+00 ";
+  ASSERT_GT(row.size(), 255u);
+  f = read(header + "\r\n" + row + "\r\n" + row + "\r\n");
+  EXPECT_EQ(f.ColumnCount, 25);
+  EXPECT_EQ(f.ColumnName[24], "C25");
+  EXPECT_EQ(f.DataRows, 2);
+  EXPECT_EQ(f.ColumnValues[24], (std::vector<double>{25, 25}));
+
+  // A name of 25 characters keeps its first 20, and so does a unit.
+  f = read("ABCDEFGHIJKLMNOPQRSTUVWXY B\r\nuvwxyzuvwxyzuvwxyzuvwxyz s\r\n");
+  EXPECT_EQ(f.ColumnName[0], "ABCDEFGHIJKLMNOPQRST");
+  EXPECT_EQ(f.ColumnUnit[0], "uvwxyzuvwxyzuvwxyzuv");
+}
+
+TEST(ResultFile, EmptyLinesAreNoRowsAndAHeaderAloneHasNone) {
+  TResultFile f = read("T X\r\nh m\r\n1 2\r\n\r\n \t \r\n3 4\r\n\r\n");
+  EXPECT_EQ(f.DataRows, 2);
+  EXPECT_EQ(f.ColumnValues[1], (std::vector<double>{2, 4}));
+
+  // Only the header (with and without units): no rows, and the limits of an empty column.
+  for (const char* text : {"T X\r\n", "T X\r\nh m\r\n", "T X"}) {
+    f = read(text);
+    EXPECT_EQ(f.DataRows, 0) << text;
+    EXPECT_EQ(f.ColumnCount, 2) << text;
+    EXPECT_TRUE(f.ColumnValues[0].empty());
+    EXPECT_EQ(f.ColumnMin[0], real6(9E30L));
+    EXPECT_EQ(f.ColumnMax[0], -real6(9E30L));
+  }
+  // An empty file, or one whose first line is empty, has no columns and so no rows.
+  for (const char* text : {"", "\r\n1 2\r\n3 4\r\n"}) {
+    f = read(text);
+    EXPECT_EQ(f.ColumnCount, 0);
+    EXPECT_EQ(f.DataRows, 0);
+  }
+}
+
+TEST(ResultFile, LineEndsCtrlZAndTheRestOfARow) {
+  // LF alone ends a line too; a Ctrl-Z ends the file; numbers after the last column are not read.
+  const TResultFile f = read("T X\nh m\n1 2 99\n3\t4\r\n\x1A" "5 6\r\n");
+  EXPECT_EQ(f.DataRows, 2);
+  EXPECT_EQ(f.ColumnValues[0], (std::vector<double>{1, 3}));
+  EXPECT_EQ(f.ColumnValues[1], (std::vector<double>{2, 4}));
+}
+
+TEST(ResultFile, ARowWithTooFewNumbersIsReportedWithItsLine) {
+  // The numbers of the next line are not taken to fill it, which would shift every later row.
+  EXPECT_EQ(failure("T A B\r\nh m m\r\n1 2 3\r\n4 5\r\n6 7 8\r\n"),
+            "The result file /runs/R.PLT cannot be read: line 4 holds 2 numbers where a row has "
+            "3.");
+  EXPECT_EQ(failure("1 2\r\n3\r\n"),
+            "The result file /runs/R.PLT cannot be read: line 2 holds 1 number where a row has 2.");
+}
+
+TEST(ResultFile, BadNumbersAreReportedWithTheirLine) {
+  EXPECT_EQ(failure("T A\r\nh m\r\n1 2\r\n3 4,5\r\n"),
+            "The result file /runs/R.PLT cannot be read: 4,5 in line 4 is not a number.");
+  EXPECT_EQ(failure("T A\r\n1 1E39\r\n"),
+            "The result file /runs/R.PLT cannot be read: 1E39 in line 2 is too large.");
+  EXPECT_NE(failure("T A\r\n1 0x10\r\n").find("0x10 in line 2 is not a number"), std::string::npos);
+  // A magnitude below the smallest Real6 is 0.
+  const TResultFile f = read("T A\r\n1 1E-40\r\n");
+  EXPECT_EQ(f.ColumnValues[1], (std::vector<double>{0}));
+}
+
+TEST(ResultFile, ValuesAreRoundedToReal6AndTheLimitsAreThoseOfTheValues) {
+  const TResultFile f = read("T A\r\n0.1 1E35\r\n0.2 2E35\r\n0.3 3E35\r\n");
+  EXPECT_EQ(f.ColumnValues[0], (std::vector<double>{real6(0.1L), real6(0.2L), real6(0.3L)}));
+  EXPECT_EQ(f.ColumnMin[0], real6(0.1L));
+  EXPECT_EQ(f.ColumnMax[0], real6(0.3L));
+  // Values beyond the initial limits of 9E30 are limits themselves: a column of large values
+  // has its own smallest value, not 9E30.
+  EXPECT_EQ(f.ColumnMin[1], real6(1E35L));
+  EXPECT_EQ(f.ColumnMax[1], real6(3E35L));
+}
+
+// The quick reading of a number gives what the exact conversion gives, for the texts that a
+// kernel writes and for the edges of the quick path.
+TEST(ResultNumber, AgreesWithTheExactConversion) {
+  std::vector<std::string> texts = {
+      "0",        "-0",        "+3",         ".5",         "5.",          "1E5",
+      "1e5",      "1E+05",     "1E-05",      "-2.5E-3",    "1.7E38",      "1.8E38",
+      "3E-39",    "2.9E-39",   "1E-40",      "123456789012345678901234", "0.000000000000000000001",
+      "1.2345678901234567890",   "9007199254740993", "1E22",  "1E23",       "1E-22",
+      "1E-23",    "1E",        "E5",         "1.2.3",      "--1",         "1E5.0",
+      "1E12345",  "1E-12345",  "12a",        "",           "-",           ".",
+      "1.000000000000E+00",     "4.2949672960000E+09",      "0.30000000000000004"};
+  // Numbers as a kernel writes them, and numbers next to the midpoints between two Real6 values,
+  // where reading through a double could round to the other neighbour.
+  std::mt19937_64 random(17);
+  for (int i = 0; i < 20000; ++i) {
+    const double d = std::ldexp(double(random() >> 11) / double(1ull << 53), int(random() % 240) - 120);
+    char buffer[64];
+    const int precision = int(random() % 20) + 1;
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, d,
+                                          i % 2 ? std::chars_format::scientific
+                                                : std::chars_format::general,
+                                          precision);
+    ASSERT_EQ(ec, std::errc());
+    texts.emplace_back(buffer, end);
+    // A Real6 value plus half its last place, written exactly enough to sit on the midpoint.
+    const double r = real6(d);
+    if (r == 0) continue;
+    const double half = std::ldexp(1.0, std::ilogb(r) - 40);
+    const auto [end2, ec2] = std::to_chars(buffer, buffer + sizeof buffer, r + half,
+                                            std::chars_format::scientific, 17);
+    ASSERT_EQ(ec2, std::errc());
+    texts.emplace_back(buffer, end2);
+  }
+  for (const std::string& t : texts) {
+    double quick = 0;
+    bool quickLarge = false;
+    const bool quickOk = ResultNumber(t, quick, quickLarge);
+    long double x = 0;
+    const bool exactOk = StandardConversion(t, x) == 0;
+    const std::optional<Real6> r = exactOk ? Real6::from(x) : std::nullopt;
+    ASSERT_EQ(quickOk, exactOk && r.has_value()) << t;
+    ASSERT_EQ(quickLarge, exactOk && !r.has_value()) << t;
+    if (quickOk) {
+      ASSERT_EQ(quick, r->value()) << t;
+    }
+  }
+}
+
+TEST(ResultFile, ReadFromAFileAndAFileThatIsNotThere) {
+  QTemporaryDir dir;
+  const std::string path = dir.path().toStdString() + "/RUN.PLT";
+  replaceFileAtomically(path, "TIME X\r\nh m\r\n0 1\r\n1 3\r\n");
+  const TResultRead r = ReadPlt(path);
+  ASSERT_TRUE(r.ok) << r.message;
+  EXPECT_EQ(r.file.DataRows, 2);
+  const TResultRead missing = ReadPlt(path + ".GONE");
+  EXPECT_FALSE(missing.ok);
+  EXPECT_EQ(missing.message, "The result file " + path + ".GONE cannot be opened.");
+}
+
+namespace {
+
+// A store whose column c (from 0) runs from ranges[c].first to ranges[c].second.
+TResultFile columns(const std::vector<std::pair<long double, long double>>& ranges) {
+  TResultFile f;
+  f.ColumnCount = static_cast<std::int32_t>(ranges.size());
+  f.DataRows = 2;
+  for (std::size_t c = 0; c < ranges.size(); ++c) {
+    f.ColumnMin[c] = real6(ranges[c].first);
+    f.ColumnMax[c] = real6(ranges[c].second);
+  }
+  return f;
+}
+
+TAutoscale scale(long double min, long double max) { return ScaleMinMax(columns({{min, max}}), {0}); }
+
+} // namespace
+
+TEST(Autoscale, WorkedExamples) {
+  struct Case {
+    long double min, max;
+    long double low, high;
+    int ticks, digits;
+  };
+  const Case cases[] = {
+      {0, 37, 0, 40, 8, 0},
+      {0, 10, 0, 10, 10, 1},
+      {273.15L, 373.15L, 270, 380, 10, 0},
+      // diff 0.018: e = -1, the step 0.02, 0 to 0.04 before the trimming; the trimming cuts
+      // empty intervals at both ends, down to 0.012 to 0.032 in 10.
+      {0.013L, 0.031L, 0.012L, 0.032L, 10, 3},
+  };
+  for (const Case& c : cases) {
+    const TAutoscale a = scale(c.min, c.max);
+    EXPECT_TRUE(a.Scaled) << double(c.min);
+    EXPECT_NEAR(double(a.Min), double(c.low), 1e-9) << double(c.min);
+    EXPECT_NEAR(double(a.Max), double(c.high), 1e-9) << double(c.min);
+    EXPECT_EQ(a.Ticks, c.ticks) << double(c.min);
+    EXPECT_EQ(a.Digits, c.digits) << double(c.min);
+  }
+}
+
+TEST(Autoscale, RangesThatGiveNoProposal) {
+  // A constant column: half a unit on each side, no ticks and digits.
+  TAutoscale a = scale(3.7L, 3.7L);
+  EXPECT_FALSE(a.Scaled);
+  EXPECT_NEAR(double(a.Min), 3.2, 1e-6);
+  EXPECT_NEAR(double(a.Max), 4.2, 1e-6);
+  // Nothing selected.
+  a = ScaleMinMax(columns({{0, 1}}), {});
+  EXPECT_FALSE(a.Scaled);
+  EXPECT_EQ(a.Min, 1E60L);
+  EXPECT_EQ(a.Max, -1E60L);
+  // A column without rows keeps its initial limits of 9E30 and -9E30: a negative range.
+  TResultFile empty;
+  empty.ColumnCount = 1;
+  empty.ColumnMin[0] = real6(9E30L);
+  empty.ColumnMax[0] = -real6(9E30L);
+  a = ScaleMinMax(empty, {0});
+  EXPECT_FALSE(a.Scaled);
+}
+
+TEST(Autoscale, TheYAxisSpansEveryChosenColumn) {
+  const TResultFile f = columns({{0, 1}, {5, 20}, {-17, 3}, {100, 200}});
+  const TAutoscale a = ScaleMinMax(f, {1, 2});
+  const TAutoscale b = scale(-17, 20);
+  EXPECT_EQ(a.Min, b.Min);
+  EXPECT_EQ(a.Max, b.Max);
+  EXPECT_EQ(a.Ticks, b.Ticks);
+  EXPECT_LE(a.Min, -17);
+  EXPECT_GE(a.Max, 20);
+}
+
+TEST(Autoscale, DataFarFromZeroKeepTheRule) {
+  // Min / step passes the 32-bit range here; the limits still enclose the data in whole steps.
+  const TAutoscale a = scale(1E10L, 1E10L + 5);
+  ASSERT_TRUE(a.Scaled);
+  EXPECT_LE(a.Min, real6(1E10L));
+  EXPECT_GE(a.Max, real6(1E10L + 5));
+  EXPECT_LT(a.Max - a.Min, 20);
+  const TAutoscale b = scale(-3E12L, -3E12L + 700);
+  ASSERT_TRUE(b.Scaled);
+  EXPECT_LE(b.Min, real6(-3E12L));
+  EXPECT_GE(b.Max, real6(-3E12L + 700));
+  EXPECT_LT(b.Max - b.Min, 2000);
+}
+
+TEST(MakePlotLine, TakesTheRowsOfTwoColumns) {
+  const TResultFile f = read("TIME A B\r\nh m kg\r\n0 10 20\r\n1 11 21\r\n2 12 22\r\n3 13 23\r\n");
+  const TPlotLine l = MakePlotLine(f, 0, 2, 2, 3);
+  EXPECT_EQ(l.RowCount, 4);
+  EXPECT_EQ(l.XColumn, 0);
+  EXPECT_EQ(l.YColumn, 2);
+  EXPECT_EQ(l.XName, "TIME");
+  EXPECT_EQ(l.XUnit, "h");
+  EXPECT_EQ(l.YName, "B");
+  EXPECT_EQ(l.YUnit, "kg");
+  EXPECT_EQ(l.FromRow, 2);
+  EXPECT_EQ(l.ToRow, 3);
+  ASSERT_EQ(l.PointCount(), 2);
+  EXPECT_EQ(l.Points[0].X, 1);
+  EXPECT_EQ(l.Points[0].Y, 21);
+  EXPECT_EQ(l.Points[1].X, 2);
+  EXPECT_EQ(l.Points[1].Y, 22);
+}
