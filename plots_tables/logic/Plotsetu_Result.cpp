@@ -5,15 +5,22 @@
 #include "platform/text/ShortText.h"
 #include "platform/text/TextFile.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
+#include <chrono>
 #include <cmath>
-#include <climits>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <filesystem>
+#include <future>
+#include <limits>
+#include <memory>
 #include <new>
 #include <optional>
+#include <thread>
+#include <utility>
 
 #include <sys/mman.h>
 
@@ -60,84 +67,178 @@ bool nearestReal6(double d, double& value) {
   return true;
 }
 
-// The lines of the file, with the ends the text reader takes off (LF, or CR LF), up to a Ctrl-Z.
-// A file is read in blocks into one buffer that is used again and again, so that a large file
-// costs no memory of its size and no copying beyond the block read.
-class LineSource {
+// The lines of a text, with the ends the text reader takes off (LF, or CR LF).
+class LineCursor {
 public:
-  explicit LineSource(std::string_view bytes) { setText(bytes.data(), bytes.size()); }
-  LineSource(std::FILE* file, std::size_t size) : file_(file), left_(size) {
-    buffer_.resize(kBlock);
-    p_ = end_ = buffer_.data();
-  }
-
+  explicit LineCursor(std::string_view text) : p_(text.data()), end_(p_ + text.size()) {}
   bool Next(std::string_view& line) {
-    const char* nl = nullptr;
-    while (!(nl = static_cast<const char*>(std::memchr(p_, '\n', std::size_t(end_ - p_))))) {
-      if (!refill()) break;
-    }
     if (p_ == end_) return false;
+    const char* nl = static_cast<const char*>(std::memchr(p_, '\n', std::size_t(end_ - p_)));
     const char* e = nl ? nl : end_;
     const char* cut = nl && e > p_ && e[-1] == '\r' ? e - 1 : e;
     line = std::string_view(p_, std::size_t(cut - p_));
     p_ = nl ? nl + 1 : end_;
-    ++number_;
     return true;
   }
-  long Number() const { return number_; }
-  // The bytes not handed out yet, as far as the file's size tells.
-  std::size_t Remaining() const { return std::size_t(end_ - p_) + left_; }
+  const char* Position() const { return p_; }
+
+private:
+  const char* p_;
+  const char* end_;
+};
+
+// A block of whole lines of the file, and the rows read from it. Blocks are read one after
+// another and their rows are read on threads of their own meanwhile; each keeps its text and
+// its values, so that the blocks are joined in their order afterwards.
+struct Block {
+  std::unique_ptr<char[]> buffer; // the text when it comes from a file
+  std::size_t room = 0;           // of the buffer
+  std::string_view text; // the lines, the last one perhaps without its end
+  std::array<std::vector<double>, kMaxResultColumns> values;
+  std::array<double, kMaxResultColumns> min{}, max{};
+  std::int64_t rows = 0;
+  long lines = 0; // the lines of text read
+  // The first fault: its line (from 1 in the block), 0 when there is none.
+  long faultLine = 0;
+  int numbersFound = -1; // a row with too few numbers: how many it has
+  std::string badText;   // else the entry that is not a number
+  bool tooLarge = false;
+
+  void Clear() {
+    for (std::vector<double>& v : values) v.clear();
+    rows = lines = faultLine = 0;
+    numbersFound = -1;
+    badText.clear();
+  }
+};
+
+// The text of a result file up to a Ctrl-Z, in blocks of whole lines of about kBlockSize
+// bytes: from memory as parts of it, from a file through each block's own buffer.
+class BlockSource {
+public:
+  static constexpr std::size_t kBlockSize = std::size_t{4} << 20;
+
+  explicit BlockSource(std::string_view bytes) : memory_(bytes.substr(0, bytes.find('\x1A'))) {}
+  explicit BlockSource(std::FILE* file) : file_(file) {}
+
+  // The next block into b; false when the text has no more.
+  bool Next(Block& b) {
+    b.text = {};
+    if (!file_) {
+      if (memory_.empty()) return false;
+      const std::size_t cut =
+          memory_.size() <= kBlockSize ? memory_.size() : wholeLines(memory_, kBlockSize);
+      b.text = memory_.substr(0, cut);
+      memory_.remove_prefix(cut);
+      return true;
+    }
+    // The buffer is filled by fread alone, so it is neither cleared nor copied but to grow.
+    std::size_t used = 0;
+    auto room = [&](std::size_t n) {
+      if (b.room >= n) return;
+      std::unique_ptr<char[]> bigger = std::make_unique_for_overwrite<char[]>(std::max(n, 2 * b.room));
+      if (used) std::memcpy(bigger.get(), b.buffer.get(), used);
+      b.buffer = std::move(bigger);
+      b.room = std::max(n, 2 * b.room);
+    };
+    room(carry_.size() + kBlockSize);
+    if (!carry_.empty()) std::memcpy(b.buffer.get(), carry_.data(), carry_.size());
+    used = carry_.size();
+    while (!ended_) {
+      room(used + kBlockSize);
+      const std::size_t n = std::fread(b.buffer.get() + used, 1, kBlockSize, file_);
+      std::string_view fresh(b.buffer.get() + used, n);
+      // fread reads less than asked only at the end of the file or after an error.
+      if (n < kBlockSize) {
+        failed_ = std::ferror(file_) != 0;
+        ended_ = true;
+      }
+      if (const std::size_t z = fresh.find('\x1A'); z != std::string_view::npos) {
+        fresh = fresh.substr(0, z);
+        ended_ = true;
+      }
+      used += fresh.size();
+      // A line longer than a block makes the block longer.
+      if (fresh.find('\n') != std::string_view::npos) break;
+    }
+    const std::string_view all(b.buffer.get(), used);
+    const std::size_t cut = ended_ ? used : wholeLines(all, used);
+    carry_.assign(all.substr(cut));
+    b.text = all.substr(0, cut);
+    return cut != 0;
+  }
+  // Nothing more will come.
+  bool Ended() const { return file_ ? ended_ && carry_.empty() : memory_.empty(); }
   bool Failed() const { return failed_; }
 
 private:
-  static constexpr std::size_t kBlock = std::size_t{1} << 20;
-
-  void setText(const char* text, std::size_t n) {
-    p_ = text;
-    const void* z = std::memchr(text, '\x1A', n);
-    end_ = z ? static_cast<const char*>(z) : text + n;
-    if (z) ended_ = true;
+  // The length of the whole lines within the first `within` bytes of text, or of the first
+  // line when no line ends there (all of the text when it holds no line end).
+  static std::size_t wholeLines(std::string_view text, std::size_t within) {
+    std::size_t i = text.substr(0, within).rfind('\n');
+    if (i == std::string_view::npos) i = text.find('\n', within);
+    return i == std::string_view::npos ? text.size() : i + 1;
   }
 
-  // Moves the unfinished line to the front of the buffer and reads the next block behind it;
-  // false when the text has no more.
-  bool refill() {
-    if (!file_ || ended_) return false;
-    const std::size_t from = std::size_t(p_ - buffer_.data()), kept = std::size_t(end_ - p_);
-    if (buffer_.size() - kept < kBlock / 2) buffer_.resize(2 * buffer_.size()); // a long line
-    std::memmove(buffer_.data(), buffer_.data() + from, kept);
-    const std::size_t n = std::fread(buffer_.data() + kept, 1, buffer_.size() - kept, file_);
-    left_ = left_ > n ? left_ - n : 0;
-    if (n == 0) {
-      failed_ = std::ferror(file_) != 0;
-      ended_ = true;
-    }
-    const char* const fresh = buffer_.data() + kept;
-    const void* z = std::memchr(fresh, '\x1A', n);
-    p_ = buffer_.data();
-    end_ = z ? static_cast<const char*>(z) : fresh + n;
-    if (z) ended_ = true;
-    return n != 0;
-  }
-
+  std::string_view memory_;
   std::FILE* file_ = nullptr;
-  std::string buffer_;
-  std::size_t left_ = 0;
-  const char* p_ = nullptr;
-  const char* end_ = nullptr;
+  std::string carry_; // the unfinished line at the end of the last block read
   bool ended_ = false;
   bool failed_ = false;
-  long number_ = 0;
 };
 
 // The columns of a large file are megabytes each, written once from front to back; in pages
 // of 2 MB they cost a few hundred page faults instead of one per 4 KB, which is most of the
 // time of a read otherwise. Only the whole large pages inside the buffer are advised.
-void preferLargePages(void* data, std::size_t bytes) {
+void preferLargePages(std::vector<double>& column) {
   constexpr std::uintptr_t kLarge = std::uintptr_t{1} << 21;
-  const std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(data) + kLarge - 1) & ~(kLarge - 1);
-  const std::uintptr_t to = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(kLarge - 1);
+  const auto start = reinterpret_cast<std::uintptr_t>(column.data());
+  const std::uintptr_t from = (start + kLarge - 1) & ~(kLarge - 1);
+  const std::uintptr_t to = (start + column.capacity() * sizeof(double)) & ~(kLarge - 1);
   if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+}
+
+// The rows of n numbers in the lines of a block; every line that holds more than blanks and
+// TABs is a row. Stops at the first fault.
+void readRows(Block& b, int n) {
+  LineCursor lines(b.text);
+  std::string_view line;
+  b.min.fill(std::numeric_limits<double>::infinity());
+  b.max.fill(-std::numeric_limits<double>::infinity());
+  while (lines.Next(line)) {
+    ++b.lines;
+    const char* p = line.data();
+    const char* const end = p + line.size();
+    while (p != end && isRowSeparator(*p)) ++p;
+    if (p == end) continue;
+    if (b.rows == 0) {
+      // Room for as many rows as the block holds lines of this one's length.
+      const std::size_t guess = b.text.size() / (line.size() + 1) + 1;
+      for (int k = 0; k < n; ++k) b.values[std::size_t(k)].reserve(guess);
+    }
+    for (int k = 0; k < n; ++k) {
+      while (p != end && isRowSeparator(*p)) ++p;
+      if (p == end) {
+        b.faultLine = b.lines;
+        b.numbersFound = k;
+        return;
+      }
+      const char* const start = p;
+      while (p != end && !isRowSeparator(*p)) ++p;
+      const std::string_view text(start, std::size_t(p - start));
+      double v = 0;
+      if (!ResultNumber(text, v, b.tooLarge)) {
+        b.faultLine = b.lines;
+        b.badText = text;
+        return;
+      }
+      const std::size_t c = std::size_t(k);
+      b.values[c].push_back(v);
+      b.min[c] = std::min(b.min[c], v);
+      b.max[c] = std::max(b.max[c], v);
+    }
+    ++b.rows;
+  }
 }
 
 // A line as the header reader takes it: at most 255 characters.
@@ -147,34 +248,49 @@ std::string shortLine(std::string_view line) {
 
 std::string num(long long n) { return IntToShortStr(n); }
 
+bool isLetterAt(const std::string& s, std::size_t i) {
+  if (i >= s.size()) return false;
+  const char c = s[i];
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
 class Reader {
 public:
-  Reader(LineSource& lines, const std::string& fileName) : lines_(lines), fileName_(fileName) {}
+  Reader(BlockSource& source, std::size_t size, const std::string& fileName)
+      : source_(source), size_(size), fileName_(fileName) {}
 
   bool Read(TResultFile& f) {
     f = TResultFile{};
     static const double kNoMin = Real6::from(9E30L)->value();
     f.ColumnMin.fill(kNoMin);
     f.ColumnMax.fill(-kNoMin);
+    // The names, and the units, from the first lines; the rows begin at line 1, 2 or 3.
+    std::unique_ptr<Block> b = block();
+    bool more = source_.Next(*b);
+    LineCursor header(b->text);
     std::string_view first;
-    lines_.Next(first);
+    nextLine(*b, more, header, first);
     std::string rest = shortLine(first);
     TrimBlanks(rest);
-    const bool header = isLetterAt(rest, 0) || isLetterAt(rest, 1);
+    const bool named = isLetterAt(rest, 0) || isLetterAt(rest, 1);
     std::string token;
     while (!rest.empty() && f.ColumnCount < kMaxResultColumns) {
       NextToken(rest, kShortStringMax, token);
       if (!token.empty())
         f.ColumnName[std::size_t(f.ColumnCount++)] = token.substr(0, kResultNameCapacity);
     }
-    if (!header) {
+    // Without columns (an empty first line) there is nothing to hold, so there are no rows.
+    if (f.ColumnCount == 0) return true;
+    if (!named) {
       f.ColumnName[0] = "TIME";
       for (int k = 2; k <= f.ColumnCount; ++k) f.ColumnName[std::size_t(k - 1)] = "Col " + num(k);
-      return Row(f, first, true) && Rows(f);
+      lineBase_ = 0;
+      const char* const from = b->text.data();
+      return Rows(f, std::move(b), from);
     }
     f.HasHeader = true;
     std::string_view second;
-    lines_.Next(second);
+    nextLine(*b, more, header, second);
     rest = shortLine(second);
     for (int k = 0; !rest.empty() && k < kMaxResultColumns;) {
       NextToken(rest, kShortStringMax, token);
@@ -184,71 +300,100 @@ public:
     if (!second.empty() && std::strchr("0123456789.+-", second[0])) {
       for (std::string& unit : f.ColumnUnit) unit.clear();
       f.HasUnits = false;
-      return Row(f, second, true) && Rows(f);
+      lineBase_ = 1;
+      return Rows(f, std::move(b), second.data());
     }
-    return Rows(f);
+    lineBase_ = 2;
+    return Rows(f, std::move(b), header.Position());
   }
 
   std::string message;
 
 private:
-  static bool isLetterAt(const std::string& s, std::size_t i) {
-    if (i >= s.size()) return false;
-    const char c = s[i];
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+  // The next line of the header, from the next block when this one has no more; empty at the
+  // end of the text.
+  void nextLine(Block& b, bool& more, LineCursor& lines, std::string_view& line) {
+    while (more && !lines.Next(line)) {
+      more = source_.Next(b);
+      lines = LineCursor(b.text);
+    }
+    if (!more) line = {};
   }
 
-  // Every further line that holds more than blanks and TABs is a row.
-  bool Rows(TResultFile& f) {
-    std::string_view line;
-    while (lines_.Next(line))
-      if (!Row(f, line, false)) return false;
+  std::unique_ptr<Block> block() {
+    if (spare_.empty()) return std::make_unique<Block>();
+    std::unique_ptr<Block> b = std::move(spare_.back());
+    spare_.pop_back();
+    b->Clear();
+    return b;
+  }
+
+  // The rows from `from` in the first block on: each block read on a thread of its own while
+  // the next ones are read, at most as many at once as there are processors, and joined in
+  // their order. The last block, when no other is being read, is read on this thread.
+  bool Rows(TResultFile& f, std::unique_ptr<Block> b, const char* from) {
+    const int n = f.ColumnCount;
+    b->text.remove_prefix(std::size_t(from - b->text.data()));
+    const std::size_t parallel = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+    std::deque<std::pair<std::unique_ptr<Block>, std::future<void>>> reading;
+    auto joinFirst = [&] {
+      reading.front().second.get();
+      const bool joined = Join(f, *reading.front().first);
+      spare_.push_back(std::move(reading.front().first));
+      reading.pop_front();
+      return joined;
+    };
+    for (;;) {
+      if (reading.empty() && source_.Ended()) {
+        readRows(*b, n);
+        return Join(f, *b);
+      }
+      Block& mine = *b;
+      // Without a thread to be had, the block is read when it is joined.
+      reading.emplace_back(std::move(b), std::async(std::launch::async | std::launch::deferred,
+                                                    readRows, std::ref(mine), n));
+      while (!reading.empty() &&
+             (reading.size() >= parallel ||
+              reading.front().second.wait_for(std::chrono::seconds(0)) == std::future_status::ready))
+        if (!joinFirst()) return false;
+      if (source_.Ended()) break;
+      b = block();
+      if (!source_.Next(*b)) break;
+    }
+    while (!reading.empty())
+      if (!joinFirst()) return false;
     return true;
   }
 
-  // One row from its own line; a line of nothing but separators is none unless it must be.
-  bool Row(TResultFile& f, std::string_view line, bool always) {
-    const char* p = line.data();
-    const char* const end = p + line.size();
-    while (p != end && isRowSeparator(*p)) ++p;
-    const int n = f.ColumnCount;
-    // Without columns (an empty first line) there is nothing to hold, so there are no rows.
-    if ((p == end && !always) || n == 0) return true;
-    if (f.DataRows == 0) {
-      // Room for as many rows as the rest holds lines of this one's length.
-      const std::size_t guess = lines_.Remaining() / (line.size() + 1) + 1;
-      for (int k = 0; k < n; ++k) {
-        std::vector<double>& column = f.ColumnValues[std::size_t(k)];
-        column.reserve(guess);
-        preferLargePages(column.data(), column.capacity() * sizeof(double));
-      }
-    } else if (f.DataRows == INT32_MAX) {
-      return Fail("it holds more than " + num(INT32_MAX) + " rows");
+  // The rows of a block after those before it, or its fault.
+  bool Join(TResultFile& f, const Block& b) {
+    if (b.faultLine != 0) {
+      const std::string line = num(lineBase_ + b.faultLine);
+      if (b.numbersFound >= 0)
+        return Fail("line " + line + " holds " + num(b.numbersFound) +
+                    (b.numbersFound == 1 ? " number" : " numbers") + " where a row has " +
+                    num(f.ColumnCount));
+      return Fail(b.badText + " in line " + line + (b.tooLarge ? " is too large" : " is not a number"));
     }
-    for (int k = 0; k < n; ++k) {
-      while (p != end && isRowSeparator(*p)) ++p;
-      if (p == end)
-        return Fail("line " + num(lines_.Number()) + " holds " + num(k) +
-                    (k == 1 ? " number" : " numbers") + " where a row has " + num(n));
-      const char* const start = p;
-      while (p != end && !isRowSeparator(*p)) ++p;
-      const std::string_view text(start, std::size_t(p - start));
-      double v = 0;
-      bool tooLarge = false;
-      if (!ResultNumber(text, v, tooLarge))
-        return Fail(std::string(text) + " in line " + num(lines_.Number()) +
-                    (tooLarge ? " is too large" : " is not a number"));
+    lineBase_ += b.lines;
+    if (b.rows == 0) return true;
+    if (f.DataRows + b.rows > INT32_MAX) return Fail("it holds more than " + num(INT32_MAX) + " rows");
+    for (int k = 0; k < f.ColumnCount; ++k) {
       const std::size_t c = std::size_t(k);
-      f.ColumnValues[c].push_back(v);
+      std::vector<double>& column = f.ColumnValues[c];
       if (f.DataRows == 0) {
-        f.ColumnMin[c] = f.ColumnMax[c] = v;
-      } else if (v < f.ColumnMin[c]) {
-        f.ColumnMin[c] = v;
-      } else if (v > f.ColumnMax[c]) {
-        f.ColumnMax[c] = v;
+        // Room for as many rows as the file holds lines of this block's length.
+        column.reserve(std::size_t(b.rows) * (size_ / std::max<std::size_t>(b.text.size(), 1) + 1));
+        preferLargePages(column);
+        f.ColumnMin[c] = b.min[c];
+        f.ColumnMax[c] = b.max[c];
+      } else {
+        f.ColumnMin[c] = std::min(f.ColumnMin[c], b.min[c]);
+        f.ColumnMax[c] = std::max(f.ColumnMax[c], b.max[c]);
       }
+      column.insert(column.end(), b.values[c].begin(), b.values[c].end());
     }
-    ++f.DataRows;
+    f.DataRows += static_cast<std::int32_t>(b.rows);
     return true;
   }
 
@@ -257,8 +402,11 @@ private:
     return false;
   }
 
-  LineSource& lines_;
+  BlockSource& source_;
+  std::size_t size_; // of the text, for the room that the columns take
   const std::string& fileName_;
+  long lineBase_ = 0; // the lines before the block being joined
+  std::vector<std::unique_ptr<Block>> spare_;
 };
 
 } // namespace
@@ -322,13 +470,13 @@ bool ResultNumber(std::string_view text, double& value, bool& tooLarge) {
 
 namespace {
 
-TResultRead readFrom(LineSource& lines, const std::string& fileName) {
+TResultRead readFrom(BlockSource& source, std::size_t size, const std::string& fileName) {
   TResultRead r;
   try {
-    Reader reader(lines, fileName);
+    Reader reader(source, size, fileName);
     r.ok = reader.Read(r.file);
     r.message = reader.message;
-    if (lines.Failed()) {
+    if (source.Failed()) {
       r.ok = false;
       r.message = "The result file " + fileName + " cannot be read.";
     }
@@ -343,8 +491,8 @@ TResultRead readFrom(LineSource& lines, const std::string& fileName) {
 } // namespace
 
 TResultRead ParsePlt(std::string_view bytes, const std::string& fileName) {
-  LineSource lines(bytes);
-  return readFrom(lines, fileName);
+  BlockSource source(bytes);
+  return readFrom(source, bytes.size(), fileName);
 }
 
 TResultRead ReadPlt(const std::string& path) {
@@ -357,13 +505,8 @@ TResultRead ReadPlt(const std::string& path) {
     r.message = "The result file " + path + " cannot be opened.";
     return r;
   }
-  TResultRead r;
-  try {
-    LineSource lines(file, std::size_t(size));
-    r = readFrom(lines, path);
-  } catch (const std::bad_alloc&) {
-    r.message = "Insufficient memory available for reading the result file " + path + ".";
-  }
+  BlockSource source(file);
+  TResultRead r = readFrom(source, std::size_t(size), path);
   std::fclose(file);
   return r;
 }

@@ -380,3 +380,60 @@ TEST(MakePlotLine, TakesTheRowsOfTwoColumns) {
   EXPECT_EQ(l.Points[1].X, 2);
   EXPECT_EQ(l.Points[1].Y, 22);
 }
+
+// Files of several blocks: what is read from a file is what is read from its bytes, whatever
+// block a line falls in; a fault is reported with its line in the whole file.
+TEST(ResultFile, LargeFilesReadAsTheirBytes) {
+  QTemporaryDir dir;
+  const std::string path = dir.path().toStdString() + "/BIG.PLT";
+  std::string text = "TIME A B\r\nh m kg\r\n";
+  const int rows = 400000; // about 11 MB: three blocks and more
+  for (int r = 0; r < rows; ++r) {
+    text += std::to_string(r) + " " + std::to_string(r % 977) + ".5 -" + std::to_string(r % 13) + "E-2";
+    text += r % 1000 == 999 ? "\r\n\r\n" : "\r\n"; // an empty line now and then
+  }
+  replaceFileAtomically(path, text);
+  const TResultRead fromFile = ReadPlt(path);
+  const TResultRead fromBytes = ParsePlt(text, path);
+  ASSERT_TRUE(fromFile.ok) << fromFile.message;
+  ASSERT_TRUE(fromBytes.ok) << fromBytes.message;
+  for (const TResultRead* r : {&fromFile, &fromBytes}) {
+    const TResultFile& f = r->file;
+    EXPECT_EQ(f.DataRows, rows);
+    EXPECT_EQ(f.ColumnMin[0], 0);
+    EXPECT_EQ(f.ColumnMax[0], rows - 1);
+    EXPECT_EQ(f.ColumnMax[1], 976.5);
+    EXPECT_EQ(f.ColumnMin[2], real6(-0.12L));
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(f.ColumnValues[std::size_t(k)], fromFile.file.ColumnValues[std::size_t(k)]);
+    bool inOrder = true;
+    for (int r2 = 0; r2 < rows; ++r2) inOrder &= f.ColumnValues[0][std::size_t(r2)] == r2;
+    EXPECT_TRUE(inOrder);
+  }
+
+  // A short row far down: its line in the whole file, from a file and from bytes alike.
+  const std::size_t at = text.find("\r\n300000 ") + 2;
+  std::string broken = text;
+  broken.replace(at, text.find("\r\n", at) - at, "300000 7");
+  const int line = 2 + 300000 + 300000 / 1000 + 1;
+  const std::string why = "line " + std::to_string(line) + " holds 2 numbers where a row has 3.";
+  replaceFileAtomically(path, broken);
+  const TResultRead bad = ReadPlt(path);
+  EXPECT_FALSE(bad.ok);
+  EXPECT_EQ(bad.message, "The result file " + path + " cannot be read: " + why);
+  EXPECT_EQ(ParsePlt(broken, path).message, bad.message);
+  EXPECT_EQ(bad.file.ColumnCount, 0);
+}
+
+TEST(ResultFile, AFirstLineLongerThanABlock) {
+  QTemporaryDir dir;
+  const std::string path = dir.path().toStdString() + "/LONG.PLT";
+  const std::string text = "T X" + std::string(5 << 20, ' ') + "\r\nh m\r\n1 2\r\n3 4\r\n";
+  replaceFileAtomically(path, text);
+  for (const TResultRead& r : {ReadPlt(path), ParsePlt(text, path)}) {
+    ASSERT_TRUE(r.ok) << r.message;
+    EXPECT_EQ(r.file.ColumnCount, 2);
+    EXPECT_TRUE(r.file.HasUnits);
+    EXPECT_EQ(r.file.ColumnUnit[1], "m");
+    EXPECT_EQ(r.file.ColumnValues[1], (std::vector<double>{2, 4}));
+  }
+}

@@ -22,9 +22,9 @@ std::string takeWord(std::string& s) {
 }
 
 // A relative name made absolute against dir; an empty name stays empty.
-std::string againstDirectory(const std::string& dir, const std::string& name) {
+std::string againstDirectory(const std::filesystem::path& dir, const std::string& name) {
   if (name.empty() || name.front() == '/') return name;
-  return dir == "/" ? dir + name : dir + "/" + name;
+  return (dir / name).string();
 }
 
 } // namespace
@@ -68,8 +68,7 @@ void ResolveIndexEntries(TProjectIndex& index, const std::string& indexPath) {
   std::error_code ec;
   const std::filesystem::path absolute = std::filesystem::absolute(indexPath, ec);
   if (ec) return;
-  std::string dir = absolute.parent_path().string();
-  if (dir.empty()) dir = "/";
+  const std::filesystem::path dir = absolute.parent_path();
   for (TIndexEntry& e : index.Entries)
     for (std::string* name : {&e.Files.FileName, &e.Files.PictureFile, &e.Files.HelpFile})
       *name = againstDirectory(dir, *name);
