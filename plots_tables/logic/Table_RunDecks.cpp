@@ -18,6 +18,15 @@ std::string cut(std::string text, std::size_t max) {
   return text;
 }
 
+// Where the run's suffix goes into an upper-cased deck line: after the deck's bare name in the
+// file name of an ASSIGN line; npos for every other line.
+std::size_t suffixPlace(const std::string& upperLine, const std::string& bareName) {
+  if (upperLine.compare(0, 3, "ASS") != 0 || bareName.empty()) return std::string::npos;
+  const std::size_t at = upperLine.find(bareName + ".");
+  // The file name stands after the keyword: a match inside "ASSIGN" itself does not count.
+  return at != std::string::npos && at >= 4 ? at + bareName.size() : std::string::npos;
+}
+
 } // namespace
 
 std::string RunDeckFileName(const std::string& deckFileName, int run) {
@@ -35,12 +44,8 @@ std::string RunDeckLine(const std::string& line, const std::string& bareName,
                         const std::string& suffix, const std::vector<std::string>& names,
                         const std::vector<std::string>& values) {
   std::string out = UpperStr(line.substr(0, kShortStringMax));
-  if (out.compare(0, 3, "ASS") == 0 && !bareName.empty()) {
-    const std::size_t at = out.find(bareName + ".");
-    // The file name stands after the keyword: a match inside "ASSIGN" itself does not count.
-    if (at != std::string::npos && at >= 4)
-      out = cut(out.insert(at + bareName.size(), suffix), kShortStringMax);
-  }
+  const std::size_t place = suffixPlace(out, bareName);
+  if (place != std::string::npos) out = cut(out.insert(place, suffix), kShortStringMax);
   for (std::size_t k = 0; k < names.size(); ++k) {
     const std::size_t equals = out.find('=');
     if (equals == std::string::npos || equals == 0) continue;
@@ -99,6 +104,22 @@ TRunDeckResult WriteRunDecks(const std::string& deckFileName, const TTableColumn
         result.Failed = true;
         result.Message = "The deck " + deckFileName + " of this table cannot be read.";
         return result;
+      }
+      // A suffix pushed past the end of its line would be cut off with the line's end, and
+      // runs would share their output files.
+      const std::size_t longest = IntToShortStr(runs - 1).size();
+      for (std::size_t n = 0; runs > 1 && n < deck->size(); ++n) {
+        const std::string line = UpperStr((*deck)[n].substr(0, kShortStringMax));
+        if (suffixPlace(line, bare) != std::string::npos &&
+            line.size() + longest > kShortStringMax) {
+          result.Failed = true;
+          result.Message = "Line " + IntToShortStr(static_cast<std::int32_t>(n + 1)) + " of " +
+                           deckFileName + " would be longer than " +
+                           IntToShortStr(kShortStringMax) +
+                           " characters in the run decks of this table. Shorten its file "
+                           "name to run the table.";
+          return result;
+        }
       }
     }
     const std::string name = RunDeckFileName(deckFileName, r);

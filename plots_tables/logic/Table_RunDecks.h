@@ -29,7 +29,8 @@ struct TRunDeckResult {
 // Writes the run decks of runs 1 to `runs` in order. Stops at the first run with an undefined
 // value (above 1E20), at a deck that cannot be read and at a run deck that cannot be written;
 // the decks written before stay. A table whose run-deck names would not fit their 96-character
-// slots is refused before anything is written.
+// slots, or whose deck has an ASSIGN line that its longest suffix would push past 255
+// characters, is refused before anything is written.
 TRunDeckResult WriteRunDecks(const std::string& deckFileName, const TTableColumnList& columns,
                              int runs);
 

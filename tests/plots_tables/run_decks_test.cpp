@@ -129,6 +129,30 @@ TEST_F(RunDecks, NamesLongerThanTheirSlotsAreRefusedBeforeAnythingIsWritten) {
   EXPECT_FALSE(QFile::exists(QString::fromStdString(first)));
 }
 
+// A suffix that does not fit its line would be cut off, and two runs would write one file.
+TEST_F(RunDecks, AssignLinesThatTheSuffixWouldPushPastTheirEndAreRefused) {
+  TTableColumnList columns = NewTableColumns({"HEIGHT"}, 12);
+  for (int r = 1; r <= 12; ++r) columns[0].Values[r] = r;
+  const std::string head = "ASSIGN " + std::string(230, 'x') + "/HOUSE.OUT";
+  for (const std::size_t length : {253u, 254u}) {
+    const std::string assign = head + std::string(length - head.size() - 2, ' ') + " 7";
+    ASSERT_EQ(assign.size(), length);
+    ASSERT_TRUE(replaceFileAtomically(deck(), "CONSTANTS 1\r\nHEIGHT=1\r\n" + assign + "\r\nEND\r\n"));
+    const TRunDeckResult result = WriteRunDecks(deck(), columns, 12);
+    if (length == 253) {
+      // Run 12's suffix "11" just fits.
+      EXPECT_FALSE(result.Failed) << result.Message;
+      EXPECT_NE(readFileBytes(path("house11.TMP"))->find("/HOUSE11.OUT"), std::string::npos);
+    } else {
+      EXPECT_TRUE(result.Failed);
+      EXPECT_EQ(result.Message, "Line 3 of " + deck() +
+                                    " would be longer than 255 characters in the run decks of "
+                                    "this table. Shorten its file name to run the table.");
+      EXPECT_TRUE(result.Names.empty());
+    }
+  }
+}
+
 // A deck named like its first run deck would be overwritten by it and deleted after the run.
 TEST_F(RunDecks, ADeckThatWouldBeItsOwnRunDeckIsRefused) {
   ASSERT_TRUE(replaceFileAtomically(path("RUN.TMP"), "CONSTANTS 1\r\nA=1\r\nEND\r\n"));

@@ -86,12 +86,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string deckPath = qorfuzz::WriteFile(dir + "/HEATING.DCK", deckBytes);
   const std::vector<std::string> deck = *readTextLines(deckPath);
 
+  // A line that the longest suffix would push past its end refuses the table once run 1's
+  // values are known, before any run deck is written.
+  std::size_t tooLongLine = 0;
+  const std::size_t longest = std::to_string(runs - 1).size();
+  for (std::size_t i = 0; runs > 1 && tooLongLine == 0 && i < deck.size(); ++i) {
+    const std::string upper = UpperStr(deck[i]);
+    if (SuffixPlace(upper, "HEATING") != std::string::npos &&
+        upper.size() + longest > kShortStringMax)
+      tooLongLine = i + 1;
+  }
   const TRunDeckResult result = WriteRunDecks(deckPath, columns, runs);
   QOR_FUZZ_CHECK(*readFileBytes(deckPath) == deckBytes);
-  const int written = undefinedRun <= runs ? undefinedRun - 1 : runs;
+  const bool refused = tooLongLine != 0 && undefinedRun > 1;
+  const int written = refused ? 0 : undefinedRun <= runs ? undefinedRun - 1 : runs;
   QOR_FUZZ_CHECK(result.Names.size() == std::size_t(written));
   QOR_FUZZ_CHECK(result.Failed == (written < runs));
-  if (result.Failed)
+  if (refused)
+    QOR_FUZZ_CHECK(result.Message.compare(0, 5 + std::to_string(tooLongLine).size(),
+                                          "Line " + std::to_string(tooLongLine)) == 0);
+  else if (result.Failed)
     QOR_FUZZ_CHECK(result.Message == "Parameter in the col #" + std::to_string(undefinedColumn + 1) +
                                          ", run #" + std::to_string(undefinedRun) +
                                          " isn't defined");
@@ -127,12 +141,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     runDecks.push_back(*lines);
   }
-  // A file named after the deck is the run's own: its line differs from every other run's
-  // wherever the line has room for the longest suffix.
+  // A file named after the deck is the run's own: its line differs from every other run's.
   for (std::size_t i = 0; i < deck.size(); ++i) {
     const std::string upper = UpperStr(deck[i]);
-    if (SuffixPlace(upper, "HEATING") == std::string::npos || SetConstant(upper, names) ||
-        upper.size() + 2 > kShortStringMax)
+    if (SuffixPlace(upper, "HEATING") == std::string::npos || SetConstant(upper, names))
       continue;
     std::set<std::string> seen;
     for (const auto& lines : runDecks) QOR_FUZZ_CHECK(seen.insert(lines[i]).second);
