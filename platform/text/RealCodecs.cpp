@@ -81,6 +81,29 @@ long double decodeExtended(const std::uint8_t* bytes10) {
   return negative ? -v : v;
 }
 
+namespace {
+
+// The bytes of a rounded significand s (hidden bit included, 2 * kReal6Hidden when the
+// rounding carried out of it) with its biased exponent; none when the exponent does not fit.
+std::optional<Real6Bytes> packReal6(std::uint64_t s, int biased, bool negative) {
+  if (s == 2 * kReal6Hidden) {
+    s = kReal6Hidden;
+    ++biased;
+  }
+  if (biased > 255)
+    return std::nullopt;
+  const std::uint64_t fraction = s - kReal6Hidden;
+  Real6Bytes b{};
+  b[0] = static_cast<std::uint8_t>(biased);
+  for (int i = 0; i < 5; ++i)
+    b[1 + i] = static_cast<std::uint8_t>(fraction >> (8 * i));
+  if (negative)
+    b[5] |= 0x80;
+  return b;
+}
+
+} // namespace
+
 std::optional<Real6Bytes> encodeReal6(long double x) {
   if (!std::isfinite(x))
     return std::nullopt;
@@ -97,20 +120,7 @@ std::optional<Real6Bytes> encodeReal6(long double x) {
   const std::uint64_t rest = full & 0xFFFFFF;
   if (rest > 0x800000 || (rest == 0x800000 && (s & 1)))
     ++s;
-  int biased = e - 1 + kReal6Bias;
-  if (s == 2 * kReal6Hidden) {
-    s = kReal6Hidden;
-    ++biased;
-  }
-  if (biased > 255)
-    return std::nullopt;
-  const std::uint64_t fraction = s - kReal6Hidden;
-  b[0] = static_cast<std::uint8_t>(biased);
-  for (int i = 0; i < 5; ++i)
-    b[1 + i] = static_cast<std::uint8_t>(fraction >> (8 * i));
-  if (std::signbit(x))
-    b[5] |= 0x80;
-  return b;
+  return packReal6(s, e - 1 + kReal6Bias, std::signbit(x));
 }
 
 double decodeReal6(const std::uint8_t* bytes6) {
@@ -146,20 +156,10 @@ std::optional<Real6> Real6::fromDouble(double x) {
   const std::uint64_t rest = frac & 0x1FFF;
   if (rest > 0x1000 || (rest == 0x1000 && (s & 1)))
     ++s;
-  int biased = exponent - 1023 + kReal6Bias;
-  if (s == 2 * kReal6Hidden) {
-    s = kReal6Hidden;
-    ++biased;
-  }
-  if (biased > 255)
+  const std::optional<Real6Bytes> b = packReal6(s, exponent - 1023 + kReal6Bias, bits >> 63);
+  if (!b)
     return std::nullopt;
-  const std::uint64_t fraction = s - kReal6Hidden;
-  r.bytes[0] = static_cast<std::uint8_t>(biased);
-  for (int i = 0; i < 5; ++i)
-    r.bytes[1 + i] = static_cast<std::uint8_t>(fraction >> (8 * i));
-  if (bits >> 63)
-    r.bytes[5] |= 0x80;
-  return r;
+  return Real6{*b};
 }
 
 long double real6Max() { return std::ldexp(static_cast<long double>(2 * kReal6Hidden - 1), 255 - kReal6Bias - 39); }
