@@ -65,13 +65,7 @@ TModPlot::TModPlot(QWidget* parent) : QDialog(parent) {
   lineRow->addWidget(new QLabel("Plot"));
   lineRow->addWidget(PlotLineBox, 1);
   lineRow->addWidget(Delete);
-  auto* pickers = new QGridLayout;
-  pickers->addWidget(new QLabel("Line"), 0, 0);
-  pickers->addWidget(LinePicker, 0, 1);
-  pickers->addWidget(new QLabel("Symbol"), 1, 0);
-  pickers->addWidget(SymbolPicker, 1, 1);
-  pickers->addWidget(new QLabel("Color"), 2, 0);
-  pickers->addWidget(ColorPicker, 2, 1);
+  QGridLayout* pickers = PickerRows(LinePicker, SymbolPicker, ColorPicker);
   auto* boxes = new QVBoxLayout;
   boxes->addWidget(SmoothingBox);
   boxes->addWidget(LegendBox);

@@ -85,13 +85,7 @@ TPlotSetup::TPlotSetup(QWidget* parent) : QDialog(parent) {
   rows->addWidget(FromRowV, 0, 1);
   rows->addWidget(new QLabel("To Row"), 1, 0);
   rows->addWidget(ToRowV, 1, 1);
-  auto* pickers = new QGridLayout;
-  pickers->addWidget(new QLabel("Line"), 0, 0);
-  pickers->addWidget(LinePicker, 0, 1);
-  pickers->addWidget(new QLabel("Symbol"), 1, 0);
-  pickers->addWidget(SymbolPicker, 1, 1);
-  pickers->addWidget(new QLabel("Color"), 2, 0);
-  pickers->addWidget(ColorPicker, 2, 1);
+  QGridLayout* pickers = PickerRows(LinePicker, SymbolPicker, ColorPicker);
   auto* boxes = new QVBoxLayout;
   boxes->addWidget(SmoothingBox);
   boxes->addWidget(LegendBox);

@@ -5,7 +5,9 @@
 #include "plots_tables/Plotf_Painter.h"
 #include "plots_tables/logic/Plotf_Layout.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPainter>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -117,5 +119,16 @@ void TPicker::SetValue(int value) {
 void TPicker::DownClick() { SetValue(Value() >= last_ ? 0 : Value() + 1); }
 
 void TPicker::UpClick() { SetValue(Value() <= 0 ? last_ : Value() - 1); }
+
+QGridLayout* PickerRows(TPicker* line, TPicker* symbol, TPicker* color) {
+  auto* rows = new QGridLayout;
+  rows->addWidget(new QLabel("Line"), 0, 0);
+  rows->addWidget(line, 0, 1);
+  rows->addWidget(new QLabel("Symbol"), 1, 0);
+  rows->addWidget(symbol, 1, 1);
+  rows->addWidget(new QLabel("Color"), 2, 0);
+  rows->addWidget(color, 2, 1);
+  return rows;
+}
 
 } // namespace qor

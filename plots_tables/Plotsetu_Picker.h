@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+class QGridLayout;
 class QToolButton;
 
 namespace qor {
@@ -51,5 +52,8 @@ private:
   TPickerKind kind_;
   int last_; // the highest value; the lowest is 0
 };
+
+// The three pickers of a plot line under their captions, as both plot dialogs show them.
+QGridLayout* PickerRows(TPicker* line, TPicker* symbol, TPicker* color);
 
 } // namespace qor
