@@ -100,15 +100,19 @@ void TOnlineWindow::Resume1Click() {
   // Handling events costs more than a quick kernel step; between two passes that lie closer
   // together than PumpIntervalNs nothing the user does can have arrived that matters.
   TEventPacer pacer(PumpIntervalNs);
+  const TStepCall step;
   for (std::int64_t i = Plot.NextStep - 1; i <= total; ++i) {
     if (Plot.PageFull(StepCount) && i != total) NewPage();  // the run goes on after No at a page end
     if (pacer.Due()) {
       RefreshScreen(false);
       QCoreApplication::processEvents();
+      // What the legend shows changes with the Shift key, which only events change, and with
+      // each point stored.
+      DrawLabels(Plot.PointIndex, false, false);
     }
     if (StopRequested || RunnerEnded()) return StopLoop();
     StepCount += 1;
-    const std::int32_t code = CallKernel(kInfoStep);
+    const std::int32_t code = step();
     if (code != 0) {
       RefreshScreen(true);
       CheckKernelError(code);
@@ -117,8 +121,10 @@ void TOnlineWindow::Resume1Click() {
     }
     AdvanceSimTime();
     Plot.NextStep += 1;
-    if (Plot.PointDue(static_cast<std::int32_t>(i))) StoreAndDrawPoint();
-    DrawLabels(Plot.PointIndex, false, false);
+    if (Plot.PointDue(static_cast<std::int32_t>(i))) {
+      StoreAndDrawPoint();
+      DrawLabels(Plot.PointIndex, false, false);
+    }
     if (Plot.PageFull(StepCount) && i != total - 1 && i != total) {
       if (Plot.PauseAtPage && Interactive) {
         RefreshScreen(true);
@@ -234,9 +240,11 @@ void TOnlineWindow::NewPage() {
   RepaintAll();
 }
 
-void TOnlineWindow::AdvanceSimTime() {
-  SimTime = ToReal6(static_cast<double>(static_cast<long double>(SimTime.value()) +
-                                        static_cast<long double>(TimeStep.value())));
+double TOnlineWindow::SimTimeNow() {
+  for (; FStepsSinceTime > 0; --FStepsSinceTime)
+    SimTime = ToReal6(static_cast<double>(static_cast<long double>(SimTime.value()) +
+                                          static_cast<long double>(TimeStep.value())));
+  return SimTime.value();
 }
 
 void TOnlineWindow::RefreshScreen(bool now) {

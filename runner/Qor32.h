@@ -14,6 +14,7 @@
 #include <QMainWindow>
 #include <QPoint>
 #include <QPointer>
+#include <QRegion>
 
 #include <array>
 #include <cstdint>
@@ -123,8 +124,12 @@ private:
   void EndRunner();
   void NewPage();
   void StoreAndDrawPoint();
-  void AdvanceSimTime();
-  void MarkDirty(const QRect& r) { FDirty |= r; }
+  // The simulated time goes on by the time step with every step call and is rounded to Real6
+  // after each addition; the additions wait until the time is read, so that the run loop's
+  // passes do nothing but count them.
+  void AdvanceSimTime() { ++FStepsSinceTime; }
+  double SimTimeNow();
+  void MarkDirty(const QRect& r) { FDirty += r; }
   // now: everything drawn and shown at once (before a question, a stop, the end); else the
   // curves' pieces so far drawn and the screen refreshed when its time has come.
   void RefreshScreen(bool now);
@@ -135,10 +140,14 @@ private:
 
   TPlotCanvas* FCanvas;
   QImage FImage;
-  QRect FDirty;
+  // Apart, not as one bounding box: the time text and the newest columns lie far apart, and
+  // copying the box between them to the screen would cost more than the run's drawing.
+  QRegion FDirty;
   TCurveBatch FCurves;
   TLineStamps FStamps;
+  TTopmostRuns FRuns;  // the merged pieces of the curves waiting to be written
   QElapsedTimer FRefreshClock;
+  std::int64_t FStepsSinceTime = 0;
   bool FTimePending = false;  // the run's time text is drawn when the screen is refreshed
   bool FRunning = false;
   // The Shift key, from its own press and release and from the keys that every mouse message

@@ -16,7 +16,7 @@ TPlotCanvas::TPlotCanvas(TOnlineWindow* window) : QWidget(window), window_(windo
 
 void TPlotCanvas::paintEvent(QPaintEvent* event) {
   QPainter p(this);
-  p.drawImage(event->rect(), window_->FImage, event->rect());
+  for (const QRect& r : event->region()) p.drawImage(r, window_->FImage, r);
 }
 
 void TPlotCanvas::resizeEvent(QResizeEvent*) { window_->FormResize(); }

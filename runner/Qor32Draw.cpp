@@ -64,7 +64,7 @@ void TOnlineWindow::RepaintAll() {
   {
     QPainter p(&FImage);
     p.setFont(LabelFont());
-    DrawTime(p, 0, SimTime.value());
+    DrawTime(p, 0, SimTimeNow());
     // The reading line needs the points' places also while every curve is hidden.
     for (std::int32_t i = 2; i <= Plot.PointIndex; ++i)
       FPointX[static_cast<std::size_t>(i)] =
@@ -178,7 +178,7 @@ void TOnlineWindow::DrawPendingTime() {
   FTimePending = false;
   QPainter p(&FImage);
   p.setFont(DefaultFont());
-  DrawTime(p, 0, SimTime.value());
+  DrawTime(p, 0, SimTimeNow());
 }
 
 void TOnlineWindow::StoreAndDrawPoint() {
@@ -198,14 +198,21 @@ void TOnlineWindow::StoreAndDrawPoint() {
   FCurves.PointDone(x1);
 }
 
-// The pieces of the curves that are ready, in their order: a span fills its column's rows and
-// a line is written as LineTo draws it, both straight into the image; a line that the plot area
-// would cut goes through LineTo itself, and so does every piece when the columns are not merged,
-// which is what merging must not change.
+// The pieces of the curves that are ready, in their order: spans of a column and lines as
+// LineTo draws them are gathered as runs of rows and written straight into the image, each
+// pixel once; a line that the plot area would cut goes through LineTo itself, after the runs
+// before it are written, and so does every piece when the columns are not merged, which is
+// what merging must not change.
 void TOnlineWindow::DrawReadyCurves() {
   std::vector<TCurvePiece>& ready = FCurves.Ready();
   if (ready.empty()) return;
   EnsureImage();
+  const TRect box{std::max(FPlotRect.Left, 0), std::max(FPlotRect.Top, 0),
+                  std::min(FPlotRect.Right, static_cast<std::int32_t>(FImage.width())),
+                  std::min(FPlotRect.Bottom, static_cast<std::int32_t>(FImage.height()))};
+  const auto writeRuns = [&] {
+    FRuns.WriteTo(reinterpret_cast<std::uint32_t*>(FImage.bits()), FImage.bytesPerLine() / 4);
+  };
   std::optional<QPainter> painter;
   std::int32_t pen = -1;
   std::array<QRgb, 20> rgb;
@@ -217,10 +224,12 @@ void TOnlineWindow::DrawReadyCurves() {
     right = std::max({right, c.X0, c.X1});
     if (MergeColumns) {
       if (c.X0 == c.X1 && c.Y1 > c.Y0) {
-        FillColumn(FImage, FPlotRect, c.X0, c.Y0, c.Y1, rgb[k]);
+        if (c.X0 >= box.Left && c.X0 < box.Right)
+          FRuns.Add(c.X0, std::max(c.Y0, box.Top), std::min(c.Y1, box.Bottom), rgb[k]);
         continue;
       }
-      if (FStamps.Draw(FImage, FPlotRect, c.X0, c.Y0, c.X1, c.Y1, rgb[k])) continue;
+      if (FStamps.Add(FRuns, box, c.X0, c.Y0, c.X1, c.Y1, rgb[k])) continue;
+      writeRuns();
     }
     if (!painter) {
       painter.emplace(&FImage);
@@ -232,6 +241,7 @@ void TOnlineWindow::DrawReadyCurves() {
     }
     LineTo(*painter, c.X0, c.Y0, c.X1, c.Y1);
   }
+  writeRuns();
   ready.clear();
   MarkDirty(QRect(left, FPlotRect.Top, right - left + 1, FPlotHeight));
 }

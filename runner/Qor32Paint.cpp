@@ -147,39 +147,21 @@ const TLineStamps::Stamp& TLineStamps::stamp(int dx, int dy) {
   return st;
 }
 
-bool TLineStamps::Draw(QImage& image, const TRect& clip, int x0, int y0, int x1, int y1,
-                       QRgb color) {
+bool TLineStamps::Add(TTopmostRuns& runs, const TRect& box, int x0, int y0, int x1, int y1,
+                      QRgb color) {
   const int dx = x1 - x0, dy = y1 - y0;
   if (std::abs(dx) > kMaxColumns) return false;
-  // Within the clip and the image, or left to the painter: first the end points (which keeps
-  // the stamps as tall as the plot at most), then the pixels.
-  const int left = std::max(clip.Left, 0), top = std::max(clip.Top, 0);
-  const int right = std::min(clip.Right, image.width()), bottom = std::min(clip.Bottom, image.height());
-  if (std::min(x0, x1) < left || std::max(x0, x1) >= right || std::min(y0, y1) < top ||
-      std::max(y0, y1) >= bottom || bottom - top > INT16_MAX - 3)
+  // First the end points (which keeps the stamps as tall as the box at most), then the pixels.
+  if (std::min(x0, x1) < box.Left || std::max(x0, x1) >= box.Right || std::min(y0, y1) < box.Top ||
+      std::max(y0, y1) >= box.Bottom || box.Bottom - box.Top > INT16_MAX - 3)
     return false;
   const Stamp& st = stamp(dx, dy);
   if (st.Runs.empty()) return true;
-  if (x0 + st.Left < left || x0 + st.Right >= right ||
-      y0 + st.Top < top || y0 + st.Bottom >= bottom)
+  if (x0 + st.Left < box.Left || x0 + st.Right >= box.Right || y0 + st.Top < box.Top ||
+      y0 + st.Bottom >= box.Bottom)
     return false;
-  const qsizetype stride = image.bytesPerLine() / 4;
-  auto* bits = reinterpret_cast<QRgb*>(image.bits());
-  for (const Run& r : st.Runs) {
-    QRgb* px = bits + (y0 + r.Top) * stride + (x0 + r.X);
-    for (int n = r.Length; n > 0; --n, px += stride) *px = color;
-  }
+  for (const Run& r : st.Runs) runs.Add(x0 + r.X, y0 + r.Top, y0 + r.Top + r.Length, color);
   return true;
-}
-
-void FillColumn(QImage& image, const TRect& clip, int x, int top, int bottom, QRgb color) {
-  if (x < std::max(clip.Left, 0) || x >= std::min(clip.Right, image.width())) return;
-  top = std::max({top, clip.Top, 0});
-  bottom = std::min({bottom, clip.Bottom, image.height()});
-  if (top >= bottom) return;
-  const qsizetype stride = image.bytesPerLine() / 4;
-  QRgb* px = reinterpret_cast<QRgb*>(image.bits()) + top * stride + x;
-  for (int n = bottom - top; n > 0; --n, px += stride) *px = color;
 }
 
 void XorFrame(QImage& image, int x0, int y0, int x1, int y1) {

@@ -4,6 +4,7 @@
 // leave out their end pixel, dotted grid lines with grey gaps, and inverting marks that vanish
 // when they are drawn a second time.
 #include "runner/logic/Qor32Plot.h"
+#include "runner/logic/Qor32Runs.h"
 
 #include <QColor>
 #include <QFont>
@@ -43,14 +44,15 @@ void FillPlotArea(QPainter& p, const TRect& r, bool black);
 
 // The lines of LineTo with a solid one-pixel pen, copied from its own drawing: a line from
 // (x0, y0) to (x1, y1) covers the same pixels wherever it stands, so the pixels of each
-// direction and length are drawn once into a scratch image and then written straight into the
-// image, which costs a small part of what the painter takes for a line. Only lines whose
-// columns lie no further apart than kMaxColumns are kept (the curves' lines between neighbouring
-// pixel columns); Draw returns false for the others and for lines that the clip would cut.
+// direction and length are drawn once into a scratch image and then handed on as runs to be
+// written straight into the image, which costs a small part of what the painter takes for a
+// line. Only lines whose columns lie no further apart than kMaxColumns are kept (the curves'
+// lines between neighbouring pixel columns); Add returns false for the others and for lines
+// that the box (the clip within the image, right and bottom edges outside) would cut.
 class TLineStamps {
 public:
   static constexpr int kMaxColumns = 4;
-  bool Draw(QImage& image, const TRect& clip, int x0, int y0, int x1, int y1, QRgb color);
+  bool Add(TTopmostRuns& runs, const TRect& box, int x0, int y0, int x1, int y1, QRgb color);
 
 private:
   struct Run {
@@ -65,9 +67,6 @@ private:
   // By dx (from -kMaxColumns) and the sign of dy, indexed by |dy|; grown as lines come.
   std::array<std::vector<Stamp>, 2 * (2 * kMaxColumns + 1)> stamps_;
 };
-
-// Fills rows top..bottom-1 of column x with color, within clip.
-void FillColumn(QImage& image, const TRect& clip, int x, int top, int bottom, QRgb color);
 
 // Inverting marks on the image: every pixel of the mark is inverted exactly once, so drawing a
 // mark twice restores the image. The rubber band is the frame of the rectangle spanned by two

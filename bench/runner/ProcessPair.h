@@ -4,16 +4,16 @@
 // that alternate the two programs, and the best of the rounds counts, since a shared machine
 // only ever adds time. The time per step is the difference between the deck and a short copy
 // of it divided by the difference of their step counts, so that neither the start of a process
-// nor the reading of the deck is in it. Two measures: the CPU time (user + system, from wait4),
-// which unlike the wall clock leaves out what other programs of a loaded machine take but still
-// varies with their load by several per cent, and the instructions executed, counted once by
-// valgrind (cachegrind without its cache model), which a loaded machine does not change. The
-// targets are judged on the instructions. Under valgrind a program runs many times slower, so
-// whatever the runner does by the clock (events every few milliseconds) weighs more there than
-// in a real run: the count errs on the runner's side.
+// nor the reading of the deck is in it. The targets are judged on the CPU time (user + system,
+// from wait4), which unlike the wall clock leaves out what other programs take. Beside it the
+// instructions executed, counted once by valgrind (cachegrind without its cache model), which a
+// loaded machine does not change; under valgrind a program runs many times slower, so whatever
+// the runner does by the clock (events every few milliseconds) weighs more there than in a real
+// run, and the count errs on the runner's side.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -123,6 +123,10 @@ public:
   Pair(const std::string& deck, double steps, const std::string& shortDeck, double shortSteps)
       : steps_(steps), shortSteps_(shortSteps) {
     if (!dir_.ok()) return;
+    cpu_set_t allowed;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0)
+      for (int c = 0; c < CPU_SETSIZE; ++c)
+        if (CPU_ISSET(c, &allowed)) cpus_.push_back(c);
     dir_.write("LONG.DCK", deck);
     dir_.write("SHORT.DCK", shortDeck);
     // The runner finds its kernel beside its own path.
@@ -132,9 +136,11 @@ public:
     ready_ = !ec;
   }
 
-  // One round: driver and runner on the long deck, then on the short one. False on a failure.
+  // One round: driver and runner on the long deck, then on the short one, all four on one
+  // processor. False on a failure.
   bool Round() {
     if (!ready_) return false;
+    PinToNextCpu();
     const std::string lib = dir_.file("QORCORE32.so");
     const std::string runner = dir_.file("QORSIM32");
     for (int shortRun = 0; shortRun < 2; ++shortRun) {
@@ -197,25 +203,32 @@ public:
     state.counters["wall_overhead_pct"] = WallOverheadPct();
   }
 
-  // The summary lines; true when the overhead stays within the target (judged on the CPU time
-  // when valgrind is missing).
+  // The summary lines; true when the CPU time per step stays within the target.
   bool Print(const char* what, double targetPct) const {
-    const double judged = counted_ ? InstrOverheadPct() : OverheadPct();
-    const bool met = judged <= targetPct;
-    if (counted_)
-      std::printf("%s: driver %.1f, runner %.1f instructions/step: %+.1f %% (target at most %.0f %%) %s\n",
-                  what, DriverInstr(), RunnerInstr(), InstrOverheadPct(), targetPct,
-                  met ? "met" : "MISSED");
+    const bool met = OverheadPct() <= targetPct;
     std::printf(
-        "%s: driver %.4f, runner %.4f us/step (CPU time, best of %zu rounds): %+.1f %%%s; "
-        "wall clock %.4f against %.4f us/step, %+.1f %%; load average %s\n",
-        what, DriverCpu(), RunnerCpu(), loads_.size(), OverheadPct(),
-        counted_ ? "" : (met ? " (target met)" : " (target MISSED)"), DriverWall(), RunnerWall(),
-        WallOverheadPct(), Loads().c_str());
+        "%s: driver %.4f, runner %.4f us/step (CPU time, best of %zu rounds): %+.1f %% (target at "
+        "most %.0f %%) %s; wall clock %.4f against %.4f us/step, %+.1f %%; load average %s\n",
+        what, DriverCpu(), RunnerCpu(), loads_.size(), OverheadPct(), targetPct,
+        met ? "met" : "MISSED", DriverWall(), RunnerWall(), WallOverheadPct(), Loads().c_str());
+    if (counted_)
+      std::printf("%s: driver %.1f, runner %.1f instructions/step: %+.1f %%\n", what,
+                  DriverInstr(), RunnerInstr(), InstrOverheadPct());
     return met;
   }
 
 private:
+  // The processors of a virtual machine do not run equally fast, and each is slowed now and
+  // then by what its host runs beside it: the programs of a round share one processor (the
+  // children inherit it), and the rounds go round the processors, so that the best rounds of
+  // both programs are those that nothing slowed.
+  void PinToNextCpu() {
+    if (cpus_.empty()) return;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    CPU_SET(cpus_[loads_.size() % cpus_.size()], &set);
+    sched_setaffinity(0, sizeof set, &set);
+  }
   static void keepBest(Times& best, const Times& t) {
     if (best.cpu == 0 || t.cpu < best.cpu) best.cpu = t.cpu;
     if (best.wall == 0 || t.wall < best.wall) best.wall = t.wall;
@@ -232,6 +245,7 @@ private:
   double driverInstr_[2] = {}, runnerInstr_[2] = {};
   bool counted_ = false;
   std::vector<std::string> loads_;
+  std::vector<int> cpus_;  // the processors this program may run on
 };
 
 }  // namespace benchpair

@@ -44,7 +44,7 @@ void BM_LivePlot(benchmark::State& state) {
   state.counters["peak_MiB"] = live->RunnerPeakKiB(false) / 1024.0;
   state.counters["short_run_peak_MiB"] = live->RunnerPeakKiB(true) / 1024.0;
 }
-BENCHMARK(BM_LivePlot)->Iterations(7)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LivePlot)->Iterations(16)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

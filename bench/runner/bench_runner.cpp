@@ -50,7 +50,7 @@ void BM_TimingDeck(benchmark::State& state) {
   }
   Run(state, *timing);
 }
-BENCHMARK(BM_TimingDeck)->Iterations(7)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TimingDeck)->Iterations(16)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_TrivialSteps(benchmark::State& state) {
   if (!trivial)
@@ -58,7 +58,7 @@ void BM_TrivialSteps(benchmark::State& state) {
                                                 "SIMULATION 0 10 1\r\nEND\r\n", 11);
   Run(state, *trivial);
 }
-BENCHMARK(BM_TrivialSteps)->Iterations(7)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TrivialSteps)->Iterations(16)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

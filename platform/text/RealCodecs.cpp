@@ -176,7 +176,7 @@ std::int64_t Round(long double x) {
     return INT64_MIN;
   return llrintl(x);
 }
-std::int64_t Trunc(long double x) { return toInt64(std::trunc(x)); }
+std::int64_t Trunc(long double x) { return toInt64(x); }  // the conversion truncates
 
 void putLE16(std::uint8_t* p, std::uint16_t v) {
   p[0] = static_cast<std::uint8_t>(v);

@@ -41,6 +41,8 @@ std::string TitleText(const char* p) {
 } // namespace
 
 Real6 ToReal6(double v) {
+  // A value within the range encodes as it is, as it does after the clamp.
+  if (auto r = Real6::fromDouble(v)) return *r;
   if (auto r = Real6::fromDouble(LimitValue(v))) return *r;
   return {};  // the clamp keeps every value encodable; zero is the harmless fallback
 }

@@ -104,6 +104,10 @@ struct TLivePlot {
   // stepCount is 1 + the step calls made on the current page.
   bool PageFull(std::int32_t stepCount) const { return stepCount == Paging.StepsPerPage + 1; }
   bool PointDue(std::int32_t i) const {
+    // Asked on every step: the run's steps (0 up to below the 32-bit maximum) divide in 32 bits,
+    // which costs a fraction of a 64-bit division.
+    if (i >= 0 && i < INT32_MAX)
+      return (static_cast<std::uint32_t>(i) + 1) % static_cast<std::uint32_t>(Paging.StepsPerPoint) == 0;
     return (static_cast<std::int64_t>(i) + 1) % Paging.StepsPerPoint == 0;
   }
 

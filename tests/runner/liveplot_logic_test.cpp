@@ -2,12 +2,15 @@
 // the zoom selection and the guards against odd kernel values.
 #include "runner/logic/Qor32Format.h"
 #include "runner/logic/Qor32Plot.h"
+#include "runner/logic/Qor32Runs.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <random>
+#include <vector>
 
 using namespace qor;
 
@@ -256,4 +259,46 @@ TEST(LivePlotZoom, SelectionFromADrag) {
   EXPECT_EQ(PointAtX(x, 21, 105, plot.Right), 3);
   EXPECT_EQ(PointAtX(x, 21, 400, plot.Right), 21);
   EXPECT_EQ(PointAtX(x, 21, 585, plot.Right), 21);
+}
+
+// Runs written each pixel once give the image that writing every run in its order gives: runs
+// that overlap, nest, touch and repeat in a few columns, and a stride wider than the columns.
+TEST(TopmostRuns, EachPixelTakesTheColourOfTheLastRunThatCoversIt) {
+  constexpr int kWidth = 7, kHeight = 40, kStride = 9;
+  std::mt19937 random(20261216);
+  for (int batch = 0; batch < 200; ++batch) {
+    std::vector<std::uint32_t> expected(kStride * kHeight, 0xDEAD), written = expected;
+    TTopmostRuns runs;
+    const int count = 1 + static_cast<int>(random() % 60);
+    for (int n = 0; n < count; ++n) {
+      const int x = static_cast<int>(random() % kWidth);
+      int top = static_cast<int>(random() % kHeight), bottom = static_cast<int>(random() % (kHeight + 1));
+      if (random() % 4 == 0) bottom = top;  // an empty run writes nothing
+      if (top > bottom) std::swap(top, bottom);
+      const std::uint32_t color = 1 + n;
+      for (int y = top; y < bottom; ++y) expected[y * kStride + x] = color;
+      runs.Add(x, top, bottom, color);
+    }
+    runs.WriteTo(written.data(), kStride);
+    ASSERT_EQ(written, expected) << "batch " << batch;
+    EXPECT_TRUE(runs.Empty());
+  }
+}
+
+TEST(TopmostRuns, ARunUnderLaterRunsWritesOnlyWhatTheyLeaveOpen) {
+  // Column 0: rows 2..9 by the first run, then rows 0..3 and 6..11 on top of it; column 1 apart.
+  std::vector<std::uint32_t> px(2 * 12, 0);
+  TTopmostRuns runs;
+  runs.Add(0, 2, 10, 1);
+  runs.Add(1, 5, 6, 4);
+  runs.Add(0, 0, 4, 2);
+  runs.Add(0, 6, 12, 3);
+  runs.WriteTo(px.data(), 2);
+  std::vector<std::uint32_t> column0, column1;
+  for (int y = 0; y < 12; ++y) {
+    column0.push_back(px[y * 2]);
+    column1.push_back(px[y * 2 + 1]);
+  }
+  EXPECT_EQ(column0, (std::vector<std::uint32_t>{2, 2, 2, 2, 1, 1, 3, 3, 3, 3, 3, 3}));
+  EXPECT_EQ(column1, (std::vector<std::uint32_t>{0, 0, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0}));
 }
