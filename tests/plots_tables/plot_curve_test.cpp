@@ -1,43 +1,13 @@
+// The plot engine's pixel map against the exact axis arithmetic; the curve reducer it draws
+// with is tested with the shared span module.
 #include "plots_tables/logic/Plotf_Curve.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <random>
-#include <set>
-#include <vector>
 
 using namespace qor;
-
-namespace {
-
-struct Seg {
-  int x0, y0, x1, y1;
-  bool operator==(const Seg&) const = default;
-};
-
-class Recorder : public TLineSink {
-public:
-  void Line(int x0, int y0, int x1, int y1) override { segments.push_back({x0, y0, x1, y1}); }
-  std::vector<Seg> segments;
-};
-
-// The pixels a set of lines covers under the sink's rule, for lines that are vertical or go
-// from one column to the next.
-std::set<std::pair<int, int>> pixelsOf(const std::vector<Seg>& segments) {
-  std::set<std::pair<int, int>> out;
-  for (const Seg& s : segments) {
-    if (s.x0 == s.x1) {
-      for (int y = std::min(s.y0, s.y1); y < std::max(s.y0, s.y1); ++y) out.insert({s.x0, y});
-    } else {
-      out.insert({s.x0, s.y0}); // whatever a slanted line covers, it is the same in both
-      out.insert({s.x1 + 1000, s.y1});
-    }
-  }
-  return out;
-}
-
-} // namespace
 
 TEST(PlotCurve, PixelMapGivesValueToPixel) {
   std::mt19937_64 random(7);
@@ -61,44 +31,3 @@ TEST(PlotCurve, PixelMapGivesValueToPixel) {
   }
 }
 
-TEST(PlotCurve, RunsInOneColumnBecomeOneSpan) {
-  Recorder r;
-  {
-    TCurveReducer c(r, true);
-    for (auto [x, y] : {std::pair{10, 50}, {10, 40}, {10, 60}, {10, 55}, {11, 30}, {12, 31},
-                        {12, 31}, {13, 20}})
-      c.Add(x, y);
-    c.Finish();
-    EXPECT_EQ(c.MinY(), 20);
-    EXPECT_EQ(c.MaxY(), 60);
-  }
-  EXPECT_EQ(r.segments, (std::vector<Seg>{{10, 40, 10, 60}, {10, 55, 11, 30}, {11, 30, 12, 31},
-                                          {12, 31, 13, 20}}));
-  // The same pixels as the segments one by one.
-  Recorder all;
-  {
-    TCurveReducer c(all, false);
-    for (auto [x, y] : {std::pair{10, 50}, {10, 40}, {10, 60}, {10, 55}, {11, 30}, {12, 31},
-                        {12, 31}, {13, 20}})
-      c.Add(x, y);
-  }
-  EXPECT_EQ(all.segments.size(), 7u);
-  EXPECT_EQ(pixelsOf(all.segments), pixelsOf(r.segments));
-}
-
-TEST(PlotCurve, NoisyCurveKeepsItsPixels) {
-  std::mt19937 random(3);
-  std::uniform_int_distribution<int> y(0, 60);
-  Recorder merged, single;
-  TCurveReducer a(merged, true), b(single, false);
-  for (int i = 0; i < 30000; ++i) {
-    const int x = i / 97, yy = y(random);
-    a.Add(x, yy);
-    b.Add(x, yy);
-  }
-  a.Finish();
-  b.Finish();
-  EXPECT_LT(merged.segments.size(), 2u * 310);
-  EXPECT_EQ(single.segments.size(), 29999u);
-  EXPECT_EQ(pixelsOf(merged.segments), pixelsOf(single.segments));
-}

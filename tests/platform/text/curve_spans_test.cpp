@@ -102,3 +102,45 @@ TEST(CurveSpans, WithoutEndTheLastPointOfARunCountsOnlyWhenReachedBefore) {
     }
   }
 }
+
+TEST(CurveSpans, RunsInOneColumnBecomeOneSpan) {
+  Recorder r;
+  {
+    TCurveReducer c(r, true);
+    for (auto [x, y] : {std::pair{10, 50}, {10, 40}, {10, 60}, {10, 55}, {11, 30}, {12, 31},
+                        {12, 31}, {13, 20}})
+      c.Add(x, y);
+    c.Finish();
+    EXPECT_EQ(c.MinY(), 20);
+    EXPECT_EQ(c.MaxY(), 60);
+  }
+  EXPECT_EQ(r.segments, (std::vector<Seg>{{10, 40, 10, 60}, {10, 55, 11, 30}, {11, 30, 12, 31},
+                                          {12, 31, 13, 20}}));
+  // The same pixels as the segments one by one.
+  Recorder all;
+  {
+    TCurveReducer c(all, false);
+    for (auto [x, y] : {std::pair{10, 50}, {10, 40}, {10, 60}, {10, 55}, {11, 30}, {12, 31},
+                        {12, 31}, {13, 20}})
+      c.Add(x, y);
+  }
+  EXPECT_EQ(all.segments.size(), 7u);
+  EXPECT_EQ(pixelsOf(all.segments, TEndRule::LowerRows), pixelsOf(r.segments, TEndRule::LowerRows));
+}
+
+TEST(CurveSpans, NoisyCurveKeepsItsPixels) {
+  std::mt19937 random(3);
+  std::uniform_int_distribution<int> y(0, 60);
+  Recorder merged, single;
+  TCurveReducer a(merged, true), b(single, false);
+  for (int i = 0; i < 30000; ++i) {
+    const int x = i / 97, yy = y(random);
+    a.Add(x, yy);
+    b.Add(x, yy);
+  }
+  a.Finish();
+  b.Finish();
+  EXPECT_LT(merged.segments.size(), 2u * 310);
+  EXPECT_EQ(single.segments.size(), 29999u);
+  EXPECT_EQ(pixelsOf(merged.segments, TEndRule::LowerRows), pixelsOf(single.segments, TEndRule::LowerRows));
+}
