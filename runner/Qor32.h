@@ -124,6 +124,9 @@ private:
   void EndRunner();
   void NewPage();
   void StoreAndDrawPoint();
+  // Point i of the page, at its column, into the curves' pieces: the run and a repaint of the
+  // page both add their points through here, so both give the same pixels.
+  void AddPointToCurves(std::int32_t i);
   // The simulated time goes on by the time step with every step call and is rounded to Real6
   // after each addition; the additions wait until the time is read, so that the run loop's
   // passes do nothing but count them.

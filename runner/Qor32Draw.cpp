@@ -71,17 +71,7 @@ void TOnlineWindow::RepaintAll() {
           PointX(FPlotRect.Left, FPlotWidth, i, Plot.Paging.PointsPerPage);
     // The page's points go through the pieces as they did while the run drew them.
     FCurves.Reset(MergeColumns);
-    for (std::int32_t i = 1; i <= Plot.PointIndex; ++i) {
-      const std::int32_t x = FPointX[static_cast<std::size_t>(i)];
-      for (int a = 0; a < 2; ++a) {
-        const TAxis& axis = Plot.Axes[static_cast<std::size_t>(a)];
-        for (int j = 0; j < axis.CurveCount; ++j)
-          if (axis.Visible[static_cast<std::size_t>(j)])
-            FCurves.Add(Plot.VariableIndex(a, j), x,
-                        ValueY(FPlotRect.Bottom, FPlotHeight, axis.Point(j, i), axis.Min, axis.Max));
-      }
-      FCurves.PointDone(x);
-    }
+    for (std::int32_t i = 1; i <= Plot.PointIndex; ++i) AddPointToCurves(i);
     FCurves.FinishAll();
   }
   DrawReadyCurves();
@@ -188,14 +178,19 @@ void TOnlineWindow::StoreAndDrawPoint() {
   FPointX[static_cast<std::size_t>(i)] = x1;
   FDrawnWidth = x1 - FPlotRect.Left;
   FTimePending = true;
+  AddPointToCurves(i);
+}
+
+void TOnlineWindow::AddPointToCurves(std::int32_t i) {
+  const std::int32_t x = FPointX[static_cast<std::size_t>(i)];
   for (int a = 0; a < 2; ++a) {
     const TAxis& axis = Plot.Axes[static_cast<std::size_t>(a)];
     for (int j = 0; j < axis.CurveCount; ++j)
       if (axis.Visible[static_cast<std::size_t>(j)])
-        FCurves.Add(Plot.VariableIndex(a, j), x1,
+        FCurves.Add(Plot.VariableIndex(a, j), x,
                     ValueY(FPlotRect.Bottom, FPlotHeight, axis.Point(j, i), axis.Min, axis.Max));
   }
-  FCurves.PointDone(x1);
+  FCurves.PointDone(x);
 }
 
 // The pieces of the curves that are ready, in their order: spans of a column and lines as

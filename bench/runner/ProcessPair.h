@@ -141,16 +141,11 @@ public:
   bool Round() {
     if (!ready_) return false;
     PinToNextCpu();
-    const std::string lib = dir_.file("QORCORE32.so");
-    const std::string runner = dir_.file("QORSIM32");
-    for (int shortRun = 0; shortRun < 2; ++shortRun) {
-      const std::string deck = dir_.file(shortRun ? "SHORT.DCK" : "LONG.DCK");
-      const auto d = Run(dir_.file(""), {QORDRIVE_EXE, "--lib", lib, deck});
-      const auto r = Run(dir_.file(""), {runner, deck, "/N"});
-      if (!d || !r) return false;
-      keepBest(driver_[shortRun], *d);
-      keepBest(runner_[shortRun], *r);
-    }
+    const bool ran = EachRun(Run, [this](int shortRun, const Times& d, const Times& r) {
+      keepBest(driver_[shortRun], d);
+      keepBest(runner_[shortRun], r);
+    });
+    if (!ran) return false;
     loads_.push_back(LoadAverage());
     return true;
   }
@@ -158,18 +153,11 @@ public:
   // Counts the instructions of both programs on both decks once; false without valgrind.
   bool CountInstructions() {
     if (!ready_) return false;
-    const std::string lib = dir_.file("QORCORE32.so");
-    const std::string runner = dir_.file("QORSIM32");
-    for (int shortRun = 0; shortRun < 2; ++shortRun) {
-      const std::string deck = dir_.file(shortRun ? "SHORT.DCK" : "LONG.DCK");
-      const auto d = Instructions(dir_.file(""), {QORDRIVE_EXE, "--lib", lib, deck});
-      const auto r = Instructions(dir_.file(""), {runner, deck, "/N"});
-      if (!d || !r) return false;
-      driverInstr_[shortRun] = *d;
-      runnerInstr_[shortRun] = *r;
-    }
-    counted_ = true;
-    return true;
+    counted_ = EachRun(Instructions, [this](int shortRun, double d, double r) {
+      driverInstr_[shortRun] = d;
+      runnerInstr_[shortRun] = r;
+    });
+    return counted_;
   }
 
   // Per step, in instructions.
@@ -218,6 +206,21 @@ public:
   }
 
 private:
+  // Driver and runner on the long deck, then on the short one, each measured by
+  // measure(dir, args); keep(shortRun, driver's, runner's). False when a run fails.
+  template <class Measure, class Keep>
+  bool EachRun(Measure measure, Keep keep) {
+    const std::string lib = dir_.file("QORCORE32.so");
+    const std::string runner = dir_.file("QORSIM32");
+    for (int shortRun = 0; shortRun < 2; ++shortRun) {
+      const std::string deck = dir_.file(shortRun ? "SHORT.DCK" : "LONG.DCK");
+      const auto d = measure(dir_.file(""), {QORDRIVE_EXE, "--lib", lib, deck});
+      const auto r = measure(dir_.file(""), {runner, deck, "/N"});
+      if (!d || !r) return false;
+      keep(shortRun, *d, *r);
+    }
+    return true;
+  }
   // The processors of a virtual machine do not run equally fast, and each is slowed now and
   // then by what its host runs beside it: the programs of a round share one processor (the
   // children inherit it), and the rounds go round the processors, so that the best rounds of

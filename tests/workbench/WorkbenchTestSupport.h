@@ -18,6 +18,14 @@
 
 using namespace qor;
 
+// An annotated deck of one value field, for the tests that open deck editor windows.
+inline const std::string kOneFieldDeck =
+    "*QORPAD\r\n"
+    "T0=  2.0000E+0001\r\n"
+    "*|Initial temperature |C|F|17.7778|1.8|-50|200.0|24\r\n"
+    "SIMULATION 0 1 1\r\n"
+    "END\r\n";
+
 // The start paths of the program at exe, and the settings of a fresh installation, changed by
 // `settings`, written to the QORHUB.DFT of its home directory.
 inline void InstallSettings(const std::string& exe, const std::function<void()>& settings = {}) {

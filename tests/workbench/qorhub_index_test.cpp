@@ -17,19 +17,12 @@ using namespace qor;
 
 namespace {
 
-const std::string kDeck =
-    "*QORPAD\r\n"
-    "T0=  2.0000E+0001\r\n"
-    "*|Initial temperature |C|F|17.7778|1.8|-50|200.0|24\r\n"
-    "SIMULATION 0 1 1\r\n"
-    "END\r\n";
-
 class IndexWorkbenchTest : public WorkbenchTest {
 protected:
   // The project SUB/SOLAR.QPD and its index P.IDX in dir (relative to the temporary home).
   void project(const std::string& dir) {
     QDir().mkpath(qor::pathToQ(home.path(dir + "/SUB")));
-    home.write(dir + "/SUB/SOLAR.QPD", kDeck);
+    home.write(dir + "/SUB/SOLAR.QPD", kOneFieldDeck);
     home.write(dir + "/P.IDX", "Projects\r\nTwo\r\nThree\r\nSolar\r\nSUB/SOLAR.QPD\r\n");
   }
   // The index dialog when it is shown: the first entry chosen and OK pressed; the modal result.

@@ -18,13 +18,6 @@ using namespace qor;
 
 namespace {
 
-const std::string kDeck =
-    "*QORPAD\r\n"
-    "T0=  2.0000E+0001\r\n"
-    "*|Initial temperature |C|F|17.7778|1.8|-50|200.0|24\r\n"
-    "SIMULATION 0 1 1\r\n"
-    "END\r\n";
-
 class QorpadWorkbenchTest : public WorkbenchTest {
 protected:
   std::string put(const std::string& name, const std::string& bytes) {
@@ -49,7 +42,7 @@ protected:
 
 TEST_F(QorpadWorkbenchTest, AnAnnotatedDeckOpensAsItsForm) {
   start();
-  const std::string a = put("A.QPD", kDeck);
+  const std::string a = put("A.QPD", kOneFieldDeck);
   TQORPADForm* first = open(a);
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(LastQorpadForm.data(), first);
@@ -60,7 +53,7 @@ TEST_F(QorpadWorkbenchTest, AnAnnotatedDeckOpensAsItsForm) {
   EXPECT_FALSE(form->Item("Find1")->isEnabled());
 
   // Another annotated deck takes the place of the first.
-  const std::string b = put("B.QPD", kDeck);
+  const std::string b = put("B.QPD", kOneFieldDeck);
   QPointer<TQORPADForm> old = first;
   TQORPADForm* second = open(b);
   ASSERT_NE(second, nullptr);
@@ -96,7 +89,7 @@ TEST_F(QorpadWorkbenchTest, AMalformedAnnotationLeavesTheOtherWindowsAlone) {
 
 TEST_F(QorpadWorkbenchTest, InputBringsTheFormForward) {
   start();
-  TQORPADForm* q = open(put("A.QPD", kDeck));
+  TQORPADForm* q = open(put("A.QPD", kOneFieldDeck));
   ASSERT_NE(q, nullptr);
   form->ReadaFile(put("NOTES.TXT", "notes\r\n"));
   form->mdiArea()->setActiveSubWindow(form->DocWindows().back());
@@ -111,7 +104,7 @@ TEST_F(QorpadWorkbenchTest, InputBringsTheFormForward) {
 TEST_F(QorpadWorkbenchTest, UnitSwitchesOfEditorMode) {
   start([] { UnitSystem = 7; }, true);
   EXPECT_EQ(UnitSystem, 7);
-  TQORPADForm* q = open(put("A.QPD", kDeck));
+  TQORPADForm* q = open(put("A.QPD", kOneFieldDeck));
   ASSERT_NE(q, nullptr);
   TInput* t = q->Head->Edit;
   EXPECT_EQ(t->text(), "68.0"); // not SI: English
@@ -132,7 +125,7 @@ TEST_F(QorpadWorkbenchTest, UnitSwitchesOfEditorMode) {
 // question.
 TEST_F(QorpadWorkbenchTest, EditQorpadFileAsksTheFormFirst) {
   start();
-  const std::string a = put("A.QPD", kDeck);
+  const std::string a = put("A.QPD", kOneFieldDeck);
   TQORPADForm* q = open(a);
   ASSERT_NE(q, nullptr);
   q->Head->Edit->setText("25");
@@ -153,7 +146,7 @@ TEST_F(QorpadWorkbenchTest, EditQorpadFileAsksTheFormFirst) {
 TEST_F(QorpadWorkbenchTest, SetupConvertsEveryDeckEditorWindow) {
   start();
   home.write("CFGSET.QOR", kCfgSet);
-  TQORPADForm* q = open(put("A.QPD", kDeck));
+  TQORPADForm* q = open(put("A.QPD", kOneFieldDeck));
   ASSERT_NE(q, nullptr);
   ui.expectModal([](QDialog& d) {
     d.findChild<QRadioButton*>("English")->setChecked(true);
@@ -168,13 +161,13 @@ TEST_F(QorpadWorkbenchTest, SetupConvertsEveryDeckEditorWindow) {
 
 TEST_F(QorpadWorkbenchTest, SaveAndSaveAs) {
   start();
-  const std::string a = put("A.QPD", kDeck);
+  const std::string a = put("A.QPD", kOneFieldDeck);
   TQORPADForm* q = open(a);
   ASSERT_NE(q, nullptr);
   q->Head->Edit->setText("25");
   form->Save1Click();
-  EXPECT_EQ(home.read("A.BAK"), kDeck);
-  std::string saved = kDeck;
+  EXPECT_EQ(home.read("A.BAK"), kOneFieldDeck);
+  std::string saved = kOneFieldDeck;
   saved.replace(saved.find("T0=  2.0000E+0001"), 17, "T0=  2.5000E+0001");
   EXPECT_EQ(home.read("A.QPD"), saved);
 
