@@ -1,9 +1,12 @@
-# qor_folder_library(NAME [EXCLUDE regex] [LINK lib...])
-# A static library of every .cpp of the current folder; new modules need no list edits.
-# Headers are found from QOR_SOURCE_DIR ("platform/text/TextFile.h"). Moc runs only for a folder
-# whose headers declare a Q_OBJECT class, so that the window-free folders need no Qt at all.
-function(qor_folder_library name)
-  cmake_parse_arguments(L "" "EXCLUDE" "LINK" ${ARGN})
+# qor_folder_library([MOC] [EXCLUDE regex] [LINK lib...])
+# A static library of every .cpp of the current folder, named after the folder: qor_ and its path
+# with "_" for "/" (plots_tables/logic gives qor_plots_tables_logic); new modules need no list
+# edits. Headers are found from QOR_SOURCE_DIR ("platform/text/TextFile.h"). MOC: the folder
+# declares Qt meta-object classes; the window-free folders leave it out and need no Qt at all.
+function(qor_folder_library)
+  cmake_parse_arguments(L "MOC" "EXCLUDE" "LINK" ${ARGN})
+  file(RELATIVE_PATH folder ${QOR_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REPLACE "/" "_" name "qor_${folder}")
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   file(GLOB hdrs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   if(L_EXCLUDE)
@@ -14,14 +17,7 @@ function(qor_folder_library name)
     add_library(${name} STATIC ${srcs} ${hdrs})
     target_include_directories(${name} PUBLIC ${QOR_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${L_LINK})
-    set(qobject OFF)
-    foreach(h ${hdrs})
-      file(STRINGS ${h} found REGEX "Q_OBJECT")
-      if(found)
-        set(qobject ON)
-      endif()
-    endforeach()
-    set_target_properties(${name} PROPERTIES AUTOMOC ${qobject})
+    set_target_properties(${name} PROPERTIES AUTOMOC ${L_MOC})
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${QOR_SOURCE_DIR})

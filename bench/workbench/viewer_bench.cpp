@@ -9,7 +9,7 @@
 #include "tests/workbench/HomeFixture.h"
 #include "workbench/logic/SetupSettings.h"
 #include "workbench/logic/StartPaths.h"
-#include "workbench/mainwin/Qorhub.h"
+#include "qorhub/Qorhub.h"
 #include "workbench/Viewer.h"
 
 #include <QApplication>

@@ -6,7 +6,7 @@
 #include "platform/ScriptedInteraction.h"
 #include "platform/text/TextFile.h"
 #include "workbench/DocForm.h"
-#include "workbench/mainwin/Qorhub.h"
+#include "qorhub/Qorhub.h"
 #include "workbench/Setup.h"
 
 #include <gtest/gtest.h>

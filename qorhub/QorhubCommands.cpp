@@ -1,6 +1,6 @@
 // The document commands of the main window, dispatched by window kind: File > New, Save,
 // Save as, Print, Print Setup, the Edit menu, and the help files.
-#include "workbench/mainwin/Qorhub.h"
+#include "qorhub/Qorhub.h"
 
 #include "deck_editor/Makeqorp_Dlg.h"
 #include "deck_editor/Qorpad.h"

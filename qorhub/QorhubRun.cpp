@@ -1,6 +1,6 @@
 // Simulation runs from the workbench: Calculate on the current deck and the runs of a table,
 // each started as a child process of the runner and waited for with the windows kept alive.
-#include "workbench/mainwin/Qorhub.h"
+#include "qorhub/Qorhub.h"
 
 #include "deck_editor/Qorpad.h"
 #include "platform/Interaction.h"

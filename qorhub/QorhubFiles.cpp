@@ -1,6 +1,6 @@
 // Opening files by their kind, and the companion files of the input (listing, output files,
 // result file, table file, diagram) with their Windows-menu items.
-#include "workbench/mainwin/Qorhub.h"
+#include "qorhub/Qorhub.h"
 
 #include "deck_editor/Qorpad.h"
 #include "platform/Interaction.h"

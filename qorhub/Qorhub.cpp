@@ -1,6 +1,6 @@
 // The main window's creation, the program's start-up, the recent-file list and the plain
 // window commands.
-#include "workbench/mainwin/Qorhub.h"
+#include "qorhub/Qorhub.h"
 
 #include "deck_editor/Makeqorp_MessageBox.h"
 #include "platform/Interaction.h"

@@ -1,6 +1,6 @@
 // The outside tools of the Utilities menu and the compile, rebuild and user commands, started
 // without waiting. Command lines are split into program and arguments, never given to a shell.
-#include "workbench/mainwin/Qorhub.h"
+#include "qorhub/Qorhub.h"
 
 #include "platform/Interaction.h"
 #include "platform/Latin1.h"

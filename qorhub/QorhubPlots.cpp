@@ -1,6 +1,6 @@
 // The Plot menu: the plot setup dialog on the current result file, for a new plot or an
 // overlay, and the modify plot dialog on the active plot.
-#include "workbench/mainwin/Qorhub.h"
+#include "qorhub/Qorhub.h"
 
 #include "plots_tables/Modplotu.h"
 #include "plots_tables/Plotf.h"

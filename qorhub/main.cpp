@@ -1,4 +1,4 @@
-#include "workbench/mainwin/Qorhub.h"
+#include "qorhub/Qorhub.h"
 
 #include <QApplication>
 

@@ -1,5 +1,5 @@
 // The Parametrics menu: New Table on the active deck, and the dialogs of the current table.
-#include "workbench/mainwin/Qorhub.h"
+#include "qorhub/Qorhub.h"
 
 #include "deck_editor/Qorpad.h"
 #include "deck_editor/logic/Makeqorp_Constants.h"

@@ -1,6 +1,6 @@
 // The menus of the main window: their layout, the reduction of editor mode, the menu state,
 // the recent-file entries and the handlers that only refresh or hand over.
-#include "workbench/mainwin/Qorhub.h"
+#include "qorhub/Qorhub.h"
 
 #include "deck_editor/Qorpad.h"
 #include "platform/Latin1.h"
