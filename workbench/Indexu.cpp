@@ -29,6 +29,15 @@ QLabel* centredLabel(const char* name) {
   return label;
 }
 
+// A line of the index in a label of the given width: cut with an ellipsis when it is wider, so
+// that a long or damaged line cannot push the dialog's buttons off the screen; the whole line is
+// the label's tool tip then.
+void setLineText(QLabel* label, const QString& text, int width) {
+  const QString shown = label->fontMetrics().elidedText(text, Qt::ElideRight, width);
+  label->setText(shown);
+  label->setToolTip(shown == text ? QString() : text);
+}
+
 // The directory to make current for a file: its directory part without the trailing "/".
 std::string directoryOf(const std::string& path) {
   const auto slash = path.rfind('/');
@@ -86,6 +95,9 @@ TIndexDlg::TIndexDlg(QWidget* parent) : QDialog(parent) {
   top->addLayout(middle);
   top->addLayout(buttons);
   top->setSizeConstraint(QLayout::SetFixedSize);
+  // The texts above the list are as wide as the list and the picture beside it.
+  textWidth_ = middle->sizeHint().width();
+  for (QLabel* label : {Label1, Label2, Label3}) label->setFixedWidth(textWidth_);
 }
 
 int TIndexDlg::Execute() {
@@ -102,9 +114,9 @@ bool TIndexDlg::FormActivate() {
   // Made absolute now: the names are tested while this directory is current, and the file is
   // opened after its own directory has been made current.
   ResolveIndexEntries(*index, IndexFile);
-  Label1->setText(messageText(index->Title));
-  Label2->setText(messageText(index->Line2));
-  Label3->setText(messageText(index->Line3));
+  setLineText(Label1, messageText(index->Title), textWidth_);
+  setLineText(Label2, messageText(index->Line2), textWidth_);
+  setLineText(Label3, messageText(index->Line3), textWidth_);
   const QSignalBlocker quiet(theList);
   theList->clear();
   entries_ = std::move(index->Entries);

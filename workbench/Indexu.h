@@ -46,6 +46,7 @@ public:
 
 private:
   std::vector<TIndexEntry> entries_; // by list row
+  int textWidth_ = 0;                 // of the three lines above the list
 };
 
 extern TIndexDlg* IndexDlg;

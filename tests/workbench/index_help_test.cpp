@@ -140,6 +140,26 @@ TEST_F(IndexTest, AnIndexOfThreeLinesListsOneEmptyEntryThatCannotBeOpened) {
   EXPECT_FALSE(dlg.HelpBtn->isEnabled());
 }
 
+// Lines as long as a line can be read (a damaged index) are cut with an ellipsis: the dialog
+// keeps the width of a short index, and each cut line is whole in its tool tip.
+TEST_F(IndexTest, LongLinesAreCutSoThatTheDialogKeepsItsWidth) {
+  activate();
+  const int width = dlg.sizeHint().width();
+  const std::string title(255, 'W');
+  const std::string words = "A description of many words " + std::string(200, 'x');
+  write("LONG.IDX", crlf({title, words, "Three", std::string(255, 'e'), "LAGS.QPD"}));
+  activate("LONG.IDX");
+  EXPECT_EQ(dlg.sizeHint().width(), width);
+  for (QLabel* label : {dlg.Label1, dlg.Label2}) {
+    EXPECT_TRUE(label->text().endsWith(QChar(0x2026))) << label->objectName().toStdString();
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width());
+  }
+  EXPECT_EQ(dlg.Label1->toolTip(), QString::fromStdString(title));
+  EXPECT_EQ(dlg.Label2->toolTip(), QString::fromStdString(words));
+  EXPECT_EQ(dlg.Label3->text(), "Three");
+  EXPECT_EQ(dlg.Label3->toolTip(), "");
+}
+
 TEST_F(IndexTest, AnIndexThatCannotBeReadIsReportedAndNotShown) {
   QDir::setCurrent(dir.path());
   dlg.IndexFile = "NONE.IDX";
