@@ -63,8 +63,9 @@ TTextFileViewer::TTextFileViewer(QWidget* parent) : QAbstractScrollArea(parent) 
   viewport()->setAutoFillBackground(true);
   viewport()->setCursor(Qt::IBeamCursor);
   setFocusPolicy(Qt::StrongFocus);
-  // The index grows piece by piece while the user reads; each piece costs a millisecond or
-  // two, so the window answers in between.
+  // The index grows piece by piece while the user reads, from the first page on (before it,
+  // the pieces would only delay it); each piece costs a millisecond or two, so the window
+  // answers in between.
   indexTimer_.setInterval(0);
   connect(&indexTimer_, &QTimer::timeout, this, [this] {
     if (file_.IndexMore(kIndexPiece)) indexTimer_.stop();
@@ -76,10 +77,7 @@ bool TTextFileViewer::Open(const QString& fileName) {
   const bool ok = file_.Open(pathFromQ(fileName));
   // Enough of the index for the scroll bars to begin with; the first page reads what it lacks.
   file_.IndexMore(kFirstPiece);
-  if (file_.Complete())
-    indexTimer_.stop();
-  else
-    indexTimer_.start();
+  indexTimer_.stop();
   caret_ = anchor_ = {};
   widestSeen_ = 0;
   verticalScrollBar()->setValue(0);
@@ -167,6 +165,7 @@ void TTextFileViewer::paintEvent(QPaintEvent*) {
   }
   painter.end();
   if (widened) updateScrollBars();
+  if (!file_.Complete() && !indexTimer_.isActive()) indexTimer_.start();
 }
 
 void TTextFileViewer::ensureVisible(TLineFile::Pos pos) {

@@ -6,9 +6,11 @@
 // offscreen platform has not). The time per step is the difference between the deck and a short
 // copy of it divided by the difference of their step counts, so that neither the start of a
 // process nor the reading of the deck is in it. The targets are judged on the CPU time (user +
-// system, from wait4), which unlike the wall clock leaves out what other programs take: on the
-// median of the rounds' overheads, each the runner against the driver in the same round on the
-// same processor. Beside it the instructions executed, counted once by valgrind (cachegrind
+// system, from wait4), which unlike the wall clock leaves out what other programs take, each
+// run's figure the median of its rounds: the start of the runner on a display varies by tens of
+// milliseconds from round to round, as much as a short deck's steps take, and the median of the
+// long and of the short runs each is not moved by a few slow starts, where the difference within
+// one round is. Beside it the instructions executed, counted once by valgrind (cachegrind
 // without its cache model), which a loaded machine does not change; under valgrind a program
 // runs many times slower, so whatever the runner does by the clock (events every few
 // milliseconds) weighs more there than in a real run, and the count errs on the runner's side.
@@ -91,8 +93,12 @@ public:
     ready_ = !ec;
   }
 
+  // A pair that cannot run, for the reason given.
+  explicit Pair(std::string fault) : steps_(0), shortSteps_(0), fault_(std::move(fault)) {}
+
   // Why the pair cannot run; empty when it can.
   std::string Fault() const {
+    if (!fault_.empty()) return fault_;
     if (!Display().ok()) return benchsupport::VirtualDisplay::kMissing;
     return ready_ ? std::string() : "the benchmark's installation could not be made";
   }
@@ -112,13 +118,12 @@ public:
           r[shortRun] = rt;
         });
     if (!ran) return false;
-    driverCpu_.push_back(perStep(d, &Times::cpu));
-    runnerCpu_.push_back(perStep(r, &Times::cpu));
-    driverWall_.push_back(perStep(d, &Times::wall));
-    runnerWall_.push_back(perStep(r, &Times::wall));
-    overhead_.push_back((runnerCpu_.back() / driverCpu_.back() - 1) * 100);
-    wallOverhead_.push_back((runnerWall_.back() / driverWall_.back() - 1) * 100);
-    for (int k = 0; k < 2; ++k) runnerPeakKiB_[k] = std::max(runnerPeakKiB_[k], r[k].peakKiB);
+    for (int k = 0; k < 2; ++k) {
+      driver_[k].push_back(d[k]);
+      runner_[k].push_back(r[k]);
+      runnerPeakKiB_[k] = std::max(runnerPeakKiB_[k], r[k].peakKiB);
+    }
+    roundOverhead_.push_back((perStep(r, &Times::cpu) / perStep(d, &Times::cpu) - 1) * 100);
     loads_.push_back(benchsupport::LoadAverage());
     return true;
   }
@@ -142,13 +147,13 @@ public:
   double RunnerInstr() const { return (runnerInstr_[0] - runnerInstr_[1]) / (steps_ - shortSteps_); }
   double InstrOverheadPct() const { return (RunnerInstr() / DriverInstr() - 1) * 100; }
 
-  // Medians of the rounds; per step in microseconds, overheads in percent.
-  double DriverCpu() const { return Median(driverCpu_); }
-  double RunnerCpu() const { return Median(runnerCpu_); }
-  double DriverWall() const { return Median(driverWall_); }
-  double RunnerWall() const { return Median(runnerWall_); }
-  double OverheadPct() const { return Median(overhead_); }
-  double WallOverheadPct() const { return Median(wallOverhead_); }
+  // From the medians of the rounds; per step in microseconds, overheads in percent.
+  double DriverCpu() const { return perStep(driver_, &Times::cpu); }
+  double RunnerCpu() const { return perStep(runner_, &Times::cpu); }
+  double DriverWall() const { return perStep(driver_, &Times::wall); }
+  double RunnerWall() const { return perStep(runner_, &Times::wall); }
+  double OverheadPct() const { return (RunnerCpu() / DriverCpu() - 1) * 100; }
+  double WallOverheadPct() const { return (RunnerWall() / DriverWall() - 1) * 100; }
   long RunnerPeakKiB(bool shortRun) const { return runnerPeakKiB_[shortRun ? 1 : 0]; }
   std::string Loads() const {
     std::string s;
@@ -170,7 +175,7 @@ public:
 
   // The summary lines; true when the CPU time per step stays within the target.
   bool Print(const char* what, double targetPct) const {
-    if (overhead_.empty()) {
+    if (roundOverhead_.empty()) {
       const std::string fault = Fault();
       std::printf("%s: no round ran (%s); load average %s\n", what,
                   fault.empty() ? "a run failed" : fault.c_str(), benchsupport::LoadAverage().c_str());
@@ -178,12 +183,14 @@ public:
     }
     const bool met = OverheadPct() <= targetPct;
     std::printf(
-        "%s: runner %.4f against the driver's %.4f us/step (CPU time, median of %zu rounds on a "
-        "virtual X display): %+.1f %% (target at most %.0f %%) %s; rounds from %+.1f to %+.1f %%; "
+        "%s: runner %.4f against the driver's %.4f us/step (CPU time, medians of %zu rounds on a "
+        "virtual X display): %+.1f %% (target at most %.0f %%) %s; single rounds from %+.1f to "
+        "%+.1f %%; "
         "wall clock %.4f against %.4f us/step, %+.1f %%; load average %s (1 minute, each round), "
         "now %s\n",
-        what, RunnerCpu(), DriverCpu(), overhead_.size(), OverheadPct(), targetPct,
-        met ? "met" : "MISSED", Lowest(overhead_), Highest(overhead_), RunnerWall(), DriverWall(),
+        what, RunnerCpu(), DriverCpu(), roundOverhead_.size(), OverheadPct(), targetPct,
+        met ? "met" : "MISSED", Lowest(roundOverhead_), Highest(roundOverhead_), RunnerWall(),
+        DriverWall(),
         WallOverheadPct(), Loads().c_str(), benchsupport::LoadAverage().c_str());
     if (counted_)
       std::printf("%s: runner %.1f against the driver's %.1f instructions/step: %+.1f %%\n", what,
@@ -221,6 +228,16 @@ private:
   double perStep(const Times (&t)[2], double Times::*m) const {
     return (t[0].*m - t[1].*m) / (steps_ - shortSteps_) * 1e6;
   }
+  // The same from the medians of each run's rounds.
+  double perStep(const std::vector<Times> (&rounds)[2], double Times::*m) const {
+    Times median[2];
+    for (int k = 0; k < 2; ++k) {
+      std::vector<double> v;
+      for (const Times& t : rounds[k]) v.push_back(t.*m);
+      median[k].*m = Median(v);
+    }
+    return perStep(median, m);
+  }
   static double Lowest(const std::vector<double>& v) {
     return v.empty() ? 0 : *std::min_element(v.begin(), v.end());
   }
@@ -230,9 +247,11 @@ private:
 
   TempDir dir_;
   double steps_, shortSteps_;
+  std::string fault_;
   bool ready_ = false;
   std::vector<std::string> env_;
-  std::vector<double> driverCpu_, runnerCpu_, driverWall_, runnerWall_, overhead_, wallOverhead_;
+  std::vector<Times> driver_[2], runner_[2];  // each round's long and short run
+  std::vector<double> roundOverhead_;          // within each round, for the spread
   long runnerPeakKiB_[2] = {};
   double driverInstr_[2] = {}, runnerInstr_[2] = {};
   bool counted_ = false;

@@ -25,14 +25,15 @@ inline std::string Replaced(std::string text, const std::string& from, const std
 
 // The timing deck (87 601 steps, a result file and an output file), its plotter in the given
 // mode (1: the live plot and the result file, 2: the result file only, so the runner shows its
-// progress form), against a copy of 11 steps; null with fault set when the deck has changed.
-inline std::unique_ptr<Pair> TimingDeck(int plotterMode, std::string& fault) {
+// progress form), against a copy of 11 steps.
+inline std::unique_ptr<Pair> TimingDeck(int plotterMode) {
   std::ifstream in(QOR_DEMO_DIR "/TIMING.DCK", std::ios::binary);
   const std::string text{std::istreambuf_iterator<char>(in), {}};
+  std::string fault;
   const std::string deck = Replaced(text, "2 2 -20 100 0 5 -1 12 0 1",
                                     "2 2 -20 100 0 5 -1 12 0 " + std::to_string(plotterMode), fault);
   const std::string shortDeck = Replaced(deck, "SIMULATION 0 8760 0.1", "SIMULATION 0 1 0.1", fault);
-  if (!fault.empty()) return nullptr;
+  if (!fault.empty()) return std::make_unique<Pair>(fault);
   return std::make_unique<Pair>(deck, 87601, shortDeck, 11);
 }
 

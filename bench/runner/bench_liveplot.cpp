@@ -16,7 +16,6 @@
 namespace {
 
 std::unique_ptr<benchpair::Pair> timing, trivial, live;
-std::string fault;
 
 std::string Deck(const std::string& simulation) {
   std::string d = "* Benchmark: twenty plotted variables.\r\nEQUATIONS 20\r\n";
@@ -34,11 +33,7 @@ std::string Deck(const std::string& simulation) {
 }
 
 void BM_LivePlotTimingDeck(benchmark::State& state) {
-  if (!timing) timing = benchpair::TimingDeck(1, fault);
-  if (!timing) {
-    state.SkipWithError(fault.c_str());
-    return;
-  }
+  if (!timing) timing = benchpair::TimingDeck(1);
   benchpair::RunRounds(state, *timing);
 }
 BENCHMARK(BM_LivePlotTimingDeck)->Iterations(16)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -65,7 +60,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchsupport::RunBenchmarks();
   benchmark::Shutdown();
-  bool met = fault.empty();
+  bool met = true;
   if (timing) met = timing->Print("live plot, timing deck", 10) && met;
   if (trivial) met = trivial->Print("live plot, 10^7 trivial steps", 10) && met;
   if (!live) return met ? 0 : 1;  // a filter left it out

@@ -12,14 +12,9 @@
 namespace {
 
 std::unique_ptr<benchpair::Pair> timing, trivial;
-std::string fault;
 
 void BM_TimingDeck(benchmark::State& state) {
-  if (!timing) timing = benchpair::TimingDeck(2, fault);
-  if (!timing) {
-    state.SkipWithError(fault.c_str());
-    return;
-  }
+  if (!timing) timing = benchpair::TimingDeck(2);
   benchpair::RunRounds(state, *timing);
 }
 BENCHMARK(BM_TimingDeck)->Iterations(16)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -36,7 +31,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchsupport::RunBenchmarks();
   benchmark::Shutdown();
-  bool met = fault.empty();
+  bool met = true;
   if (timing) met = timing->Print("progress form, timing deck", 5) && met;
   if (trivial) met = trivial->Print("progress form, 10^7 trivial steps", 5) && met;
   return met ? 0 : 1;

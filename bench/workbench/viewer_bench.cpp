@@ -91,6 +91,13 @@ bool waitForPaint(QWidget* widget) {
 
 void printFigure(const char* name, qint64 ns) { std::printf("%s %.3f\n", name, ns / 1e6); }
 
+// The CPU time of the process so far, all its threads, in milliseconds.
+double processCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
 // The workbench on a home of its own, started as the program starts, its about box answered;
 // then File > Open of the listing (none: the workbench alone), its first page, and Ctrl+End.
 int childWorkbench(const char* listing) {
@@ -111,12 +118,14 @@ int childWorkbench(const char* listing) {
 
   QElapsedTimer timer;
   timer.start();
+  const double cpu0 = processCpuMs();
   if (!form->OpenFile(listing)) return 4;
   TViewForm* view = nullptr;
   for (TDocForm* d : form->DocWindows())
     if (auto* v = qobject_cast<TViewForm*>(d)) view = v;
   if (!view || !waitForPaint(view->Viewer->viewport())) return 5;
   printFigure("first_page_ms", timer.nsecsElapsed());
+  std::printf("first_page_cpu_ms %.3f\n", processCpuMs() - cpu0);
 
   timer.start();
   QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
@@ -218,7 +227,7 @@ double lessFirstScreen(const std::string& listing) {
   return ms;
 }
 
-std::vector<double> bigFirst, bigLast, smallFirst, lessFirst, peak;
+std::vector<double> bigFirst, bigFirstCpu, bigLast, smallFirst, lessFirst, peak;
 double emptyPeakMiB = 0, textWidgetMs = 0, bigLines = 0;
 
 void BM_FirstPage(benchmark::State& state) {
@@ -237,6 +246,7 @@ void BM_FirstPage(benchmark::State& state) {
       return;
     }
     bigFirst.push_back(big.values.at("first_page_ms"));
+    bigFirstCpu.push_back(big.values.at("first_page_cpu_ms"));
     bigLast.push_back(big.values.at("last_page_ms"));
     bigLines = big.values.at("lines");
     peak.push_back(big.peakMiB);
@@ -295,11 +305,12 @@ int main(int argc, char** argv) {
     const bool lean = top < kPeakTargetMiB;
     std::printf(
         "File > Open of a 200 MB listing in a fresh workbench on a virtual X display: first page "
-        "in %.1f ms (median of %zu rounds), less %.1f ms to its first screen, a 2 MB listing "
+        "in %.1f ms (median of %zu rounds; %.1f ms of CPU time in the process), less %.1f ms to "
+        "its first screen, a 2 MB listing "
         "%.1f ms (target at most %.0f ms each) %s; Ctrl+End to the last of its %.0f lines "
         "%.1f ms; peak memory of the process %.1f MiB (under %.0f) %s, the workbench alone "
         "%.1f MiB; load average %s\n",
-        first, bigFirst.size(), less, small, kFirstPageTargetMs, fast ? "met" : "MISSED", bigLines,
+        first, bigFirst.size(), benchsupport::Median(bigFirstCpu), less, small, kFirstPageTargetMs, fast ? "met" : "MISSED", bigLines,
         benchsupport::Median(bigLast), top, kPeakTargetMiB, lean ? "met" : "MISSED",
         emptyPeakMiB, benchsupport::LoadAverage().c_str());
     met = fast && lean;
