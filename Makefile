@@ -36,8 +36,9 @@ test-sanitized: deps
 fuzz: build
 	bash tests/fuzz/run.sh $(BUILD)/fuzz $(SECONDS)
 
+# Every benchmark runs, and the command fails when one of them missed its target.
 bench: build
-	@for b in $(BUILD)/bench/*/bench_*; do [ -x "$$b" ] && "$$b"; done
+	@status=0; for b in $(BUILD)/bench/*/bench_*; do [ -x "$$b" ] || continue; "$$b" || status=1; done; exit $$status
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -29,6 +29,8 @@ function(qor_add_bench name)
   cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${B_SOURCES})
   target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark)
+  # bench/support: what every benchmark shares (the load beside its figures, processes, displays).
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_definitions(${name} PRIVATE
     QOR_DEMO_DIR="${QOR_DEMO_DIR}"
     QOR_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures"

@@ -181,7 +181,20 @@ int32_t Kernel::initialise(const std::string& deckPath, const KernelBuffers& b) 
   writeRows(start_, 0);
   if (!flushFiles()) return kErrOutputFile;
   ready_ = true;
+  if (writesEveryStep()) {
+    std::vector<TextOut*> files{&listing_};
+    for (auto& f : files_) files.push_back(f.get());
+    if (result_) files.push_back(result_.get());
+    flusher_.start(std::move(files));
+  }
   return 0;
+}
+
+bool Kernel::writesEveryStep() const {
+  if (result_) return true;
+  for (const auto& ru : units_)
+    if (ru.file || ru.deck->trace) return true;
+  return false;
 }
 
 void Kernel::checkDeck() {
@@ -564,14 +577,31 @@ int32_t Kernel::step(const KernelBuffers& b) {
   if (!ready_) return kErrNotReady;
   ++stepIndex_;
   const double t = timeOfCall(stepIndex_);
+  // A test unit's sleep stands for a long step; what the run wrote before goes on reaching
+  // its files meanwhile.
+  for (auto& ru : units_)
+    if (ru.model->type() == kTestUnit)
+      if (const auto s = testUnitSettings(*ru.model); s.sleepMs > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(s.sleepMs));
+  std::unique_lock<std::mutex> hold = flusher_.lock();
+  int32_t code = stepUnderLock(b, t);
+  // The run ends with its last step call or with an error: whatever it wrote is written out
+  // now, and the flusher is not needed any more.
+  if (code != 0 || stepIndex_ >= stepTotal_) {
+    if (!flushFiles() && code == 0) code = outputFailure();
+    if (hold.owns_lock()) hold.unlock();
+    flusher_.stop();
+  }
+  return code;
+}
+
+int32_t Kernel::stepUnderLock(const KernelBuffers& b, double t) {
   for (auto& ru : units_) {
     if (ru.model->type() != kTestUnit) continue;
     const auto s = testUnitSettings(*ru.model);
-    if (s.sleepMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(s.sleepMs));
     if (s.errorNumber != 0 && s.errorStep == stepIndex_) {
       listing_.line(" *** Error " + intText(s.errorNumber) + " at time step " + intText(stepIndex_) +
                     " (time " + formatReal(t) + " h): " + unitTitle(ru) + " stops the run as its deck asks.");
-      listing_.flush();
       ready_ = false;
       return s.errorNumber;
     }
@@ -593,14 +623,22 @@ int32_t Kernel::step(const KernelBuffers& b) {
   if (stepIndex_ == stepTotal_)
     listing_.line(" Run completed: " + intText(stepTotal_) + " time steps, last time " +
                   formatReal(timeOfCall(stepTotal_ - 1)) + " h.");
-  if (!flushFiles()) {
-    listing_.line(" *** Error 106: an output file of the run could not be written at time step " +
-                  intText(stepIndex_) + ".");
-    listing_.flush();
-    ready_ = false;
-    return kErrOutputFile;
-  }
-  return 0;
+  return filesGood() ? 0 : outputFailure();
+}
+
+int32_t Kernel::outputFailure() {
+  listing_.line(" *** Error 106: an output file of the run could not be written at time step " +
+                intText(stepIndex_) + ".");
+  listing_.flush();
+  ready_ = false;
+  return kErrOutputFile;
+}
+
+bool Kernel::filesGood() const {
+  bool good = listing_.good();
+  for (const auto& f : files_) good = f->good() && good;
+  if (result_) good = result_->good() && good;
+  return good;
 }
 
 bool Kernel::flushFiles() {
@@ -739,9 +777,12 @@ void Kernel::fillPlot(const KernelBuffers& b, bool first) {
 
 void Kernel::noteFailure(int32_t code, const std::string& what) {
   ready_ = false;
-  if (!listing_.isOpen()) return;
-  listing_.line(" *** Error " + intText(code) + ": " + what);
-  listing_.flush();
+  {
+    const std::unique_lock<std::mutex> hold = flusher_.lock();
+    if (listing_.isOpen()) listing_.line(" *** Error " + intText(code) + ": " + what);
+    flushFiles();
+  }
+  flusher_.stop();
 }
 
 }  // namespace qork

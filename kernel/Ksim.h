@@ -2,7 +2,10 @@
 // One simulation run of the kernel: the initialise call reads and checks the deck,
 // opens the run's files and fills the run parameters with the values at the start
 // time; step call i advances the run to start + i x step. The files get one row per
-// time from start to stop: the last step call lies one step past the stop time.
+// time from start to stop: the last step call lies one step past the stop time. The files
+// are written in blocks (kernel/Kfile.h): all of it is on disk when the run ends (its last
+// step call or an error), when the kernel is unloaded or a new run begins, and otherwise
+// at most a BlockFlusher interval after it was made, also while the runner pauses.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -96,7 +99,11 @@ class Kernel : public ValueSource {
   bool gatherInputs(RunUnit& ru);
   void integrate(RunUnit& ru, double t0, double h);
   void writeRows(double t, int32_t row);
+  bool writesEveryStep() const;
+  int32_t stepUnderLock(const KernelBuffers& b, double t);
   bool flushFiles();
+  bool filesGood() const;
+  int32_t outputFailure();
   void fillPlot(const KernelBuffers& b, bool first);
   int32_t valueError(double t);
   std::string unitTitle(const RunUnit& ru) const;
@@ -129,6 +136,8 @@ class Kernel : public ValueSource {
   int32_t stepIndex_ = 0;
   bool ready_ = false;
   bool clampNoted_ = false;
+  // Last, so that it ends before the files it writes are closed.
+  BlockFlusher flusher_;
 };
 
 }  // namespace qork

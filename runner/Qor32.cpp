@@ -241,9 +241,8 @@ void TOnlineWindow::NewPage() {
 }
 
 double TOnlineWindow::SimTimeNow() {
-  for (; FStepsSinceTime > 0; --FStepsSinceTime)
-    SimTime = ToReal6(static_cast<double>(static_cast<long double>(SimTime.value()) +
-                                          static_cast<long double>(TimeStep.value())));
+  SimTime = AdvancedTime(SimTime, TimeStep, FStepsSinceTime);
+  FStepsSinceTime = 0;
   return SimTime.value();
 }
 

@@ -10,7 +10,7 @@ packages=(
   clang libclang-rt-14-dev
   fonts-dejavu-core poppler-utils
   gnuplot-nox
-  valgrind
+  valgrind xvfb less
 )
 missing=()
 for p in "${packages[@]}"; do

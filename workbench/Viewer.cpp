@@ -63,10 +63,21 @@ TTextFileViewer::TTextFileViewer(QWidget* parent) : QAbstractScrollArea(parent) 
   viewport()->setAutoFillBackground(true);
   viewport()->setCursor(Qt::IBeamCursor);
   setFocusPolicy(Qt::StrongFocus);
+  // The index grows piece by piece while the user reads, from the first page on (before it,
+  // the pieces would only delay it); each piece costs a millisecond or two, so the window
+  // answers in between.
+  indexTimer_.setInterval(0);
+  connect(&indexTimer_, &QTimer::timeout, this, [this] {
+    if (file_.IndexMore(kIndexPiece)) indexTimer_.stop();
+    updateScrollBars();
+  });
 }
 
 bool TTextFileViewer::Open(const QString& fileName) {
   const bool ok = file_.Open(pathFromQ(fileName));
+  // Enough of the index for the scroll bars to begin with; the first page reads what it lacks.
+  file_.IndexMore(kFirstPiece);
+  indexTimer_.stop();
   caret_ = anchor_ = {};
   widestSeen_ = 0;
   verticalScrollBar()->setValue(0);
@@ -88,7 +99,8 @@ int TTextFileViewer::VisibleLines() const {
 void TTextFileViewer::updateScrollBars() {
   constexpr qint64 kIntMax = std::numeric_limits<int>::max();
   const int rows = VisibleLines();
-  verticalScrollBar()->setRange(0, int(std::clamp<qint64>(file_.LineCount() - rows, 0, kIntMax)));
+  verticalScrollBar()->setRange(
+      0, int(std::clamp<qint64>(file_.EstimatedLineCount() - rows, 0, kIntMax)));
   verticalScrollBar()->setPageStep(rows);
   verticalScrollBar()->setSingleStep(1);
   const int cols = std::max(1, viewport()->width() / charWidth());
@@ -118,7 +130,7 @@ void TTextFileViewer::paintEvent(QPaintEvent*) {
   std::vector<qint64> columns;
   for (int r = 0; r < rows; ++r) {
     const qint64 line = top + r;
-    if (line >= file_.LineCount()) break;
+    if (!file_.HasLine(line)) break;  // reads the file up to the line when it is not indexed
     // A display column is never less than its byte index, so these bytes fill the width.
     const qint64 length = file_.LineLength(line);
     const std::string bytes = file_.Line(line, hcol + cols);
@@ -153,9 +165,11 @@ void TTextFileViewer::paintEvent(QPaintEvent*) {
   }
   painter.end();
   if (widened) updateScrollBars();
+  if (!file_.Complete() && !indexTimer_.isActive()) indexTimer_.start();
 }
 
 void TTextFileViewer::ensureVisible(TLineFile::Pos pos) {
+  updateScrollBars();  // the place may have been indexed just now
   const qint64 top = TopLine();
   const int rows = VisibleLines();
   if (pos.line < top)
@@ -186,8 +200,8 @@ void TTextFileViewer::Select(TLineFile::Pos anchor, TLineFile::Pos caret) {
 }
 
 void TTextFileViewer::moveCaret(TLineFile::Pos pos, bool extend) {
-  const qint64 n = file_.LineCount();
-  pos.line = std::clamp<qint64>(pos.line, 0, std::max<qint64>(0, n - 1));
+  if (!file_.HasLine(pos.line)) pos.line = std::min(pos.line, file_.KnownLines() - 1);
+  pos.line = std::max<qint64>(pos.line, 0);
   pos.col = std::clamp<qint64>(pos.col, 0, file_.LineLength(pos.line));
   caret_ = pos;
   if (!extend) anchor_ = pos;
@@ -214,10 +228,9 @@ bool TTextFileViewer::Search(const QString& text, bool down, bool matchCase) {
 }
 
 TLineFile::Pos TTextFileViewer::hitTest(const QPoint& point) const {
-  const qint64 n = file_.LineCount();
-  if (n == 0) return {};
-  const qint64 line =
-      std::clamp<qint64>(TopLine() + std::max(0, point.y()) / lineHeight(), 0, n - 1);
+  qint64 line = TopLine() + std::max(0, point.y()) / lineHeight();
+  if (!file_.HasLine(line)) line = file_.KnownLines() - 1;
+  if (line < 0) return {};
   const qint64 target =
       horizontalScrollBar()->value() + (std::max(0, point.x()) + charWidth() / 2) / charWidth();
   const std::string bytes = file_.Line(line, target + 1);
@@ -246,7 +259,6 @@ void TTextFileViewer::keyPressEvent(QKeyEvent* event) {
   const bool extend = event->modifiers() & Qt::ShiftModifier;
   const bool ctrl = event->modifiers() & Qt::ControlModifier;
   TLineFile::Pos pos = caret_;
-  const qint64 last = std::max<qint64>(0, file_.LineCount() - 1);
   switch (event->key()) {
   case Qt::Key_Up: --pos.line; break;
   case Qt::Key_Down: ++pos.line; break;
@@ -254,7 +266,7 @@ void TTextFileViewer::keyPressEvent(QKeyEvent* event) {
   case Qt::Key_PageDown: pos.line += VisibleLines(); break;
   case Qt::Key_Home: pos = ctrl ? TLineFile::Pos{} : TLineFile::Pos{pos.line, 0}; break;
   case Qt::Key_End:
-    if (ctrl) pos.line = last;
+    if (ctrl) pos.line = std::max<qint64>(0, file_.LineCount() - 1);  // the whole index
     pos.col = file_.LineLength(pos.line);
     break;
   case Qt::Key_Left:
@@ -263,7 +275,7 @@ void TTextFileViewer::keyPressEvent(QKeyEvent* event) {
     break;
   case Qt::Key_Right:
     if (pos.col < file_.LineLength(pos.line)) ++pos.col;
-    else if (pos.line < last) pos = {pos.line + 1, 0};
+    else if (file_.HasLine(pos.line + 1)) pos = {pos.line + 1, 0};
     break;
   default:
     QAbstractScrollArea::keyPressEvent(event);

@@ -6,6 +6,7 @@
 
 #include <QAbstractScrollArea>
 #include <QString>
+#include <QTimer>
 
 namespace qor {
 
@@ -45,7 +46,12 @@ private:
   int lineHeight() const;
   int charWidth() const;
 
+  // Bytes of the index read when a file is opened, and in each piece after that.
+  static constexpr qint64 kFirstPiece = qint64(64) << 10;
+  static constexpr qint64 kIndexPiece = qint64(2) << 20;
+
   TLineFile file_;
+  QTimer indexTimer_;
   TLineFile::Pos caret_, anchor_;
   qint64 widestSeen_ = 0;  // columns of the widest line drawn (tabs make lines wider)
 };

@@ -7,6 +7,8 @@
 #include "deck_editor/logic/Makeqorp_Unit.h"
 #include "platform/text/ShortText.h"
 
+#include "bench/support/LoadAverage.h"
+
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -130,7 +132,7 @@ BENCHMARK(BM_ScanGeneratedConstants)->Arg(1000)->Arg(10000)->Unit(benchmark::kMi
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  benchsupport::RunBenchmarks();
   benchmark::Shutdown();
   std::error_code ignored;
   fs::remove_all(Dir(), ignored);

@@ -2,6 +2,8 @@
 // a process and without the reading of the deck: once with the library called in this process,
 // timing the step calls alone, and once through the driver program, as the difference between
 // the deck and a short copy of it divided by the difference of their step counts.
+#include "bench/support/LoadAverage.h"
+
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -136,4 +138,9 @@ BENCHMARK(BM_TimingDeckInProcess)->Iterations(5)->Unit(benchmark::kMillisecond)-
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchsupport::RunBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -7,6 +7,8 @@
 #include "platform/text/NumberReading.h"
 #include "platform/text/NumberText.h"
 
+#include "bench/support/LoadAverage.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -75,12 +77,12 @@ void BM_StandardConversion(benchmark::State& state) {
 BENCHMARK(BM_StandardConversion);
 
 // Keeps each benchmark's time per iteration for the ratios.
-class Recorder : public benchmark::ConsoleReporter {
+class Recorder : public benchsupport::LoadReporter {
 public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs)
       if (!r.error_occurred && r.iterations > 0) ns[r.benchmark_name()] = r.GetAdjustedCPUTime();
-    ConsoleReporter::ReportRuns(runs);
+    LoadReporter::ReportRuns(runs);
   }
   std::map<std::string, double> ns;
 };
@@ -98,8 +100,9 @@ int main(int argc, char** argv) {
     const auto clib = recorder.ns.find(std::string("BM_CLibrary") + kind);
     if (ours == recorder.ns.end() || clib == recorder.ns.end()) continue;
     std::printf("RealToText %s: %.0f ns per value, the C library's snprintf %.0f ns: %.2f times its "
-                "time\n",
-                kind, ours->second / n, clib->second / n, ours->second / clib->second);
+                "time; load average %s\n",
+                kind, ours->second / n, clib->second / n, ours->second / clib->second,
+                benchsupport::LoadAverage().c_str());
   }
   return 0;
 }

@@ -4,6 +4,7 @@
 // loop that takes each pixel column's minimum and maximum of the points in memory. The drawing
 // must take at most 5 times the floor and the whole (drawing and PNG) at most a twentieth of
 // gnuplot's time; the program fails otherwise.
+#include "bench/support/LoadAverage.h"
 #include "plots_tables/Plotf_Engine.h"
 #include "plots_tables/Plotf_Painter.h"
 
@@ -200,7 +201,7 @@ int main(int argc, char** argv) {
   workDir = &dir;
   makePlots();
   benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  benchsupport::RunBenchmarks();
   benchmark::Shutdown();
   bool met = true;
   for (int shape : {Smooth, Noisy}) {
@@ -220,7 +221,7 @@ int main(int argc, char** argv) {
                   b.gnuplotStopped ? "more than " : "", ratio);
       met &= ratio >= 20;
     }
-    std::printf("\n");
+    std::printf("; load average %s\n", benchsupport::LoadAverage().c_str());
   }
   return met ? 0 : 1;
 }

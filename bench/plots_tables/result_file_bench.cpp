@@ -3,6 +3,7 @@
 // same file in the same run, when /usr/bin/python3 has pandas. The reader must take at most a
 // fifth of pandas' time and read at least 0.5 GB of text per second; the program fails
 // otherwise. Pandas is timed inside its own process, without the start of the interpreter.
+#include "bench/support/LoadAverage.h"
 #include "plots_tables/logic/Plotsetu_Result.h"
 
 #include <QCoreApplication>
@@ -127,7 +128,7 @@ int main(int argc, char** argv) {
   path = dir.filePath("BENCH.PLT").toStdString();
   writeResultFile();
   benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  benchsupport::RunBenchmarks();
   benchmark::Shutdown();
   if (bestRead == std::numeric_limits<double>::max()) return 0; // filtered out
   const double rate = fileBytes / bestRead / 1e9;
@@ -140,6 +141,6 @@ int main(int argc, char** argv) {
                 ratio);
     met &= ratio >= 5;
   }
-  std::printf("\n");
+  std::printf("; load average %s\n", benchsupport::LoadAverage().c_str());
   return met ? 0 : 1;
 }

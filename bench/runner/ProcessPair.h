@@ -1,24 +1,30 @@
 #pragma once
 // The runner against the kernel's driver program (QORDRIVE), which makes the same kernel calls
 // without a window: both run the same deck in a private copy of the installation, in rounds
-// that alternate the two programs, and the best of the rounds counts, since a shared machine
-// only ever adds time. The time per step is the difference between the deck and a short copy
-// of it divided by the difference of their step counts, so that neither the start of a process
-// nor the reading of the deck is in it. The targets are judged on the CPU time (user + system,
-// from wait4), which unlike the wall clock leaves out what other programs take. Beside it the
-// instructions executed, counted once by valgrind (cachegrind without its cache model), which a
-// loaded machine does not change; under valgrind a program runs many times slower, so whatever
-// the runner does by the clock (events every few milliseconds) weighs more there than in a real
-// run, and the count errs on the runner's side.
+// that alternate the two programs, the runner on a virtual X display of the benchmark's own, as
+// a user's runner runs on a window system (its toolkit then has threads of its own, which the
+// offscreen platform has not). The time per step is the difference between the deck and a short
+// copy of it divided by the difference of their step counts, so that neither the start of a
+// process nor the reading of the deck is in it. The targets are judged on the CPU time (user +
+// system, from wait4), which unlike the wall clock leaves out what other programs take, each
+// run's figure the median of its rounds: the start of the runner on a display varies by tens of
+// milliseconds from round to round, as much as a short deck's steps take, and the median of the
+// long and of the short runs each is not moved by a few slow starts, where the difference within
+// one round is. Beside it the instructions executed, counted once by valgrind (cachegrind
+// without its cache model), which a loaded machine does not change; under valgrind a program
+// runs many times slower, so whatever the runner does by the clock (events every few
+// milliseconds) weighs more there than in a real run, and the count errs on the runner's side.
+#include "bench/support/LoadAverage.h"
+#include "bench/support/Processes.h"
+#include "bench/support/VirtualDisplay.h"
+
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
 #include <sched.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -32,88 +38,37 @@
 namespace benchpair {
 
 namespace fs = std::filesystem;
-
-struct Times {
-  double cpu = 0, wall = 0;  // seconds
-  long peakKiB = 0;          // resident memory at its highest
-};
-
-// A directory of its own under /tmp (deck paths stay within 79 characters), removed with it.
-class TempDir {
-public:
-  TempDir() {
-    char tmpl[] = "/tmp/qorbench.XXXXXX";
-    if (mkdtemp(tmpl)) path_ = tmpl;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    if (!path_.empty()) fs::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  bool ok() const { return !path_.empty(); }
-  std::string file(const std::string& name) const { return (path_ / name).string(); }
-  void write(const std::string& name, const std::string& text) const {
-    std::ofstream(path_ / name, std::ios::binary) << text;
-  }
-
-private:
-  fs::path path_;
-};
-
-// Runs a program to its end with its output discarded; none when it fails.
-inline std::optional<Times> Run(const std::string& dir, const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  const auto t0 = std::chrono::steady_clock::now();
-  const pid_t pid = fork();
-  if (pid < 0) return std::nullopt;
-  if (pid == 0) {
-    const int devnull = open("/dev/null", O_WRONLY);
-    dup2(devnull, 1);
-    dup2(devnull, 2);
-    if (chdir(dir.c_str()) != 0) _exit(127);
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);  // the runner's single-instance lock stays here
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  rusage use{};
-  if (wait4(pid, &status, 0, &use) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-    return std::nullopt;
-  Times t;
-  t.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  const auto secs = [](const timeval& tv) { return tv.tv_sec + tv.tv_usec / 1e6; };
-  t.cpu = secs(use.ru_utime) + secs(use.ru_stime);
-  t.peakKiB = use.ru_maxrss;
-  return t;
-}
+using benchsupport::Median;
+using benchsupport::TempDir;
+using benchsupport::Times;
 
 // The instructions a program executes to its end, counted by valgrind; none without valgrind.
-inline std::optional<double> Instructions(const std::string& dir, std::vector<std::string> args) {
+inline std::optional<double> Instructions(const std::string& dir, std::vector<std::string> args,
+                                          const std::vector<std::string>& env) {
   static const bool haveValgrind = access("/usr/bin/valgrind", X_OK) == 0;
   if (!haveValgrind) return std::nullopt;
   const std::string out = dir + "/cachegrind.out";
   args.insert(args.begin(), {"/usr/bin/valgrind", "--tool=cachegrind", "--cache-sim=no",
                              "--cachegrind-out-file=" + out});
-  if (!Run(dir, args)) return std::nullopt;
+  if (!benchsupport::Run(dir, args, env)) return std::nullopt;
   std::ifstream in(out);
   std::string line;
   while (std::getline(in, line))
     if (line.rfind("summary:", 0) == 0) {
       std::remove(out.c_str());
-      return std::stod(line.substr(8));
+      double count = 0;
+      const char* digits = line.c_str() + 8;
+      while (*digits == ' ') ++digits;
+      std::from_chars(digits, line.c_str() + line.size(), count);
+      return count;
     }
   return std::nullopt;
 }
 
-inline std::string LoadAverage() {
-  std::ifstream in("/proc/loadavg");
-  std::string one;
-  in >> one;
-  return one;
+// The display that every runner of the program runs on, started with the first use.
+inline const benchsupport::VirtualDisplay& Display() {
+  static const benchsupport::VirtualDisplay display;
+  return display;
 }
 
 // One deck run by both programs, long and short, in interleaved rounds.
@@ -122,7 +77,7 @@ public:
   // deck: the deck's text; shortDeck: the same with a short run; steps of each.
   Pair(const std::string& deck, double steps, const std::string& shortDeck, double shortSteps)
       : steps_(steps), shortSteps_(shortSteps) {
-    if (!dir_.ok()) return;
+    if (!dir_.ok() || !Display().ok()) return;
     cpu_set_t allowed;
     if (sched_getaffinity(0, sizeof allowed, &allowed) == 0)
       for (int c = 0; c < CPU_SETSIZE; ++c)
@@ -133,7 +88,19 @@ public:
     std::error_code ec;
     fs::create_symlink(RUNNER_EXE, dir_.file("QORSIM32"), ec);
     fs::copy_file(QOR_DEMO_DIR "/QORCORE32.so", dir_.file("QORCORE32.so"), ec);
+    // The runner's single-instance lock stays in the benchmark's directory.
+    env_ = {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + Display().name(), "XDG_RUNTIME_DIR=" + dir_.file("")};
     ready_ = !ec;
+  }
+
+  // A pair that cannot run, for the reason given.
+  explicit Pair(std::string fault) : steps_(0), shortSteps_(0), fault_(std::move(fault)) {}
+
+  // Why the pair cannot run; empty when it can.
+  std::string Fault() const {
+    if (!fault_.empty()) return fault_;
+    if (!Display().ok()) return benchsupport::VirtualDisplay::kMissing;
+    return ready_ ? std::string() : "the benchmark's installation could not be made";
   }
 
   // One round: driver and runner on the long deck, then on the short one, all four on one
@@ -141,22 +108,37 @@ public:
   bool Round() {
     if (!ready_) return false;
     PinToNextCpu();
-    const bool ran = EachRun(Run, [this](int shortRun, const Times& d, const Times& r) {
-      keepBest(driver_[shortRun], d);
-      keepBest(runner_[shortRun], r);
-    });
+    Times d[2], r[2];
+    const bool ran = EachRun(
+        [this](const std::string& dir, const std::vector<std::string>& args) {
+          return benchsupport::Run(dir, args, env_);
+        },
+        [&](int shortRun, const Times& dt, const Times& rt) {
+          d[shortRun] = dt;
+          r[shortRun] = rt;
+        });
     if (!ran) return false;
-    loads_.push_back(LoadAverage());
+    for (int k = 0; k < 2; ++k) {
+      driver_[k].push_back(d[k]);
+      runner_[k].push_back(r[k]);
+      runnerPeakKiB_[k] = std::max(runnerPeakKiB_[k], r[k].peakKiB);
+    }
+    roundOverhead_.push_back((perStep(r, &Times::cpu) / perStep(d, &Times::cpu) - 1) * 100);
+    loads_.push_back(benchsupport::LoadAverage());
     return true;
   }
 
   // Counts the instructions of both programs on both decks once; false without valgrind.
   bool CountInstructions() {
     if (!ready_) return false;
-    counted_ = EachRun(Instructions, [this](int shortRun, double d, double r) {
-      driverInstr_[shortRun] = d;
-      runnerInstr_[shortRun] = r;
-    });
+    counted_ = EachRun(
+        [this](const std::string& dir, const std::vector<std::string>& args) {
+          return Instructions(dir, args, env_);
+        },
+        [this](int shortRun, double d, double r) {
+          driverInstr_[shortRun] = d;
+          runnerInstr_[shortRun] = r;
+        });
     return counted_;
   }
 
@@ -165,17 +147,17 @@ public:
   double RunnerInstr() const { return (runnerInstr_[0] - runnerInstr_[1]) / (steps_ - shortSteps_); }
   double InstrOverheadPct() const { return (RunnerInstr() / DriverInstr() - 1) * 100; }
 
-  // Per step, in microseconds.
+  // From the medians of the rounds; per step in microseconds, overheads in percent.
   double DriverCpu() const { return perStep(driver_, &Times::cpu); }
   double RunnerCpu() const { return perStep(runner_, &Times::cpu); }
   double DriverWall() const { return perStep(driver_, &Times::wall); }
   double RunnerWall() const { return perStep(runner_, &Times::wall); }
   double OverheadPct() const { return (RunnerCpu() / DriverCpu() - 1) * 100; }
   double WallOverheadPct() const { return (RunnerWall() / DriverWall() - 1) * 100; }
-  long RunnerPeakKiB(bool shortRun) const { return runner_[shortRun ? 1 : 0].peakKiB; }
+  long RunnerPeakKiB(bool shortRun) const { return runnerPeakKiB_[shortRun ? 1 : 0]; }
   std::string Loads() const {
     std::string s;
-    for (const std::string& l : loads_) s += (s.empty() ? "" : " ") + l;
+    for (const std::string& l : loads_) s += (s.empty() ? "" : ", ") + l.substr(0, l.find(' '));
     return s;
   }
 
@@ -193,15 +175,26 @@ public:
 
   // The summary lines; true when the CPU time per step stays within the target.
   bool Print(const char* what, double targetPct) const {
+    if (roundOverhead_.empty()) {
+      const std::string fault = Fault();
+      std::printf("%s: no round ran (%s); load average %s\n", what,
+                  fault.empty() ? "a run failed" : fault.c_str(), benchsupport::LoadAverage().c_str());
+      return false;
+    }
     const bool met = OverheadPct() <= targetPct;
     std::printf(
-        "%s: driver %.4f, runner %.4f us/step (CPU time, best of %zu rounds): %+.1f %% (target at "
-        "most %.0f %%) %s; wall clock %.4f against %.4f us/step, %+.1f %%; load average %s\n",
-        what, DriverCpu(), RunnerCpu(), loads_.size(), OverheadPct(), targetPct,
-        met ? "met" : "MISSED", DriverWall(), RunnerWall(), WallOverheadPct(), Loads().c_str());
+        "%s: runner %.4f against the driver's %.4f us/step (CPU time, medians of %zu rounds on a "
+        "virtual X display): %+.1f %% (target at most %.0f %%) %s; single rounds from %+.1f to "
+        "%+.1f %%; "
+        "wall clock %.4f against %.4f us/step, %+.1f %%; load average %s (1 minute, each round), "
+        "now %s\n",
+        what, RunnerCpu(), DriverCpu(), roundOverhead_.size(), OverheadPct(), targetPct,
+        met ? "met" : "MISSED", Lowest(roundOverhead_), Highest(roundOverhead_), RunnerWall(),
+        DriverWall(),
+        WallOverheadPct(), Loads().c_str(), benchsupport::LoadAverage().c_str());
     if (counted_)
-      std::printf("%s: driver %.1f, runner %.1f instructions/step: %+.1f %%\n", what,
-                  DriverInstr(), RunnerInstr(), InstrOverheadPct());
+      std::printf("%s: runner %.1f against the driver's %.1f instructions/step: %+.1f %%\n", what,
+                  RunnerInstr(), DriverInstr(), InstrOverheadPct());
     return met;
   }
 
@@ -223,8 +216,8 @@ private:
   }
   // The processors of a virtual machine do not run equally fast, and each is slowed now and
   // then by what its host runs beside it: the programs of a round share one processor (the
-  // children inherit it), and the rounds go round the processors, so that the best rounds of
-  // both programs are those that nothing slowed.
+  // children inherit it), and the rounds go round the processors, so that each round compares
+  // the two programs on the same processor at nearly the same moment.
   void PinToNextCpu() {
     if (cpus_.empty()) return;
     cpu_set_t set;
@@ -232,19 +225,34 @@ private:
     CPU_SET(cpus_[loads_.size() % cpus_.size()], &set);
     sched_setaffinity(0, sizeof set, &set);
   }
-  static void keepBest(Times& best, const Times& t) {
-    if (best.cpu == 0 || t.cpu < best.cpu) best.cpu = t.cpu;
-    if (best.wall == 0 || t.wall < best.wall) best.wall = t.wall;
-    best.peakKiB = std::max(best.peakKiB, t.peakKiB);
-  }
   double perStep(const Times (&t)[2], double Times::*m) const {
     return (t[0].*m - t[1].*m) / (steps_ - shortSteps_) * 1e6;
+  }
+  // The same from the medians of each run's rounds.
+  double perStep(const std::vector<Times> (&rounds)[2], double Times::*m) const {
+    Times median[2];
+    for (int k = 0; k < 2; ++k) {
+      std::vector<double> v;
+      for (const Times& t : rounds[k]) v.push_back(t.*m);
+      median[k].*m = Median(v);
+    }
+    return perStep(median, m);
+  }
+  static double Lowest(const std::vector<double>& v) {
+    return v.empty() ? 0 : *std::min_element(v.begin(), v.end());
+  }
+  static double Highest(const std::vector<double>& v) {
+    return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
   }
 
   TempDir dir_;
   double steps_, shortSteps_;
+  std::string fault_;
   bool ready_ = false;
-  Times driver_[2], runner_[2];
+  std::vector<std::string> env_;
+  std::vector<Times> driver_[2], runner_[2];  // each round's long and short run
+  std::vector<double> roundOverhead_;          // within each round, for the spread
+  long runnerPeakKiB_[2] = {};
   double driverInstr_[2] = {}, runnerInstr_[2] = {};
   bool counted_ = false;
   std::vector<std::string> loads_;

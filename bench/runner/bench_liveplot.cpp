@@ -1,9 +1,11 @@
-// The live plot against the kernel's driver: a deck of 100 000 steps with 20 plotted variables
-// (ten on each axis, five pages), run by the runner under its plot window (offscreen, unattended)
-// and by the driver, in the same way as the progress form's benchmark. The plot may add at most
-// 10 % per step, and its memory must not grow with the length of the run: the peak of the long
-// run may lie at most 2 MiB above that of an 11-step run. The program fails otherwise.
-#include "bench/runner/ProcessPair.h"
+// The live plot against the kernel's driver, in the same way as the progress form's benchmark:
+// the timing deck of the demo installation (four curves and its result file), a deck of 10^7
+// trivial steps that plots the time, and a deck of 100 000 steps with 20 plotted variables (ten
+// on each axis, five pages), run by the runner under its plot window (unattended) and by the
+// driver. The plot may add at most 10 % per step on each, and its memory must not grow with the
+// length of the run: the peak of the 100 000-step run may lie at most 2 MiB above that of an
+// 11-step run. The program fails otherwise.
+#include "bench/runner/RunnerDecks.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,7 +15,7 @@
 
 namespace {
 
-std::unique_ptr<benchpair::Pair> live;
+std::unique_ptr<benchpair::Pair> timing, trivial, live;
 
 std::string Deck(const std::string& simulation) {
   std::string d = "* Benchmark: twenty plotted variables.\r\nEQUATIONS 20\r\n";
@@ -30,17 +32,23 @@ std::string Deck(const std::string& simulation) {
   return d;
 }
 
+void BM_LivePlotTimingDeck(benchmark::State& state) {
+  if (!timing) timing = benchpair::TimingDeck(1);
+  benchpair::RunRounds(state, *timing);
+}
+BENCHMARK(BM_LivePlotTimingDeck)->Iterations(16)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_LivePlotTrivialSteps(benchmark::State& state) {
+  if (!trivial) trivial = benchpair::TrivialSteps(true);
+  benchpair::RunRounds(state, *trivial);
+}
+BENCHMARK(BM_LivePlotTrivialSteps)->Iterations(16)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_LivePlot(benchmark::State& state) {
   if (!live)
     live = std::make_unique<benchpair::Pair>(Deck("SIMULATION 0 9999.9 0.1"), 100000,
                                              Deck("SIMULATION 0 1 0.1"), 11);
-  for (auto _ : state)
-    if (!live->Round()) {
-      state.SkipWithError("a run failed");
-      return;
-    }
-  live->CountInstructions();
-  live->Report(state);
+  benchpair::RunRounds(state, *live);
   state.counters["peak_MiB"] = live->RunnerPeakKiB(false) / 1024.0;
   state.counters["short_run_peak_MiB"] = live->RunnerPeakKiB(true) / 1024.0;
 }
@@ -50,15 +58,18 @@ BENCHMARK(BM_LivePlot)->Iterations(16)->Unit(benchmark::kMillisecond)->UseRealTi
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  benchsupport::RunBenchmarks();
   benchmark::Shutdown();
-  if (!live) return 0;  // a filter left it out
-  bool met = live->Print("live plot, 100 000 steps, 20 variables", 10);
+  bool met = true;
+  if (timing) met = timing->Print("live plot, timing deck", 10) && met;
+  if (trivial) met = trivial->Print("live plot, 10^7 trivial steps", 10) && met;
+  if (!live) return met ? 0 : 1;  // a filter left it out
+  met = live->Print("live plot, 100 000 steps, 20 variables", 10) && met;
   const double growth = (live->RunnerPeakKiB(false) - live->RunnerPeakKiB(true)) / 1024.0;
   const bool flat = growth <= 2.0;
   std::printf("live plot memory: peak %.1f MiB after 100 000 steps, %.1f MiB after 11 steps: "
-              "%+.1f MiB (at most 2 MiB) %s\n",
+              "%+.1f MiB (at most 2 MiB) %s; load average %s\n",
               live->RunnerPeakKiB(false) / 1024.0, live->RunnerPeakKiB(true) / 1024.0, growth,
-              flat ? "met" : "MISSED");
+              flat ? "met" : "MISSED", benchsupport::LoadAverage().c_str());
   return met && flat ? 0 : 1;
 }

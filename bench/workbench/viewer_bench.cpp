@@ -1,114 +1,106 @@
-// Opening a 200 MB listing: the viewer (line index, visible lines drawn) against loading the
-// same file into a plain text widget, to the first page on the screen. The viewer must be at
-// least fifty times faster. And File > Open of the main window on the same listing, in rounds
-// that alternate with the viewer's own opening: its first page must come in at most 1.2 times
-// the viewer's time (best of the rounds each), with the process's peak memory during it under
-// 100 MB. The program fails otherwise.
+// Opening a listing as a user meets it: the workbench started afresh on a virtual X display
+// opens it through File > Open, and the time from the open to its first page on the screen is
+// measured inside that process; against `less` started on the same file in a terminal (a
+// pseudo-terminal of 80 by 24), to its first screen. Rounds alternate the two on a listing of
+// 200 MB and the workbench on one of 2 MB (the first page must not wait for the size); the
+// medians are judged: the first page in at most 50 ms on either listing, and the peak memory of
+// the workbench process, after it has gone to the last line of the 200 MB listing (Ctrl+End, the
+// whole line index), under 80 MiB. Beside them, once, a plain text widget that loads the whole
+// file: the viewer's first page must come at least fifty times sooner. The program fails when
+// a target is missed.
+#include "bench/support/LoadAverage.h"
+#include "bench/support/Processes.h"
+#include "bench/support/VirtualDisplay.h"
 #include "platform/ScriptedInteraction.h"
 #include "platform/text/TextFile.h"
+#include "qorhub/Qorhub.h"
 #include "tests/workbench/HomeFixture.h"
+#include "workbench/Viewer.h"
 #include "workbench/logic/SetupSettings.h"
 #include "workbench/logic/StartPaths.h"
-#include "qorhub/Qorhub.h"
-#include "workbench/Viewer.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
-#include <algorithm>
+#include <charconv>
+#include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <limits>
+#include <cstring>
+#include <filesystem>
+#include <map>
 #include <string>
+#include <vector>
 
 using namespace qor;
 
 namespace {
 
-QTemporaryDir* workDir = nullptr;
-QString listing;
-double bestViewer = std::numeric_limits<double>::max();
-double bestTextWidget = std::numeric_limits<double>::max();
-double bestOpenViewer = std::numeric_limits<double>::max();  // the viewer, beside File > Open
-double bestFileOpen = std::numeric_limits<double>::max();
-double peakFileOpenMiB = 0;
+std::string selfExe;
+benchsupport::TempDir* workDir = nullptr;
+std::string bigListing, smallListing;
 
-void makeListing() {
-  listing = workDir->filePath("BIG.LST");
-  QFile file(listing);
-  file.open(QIODevice::WriteOnly);
+constexpr double kFirstPageTargetMs = 50;
+constexpr double kPeakTargetMiB = 80;
+
+std::string makeListing(const std::string& name, long long size) {
+  const std::string path = workDir->file(name);
+  std::FILE* f = std::fopen(path.c_str(), "wb");
   std::string block;
-  constexpr qint64 kSize = qint64(200) << 20;
-  for (qint64 line = 1, written = 0; written < kSize; ++line) {
-    std::string text = "  " + std::to_string(line) +
-                       "   UNIT 12 TYPE 3   TEMPERATURE = 2.5000E+01   FLOW = 1.0000E+00\r\n";
-    block += text;
-    if (block.size() > (1u << 20)) {
-      file.write(block.data(), qint64(block.size()));
-      written += qint64(block.size());
+  for (long long line = 1, written = 0; f && written < size; ++line) {
+    block += "  " + std::to_string(line) +
+             "   UNIT 12 TYPE 3   TEMPERATURE = 2.5000E+01   FLOW = 1.0000E+00\r\n";
+    if (block.size() > (1u << 20) || written + (long long)block.size() >= size) {
+      std::fwrite(block.data(), 1, block.size(), f);
+      written += (long long)block.size();
       block.clear();
     }
   }
-  file.write(block.data(), qint64(block.size()));
+  if (f) std::fclose(f);
+  return path;
 }
 
-void BM_PlainTextEditFirstPage(benchmark::State& state) {
-  for (auto _ : state) {
-    QElapsedTimer timer;
-    timer.start();
-    QPlainTextEdit edit;
-    edit.resize(800, 600);
-    edit.show();
-    QFile file(listing);
-    file.open(QIODevice::ReadOnly);
-    const QByteArray bytes = file.readAll();
-    edit.setPlainText(QString::fromLatin1(bytes));
-    benchmark::DoNotOptimize(edit.viewport()->grab());
-    bestTextWidget = std::min(bestTextWidget, timer.nsecsElapsed() / 1e9);
-  }
-}
+// ---- In the child processes
 
-// The peak of the resident memory from now on (the kernel's high-water mark, reset).
-void resetPeakMemory() {
-  malloc_trim(0);
-  std::ofstream("/proc/self/clear_refs") << "5";
-}
-double peakMemoryMiB() {
-  std::ifstream status("/proc/self/status");
-  std::string key;
-  while (status >> key)
-    if (key == "VmHWM:") {
-      double kib = 0;
-      status >> kib;
-      return kib / 1024;
+// Handles events until the widget has been painted (and so shown on the screen) after now.
+bool waitForPaint(QWidget* widget) {
+  struct PaintSeen : QObject {
+    bool seen = false;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Paint) seen = true;
+      return false;
     }
-  return 0;
+  } filter;
+  widget->installEventFilter(&filter);
+  QElapsedTimer deadline;
+  deadline.start();
+  while (!filter.seen && deadline.elapsed() < 60000) QCoreApplication::processEvents();
+  widget->removeEventFilter(&filter);
+  return filter.seen;
 }
 
-double viewerFirstPage() {
-  QElapsedTimer timer;
-  timer.start();
-  TViewForm form;
-  form.resize(800, 600);
-  form.show();
-  form.Open(listing);
-  benchmark::DoNotOptimize(form.Viewer->viewport()->grab());
-  return timer.nsecsElapsed() / 1e9;
+void printFigure(const char* name, qint64 ns) { std::printf("%s %.3f\n", name, ns / 1e6); }
+
+// The CPU time of the process so far, all its threads, in milliseconds.
+double processCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
-void BM_ViewerFirstPage(benchmark::State& state) {
-  for (auto _ : state) bestViewer = std::min(bestViewer, viewerFirstPage());
-}
-
-void BM_FileOpenFirstPage(benchmark::State& state) {
-  // The workbench on a home of its own, started as the program starts, its about box answered.
+// The workbench on a home of its own, started as the program starts, its about box answered;
+// then File > Open of the listing (none: the workbench alone), its first page, and Ctrl+End.
+int childWorkbench(const char* listing) {
   HomeFixture home;
   const std::string exe = home.exe("", "QORHUB");
   SetStartPaths(exe);
@@ -118,67 +110,218 @@ void BM_FileOpenFirstPage(benchmark::State& state) {
   ui.expectModal([](QDialog&) { return int(mrOk); }, "AboutBox");
   int code = 0;
   auto form = StartQORHUB(exe, code);
-  if (!form) {
-    state.SkipWithError("the workbench did not start");
-    return;
-  }
+  if (!form) return 2;
   form->resize(1000, 800);
   form->show();
-  for (auto _ : state) {
-    bestOpenViewer = std::min(bestOpenViewer, viewerFirstPage());
-    resetPeakMemory();
-    QElapsedTimer timer;
-    timer.start();
-    if (!form->OpenFile(pathFromQ(listing))) {
-      state.SkipWithError("File > Open failed");
-      return;
-    }
-    TViewForm* view = nullptr;
-    for (TDocForm* d : form->DocWindows())
-      if (auto* v = qobject_cast<TViewForm*>(d)) view = v;
-    if (!view) {
-      state.SkipWithError("File > Open made no viewer");
-      return;
-    }
-    benchmark::DoNotOptimize(view->Viewer->viewport()->grab());
-    bestFileOpen = std::min(bestFileOpen, timer.nsecsElapsed() / 1e9);
-    peakFileOpenMiB = std::max(peakFileOpenMiB, peakMemoryMiB());
-    view->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
-  form.reset();
+  if (!waitForPaint(form.get())) return 3;
+  if (!listing) return 0;
+
+  QElapsedTimer timer;
+  timer.start();
+  const double cpu0 = processCpuMs();
+  if (!form->OpenFile(listing)) return 4;
+  TViewForm* view = nullptr;
+  for (TDocForm* d : form->DocWindows())
+    if (auto* v = qobject_cast<TViewForm*>(d)) view = v;
+  if (!view || !waitForPaint(view->Viewer->viewport())) return 5;
+  printFigure("first_page_ms", timer.nsecsElapsed());
+  std::printf("first_page_cpu_ms %.3f\n", processCpuMs() - cpu0);
+
+  timer.start();
+  QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+  QApplication::sendEvent(view->Viewer, &end);
+  if (!waitForPaint(view->Viewer->viewport())) return 6;
+  printFigure("last_page_ms", timer.nsecsElapsed());
+  std::printf("lines %lld\n", static_cast<long long>(view->Viewer->File().LineCount()));
+  return 0;
 }
 
-BENCHMARK(BM_ViewerFirstPage)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_FileOpenFirstPage)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_PlainTextEditFirstPage)->Unit(benchmark::kMillisecond)->Iterations(1);
+// The obvious alternative: the whole file in a plain text widget.
+int childTextWidget(const char* listing) {
+  QPlainTextEdit edit;
+  edit.resize(800, 600);
+  edit.show();
+  if (!waitForPaint(edit.viewport())) return 3;
+  QElapsedTimer timer;
+  timer.start();
+  QFile file(listing);
+  if (!file.open(QIODevice::ReadOnly)) return 4;
+  edit.setPlainText(QString::fromLatin1(file.readAll()));
+  if (!waitForPaint(edit.viewport())) return 5;
+  printFigure("first_page_ms", timer.nsecsElapsed());
+  return 0;
+}
+
+// ---- In the benchmark
+
+struct Figures {
+  std::map<std::string, double> values;
+  double peakMiB = 0;
+  bool ok = false;
+};
+
+std::vector<std::string> displayEnv() {
+  static const benchsupport::VirtualDisplay display;
+  if (!display.ok()) return {};
+  return {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + display.name(), "LC_ALL=C.UTF-8"};
+}
+
+Figures runChild(const std::string& mode, const std::string& listing) {
+  Figures f;
+  const std::vector<std::string> env = displayEnv();
+  if (env.empty()) return f;
+  std::vector<std::string> args{selfExe, mode};
+  if (!listing.empty()) args.push_back(listing);
+  std::string out;
+  const auto t = benchsupport::Run(workDir->file(""), args, env, &out);
+  if (!t) return f;
+  f.peakMiB = t->peakKiB / 1024.0;
+  for (std::size_t at = 0; at < out.size();) {
+    const std::size_t nl = out.find('\n', at);
+    const std::string line = out.substr(at, nl - at);
+    at = nl == std::string::npos ? out.size() : nl + 1;
+    const std::size_t space = line.find(' ');
+    if (space == std::string::npos) continue;
+    double v = 0;
+    std::from_chars(line.data() + space + 1, line.data() + line.size(), v);
+    f.values[line.substr(0, space)] = v;
+  }
+  f.ok = true;
+  return f;
+}
+
+// less in a pseudo-terminal of 80 by 24: milliseconds from its start until its first screen
+// (the listing's 23rd line, above the prompt) has been written; negative on a failure.
+double lessFirstScreen(const std::string& listing) {
+  winsize size{};
+  size.ws_row = 24;
+  size.ws_col = 80;
+  int master = -1;
+  const auto t0 = std::chrono::steady_clock::now();
+  const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    setenv("TERM", "xterm", 1);
+    unsetenv("LESS");
+    unsetenv("LESSOPEN");
+    execlp("less", "less", listing.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  std::string screen;
+  double ms = -1;
+  char buf[4096];
+  for (;;) {
+    pollfd p{master, POLLIN, 0};
+    if (poll(&p, 1, 10000) <= 0) break;
+    const ssize_t n = read(master, buf, sizeof buf);
+    if (n <= 0) break;
+    screen.append(buf, std::size_t(n));
+    if (screen.find("  23   UNIT") != std::string::npos) {
+      ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+      break;
+    }
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  close(master);
+  return ms;
+}
+
+std::vector<double> bigFirst, bigFirstCpu, bigLast, smallFirst, lessFirst, peak;
+double emptyPeakMiB = 0, textWidgetMs = 0, bigLines = 0;
+
+void BM_FirstPage(benchmark::State& state) {
+  if (displayEnv().empty()) {
+    state.SkipWithError(benchsupport::VirtualDisplay::kMissing);
+    return;
+  }
+  const Figures empty = runChild("--workbench", "");
+  emptyPeakMiB = empty.peakMiB;
+  for (auto _ : state) {
+    const Figures big = runChild("--workbench", bigListing);
+    const double less = lessFirstScreen(bigListing);
+    const Figures small = runChild("--workbench", smallListing);
+    if (!big.ok || !small.ok || less < 0) {
+      state.SkipWithError(less < 0 ? "less did not show its first screen" : "the workbench failed");
+      return;
+    }
+    bigFirst.push_back(big.values.at("first_page_ms"));
+    bigFirstCpu.push_back(big.values.at("first_page_cpu_ms"));
+    bigLast.push_back(big.values.at("last_page_ms"));
+    bigLines = big.values.at("lines");
+    peak.push_back(big.peakMiB);
+    smallFirst.push_back(small.values.at("first_page_ms"));
+    lessFirst.push_back(less);
+  }
+  state.counters["first_page_ms"] = benchsupport::Median(bigFirst);
+  state.counters["less_ms"] = benchsupport::Median(lessFirst);
+  state.counters["small_first_page_ms"] = benchsupport::Median(smallFirst);
+  state.counters["peak_MiB"] = benchsupport::Median(peak);
+}
+BENCHMARK(BM_FirstPage)->Unit(benchmark::kMillisecond)->Iterations(9)->UseRealTime();
+
+void BM_TextWidgetFirstPage(benchmark::State& state) {
+  if (displayEnv().empty()) {
+    state.SkipWithError(benchsupport::VirtualDisplay::kMissing);
+    return;
+  }
+  for (auto _ : state) {
+    const Figures f = runChild("--text-widget", bigListing);
+    if (!f.ok) {
+      state.SkipWithError("the text widget failed");
+      return;
+    }
+    textWidgetMs = f.values.at("first_page_ms");
+  }
+  state.counters["first_page_ms"] = textWidgetMs;
+}
+BENCHMARK(BM_TextWidgetFirstPage)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 } // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  QTemporaryDir dir;
+  if (argc >= 2 && (std::strcmp(argv[1], "--workbench") == 0 ||
+                    std::strcmp(argv[1], "--text-widget") == 0)) {
+    QApplication app(argc, argv);
+    const char* listing = argc >= 3 ? argv[2] : nullptr;
+    const int code = std::strcmp(argv[1], "--workbench") == 0 ? childWorkbench(listing)
+                                                               : childTextWidget(listing);
+    std::fflush(stdout);
+    return code;
+  }
+  selfExe = std::filesystem::read_symlink("/proc/self/exe").string();
+  benchsupport::TempDir dir;
   workDir = &dir;
-  makeListing();
+  bigListing = makeListing("BIG.LST", 200ll << 20);
+  smallListing = makeListing("SMALL.LST", 2ll << 20);
   benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  benchsupport::RunBenchmarks();
   benchmark::Shutdown();
   bool met = true;
-  if (bestFileOpen != std::numeric_limits<double>::max()) {
-    const double ratio = bestFileOpen / bestOpenViewer;
-    const bool fast = ratio <= 1.2, small = peakFileOpenMiB < 100;
-    std::printf("File > Open of a 200 MB listing: first page in %.3f s, the viewer's own %.3f s: "
-                "%.2f times (at most 1.2) %s; peak memory %.1f MiB (under 100) %s\n",
-                bestFileOpen, bestOpenViewer, ratio, fast ? "met" : "MISSED", peakFileOpenMiB,
-                small ? "met" : "MISSED");
-    met = fast && small;
+  if (!bigFirst.empty()) {
+    const double first = benchsupport::Median(bigFirst), small = benchsupport::Median(smallFirst);
+    const double less = benchsupport::Median(lessFirst), top = benchsupport::Median(peak);
+    const bool fast = first <= kFirstPageTargetMs && small <= kFirstPageTargetMs;
+    const bool lean = top < kPeakTargetMiB;
+    std::printf(
+        "File > Open of a 200 MB listing in a fresh workbench on a virtual X display: first page "
+        "in %.1f ms (median of %zu rounds; %.1f ms of CPU time in the process), less %.1f ms to "
+        "its first screen, a 2 MB listing "
+        "%.1f ms (target at most %.0f ms each) %s; Ctrl+End to the last of its %.0f lines "
+        "%.1f ms; peak memory of the process %.1f MiB (under %.0f) %s, the workbench alone "
+        "%.1f MiB; load average %s\n",
+        first, bigFirst.size(), benchsupport::Median(bigFirstCpu), less, small, kFirstPageTargetMs, fast ? "met" : "MISSED", bigLines,
+        benchsupport::Median(bigLast), top, kPeakTargetMiB, lean ? "met" : "MISSED",
+        emptyPeakMiB, benchsupport::LoadAverage().c_str());
+    met = fast && lean;
+    if (textWidgetMs > 0) {
+      const double ratio = textWidgetMs / first;
+      std::printf("the viewer's first page %.1f ms, a plain text widget's %.0f ms: %.0f times "
+                  "sooner (at least 50) %s; load average %s\n",
+                  first, textWidgetMs, ratio, ratio >= 50 ? "met" : "MISSED",
+                  benchsupport::LoadAverage().c_str());
+      met = met && ratio >= 50;
+    }
   }
-  if (bestViewer == std::numeric_limits<double>::max() ||
-      bestTextWidget == std::numeric_limits<double>::max())
-    return met ? 0 : 1;  // a filter ran only one side
-  const double ratio = bestTextWidget / bestViewer;
-  std::printf("viewer %.3f s, text widget %.3f s: %.0f times faster (at least 50 required)\n",
-              bestViewer, bestTextWidget, ratio);
-  return ratio >= 50 && met ? 0 : 1;
+  return met ? 0 : 1;
 }

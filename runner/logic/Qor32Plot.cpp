@@ -3,8 +3,10 @@
 #include "runner/logic/Qor32Format.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace qor {
 
@@ -48,6 +50,63 @@ Real6 ToReal6(double v) {
 }
 
 double Real6Value(double v) { return ToReal6(v).value(); }
+
+namespace {
+
+// What ToReal6(v).value() gives, for a v whose magnitude lies well inside the Real6 range:
+// the 52 fraction bits rounded to 39, ties to even (a carry runs on into the exponent); none
+// for any other v.
+std::optional<double> Real6Rounded(double v) {
+  const auto bits = std::bit_cast<std::uint64_t>(v);
+  const int exponent = static_cast<int>(bits >> 52 & 0x7FF) - 1023;
+  if (exponent < -120 || exponent > 120) return std::nullopt;  // zero and not-finite values too
+  const std::uint64_t rounded = (bits + 0xFFF + (bits >> 13 & 1)) & ~std::uint64_t{0x1FFF};
+  return std::bit_cast<double>(rounded);
+}
+
+// Adds at once the steps that need no rounding: while a positive time stays below the next
+// power of two, its Real6 resolution is the same, and a positive step that it divides adds
+// exactly (the sums have 40 significant bits at most, so the double and the extended sum are
+// the same value, and storing it as a Real6 changes nothing). Returns the steps added to t.
+std::int64_t UnroundedSteps(double& t, double by, std::int64_t steps) {
+  if (!(t > 0 && by > 0)) return 0;
+  int e = 0;
+  std::frexp(t, &e);  // t lies in [2^(e-1), 2^e)
+  if (e < -100 || e > 100) return 0;
+  const double top = std::ldexp(1.0, e);
+  if (std::fmod(by, std::ldexp(1.0, e - 40)) != 0) return 0;
+  std::int64_t m = std::min<std::int64_t>(steps, static_cast<std::int64_t>((top - t) / by));
+  // The quotient may be one off either way: every added sum must stay below top.
+  while (m > 0 && t + static_cast<double>(m) * by >= top) --m;
+  while (m < steps && t + static_cast<double>(m + 1) * by < top) ++m;
+  t += static_cast<double>(m) * by;
+  return m;
+}
+
+} // namespace
+
+Real6 AdvancedTime(Real6 time, Real6 step, std::int64_t steps) {
+  const double by = step.value();
+  const long double byExtended = by;
+  double t = time.value();
+  for (; steps > 0; --steps) {
+    steps -= UnroundedSteps(t, by, steps);
+    if (steps == 0) break;
+    // A sum that a double holds exactly is the extended sum (error-free: the rounding error of
+    // the double sum is 0); only other sums need the slower extended addition.
+    double sum = t + by;
+    const double big = std::abs(t) >= std::abs(by) ? t : by, small = big == t ? by : t;
+    if (small - (sum - big) != 0)
+      sum = static_cast<double>(static_cast<long double>(t) + byExtended);
+    const auto next = Real6Rounded(sum);
+    if (!next) break;
+    t = *next;
+  }
+  time = ToReal6(t);  // t is a Real6 value: exact
+  for (; steps > 0; --steps)
+    time = ToReal6(static_cast<double>(static_cast<long double>(time.value()) + by));
+  return time;
+}
 
 std::int32_t RoundCount(double v, std::int32_t lo, std::int32_t hi) {
   if (std::isnan(v)) return lo;

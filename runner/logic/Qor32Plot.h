@@ -36,6 +36,11 @@ struct TRect {
 // magnitudes beyond the Real6 range are brought into it (NaN as 0) instead of failing mid-step.
 Real6 ToReal6(double v);
 double Real6Value(double v);
+// The simulated time after the given number of steps from time: each step's sum computed in
+// extended precision and stored as a Real6, as the run loop stores it after every step. The
+// Real6 rounding is done on the bits of a double, in a few nanoseconds a step, while the time
+// stays well inside the Real6 range; a 10^7-step run adds ten million times.
+Real6 AdvancedTime(Real6 time, Real6 step, std::int64_t steps);
 // A count from a kernel slot, rounded (halves to even) and kept within lo..hi (NaN gives lo).
 std::int32_t RoundCount(double v, std::int32_t lo, std::int32_t hi);
 

@@ -8,12 +8,15 @@
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
+#include <chrono>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "kernel/Knumber.h"
@@ -526,15 +529,99 @@ TEST_F(KernelRun, StepCallsDeliverTheValuesOfTheirTimes) {
   }
 }
 
-TEST_F(KernelRun, FilesAreOnDiskAfterEveryStep) {
-  KernelCalls r;
-  const fs::path deck = demo("LIVEPLOT.DCK");
-  ASSERT_EQ(r.init(deck), 0);
-  EXPECT_EQ(fileLines(dir_ / "LIVEPLOT.PLT").size(), 3u);
-  for (int i = 1; i <= 5; ++i) {
-    ASSERT_EQ(r.step(), 0);
-    EXPECT_EQ(fileLines(dir_ / "LIVEPLOT.PLT").size(), 3u + i);
+// A private instance of the library, with no run of an earlier test in it: a copy of the
+// file is loaded as a library of its own.
+struct PrivateKernel {
+  explicit PrivateKernel(const fs::path& dir) {
+    const fs::path copy = dir / "QORCORE32-copy.so";
+    fs::copy_file(QOR_DEMO_DIR "/QORCORE32.so", copy, fs::copy_options::overwrite_existing);
+    handle = dlopen(copy.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle) entry = reinterpret_cast<Entry>(dlsym(handle, "QORSIM"));
   }
+  ~PrivateKernel() { unload(); }
+  void unload() {
+    if (handle) dlclose(handle);
+    handle = nullptr;
+  }
+  int32_t call(KernelCalls& r, int32_t request) {
+    r.info = request;
+    entry(&r.info, r.rp, r.pv, r.labels, r.titles, r.deck);
+    return r.info;
+  }
+  int32_t init(KernelCalls& r, const std::string& path) {
+    std::memcpy(r.deck, path.data(), std::min<std::size_t>(path.size(), 79));
+    return call(r, 0);
+  }
+  void* handle = nullptr;
+  Entry entry = nullptr;
+};
+
+// The result file's rows reach the disk in blocks, not after every step; what a run has
+// written is all there when its last step call returns and when the library is unloaded
+// (the runner ends through an unload), before any time has passed.
+TEST_F(KernelRun, EveryRowIsOnDiskWhenTheRunEndsAndWhenTheLibraryIsUnloaded) {
+  const fs::path deck = demo("LIVEPLOT.DCK");
+  const fs::path plt = dir_ / "LIVEPLOT.PLT";
+  {
+    PrivateKernel k(dir_);
+    ASSERT_NE(k.entry, nullptr);
+    KernelCalls r;
+    ASSERT_EQ(k.init(r, deck), 0);
+    EXPECT_EQ(fileLines(plt).size(), 3u);  // the header lines and the row of the start time
+    for (int i = 0; i < 40; ++i) ASSERT_EQ(k.call(r, 1), 0);
+    k.unload();
+    EXPECT_EQ(fileLines(plt).size(), 43u);
+  }
+  PrivateKernel k(dir_);
+  KernelCalls r;
+  ASSERT_EQ(k.init(r, deck), 0);
+  const int32_t total = r.stepTotal();
+  for (int32_t i = 0; i < total; ++i) ASSERT_EQ(k.call(r, 1), 0);
+  EXPECT_EQ(fileLines(plt).size(), 2u + static_cast<std::size_t>(total));  // the last call writes no row
+  EXPECT_TRUE(contains(listing(deck), "Run completed: 961 time steps"));
+}
+
+// A run that the runner stops or pauses gets no call to say so: what it wrote reaches the
+// disk within 100 ms all the same, so that a runner killed between two steps after that
+// leaves every row behind. The run is made in a child process that waits after its steps.
+TEST_F(KernelRun, RowsOfAStoppedRunAreOnDiskWithin100MsAndSurviveAKill) {
+  const fs::path deck = demo("LIVEPLOT.DCK");
+  const fs::path plt = dir_ / "LIVEPLOT.PLT";
+  constexpr int kSteps = 25;
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    close(ready[0]);
+    PrivateKernel k(dir_);
+    KernelCalls r;
+    bool good = k.entry && k.init(r, deck) == 0;
+    for (int i = 0; good && i < kSteps; ++i) good = k.call(r, 1) == 0;
+    const char c = good ? 'y' : 'n';
+    if (::write(ready[1], &c, 1) != 1) _exit(1);
+    for (;;) pause();  // stopped between two steps until killed
+  }
+  close(ready[1]);
+  char c = 0;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  close(ready[0]);
+  const auto stopped = std::chrono::steady_clock::now();
+  std::size_t rows = 0;
+  double waitedMs = 0;
+  do {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    rows = fileLines(plt).size();
+    waitedMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - stopped).count();
+  } while (rows < 3u + kSteps && waitedMs < 100);
+  kill(pid, SIGKILL);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_EQ(c, 'y');
+  EXPECT_EQ(rows, 3u + kSteps) << "after " << waitedMs << " ms";
+  const auto lines = fileLines(plt);
+  ASSERT_EQ(lines.size(), 3u + kSteps);
+  EXPECT_EQ(lines.back().substr(0, lines.back().find(' ')), "1.250000E+00");  // step 25 of 0.05 h
 }
 
 // A table run writes its run decks upper-cased, with NAME=value lines and a suffix

@@ -160,6 +160,35 @@ TEST(LivePlotPixels, PositionsStayFiniteAndInRange) {
   EXPECT_EQ(Real6Value(0.75), 0.75);
 }
 
+// The simulated time over many steps is the same, bit for bit, as adding and storing one step
+// after another; also where the additions round (large times, steps far below the time's
+// resolution, times that pass a power of two or zero) and at the ends of the Real6 range.
+TEST(LivePlotTime, ManyStepsAtOnceGiveTheTimeOfOneStepAfterAnother) {
+  struct Case {
+    double start, step;
+    int steps;
+  };
+  const Case cases[] = {
+      {0, 0.1, 20000},        {0, 0.05, 100000},  {1e7, 0.1, 5000},  {1e9, 1e-3, 3000},
+      {1023.9, 0.01, 2000},   {-1, 0.1, 30},      {-5e-5, 1e-6, 100}, {0, 1, 100000},
+      {1e37, 1e35, 200},      {3e-38, 1e-39, 50}, {1099511627776.0, 1, 50}, {0.5, 0.25, 70000},
+      {1099511627000.0, 2, 1000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.start) + " + " + std::to_string(c.step));
+    const Real6 start = ToReal6(c.start), step = ToReal6(c.step);
+    Real6 oneByOne = start;
+    for (int i = 1; i <= c.steps; ++i) {
+      oneByOne = ToReal6(static_cast<double>(static_cast<long double>(oneByOne.value()) +
+                                             static_cast<long double>(step.value())));
+      if (i % 997 == 0 || i == c.steps) {
+        ASSERT_EQ(AdvancedTime(start, step, i).value(), oneByOne.value()) << i;
+      }
+    }
+  }
+  EXPECT_EQ(AdvancedTime(ToReal6(2.5), ToReal6(1), 0).value(), 2.5);
+}
+
 namespace {
 
 struct KernelBuffers {

@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QKeyEvent>
@@ -735,7 +736,14 @@ TEST_F(LivePlotWithDemoKernel, SwitchStandsAtItsTimeAndTheReadingLineAgreesWithT
   const TLivePlot& plot = window->Plot;
   ASSERT_EQ(plot.PageNo, 1);
 
-  const auto rows = ResultRows(dir.filePath("LIVEPLOT.PLT"));
+  // The kernel is not told of the pause: the rows of the steps made reach the file within
+  // 100 ms of its own.
+  const std::size_t made = std::size_t(plot.NextStep - 2) + 1;  // and the start time's row
+  QElapsedTimer waited;
+  waited.start();
+  auto rows = ResultRows(dir.filePath("LIVEPLOT.PLT"));
+  while (rows.size() < made && waited.elapsed() < 1000) rows = ResultRows(dir.filePath("LIVEPLOT.PLT"));
+  ASSERT_EQ(rows.size(), made);
   ASSERT_GT(rows.size(), 100u);
   std::size_t rise = 0;
   while (rise < rows.size() && rows[rise][1] < 50) ++rise;

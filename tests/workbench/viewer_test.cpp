@@ -6,8 +6,10 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -119,16 +121,71 @@ TEST_F(ViewerTest, LineEndsAndLatin1) {
       {"a lone CR stays in its line", "p\rq\n", {"p\rq"}},
       {"Latin-1 bytes", "\xE9t\xE9\t\xFF\r\n", {"\xE9t\xE9\t\xFF"}},
   };
+  // Read at once, and in pieces of a byte or three with a line start kept for every line or
+  // every second one, so that a CR LF falls across two pieces and lines across two groups.
+  const std::pair<qint64, qint64> readings[] = {{TLineFile::kBlock, TLineFile::kGroup}, {1, 1}, {3, 2}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    TLineFile f;
-    ASSERT_TRUE(f.Open(file("t.LST", c.bytes).toStdString()));
-    ASSERT_EQ(f.LineCount(), qint64(c.lines.size()));
-    for (std::size_t i = 0; i < c.lines.size(); ++i) {
-      EXPECT_EQ(f.Line(qint64(i)), c.lines[i]);
-      EXPECT_EQ(f.LineLength(qint64(i)), qint64(c.lines[i].size()));
+    for (const auto& [block, group] : readings) {
+      SCOPED_TRACE(std::string(c.what) + ", pieces of " + std::to_string(block));
+      TLineFile f(block, group);
+      ASSERT_TRUE(f.Open(file("t.LST", c.bytes).toStdString()));
+      // Asked for from the last line back, before the index is complete, then after.
+      for (std::size_t i = c.lines.size(); i-- > 0;) EXPECT_EQ(f.Line(qint64(i)), c.lines[i]);
+      ASSERT_EQ(f.LineCount(), qint64(c.lines.size()));
+      for (std::size_t i = 0; i < c.lines.size(); ++i) {
+        EXPECT_EQ(f.Line(qint64(i)), c.lines[i]);
+        EXPECT_EQ(f.LineLength(qint64(i)), qint64(c.lines[i].size()));
+      }
     }
   }
+}
+
+// The first page shows before the whole file is indexed; the index grows while the window
+// waits for the user; a place far down (the scroll bar, Page Down, Ctrl+End) reads the file
+// only up to that place, and the scroll bar knows nearly the whole length from the start.
+TEST_F(ViewerTest, TheFirstPageComesBeforeTheWholeIndexAndAFarPlaceWaitsOnlyForItsPart) {
+  std::string bytes;
+  for (int i = 1; i <= 1000000; ++i) bytes += numberedLine(i) + "\r\n";
+  const QString name = file("big.LST", bytes);
+  TViewForm form;
+  form.resize(600, 400);
+  form.show();
+  ASSERT_TRUE(form.Open(name));
+  TTextFileViewer& viewer = *form.Viewer;
+  const TLineFile& lines = viewer.File();
+  EXPECT_GT(darkRows(viewer.viewport()), 20);
+  EXPECT_FALSE(lines.Complete());
+  EXPECT_LT(lines.KnownLines(), 100000);
+  const int rows = viewer.VisibleLines();
+  EXPECT_NEAR(viewer.verticalScrollBar()->maximum(), 1000000 - rows, 10);
+
+  viewer.verticalScrollBar()->setValue(500000);
+  EXPECT_GT(darkRows(viewer.viewport()), 20);
+  EXPECT_GE(lines.KnownLines(), 500000 + rows);
+  EXPECT_LT(lines.KnownLines(), 600000);
+  viewer.Select({500003, 5}, {500004, 7});
+  EXPECT_EQ(viewer.SelectedText(), QString::fromStdString(numberedLine(500004).substr(5) + "\n" +
+                                                          numberedLine(500005).substr(0, 7)));
+  QKeyEvent pageDown(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+  QApplication::sendEvent(&viewer, &pageDown);
+  EXPECT_EQ(viewer.Caret().line, 500004 + rows);
+
+  // Left alone, the window indexes the rest by itself.
+  QElapsedTimer waited;
+  waited.start();
+  while (!lines.Complete() && waited.elapsed() < 60000) QCoreApplication::processEvents();
+  ASSERT_TRUE(lines.Complete());
+  EXPECT_EQ(lines.KnownLines(), 1000000);
+  EXPECT_EQ(viewer.verticalScrollBar()->maximum(), 1000000 - rows);
+
+  // Ctrl+End in a file just opened waits for the whole index and goes to the last line.
+  ASSERT_TRUE(form.Open(name));
+  EXPECT_FALSE(lines.Complete());
+  QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+  QApplication::sendEvent(&viewer, &end);
+  EXPECT_TRUE(lines.Complete());
+  EXPECT_EQ(viewer.Caret(), (Pos{999999, qint64(numberedLine(1000000).size())}));
+  EXPECT_EQ(viewer.TopLine(), 1000000 - rows);
 }
 
 TEST_F(ViewerTest, CaseFoldingCoversLatin1Letters) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <functional>
 
@@ -19,6 +20,9 @@ char Latin1Upper(char c) {
 }
 
 namespace {
+
+// Bytes read at a time when a line or a position asks for more of the index.
+constexpr std::int64_t kOnDemand = std::int64_t(256) << 10;
 
 void foldCase(std::string& bytes) {
   for (char& c : bytes) c = Latin1Upper(c);
@@ -47,39 +51,8 @@ bool TLineFile::Open(const std::string& path) {
     Close();
     return false;
   }
-  std::string buffer(std::size_t(block_), '\0');
-  std::int64_t offset = 0, lineStart = 0;
-  char previous = 0;
-  for (;;) {
-    const std::int64_t got = readAt(fd_, buffer.data(), block_, offset);
-    if (got < 0) {
-      Close();
-      return false;
-    }
-    if (got == 0) break;
-    const char* data = buffer.data();
-    const char* p = data;
-    const char* end = data + got;
-    while (const void* hit = std::memchr(p, '\n', std::size_t(end - p))) {
-      const char* q = static_cast<const char*>(hit);
-      const std::int64_t lf = offset + (q - data);
-      const bool cr = q > data ? q[-1] == '\r' : previous == '\r';
-      maxLength_ = std::max(maxLength_, lf - lineStart - (cr ? 1 : 0));
-      crlf_.push_back(cr);
-      starts_.push_back(lf + 1);
-      lineStart = lf + 1;
-      p = q + 1;
-    }
-    previous = end[-1];
-    offset += got;
-  }
-  size_ = offset;
-  endsWithNewline_ = starts_.back() == size_;
-  if (!endsWithNewline_) {
-    maxLength_ = std::max(maxLength_, size_ - lineStart);
-    crlf_.push_back(false);
-    starts_.push_back(size_);
-  }
+  size_ = std::int64_t(st.st_size);
+  complete_ = size_ == 0;
   return true;
 }
 
@@ -87,18 +60,130 @@ void TLineFile::Close() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   size_ = 0;
-  starts_.assign(1, 0);
-  crlf_.clear();
-  maxLength_ = 0;
-  endsWithNewline_ = true;
+  groupStarts_.assign(1, 0);
+  known_ = scanned_ = lineStart_ = maxLength_ = 0;
+  previous_ = 0;
+  complete_ = true;
+  std::string().swap(buffer_);
+  groups_ = {};
+  uses_ = 0;
+}
+
+void TLineFile::endLine(std::int64_t contentEnd, std::int64_t next) const {
+  maxLength_ = std::max(maxLength_, contentEnd - lineStart_);
+  ++known_;
+  lineStart_ = next;
+  if (known_ % group_ == 0) groupStarts_.push_back(next);
+}
+
+bool TLineFile::IndexMore(std::int64_t bytes) const {
+  while (!complete_ && bytes > 0) {
+    const std::int64_t want = std::min({bytes, block_, size_ - scanned_});
+    if (std::int64_t(buffer_.size()) < want) buffer_.resize(std::size_t(want));
+    const std::int64_t got = readAt(fd_, buffer_.data(), want, scanned_);
+    if (got <= 0) {
+      size_ = scanned_;  // shorter than it was, or unreadable from here on
+    } else {
+      const char* data = buffer_.data();
+      const char* p = data;
+      const char* end = data + got;
+      while (const void* hit = std::memchr(p, '\n', std::size_t(end - p))) {
+        const char* q = static_cast<const char*>(hit);
+        const std::int64_t lf = scanned_ + (q - data);
+        const bool cr = q > data ? q[-1] == '\r' : previous_ == '\r';
+        endLine(cr ? lf - 1 : lf, lf + 1);
+        p = q + 1;
+      }
+      previous_ = end[-1];
+      scanned_ += got;
+      bytes -= got;
+    }
+    if (scanned_ >= size_) {
+      complete_ = true;
+      if (lineStart_ < size_) endLine(size_, size_);  // a last line without its end
+      std::string().swap(buffer_);
+    }
+  }
+  return complete_;
+}
+
+std::int64_t TLineFile::EstimatedLineCount() const {
+  if (complete_) return known_;
+  if (known_ == 0) return 1;
+  // Reckoned on the whole lines so far; the one begun is among those that follow.
+  const double perByte = double(known_) / double(lineStart_);
+  return known_ + std::max<std::int64_t>(1, std::llround(perByte * double(size_ - lineStart_)));
+}
+
+bool TLineFile::HasLine(std::int64_t line) const {
+  if (line < 0) return false;
+  while (line >= known_ && !complete_) IndexMore(kOnDemand);
+  return line < known_;
+}
+
+std::int64_t TLineFile::LineCount() const {
+  while (!complete_) IndexMore(block_);
+  return known_;
+}
+
+const TLineFile::Group& TLineFile::group(std::int64_t line) const {
+  const std::int64_t number = line / group_;
+  Group* oldest = &groups_[0];
+  for (Group& g : groups_) {
+    if (g.number == number) {
+      g.used = ++uses_;
+      return g;
+    }
+    if (g.used < oldest->used) oldest = &g;
+  }
+  decode(*oldest, number);
+  oldest->used = ++uses_;
+  return *oldest;
+}
+
+void TLineFile::decode(Group& g, std::int64_t number) const {
+  g.number = number;
+  g.begin.clear();
+  g.end.clear();
+  const std::size_t count = std::size_t(std::min(group_, known_ - number * group_));
+  std::int64_t pos = groupStarts_[std::size_t(number)];
+  std::int64_t lineBegin = pos;
+  char previous = 0;  // a group begins after an LF
+  std::string piece(std::size_t(std::min<std::int64_t>(block_, 64 << 10)), '\0');
+  while (g.begin.size() < count) {
+    const std::int64_t got =
+        readAt(fd_, piece.data(), std::min(std::int64_t(piece.size()), size_ - pos), pos);
+    if (got <= 0) break;
+    const char* data = piece.data();
+    const char* p = data;
+    const char* end = data + got;
+    while (g.begin.size() < count) {
+      const void* hit = std::memchr(p, '\n', std::size_t(end - p));
+      if (!hit) break;
+      const char* q = static_cast<const char*>(hit);
+      const std::int64_t lf = pos + (q - data);
+      const bool cr = q > data ? q[-1] == '\r' : previous == '\r';
+      g.begin.push_back(lineBegin);
+      g.end.push_back(cr ? lf - 1 : lf);
+      lineBegin = lf + 1;
+      p = q + 1;
+    }
+    previous = end[-1];
+    pos += got;
+  }
+  // The last line of a file without its end (or lines of a file that has shrunk since).
+  while (g.begin.size() < count) {
+    g.begin.push_back(std::min(lineBegin, size_));
+    g.end.push_back(size_);
+    lineBegin = size_;
+  }
 }
 
 std::int64_t TLineFile::LineLength(std::int64_t line) const {
-  if (line < 0 || line >= LineCount()) return 0;
-  std::int64_t end = starts_[line + 1];
-  if (line + 1 < LineCount() || endsWithNewline_) --end;
-  if (crlf_[line]) --end;
-  return end - starts_[line];
+  if (!HasLine(line)) return 0;
+  const Group& g = group(line);
+  const std::size_t i = std::size_t(line - g.number * group_);
+  return g.end[i] - g.begin[i];
 }
 
 std::string TLineFile::read(std::int64_t offset, std::int64_t length) const {
@@ -110,23 +195,33 @@ std::string TLineFile::read(std::int64_t offset, std::int64_t length) const {
 }
 
 std::string TLineFile::Line(std::int64_t line, std::int64_t maxBytes) const {
-  if (line < 0 || line >= LineCount()) return {};
-  std::int64_t length = LineLength(line);
+  if (!HasLine(line)) return {};
+  const Group& g = group(line);
+  const std::size_t i = std::size_t(line - g.number * group_);
+  std::int64_t length = g.end[i] - g.begin[i];
   if (maxBytes >= 0) length = std::min(length, maxBytes);
-  return read(starts_[line], length);
+  return read(g.begin[i], length);
 }
 
 std::int64_t TLineFile::offsetOf(Pos p) const {
-  if (LineCount() == 0) return 0;
-  if (p.line >= LineCount()) return size_;
   const std::int64_t line = std::max<std::int64_t>(p.line, 0);
-  return starts_[line] + std::clamp<std::int64_t>(p.col, 0, LineLength(line));
+  if (!HasLine(line)) return size_;
+  const Group& g = group(line);
+  const std::size_t i = std::size_t(line - g.number * group_);
+  return g.begin[i] + std::clamp<std::int64_t>(p.col, 0, g.end[i] - g.begin[i]);
 }
 
 TLineFile::Pos TLineFile::posOf(std::int64_t offset) const {
-  const auto it = std::upper_bound(starts_.begin(), starts_.end(), offset);
-  const std::int64_t line = std::max<std::int64_t>(0, (it - starts_.begin()) - 1);
-  return {line, offset - starts_[line]};
+  // The line that holds the offset is known once a line begins after it.
+  while (!complete_ && lineStart_ <= offset) IndexMore(kOnDemand);
+  if (known_ == 0) return {0, offset};
+  const auto it = std::upper_bound(groupStarts_.begin(), groupStarts_.end(), offset);
+  const std::int64_t number =
+      std::clamp<std::int64_t>((it - groupStarts_.begin()) - 1, 0, (known_ - 1) / group_);
+  const Group& g = group(number * group_);
+  const auto in = std::upper_bound(g.begin.begin(), g.begin.end(), offset);
+  const std::int64_t i = std::max<std::int64_t>(0, (in - g.begin.begin()) - 1);
+  return {number * group_ + i, offset - g.begin[std::size_t(i)]};
 }
 
 std::string TLineFile::Text(Pos from, Pos to) const {

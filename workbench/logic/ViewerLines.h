@@ -1,7 +1,12 @@
 #pragma once
 // The read-only viewer's line index: a text file of any size seen as lines (ended by LF or
-// CR LF; a last line may lack its end), indexed in one pass and read in small pieces as lines
-// are shown, searched or printed; nothing but the index is held in memory. Bytes are Latin-1.
+// CR LF; a last line may lack its end), read in small pieces as lines are shown, searched or
+// printed. The index grows as it is needed: a line is found by reading the file only up to it,
+// and IndexMore lets the rest grow piece by piece while the user reads. It keeps one line start
+// in every kGroup lines (and the lines of a few groups around the last ones asked for), so that
+// its memory stays small however large the file. Bytes are Latin-1. The file's size is taken
+// when it is opened: bytes appended later are not shown.
+#include <array>
 #include <compare>
 #include <cstdint>
 #include <optional>
@@ -21,16 +26,35 @@ public:
 
   // Bytes read at once while indexing and searching.
   static constexpr std::int64_t kBlock = std::int64_t(4) << 20;
+  // Lines from one kept line start to the next.
+  static constexpr std::int64_t kGroup = 256;
 
-  explicit TLineFile(std::int64_t block = kBlock) : block_(block > 0 ? block : kBlock) {}
+  explicit TLineFile(std::int64_t block = kBlock, std::int64_t group = kGroup)
+      : block_(block > 0 ? block : kBlock), group_(group > 0 ? group : kGroup) {}
   ~TLineFile() { Close(); }
   TLineFile(const TLineFile&) = delete;
   TLineFile& operator=(const TLineFile&) = delete;
 
-  bool Open(const std::string& path);  // false when it cannot be read
+  // Opens the file without reading it; false when it cannot be read.
+  bool Open(const std::string& path);
   void Close();
-  std::int64_t LineCount() const { return std::int64_t(starts_.size()) - 1; }
+
+  // The index read on by up to `bytes` bytes of the file; true once it holds every line.
+  // A file that cannot be read any further ends where the reading failed.
+  bool IndexMore(std::int64_t bytes) const;
+  bool Complete() const { return complete_; }
+  // The lines indexed so far.
+  std::int64_t KnownLines() const { return known_; }
+  // The count of all lines, exact once the index is complete, else reckoned from the length of
+  // the lines so far; for scroll bars, which must not wait for the whole file.
+  std::int64_t EstimatedLineCount() const;
+  // Whether the file has the line; reads the file up to it when it is not indexed yet.
+  bool HasLine(std::int64_t line) const;
+  // The count of all lines: the whole file is indexed first.
+  std::int64_t LineCount() const;
+  // The longest line indexed so far, in bytes.
   std::int64_t MaxLineLength() const { return maxLength_; }
+
   // The line's bytes without its end; at most maxBytes of them.
   std::string Line(std::int64_t line, std::int64_t maxBytes = -1) const;
   std::int64_t LineLength(std::int64_t line) const;
@@ -42,17 +66,35 @@ public:
                           bool matchCase) const;
 
 private:
+  // The lines of one group: where each begins and where its bytes end (before CR LF or LF).
+  struct Group {
+    std::int64_t number = -1;
+    std::vector<std::int64_t> begin, end;
+    std::uint64_t used = 0;  // when last asked for
+  };
+  const Group& group(std::int64_t line) const;
+  void decode(Group& g, std::int64_t number) const;
+  void endLine(std::int64_t contentEnd, std::int64_t next) const;
   std::int64_t offsetOf(Pos p) const;
   Pos posOf(std::int64_t offset) const;
   std::string read(std::int64_t offset, std::int64_t length) const;
 
   std::int64_t block_;
+  std::int64_t group_;
   int fd_ = -1;
-  std::int64_t size_ = 0;
-  std::vector<std::int64_t> starts_{0};  // line starts, then the end of the last line's bytes
-  std::vector<bool> crlf_;               // the line ends with CR LF
-  bool endsWithNewline_ = true;          // the last line has its LF (or there are no lines)
-  std::int64_t maxLength_ = 0;
+  mutable std::int64_t size_ = 0;  // less when the file turns out shorter while indexed
+  // The index, grown on demand by the const readers (it is what they have learned of the file
+  // so far, which the file's content does not change).
+  mutable std::vector<std::int64_t> groupStarts_{0};  // the start of line k x group_
+  mutable std::int64_t known_ = 0;      // lines indexed
+  mutable std::int64_t scanned_ = 0;    // bytes read so far
+  mutable std::int64_t lineStart_ = 0;  // where the line after the known ones begins
+  mutable char previous_ = 0;           // the byte before scanned_
+  mutable bool complete_ = true;
+  mutable std::int64_t maxLength_ = 0;
+  mutable std::string buffer_;          // for indexing; freed once the index is complete
+  mutable std::array<Group, 4> groups_;
+  mutable std::uint64_t uses_ = 0;
 };
 
 // The upper case of a Latin-1 byte as the viewer's search folds it: a to z, and the accented

@@ -1,10 +1,12 @@
 // Arbitrary bytes as a file in the read-only viewer: the line index, the lines and ranges read
 // through it and its search agree with the bytes themselves, however small the pieces in which
-// the file is read.
+// the file is read and the groups of lines it keeps, and whether a line is asked for before
+// the index has reached it or after it is complete.
 //
-// Input: byte 0 is the size of the pieces read (1 to 256 bytes), byte 1 the length of a search
-// pattern taken from the bytes after it (at most 15), bytes 2 and 3 a position; the rest is the
-// file.
+// Input: byte 0 is the size of the pieces read (1 to 256 bytes) and gives the lines per group
+// (1 to 5), byte 1 the length of a search pattern taken from the bytes after it (at most 15),
+// bytes 2 and 3 a position, byte 2 also the bytes indexed before the lines are asked for; the
+// rest is the file.
 #include "workbench/logic/ViewerLines.h"
 
 #include "FuzzSupport.h"
@@ -55,10 +57,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string bytes(reinterpret_cast<const char*>(data) + 4, size - 4);
   const std::string path = qorfuzz::WriteFile(qorfuzz::ScratchDir() + "/VIEW.LST", bytes);
 
-  TLineFile file(block);
+  TLineFile file(block, 1 + data[0] % 5);
   QOR_FUZZ_CHECK(file.Open(path));
   const std::vector<std::string> lines = linesOf(bytes);
+  file.IndexMore(data[2]);
+  QOR_FUZZ_CHECK(file.KnownLines() <= std::int64_t(lines.size()));
+  QOR_FUZZ_CHECK(file.EstimatedLineCount() >= file.KnownLines());
+  QOR_FUZZ_CHECK(!file.Complete() || file.EstimatedLineCount() == std::int64_t(lines.size()));
+  // Asked for from the last line back, each line is read on demand or from the groups kept.
+  for (std::size_t i = lines.size(); i-- > 0;) QOR_FUZZ_CHECK(file.Line(std::int64_t(i)) == lines[i]);
   QOR_FUZZ_CHECK(file.LineCount() == std::int64_t(lines.size()));
+  QOR_FUZZ_CHECK(!file.HasLine(file.LineCount()) && !file.HasLine(-1));
   std::int64_t longest = 0;
   std::vector<std::int64_t> offsets;  // of each line in the lines joined by "\n"
   std::string joined;
