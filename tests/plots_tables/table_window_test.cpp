@@ -247,14 +247,7 @@ TEST_F(TableTest, ATableFileIsReadBackIntoANewWindow) {
   EXPECT_EQ(bytes.size(), static_cast<std::size_t>(TableFileSize(2, 4)));
   delete t;
 
-  TableRuns = 5;
-  TableParams = 3;
-  auto* r = new TTableForm;
-  CurrentTable = r;
-  main.area.addSubWindow(r);
-  auto image = TTableForm::LoadTableFile(path("HOUSE.TBL"));
-  ASSERT_TRUE(image);
-  r->ReadTable(path("HOUSE.TBL"), std::move(*image));
+  TTableForm* r = readTable(path("HOUSE.TBL"));
   r->show();
   EXPECT_EQ(r->windowTitle(), pathToQ(path("HOUSE.TBL")));
   EXPECT_EQ(r->DeckFileName, d);
@@ -278,19 +271,10 @@ TEST_F(TableTest, ATableFileIsReadBackIntoANewWindow) {
 }
 
 TEST_F(TableTest, ADeckThatMovedIsFoundBesideTheTableOrReported) {
-  TTableFileImage image;
-  image.DeckFileName = "/nowhere/DECK.DCK";
-  image.ColCount = 2;
-  image.RowCount = 2;
-  image.Columns = NewTableColumns({"A"}, 1);
-  ASSERT_TRUE(replaceFileAtomically(path("RUN.TBL"), EncodeTableFile(image)));
-  TableRuns = 5;
-  TableParams = 3;
-  auto* t = new TTableForm;
-  CurrentTable = t;
+  writeOneRunTable(path("RUN.TBL"), "/nowhere/DECK.DCK");
   ui.expectMessage(mrOk, "File " + pathToQ(path("RUN.DCK")) +
                              " which is used by this table was not found.");
-  t->ReadTable(path("RUN.TBL"), *TTableForm::LoadTableFile(path("RUN.TBL")));
+  TTableForm* t = readTable(path("RUN.TBL"));
   EXPECT_EQ(ui.beeps, 1);
   deck("RUN.DCK", "CONSTANTS 1\r\nA=1\r\nEND\r\n");
   t->ReadTable(path("RUN.TBL"), *TTableForm::LoadTableFile(path("RUN.TBL")));
@@ -380,18 +364,8 @@ TEST_F(TableTest, LeavingTheEditorUntypedKeepsTheFullValue) {
 // a deck beside the table, else the whole path; one that does not fit its field is refused.
 TEST_F(TableTest, SaveKeepsTheDeckNameSoThatACopiedTableFindsItsOwnDeck) {
   const std::string d = deck("HOUSE.DCK", "CONSTANTS 1\r\nA=1\r\nEND\r\n");
-  TTableFileImage stored;
-  stored.DeckFileName = "HOUSE.DCK";
-  stored.ColCount = 2;
-  stored.RowCount = 2;
-  stored.Columns = NewTableColumns({"A"}, 1);
-  ASSERT_TRUE(replaceFileAtomically(path("HOUSE.TBL"), EncodeTableFile(stored)));
-  TableRuns = 5;
-  TableParams = 3;
-  auto* t = new TTableForm;
-  CurrentTable = t;
-  main.area.addSubWindow(t);
-  t->ReadTable(path("HOUSE.TBL"), *TTableForm::LoadTableFile(path("HOUSE.TBL")));
+  writeOneRunTable(path("HOUSE.TBL"), "HOUSE.DCK");
+  TTableForm* t = readTable(path("HOUSE.TBL"));
   EXPECT_EQ(t->DeckFileName, d);
   auto storedName = [&](const std::string& file) {
     TTableFileImage image;

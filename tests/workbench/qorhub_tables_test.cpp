@@ -46,6 +46,18 @@ protected:
         },
         "NewTableDlg");
   }
+  // A table file of one column A and two runs, run `run` holding v, that names its deck so; the
+  // deck HOUSE.DCK is written beside it.
+  void writeTable(const std::string& name, const std::string& deckName, int run, long double v) {
+    TTableFileImage image;
+    image.DeckFileName = deckName;
+    image.ColCount = 2;
+    image.RowCount = 3;
+    image.Columns = NewTableColumns({"A"}, 2);
+    image.Columns[0].Values[static_cast<std::size_t>(run)] = v;
+    qor::replaceFileAtomically(home.path("HOUSE.DCK"), kDeck);
+    qor::replaceFileAtomically(home.path(name), EncodeTableFile(image));
+  }
   const std::string kDeck = "CONSTANTS 2\r\nA=1\r\nB=2\r\nEND\r\n";
 };
 
@@ -135,14 +147,7 @@ TEST_F(TablesTest, TheParametricsDialogsAreShownForTheTable) {
 
 TEST_F(TablesTest, ATableFileOpensInTheTableWindowAndADamagedOneInNone) {
   start();
-  TTableFileImage image;
-  image.DeckFileName = home.path("HOUSE.DCK");
-  image.ColCount = 2;
-  image.RowCount = 3;
-  image.Columns = NewTableColumns({"A"}, 2);
-  image.Columns[0].Values[2] = 4;
-  qor::replaceFileAtomically(home.path("HOUSE.DCK"), kDeck);
-  qor::replaceFileAtomically(home.path("HOUSE.TBL"), EncodeTableFile(image));
+  writeTable("HOUSE.TBL", home.path("HOUSE.DCK"), 2, 4);
   form->ReadaFile(home.path("HOUSE.TBL"));
   ASSERT_EQ(tables().size(), 1u);
   ASSERT_NE(CurrentTable, nullptr);
@@ -152,7 +157,7 @@ TEST_F(TablesTest, ATableFileOpensInTheTableWindowAndADamagedOneInNone) {
 
   // A damaged file: its message, and the table open before stays with its Windows item.
   const QPointer<TTableForm> before = CurrentTable;
-  qor::replaceFileAtomically(home.path("BAD.TBL"), EncodeTableFile(image) + "x");
+  qor::replaceFileAtomically(home.path("BAD.TBL"), home.read("HOUSE.TBL") + "x");
   ui.expectMessage(mrOk, "The table file " + pathToQ(home.path("BAD.TBL")) + " cannot be read");
   form->ReadaFile(home.path("BAD.TBL"));
   ASSERT_EQ(tables().size(), 1u);
@@ -172,14 +177,7 @@ TEST_F(TablesTest, ATableFileOpensInTheTableWindowAndADamagedOneInNone) {
 // the Windows item names the file read.
 TEST_F(TablesTest, ATableFileWithALowerCaseExtensionOpensFromFileOpen) {
   start();
-  TTableFileImage image;
-  image.DeckFileName = "HOUSE.DCK";
-  image.ColCount = 2;
-  image.RowCount = 3;
-  image.Columns = NewTableColumns({"A"}, 2);
-  image.Columns[0].Values[1] = 7;
-  qor::replaceFileAtomically(home.path("HOUSE.DCK"), kDeck);
-  qor::replaceFileAtomically(home.path("lower.tbl"), EncodeTableFile(image));
+  writeTable("lower.tbl", "HOUSE.DCK", 1, 7);
   openDeck("HOUSE.DCK", kDeck);
   expectNewTable("2");
   form->NewTable1Click();
