@@ -176,6 +176,12 @@ void TNewTableDlg::OKBtnClick() {
     Runs->selectAll();
     return;
   }
+  // The table it replaces is asked its close question first; Cancel ends the command and
+  // keeps that table with its values.
+  if (CurrentTable && !CurrentTable->FormCloseQuery()) {
+    reject();
+    return;
+  }
   NewTableOK(runs);
   accept();
 }

@@ -52,6 +52,8 @@ public:
   void DstListDragDrop();
   // A press on an entry shows its constant's unit group and description.
   void ListMouseDown(QListWidgetItem* entry);
+  // New Table: the number of runs is judged, the current table is asked its close question,
+  // and the new table takes its place; modify mode changes the current table's columns.
   void OKBtnClick();
 
 private:

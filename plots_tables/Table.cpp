@@ -69,11 +69,6 @@ int TTableForm::Runs() const { return Grid->RowCount() - 1; }
 
 int TTableForm::TableRowCount() const { return Grid->RowCount(); }
 
-std::string TTableForm::RunDeckName(int run) const {
-  return run >= 1 && run <= kRunDeckSlots ? RunDeckNames[static_cast<std::size_t>(run)]
-                                          : std::string();
-}
-
 std::string TTableForm::GetS(int col, int row) const { return CellText(TableColumns, col, row); }
 
 void TTableForm::GridDrawCell(QPainter& painter, int col, int row, const QRect& rect) const {
@@ -107,6 +102,9 @@ void TTableForm::GridSetEditText(int col, int row, const std::string& text) {
   if (col < 1 || col >= Grid->ColCount()) return;
   TTableColumn* column = FindColumn(TableColumns, col);
   if (!column || row < 1 || row >= static_cast<int>(column->Values.size())) return;
+  // The editor starts with the cell's shown text, which is rounded: handed back unedited it
+  // would replace the full value by the rounded one.
+  if (text == GetS(col, row)) return;
   long double value = 0;
   // A text that is not a number leaves the cell as it was.
   if (!EditTextValue(text, value)) return;
@@ -310,7 +308,15 @@ bool TTableForm::Save() { return SaveTable(TableSaveName(DeckFileName)); }
 bool TTableForm::SaveTable(const std::string& fileName) {
   TableFileName = fileName;
   TTableFileImage image;
-  image.DeckFileName = DeckFileName;
+  image.DeckFileName = DeckNameToStore(DeckFileName, DeckNameAsStored, fileName);
+  // A name cut to its field would name another deck, or none.
+  if (image.DeckFileName.size() > kTableDeckNameMax) {
+    MsgBox("The table file " + fileName + " cannot be written: the name of its deck " +
+               image.DeckFileName + " is longer than " + IntToShortStr(kTableDeckNameMax) +
+               " characters.",
+           0, true);
+    return false;
+  }
   image.ColCount = Grid->ColCount();
   image.RowCount = Grid->RowCount();
   const QPoint origin = widget()->mapToGlobal(QPoint(0, 0));
@@ -329,17 +335,22 @@ bool TTableForm::SaveTable(const std::string& fileName) {
   return true;
 }
 
-bool TTableForm::ReadTable(const std::string& fileName) {
-  TableFileName = fileName;
-  setWindowTitle(pathToQ(fileName));
+std::optional<TTableFileImage> TTableForm::LoadTableFile(const std::string& fileName) {
   const auto bytes = readFileBytes(fileName);
   TTableFileImage image;
   std::string problem = "it cannot be opened";
   if (!bytes || !DecodeTableFile(*bytes, image, problem)) {
     MsgBox("The table file " + fileName + " cannot be read: " + problem + ".", 0, true);
-    return false;
+    return std::nullopt;
   }
+  return image;
+}
+
+void TTableForm::ReadTable(const std::string& fileName, TTableFileImage image) {
+  TableFileName = fileName;
+  setWindowTitle(pathToQ(fileName));
   bool found = false;
+  DeckNameAsStored = image.DeckFileName;
   DeckFileName = FindTableDeck(image.DeckFileName, fileName, found);
   if (!found)
     MsgBox("File " + DeckFileName + " which is used by this table was not found.", 1, true);
@@ -353,12 +364,12 @@ bool TTableForm::ReadTable(const std::string& fileName) {
   RepaintGrid();
   if (QORHUBFORM) QORHUBFORM->UpdateMenu();
   Modified = false;
-  return true;
 }
 
 bool TTableForm::WriteTableDeck() {
   const TRunDeckResult result = WriteRunDecks(DeckFileName, TableColumns, Runs());
   for (std::size_t i = 0; i < result.Names.size(); ++i) RunDeckNames[i + 1] = result.Names[i];
+  writtenRunDecks_ = result.Names;
   if (result.Failed) {
     messageBox(MsgType::Error, toQ(result.Message), mbOK);
     return false;

@@ -3,6 +3,7 @@
 // an owner-drawn grid, pasted, copied, cleared and printed, kept in a table file, and written
 // out as one run deck per run for Run Table. There is at most one (CurrentTable).
 #include "plots_tables/logic/Table_Data.h"
+#include "plots_tables/logic/Table_File.h"
 #include "workbench/DocForm.h"
 
 #include <QPointer>
@@ -10,6 +11,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QPainter;
 class QRect;
@@ -31,8 +33,12 @@ public:
   TTableColumnList TableColumns;
   bool OnScreen = false;
   std::string DeckFileName;
+  // The deck name as the table file read held it (empty for a new table): kept at Save while
+  // it still names the deck.
+  std::string DeckNameAsStored;
   std::string TableFileName; // empty: none
-  // Slot r holds the run deck last written for run r (slots 1 to 100; slot 0 unused).
+  // Slot r holds the run deck last written for run r (slots 1 to 100; slot 0 unused), whole;
+  // the table file keeps what its 96-character slots hold.
   std::array<std::string, kRunDeckSlots + 1> RunDeckNames;
   bool Modified = false;
 
@@ -41,7 +47,8 @@ public:
   std::string GetS(int col, int row) const;
   // Draws one cell of the grid in its rectangle: run numbers, header cells, values.
   void GridDrawCell(QPainter& painter, int col, int row, const QRect& rect) const;
-  // The in-place editor's text of a cell, and the edited text handed back.
+  // The in-place editor's text of a cell, and the edited text handed back; a text handed back
+  // as the editor got it changes nothing.
   std::string GridGetEditText(int col, int row) const;
   void GridSetEditText(int col, int row, const std::string& text);
 
@@ -64,17 +71,22 @@ public:
   void SetGridCounts(int colCount, int rowCount);
   void RepaintGrid();
 
-  // Writes the table file; false after a message when it could not be written.
+  // Writes the table file; false after a message when it could not be written, or when the
+  // name of its deck does not fit the file's field.
   bool SaveTable(const std::string& fileName);
-  // Reads a table file into this freshly made window. False after a message when the file
-  // cannot be read or is no table file; the window is then to be freed.
-  bool ReadTable(const std::string& fileName);
+  // Reads a table file; none after a message when it cannot be read or is no table file. No
+  // window is needed for it, so that a file that cannot be read changes none.
+  static std::optional<TTableFileImage> LoadTableFile(const std::string& fileName);
+  // Fills this freshly made window from the table file read by LoadTableFile and finds the
+  // table's deck again.
+  void ReadTable(const std::string& fileName, TTableFileImage image);
   // Writes one run deck per run into RunDeckNames; false after its message when Run Table must
   // not go on.
   bool WriteTableDeck();
-  // The grid's row count (the header row included) and the run deck of run r.
+  // The run decks the last WriteTableDeck wrote, run 1 first (also those before a failure).
+  const std::vector<std::string>& WrittenRunDecks() const { return writtenRunDecks_; }
+  // The grid's row count (the header row included).
   int TableRowCount() const;
-  std::string RunDeckName(int run) const;
 
 protected:
   // A table that closes is no longer the table, even before it is freed.
@@ -84,6 +96,7 @@ protected:
   void hideEvent(QHideEvent* event) override;
 
 private:
+  std::vector<std::string> writtenRunDecks_;
   bool fitting_ = false;
   bool placed_ = false;
   std::optional<QSize> pendingClient_;

@@ -66,6 +66,9 @@ public:
   void GetOUTFile(const std::string& name, bool show);
   void GetPLTFile(const std::string& name, bool show);
   void GetTBLFile(const std::string& name, bool show);
+  // Opens this table file in a new table window in place of the table open before; nothing
+  // changes when the file cannot be read.
+  void OpenTableFile(const std::string& path);
   void GetDGMFile(const std::string& name);
   void OpenOutFile(QAction* item);
   void Open1Click();

@@ -203,21 +203,29 @@ void TQORHUBFORM::GetPLTFile(const std::string& name, bool show) {
 }
 
 void TQORHUBFORM::GetTBLFile(const std::string& name, bool show) {
-  DisposeQORSIMWindows(TagTable);
   const std::string table = CompanionName(name, ".TBL");
-  if (!FileReadable(table)) return;
-  if (show) {
-    TableRuns = 5;
-    TableParams = 3;
-    auto* window = new TTableForm;
-    CurrentTable = window;
-    // A file that is no table gets its message and no window.
-    if (window->ReadTable(table))
-      AddDocWindow(window);
-    else
-      delete window;
+  if (show && FileReadable(table)) {
+    OpenTableFile(table);
+    return;
   }
-  SetItem("Table1", "Table " + table);
+  DisposeQORSIMWindows(TagTable);
+  if (FileReadable(table)) SetItem("Table1", "Table " + table);
+}
+
+void TQORHUBFORM::OpenTableFile(const std::string& path) {
+  // A file that is no table gets its message, and the table open before stays.
+  std::optional<TTableFileImage> image = TTableForm::LoadTableFile(path);
+  if (!image) return;
+  DisposeQORSIMWindows(TagTable);
+  // A table window that refused to close stays the table.
+  if (CurrentTable) return;
+  TableRuns = 5;
+  TableParams = 3;
+  auto* window = new TTableForm;
+  CurrentTable = window;
+  window->ReadTable(path, std::move(*image));
+  AddDocWindow(window);
+  SetItem("Table1", "Table " + path);
 }
 
 void TQORHUBFORM::GetDGMFile(const std::string& name) {
@@ -392,7 +400,8 @@ void TQORHUBFORM::ReadaFile(const std::string& name) {
     GetDGMFile(name);
     break;
   case TOpenAs::Table:
-    GetTBLFile(name, true);
+    // The file chosen, whatever the letter case of its extension.
+    OpenTableFile(name);
     break;
   case TOpenAs::Result:
     GetPLTFile(name, true);

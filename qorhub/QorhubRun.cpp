@@ -19,8 +19,6 @@
 #include <QFile>
 #include <QMdiArea>
 
-#include <algorithm>
-
 namespace qor {
 
 namespace {
@@ -148,8 +146,10 @@ void TQORHUBFORM::RunTable1Click() {
     UpdateMenu();
     return;
   }
-  std::vector<std::string> decks;
-  for (int r = 1; r < table->TableRowCount(); ++r) decks.push_back(table->RunDeckName(r));
+  // Only the decks this command wrote are run and deleted: the table's name slots may hold any
+  // file (a table file from elsewhere, runs inserted since), and the table stays editable
+  // while the runs go on.
+  const std::vector<std::string> decks = table->WrittenRunDecks();
 
   const QString remembered = QDir::currentPath();
   UseHomeDirForMissingQorsimDir(HomeDir);
@@ -160,12 +160,10 @@ void TQORHUBFORM::RunTable1Click() {
     Compiling->move(Compiling->x(), 120);
   }
   bool waited = true;
-  // Rows and run decks are read again after every run: the table stays editable meanwhile.
-  for (int r = 1; waited && table && r < table->TableRowCount(); ++r) {
-    if (Compiling) Compiling->Update(-r);
-    const std::string deck = table->RunDeckName(r);
-    if (std::find(decks.begin(), decks.end(), deck) == decks.end()) decks.push_back(deck);
-    waited = RunRunner(runner, {deck, "/N"});
+  // Closing the table stops its runs.
+  for (std::size_t r = 0; waited && table && r < decks.size(); ++r) {
+    if (Compiling) Compiling->Update(-static_cast<int>(r + 1));
+    waited = RunRunner(runner, {decks[r], "/N"});
   }
   if (Compiling) Compiling->hide();
   // A runner that was only started may still read its deck; the decks then stay.

@@ -1,5 +1,6 @@
 #include "platform/text/TextFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -150,11 +151,18 @@ bool writeAll(int fd, const std::string& bytes) {
 }
 
 // A new file with a name nobody else holds. Unlike mkstemp it is created with mode 0666, so the
-// umask decides its permissions as for any file the program writes.
+// umask decides its permissions as for any file the program writes. The target's name is
+// shortened where its tail would make a name longer than the directory allows, so that every
+// name the file system takes can be written.
 int createUniqueBeside(const std::string& target, std::string& name) {
   static std::mt19937_64 random{std::random_device{}()};
+  const std::size_t slash = target.rfind('/');
+  const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    name = target + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(random() % 1000000);
+    const std::string tail =
+        ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(random() % 1000000);
+    const std::size_t keep = std::min(target.size() - nameStart, std::size_t{NAME_MAX} - tail.size());
+    name = target.substr(0, nameStart + keep) + tail;
     const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST)
       return fd;
@@ -189,7 +197,10 @@ bool replaceFileAtomically(const std::string& path, const std::string& bytes) {
   ok = (::close(fd) == 0) && ok;
   ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
   if (!ok) {
+    // The caller may tell the user why; the clean-up does not change the reason.
+    const int error = errno;
     ::unlink(temp.c_str());
+    errno = error;
     return false;
   }
   // Makes the rename itself survive a crash; the data is already safe, so errors do not count.

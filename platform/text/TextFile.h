@@ -53,7 +53,8 @@ std::optional<std::string> readFileBytes(const std::string& path);
 bool writeTextLines(const std::string& path, const std::vector<std::string>& lines);
 // Replaces path with exactly these bytes: a temporary file in the same directory, flushed,
 // then renamed over the old one; a link is followed, the old permission bits are kept and a
-// file we may not write is refused. On failure the old file is untouched and false is returned.
+// file we may not write is refused. On failure the old file is untouched, false is returned
+// and errno says why.
 bool replaceFileAtomically(const std::string& path, const std::string& bytes);
 
 // Collects output and commits it atomically on commit(); destroying it uncommitted leaves the

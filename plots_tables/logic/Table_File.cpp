@@ -6,13 +6,13 @@
 #include "platform/text/ShortText.h"
 #include "workbench/logic/QorhubRules.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace qor {
 
 namespace {
 
-constexpr std::size_t kDeckNameField = 256;
 constexpr std::size_t kHeaderSize = 276;
 constexpr std::size_t kSlotField = 97;
 constexpr std::size_t kColumnImage = 60;
@@ -56,7 +56,7 @@ std::string EncodeTableFile(const TTableFileImage& image) {
   std::string bytes(
       static_cast<std::size_t>(TableFileSize(std::int64_t(image.Columns.size()), rowCount)), '\0');
   auto* p = reinterpret_cast<std::uint8_t*>(bytes.data());
-  putShortString(p, image.DeckFileName, kDeckNameField - 1);
+  putShortString(p, image.DeckFileName, kTableDeckNameMax);
   putLE32(p + 256, static_cast<std::uint32_t>(image.ColCount));
   putLE32(p + 260, static_cast<std::uint32_t>(image.RowCount));
   const std::int16_t geometry[] = {image.OriginX,    image.OriginY,     image.ClientLeft,
@@ -137,8 +137,17 @@ bool DecodeTableFile(const std::string& bytes, TTableFileImage& image, std::stri
     column.Format.Digits = getInt16(c + 46);
     const std::uint8_t* values = c + kColumnImage;
     column.Values.resize(static_cast<std::size_t>(rowCount));
-    for (std::int32_t r = 1; r < rowCount; ++r)
-      column.Values[static_cast<std::size_t>(r)] = decodeExtended(values + r * kValueSize);
+    for (std::int32_t r = 1; r < rowCount; ++r) {
+      const long double v = decodeExtended(values + r * kValueSize);
+      // No run and no cell text can do anything with it, and it would pass every test of a
+      // value; element 0 has no meaning and is not looked at.
+      if (std::isnan(v)) {
+        problem = "its value of run " + IntToShortStr(r) + " in column " + IntToShortStr(k) +
+                  " is not a number";
+        return false;
+      }
+      column.Values[static_cast<std::size_t>(r)] = v;
+    }
     read.Columns.push_back(std::move(column));
     c = values + kValueSize * static_cast<std::size_t>(rowCount);
   }
@@ -146,15 +155,26 @@ bool DecodeTableFile(const std::string& bytes, TTableFileImage& image, std::stri
   return true;
 }
 
+namespace {
+
+// The directory part of a path with its "/"; empty for a bare name.
+std::string directoryPart(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+} // namespace
+
+std::string StoredDeckPath(const std::string& storedName, const std::string& tableFile) {
+  // A relative name is the table's neighbour, not a file of whatever directory is current: a
+  // table copied or moved with its deck then runs its own deck.
+  if (storedName.empty() || storedName[0] == '/') return storedName;
+  return directoryPart(tableFile) + storedName;
+}
+
 std::string FindTableDeck(const std::string& storedName, const std::string& tableFile,
                           bool& found) {
-  // A relative name is the table's neighbour, not a file of whatever directory is current:
-  // the demo's table names its deck so, and a copied installation then runs its own deck.
-  const std::size_t tableSlash = tableFile.rfind('/');
-  const std::string storedDeck =
-      storedName.empty() || storedName[0] == '/' || tableSlash == std::string::npos
-          ? storedName
-          : tableFile.substr(0, tableSlash + 1) + storedName;
+  const std::string storedDeck = StoredDeckPath(storedName, tableFile);
   ScanDeckConstants(storedDeck);
   found = DeckConstants.has_value();
   if (found) return storedDeck;
@@ -166,6 +186,15 @@ std::string FindTableDeck(const std::string& storedName, const std::string& tabl
   const std::string deck = CompanionBase(tableFile) + ext;
   ScanDeckConstants(deck);
   found = DeckConstants.has_value();
+  return deck;
+}
+
+std::string DeckNameToStore(const std::string& deck, const std::string& storedName,
+                            const std::string& tableFile) {
+  if (!storedName.empty() && StoredDeckPath(storedName, tableFile) == deck) return storedName;
+  const std::string directory = directoryPart(deck);
+  if (!directory.empty() && directory == directoryPart(tableFile))
+    return deck.substr(directory.size());
   return deck;
 }
 

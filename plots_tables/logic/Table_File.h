@@ -36,16 +36,31 @@ std::int64_t TableFileSize(std::int64_t columns, std::int64_t rowCount);
 std::string EncodeTableFile(const TTableFileImage& image);
 
 // Reads a table file's bytes. A file whose counts do not fit a table (RowCount 1 to 100,
-// ColCount at least 1), whose size differs from what its counts give, or whose names, slots
-// or column numbers do not fit their fields is refused: false, and `problem` says why.
+// ColCount at least 1), whose size differs from what its counts give, whose names, slots
+// or column numbers do not fit their fields, or that holds a value that is no number (NaN) is
+// refused: false, and `problem` says why.
 bool DecodeTableFile(const std::string& bytes, TTableFileImage& image, std::string& problem);
 
-// The deck of a table read from tableFile: the stored deck (a relative name taken from the
-// table's directory) when it has constants, else the
-// name of the table file cut before its first "." with the stored deck's extension. `found`
-// tells whether that deck has constants (DeckConstants is left from the last scan).
+// The deck name field holds at most this many bytes.
+constexpr std::size_t kTableDeckNameMax = 255;
+
+// The deck a stored deck name names for a table file: a relative name is taken from the
+// table's directory, not from whatever directory is current.
+std::string StoredDeckPath(const std::string& storedName, const std::string& tableFile);
+
+// The deck of a table read from tableFile: the stored deck (StoredDeckPath) when it has
+// constants, else the name of the table file cut before its first "." with the stored deck's
+// extension. `found` tells whether that deck has constants (DeckConstants is left from the
+// last scan).
 std::string FindTableDeck(const std::string& storedName, const std::string& tableFile,
                           bool& found);
+
+// The deck name a table file at tableFile stores for its deck: the name the table was read
+// with (storedName, empty for a new table) while that still names the deck from tableFile's
+// directory; else the deck's bare file name when the deck lies in that directory; else the
+// deck's path. So a table and its deck moved or copied together keep to each other.
+std::string DeckNameToStore(const std::string& deck, const std::string& storedName,
+                            const std::string& tableFile);
 
 // The name under which File > Save writes a table: its deck's name when that already ends in
 // ".TBL", else the deck's companion name with ".TBL".

@@ -5,7 +5,12 @@
 #include "platform/text/TextFile.h"
 #include "workbench/logic/QorhubRules.h"
 
+#include <cerrno>
+#include <climits>
+#include <cstring>
 #include <optional>
+
+#include <unistd.h>
 
 namespace qor {
 
@@ -27,6 +32,38 @@ std::size_t suffixPlace(const std::string& upperLine, const std::string& bareNam
   return at != std::string::npos && at >= 4 ? at + bareName.size() : std::string::npos;
 }
 
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+// The place of the file name in a deck line that is an ASSIGN statement (its first word begins
+// with "ASS", as the kernel tells statements apart): the second word. Empty for other lines.
+std::pair<std::size_t, std::size_t> assignedFileName(const std::string& upperLine) {
+  std::size_t at = 0;
+  while (at < upperLine.size() && isBlank(upperLine[at])) ++at;
+  if (upperLine.compare(at, 3, "ASS") != 0) return {0, 0};
+  while (at < upperLine.size() && !isBlank(upperLine[at])) ++at;
+  while (at < upperLine.size() && isBlank(upperLine[at])) ++at;
+  std::size_t end = at;
+  while (end < upperLine.size() && !isBlank(upperLine[end])) ++end;
+  return {at, end};
+}
+
+// Why the file system cannot take `path` as the name of a new file, if it cannot: its file name
+// is longer than its directory allows, or the whole path longer than the system's paths.
+std::optional<std::string> nameProblem(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  const std::string dir =
+      slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  const std::size_t name = slash == std::string::npos ? path.size() : path.size() - slash - 1;
+  long nameMax = ::pathconf(dir.c_str(), _PC_NAME_MAX);
+  long pathMax = ::pathconf(dir.c_str(), _PC_PATH_MAX);
+  if (nameMax < 0) nameMax = NAME_MAX;
+  if (pathMax < 0) pathMax = PATH_MAX;
+  // The system's path limit counts the terminating zero byte.
+  if (name > static_cast<std::size_t>(nameMax) || path.size() >= static_cast<std::size_t>(pathMax))
+    return std::string(std::strerror(ENAMETOOLONG));
+  return std::nullopt;
+}
+
 } // namespace
 
 std::string RunDeckFileName(const std::string& deckFileName, int run) {
@@ -43,8 +80,15 @@ std::string BareDeckName(const std::string& deckFileName) {
 std::string RunDeckLine(const std::string& line, const std::string& bareName,
                         const std::string& suffix, const std::vector<std::string>& names,
                         const std::vector<std::string>& values) {
-  std::string out = UpperStr(line.substr(0, kShortStringMax));
-  const std::size_t place = suffixPlace(out, bareName);
+  // The line is matched upper-cased, and written upper-cased but for the file name of an ASSIGN
+  // statement: file names keep their letter case, or the runs would write other files than the
+  // deck names.
+  const std::string written = line.substr(0, kShortStringMax);
+  const std::string upper = UpperStr(written);
+  std::string out = upper;
+  const auto [nameStart, nameEnd] = assignedFileName(upper);
+  out.replace(nameStart, nameEnd - nameStart, written, nameStart, nameEnd - nameStart);
+  const std::size_t place = suffixPlace(upper, bareName);
   if (place != std::string::npos) out = cut(out.insert(place, suffix), kShortStringMax);
   for (std::size_t k = 0; k < names.size(); ++k) {
     const std::size_t equals = out.find('=');
@@ -60,14 +104,12 @@ TRunDeckResult WriteRunDecks(const std::string& deckFileName, const TTableColumn
                              int runs) {
   TRunDeckResult result;
   if (runs < 1) return result;
-  // Names cut to their slots would make runs share a deck; the deck itself is never a run deck.
+  // The deck itself is never a run deck.
   for (int r = 1; r <= runs; ++r) {
     const std::string name = RunDeckFileName(deckFileName, r);
-    if (name.size() > kRunDeckNameMax) {
+    if (const auto problem = nameProblem(name)) {
       result.Failed = true;
-      result.Message = "The run deck " + name + " of this table has a name longer than " +
-                       IntToShortStr(kRunDeckNameMax) +
-                       " characters. Move the deck to a shorter path to run the table.";
+      result.Message = "The run deck " + name + " of this table cannot be made: " + *problem + ".";
       return result;
     }
     if (name == deckFileName) {
@@ -90,7 +132,7 @@ TRunDeckResult WriteRunDecks(const std::string& deckFileName, const TTableColumn
     for (std::size_t k = 0; k < columns.size(); ++k) {
       const auto& v = columns[k].Values;
       const long double value = static_cast<std::size_t>(r) < v.size() ? v[r] : NotEnteredValue;
-      if (value > kUndefinedAbove) {
+      if (UndefinedForRuns(value)) {
         result.Failed = true;
         result.Message = FormatInts("Parameter in the col #%d, run #%d isn't defined",
                                     {static_cast<std::int32_t>(k + 1), r});
@@ -127,9 +169,12 @@ TRunDeckResult WriteRunDecks(const std::string& deckFileName, const TTableColumn
     AtomicTextWriter out(name);
     for (const std::string& line : *deck)
       out.writeLine(RunDeckLine(line, bare, suffix, names, values));
+    errno = 0;
     if (!out.commit()) {
+      const int error = errno;
       result.Failed = true;
       result.Message = "Error writing table file " + name;
+      if (error != 0) result.Message += std::string(": ") + std::strerror(error);
       return result;
     }
     result.Names.push_back(name);

@@ -1,7 +1,8 @@
 #pragma once
-// The run decks of a table: for each run a copy of the table's deck, upper-cased, in which the
-// statements that set the table's constants get the run's values and the files that ASSIGN
-// lines name after the deck get the run's suffix, so that the runs keep their outputs apart.
+// The run decks of a table: for each run a copy of the table's deck, upper-cased but for the
+// file names of its ASSIGN lines, in which the statements that set the table's constants get
+// the run's values and the files that ASSIGN lines name after the deck get the run's suffix, so
+// that the runs keep their outputs apart.
 #include "plots_tables/logic/Table_Data.h"
 
 #include <string>
@@ -16,6 +17,8 @@ std::string RunDeckFileName(const std::string& deckFileName, int run);
 std::string BareDeckName(const std::string& deckFileName);
 
 // One deck line of a run deck, given the run's suffix and the constants' names and value texts.
+// It is matched upper-cased and written upper-cased, but for the file name of an ASSIGN line,
+// which keeps its letter case and gets the suffix behind the deck's bare name.
 std::string RunDeckLine(const std::string& line, const std::string& bareName,
                         const std::string& suffix, const std::vector<std::string>& names,
                         const std::vector<std::string>& values);
@@ -27,10 +30,10 @@ struct TRunDeckResult {
 };
 
 // Writes the run decks of runs 1 to `runs` in order. Stops at the first run with an undefined
-// value (above 1E20), at a deck that cannot be read and at a run deck that cannot be written;
-// the decks written before stay. A table whose run-deck names would not fit their 96-character
-// slots, or whose deck has an ASSIGN line that its longest suffix would push past 255
-// characters, is refused before anything is written.
+// value (above 1E20, or not finite), at a deck that cannot be read and at a run deck that
+// cannot be written; the decks written before stay. A table whose run-deck names the file
+// system cannot take, or whose deck has an ASSIGN line that its longest suffix would push past
+// 255 characters, is refused before anything is written.
 TRunDeckResult WriteRunDecks(const std::string& deckFileName, const TTableColumnList& columns,
                              int runs);
 

@@ -8,6 +8,7 @@
 #include "plots_tables/Table.h"
 #include "plots_tables/Table_Grid.h"
 #include "plots_tables/logic/Newtable_Columns.h"
+#include "plots_tables/logic/Table_File.h"
 
 #include <QTemporaryDir>
 
@@ -40,6 +41,27 @@ protected:
     main.area.addSubWindow(table);
     table->show();
     return table;
+  }
+  // A table window made as the workbench makes one for a table file, filled from the file.
+  TTableForm* readTable(const std::string& file) {
+    TableRuns = 5;
+    TableParams = 3;
+    auto* table = new TTableForm;
+    CurrentTable = table;
+    main.area.addSubWindow(table);
+    const auto image = TTableForm::LoadTableFile(file);
+    EXPECT_TRUE(image) << file;
+    if (image) table->ReadTable(file, *image);
+    return table;
+  }
+  // A table file of one column A and one run that names its deck so.
+  void writeOneRunTable(const std::string& file, const std::string& deckName) const {
+    TTableFileImage image;
+    image.DeckFileName = deckName;
+    image.ColCount = 2;
+    image.RowCount = 2;
+    image.Columns = NewTableColumns({"A"}, 1);
+    EXPECT_TRUE(replaceFileAtomically(file, EncodeTableFile(image)));
   }
   std::string path(const std::string& name) const { return dir.path().toStdString() + "/" + name; }
   std::string deck(const std::string& name, const std::string& text) const {

@@ -7,11 +7,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 using namespace qor;
 
@@ -29,7 +32,7 @@ TEST(RunDeckNames, SuffixAfterTheDecksBaseAndTMP) {
   EXPECT_EQ(BareDeckName("HOUSE.DCK"), "HOUSE");
 }
 
-TEST(RunDeckLines, ValuesSuffixesAndUpperCase) {
+TEST(RunDeckLines, ValuesSuffixesAndUpperCaseButForFileNames) {
   const std::vector<std::string> names = {"HEIGHT", "AREA"};
   const std::vector<std::string> values = {"2.5000E+01", "-5.0000E-01"};
   struct Case {
@@ -38,11 +41,19 @@ TEST(RunDeckLines, ValuesSuffixesAndUpperCase) {
     const char* expected;
   };
   const Case cases[] = {
-      {"assign house.lst 6", "2", "ASSIGN HOUSE2.LST 6"},
-      {"assign house.lst 6", "", "ASSIGN HOUSE.LST 6"},
+      // The file name keeps its letter case; the deck's name is found in any case.
+      {"assign house.lst 6", "2", "ASSIGN house2.lst 6"},
+      {"assign house.lst 6", "", "ASSIGN house.lst 6"},
+      {"ASSIGN HOUSE.LST 6", "2", "ASSIGN HOUSE2.LST 6"},
+      {"assign results/House.out 7 ! the tank", "12", "ASSIGN results/House12.out 7 ! THE TANK"},
+      {"assign\tresults/house.out\t7", "1", "ASSIGN\tresults/house1.out\t7"},
       {"ASSIGN OTHER.OUT 7", "2", "ASSIGN OTHER.OUT 7"},
+      {"Assign other/out.dat 7", "2", "ASSIGN other/out.dat 7"},
       // A plain substring: a file that merely ends with the deck's name gets it too.
       {"ASSIGN MYHOUSE.OUT 7", "1", "ASSIGN MYHOUSE1.OUT 7"},
+      // Behind blanks the line is still an ASSIGN statement whose file keeps its name, but
+      // only a line that begins with it gets the suffix.
+      {"  assign house.out 7", "1", "  ASSIGN house.out 7"},
       {"   height = 3.0  * the wall", "1", "HEIGHT=2.5000E+01"},
       {"HEIGHTS=4", "1", "HEIGHTS=4"},
       {"area=1", "1", "AREA=-5.0000E-01"},
@@ -95,22 +106,30 @@ TEST_F(RunDecks, AnUndefinedValueStopsAtItsRun) {
   EXPECT_TRUE(QFile::exists(QString::fromStdString(path("house2.TMP"))));
   EXPECT_FALSE(QFile::exists(QString::fromStdString(path("house3.TMP"))));
 
-  // 1E20 itself is a value; the next extended above it is not; a blank cell neither.
-  for (const long double v : {InfValue, std::nextafter(1E20L, 2E20L)}) {
+  // 1E20 itself is a value; the next extended above it is not; a blank cell neither; nor any
+  // value that is no finite number, which no comparison with 1E20 catches.
+  for (const long double v : {InfValue, std::nextafter(1E20L, 2E20L), -HUGE_VALL, HUGE_VALL,
+                              std::nanl(""), -std::nanl("")}) {
     columns[1].Values[4] = v;
     result = WriteRunDecks(deck(), columns, 5);
-    EXPECT_TRUE(result.Failed);
+    EXPECT_TRUE(result.Failed) << static_cast<double>(v);
+    EXPECT_EQ(result.Message, "Parameter in the col #2, run #4 isn't defined");
     EXPECT_EQ(result.Names.size(), 3u);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(path("house3.TMP"))));
   }
+  // Large negative values are values.
+  columns[1].Values[4] = -1E30L;
+  result = WriteRunDecks(deck(), columns, 5);
+  EXPECT_FALSE(result.Failed) << result.Message;
+  EXPECT_NE(readFileBytes(path("house3.TMP"))->find("AREA=-1.0000E+30"), std::string::npos);
   columns[1].Values[4] = 1E20L;
   result = WriteRunDecks(deck(), columns, 5);
   EXPECT_FALSE(result.Failed) << result.Message;
   EXPECT_NE(readFileBytes(path("house3.TMP"))->find("AREA=1.0000E+20"), std::string::npos);
 }
 
-// Names cut to their 96 characters would give every run the same deck.
-TEST_F(RunDecks, NamesLongerThanTheirSlotsAreRefusedBeforeAnythingIsWritten) {
-  // A base of 92 characters: run 1's deck fits its slot, run 11's does not.
+// The table file's 96-character slots are only a record: the run decks keep their whole names.
+TEST_F(RunDecks, NamesLongerThanTheSlotsAreWrittenWhole) {
   const std::size_t used = path("").size() + std::string("/HOUSE").size();
   ASSERT_LT(used, 92u);
   const std::string deep = path(std::string(92 - used, 'd'));
@@ -119,14 +138,32 @@ TEST_F(RunDecks, NamesLongerThanTheirSlotsAreRefusedBeforeAnythingIsWritten) {
   ASSERT_TRUE(replaceFileAtomically(longDeck, "CONSTANTS 1\r\nA=1\r\nEND\r\n"));
   TTableColumnList columns = NewTableColumns({"A"}, 11);
   for (int r = 1; r <= 11; ++r) columns[0].Values[r] = r;
-  const std::string first = RunDeckFileName(longDeck, 1);
-  ASSERT_LE(first.size(), 96u);
-  ASSERT_GT(RunDeckFileName(longDeck, 11).size(), 96u);
   const TRunDeckResult result = WriteRunDecks(longDeck, columns, 11);
+  EXPECT_FALSE(result.Failed) << result.Message;
+  ASSERT_EQ(result.Names.size(), 11u);
+  EXPECT_EQ(result.Names[10], deep + "/HOUSE10.TMP");
+  EXPECT_GT(result.Names[10].size(), 96u);
+  EXPECT_EQ(readFileBytes(result.Names[10]), "CONSTANTS 1\r\nA=1.1000E+01\r\nEND\r\n");
+}
+
+// A run deck whose file name is longer than its directory allows is refused with the system's
+// reason before any run deck is written.
+TEST_F(RunDecks, NamesTheFileSystemCannotTakeAreRefusedWithTheirReason) {
+  // 251 characters before ".DCK": run 1's deck fits, run 2's "HOUSE...1.TMP" has 256.
+  const std::string base = std::string(246, 'h') + "HOUSE";
+  const std::string longDeck = path(base + ".DCK");
+  ASSERT_TRUE(replaceFileAtomically(longDeck, "CONSTANTS 1\r\nA=1\r\nEND\r\n"));
+  TTableColumnList columns = NewTableColumns({"A"}, 2);
+  columns[0].Values[1] = columns[0].Values[2] = 1;
+  const TRunDeckResult result = WriteRunDecks(longDeck, columns, 2);
   EXPECT_TRUE(result.Failed);
-  EXPECT_NE(result.Message.find("longer than 96 characters"), std::string::npos);
+  EXPECT_EQ(result.Message, "The run deck " + path(base + "1.TMP") +
+                                " of this table cannot be made: " + std::strerror(ENAMETOOLONG) +
+                                ".");
   EXPECT_TRUE(result.Names.empty());
-  EXPECT_FALSE(QFile::exists(QString::fromStdString(first)));
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(path(base + ".TMP"))));
+  // A single run's deck fits.
+  EXPECT_FALSE(WriteRunDecks(longDeck, columns, 1).Failed);
 }
 
 // A suffix that does not fit its line would be cut off, and two runs would write one file.
@@ -172,6 +209,48 @@ TEST_F(RunDecks, ADeckThatCannotBeReadIsReported) {
   EXPECT_EQ(result.Message, "The deck " + path("GONE.DCK") + " of this table cannot be read.");
   // Nothing to write for a table without runs.
   EXPECT_FALSE(WriteRunDecks(path("GONE.DCK"), columns, 0).Failed);
+}
+
+// The run decks of a deck whose name, folder and output folder are lower case, run through
+// the demo kernel as the runner calls it: each run writes its own output file under the name
+// that the deck gives it, and the kernel accepts every run deck.
+TEST(RunDecksThroughTheKernel, LowerCaseNamesReachTheKernelAsWritten) {
+  QTemporaryDir dir;
+  const QString folder = dir.path() + "/work/runs";
+  ASSERT_TRUE(QDir().mkpath(folder + "/results"));
+  auto demo = readFileBytes(QOR_DEMO_DIR "/HEATING.DCK");
+  ASSERT_TRUE(demo);
+  const std::string assign = "ASSIGN HEATING.OUT 7";
+  const std::size_t at = demo->find(assign);
+  ASSERT_NE(at, std::string::npos);
+  demo->replace(at, assign.size(), "assign results/heat.out 7");
+  const std::string deck = folder.toStdString() + "/heat.dck";
+  ASSERT_TRUE(replaceFileAtomically(deck, *demo));
+
+  TTableColumnList columns = NewTableColumns({"AREA", "VOLUME"}, 2);
+  columns[0].Values[1] = 2;
+  columns[0].Values[2] = 8;
+  columns[1].Values[1] = columns[1].Values[2] = 0.3L;
+  const TRunDeckResult result = WriteRunDecks(deck, columns, 2);
+  ASSERT_FALSE(result.Failed) << result.Message;
+  ASSERT_EQ(result.Names, (std::vector<std::string>{folder.toStdString() + "/heat.TMP",
+                                                    folder.toStdString() + "/heat1.TMP"}));
+  for (const std::string& runDeck : result.Names) {
+    ASSERT_LE(runDeck.size(), 79u); // what the kernel's deck name holds
+    QProcess driver;
+    driver.start(QOR_BINARY_DIR "/kernel/driver/QORDRIVE", {QString::fromStdString(runDeck)});
+    ASSERT_TRUE(driver.waitForFinished(120000));
+    EXPECT_EQ(driver.exitCode(), 0) << runDeck << driver.readAllStandardError().toStdString();
+  }
+  const auto first = readFileBytes(folder.toStdString() + "/results/heat.out");
+  const auto second = readFileBytes(folder.toStdString() + "/results/heat1.out");
+  ASSERT_TRUE(first && second);
+  EXPECT_FALSE(first->empty());
+  EXPECT_NE(*first, *second); // the larger collector heats the tank faster
+  EXPECT_EQ(QDir(folder + "/results").entryList(QDir::Files),
+            (QStringList{"heat.out", "heat1.out"}));
+  EXPECT_NE(readFileBytes(folder.toStdString() + "/heat1.LST")->find("AREA=8.0000E+00"),
+            std::string::npos);
 }
 
 } // namespace

@@ -116,7 +116,7 @@ TEST_F(NewTableTest, APressedEntryShowsItsUnitGroupAndDescription) {
 }
 
 TEST_F(NewTableTest, OkMakesTheTableNamedAfterItsDeck) {
-  // A modified table that is there goes without a question.
+  // A modified table that is there is asked its close question, and goes after No.
   TTableForm* old = make(2, {"X"});
   old->TableFileName = path("OLD.TBL");
   QPointer<TTableForm> oldTable = old;
@@ -126,6 +126,7 @@ TEST_F(NewTableTest, OkMakesTheTableNamedAfterItsDeck) {
   select(dlg.SrcList, {"A"});
   dlg.IncludeBtnClick();
   dlg.Runs->setText("4");
+  ui.expectMessage(mrNo, pathToQ(path("OLD.TBL")) + " has been changed.  Save it?");
   dlg.OKBtnClick();
   EXPECT_EQ(dlg.result(), QDialog::Accepted);
   EXPECT_TRUE(oldTable.isNull());
@@ -149,7 +150,9 @@ TEST_F(NewTableTest, OkMakesTheTableNamedAfterItsDeck) {
 }
 
 TEST_F(NewTableTest, ARunCountOutsideOneTo99IsRefusedBeforeTheOldTableGoes) {
+  // Named and modified, it is asked only once the count is taken.
   TTableForm* old = make(2, {"X"});
+  old->TableFileName = path("OLD.TBL");
   scan();
   dlg.IncAllBtnClick();
   for (const char* runs : {"0", "100", "abc", "", "5 "}) {
@@ -161,6 +164,7 @@ TEST_F(NewTableTest, ARunCountOutsideOneTo99IsRefusedBeforeTheOldTableGoes) {
     EXPECT_EQ(dlg.Runs->selectedText(), QString(runs)) << runs;
   }
   dlg.Runs->setText("99");
+  ui.expectMessage(mrNo, "has been changed.  Save it?");
   dlg.OKBtnClick();
   EXPECT_EQ(CurrentTable->Grid->RowCount(), 100);
 }

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 
@@ -154,6 +155,11 @@ TEST(TableFile, FilesThatAreNoTableAreRefusedWithTheirReason) {
       {"name too long", patched(a + 6, "\x1F"), "column 1 is longer"},
       {"column renumbered", patched(a + 170, std::string("\x07\0", 2)),
        "column 2 carries the number 7"},
+      // A quiet NaN as run 2 of column 2, and one with its sign bit, as run 10 of column 3.
+      {"not a number", patched(a + 170 + 80, std::string("\0\0\0\0\0\0\0\xC0\xFF\x7F", 10)),
+       "its value of run 2 in column 2 is not a number"},
+      {"negative NaN", patched(a + 340 + 160, std::string("\x01\0\0\0\0\0\0\x80\xFF\xFF", 10)),
+       "its value of run 10 in column 3 is not a number"},
   };
   for (const Case& c : cases) {
     TTableFileImage image;
@@ -163,6 +169,44 @@ TEST(TableFile, FilesThatAreNoTableAreRefusedWithTheirReason) {
     EXPECT_NE(problem.find(c.reason), std::string::npos) << c.what << ": " << problem;
     EXPECT_EQ(image.DeckFileName, "untouched") << c.what;
   }
+}
+
+// Element 0 of a column has no meaning: whatever it holds, the file is read.
+TEST(TableFile, ANaNWhereNoRunIsIsRead) {
+  std::string bytes = EncodeTableFile(threeByTen());
+  bytes.replace(276 + 97 * 11 + 60, 10, std::string("\0\0\0\0\0\0\0\xC0\xFF\x7F", 10));
+  TTableFileImage image;
+  std::string problem;
+  EXPECT_TRUE(DecodeTableFile(bytes, image, problem)) << problem;
+  // Infinities are values of their own (a series can overflow to one); a run refuses them.
+  bytes.replace(276 + 97 * 11 + 70, 10, std::string("\0\0\0\0\0\0\0\x80\xFF\xFF", 10));
+  ASSERT_TRUE(DecodeTableFile(bytes, image, problem)) << problem;
+  EXPECT_EQ(image.Columns[0].Values[1], -HUGE_VALL);
+}
+
+TEST(TableFile, TheDeckNameKeptIsTheOneThatFindsTheDeckFromTheTable) {
+  struct Case {
+    const char* deck;
+    const char* stored;
+    const char* table;
+    const char* kept;
+  };
+  const Case cases[] = {
+      // As read, while it still names the deck from the table's directory.
+      {"/runs/HOUSE.DCK", "HOUSE.DCK", "/runs/HOUSE.TBL", "HOUSE.DCK"},
+      {"/runs/decks/HOUSE.DCK", "decks/HOUSE.DCK", "/runs/T.TBL", "decks/HOUSE.DCK"},
+      {"/a/HOUSE.DCK", "/a/HOUSE.DCK", "/b/T.TBL", "/a/HOUSE.DCK"},
+      // A deck beside the table: its bare name, so that the two can move together.
+      {"/runs/HOUSE.DCK", "", "/runs/HOUSE.TBL", "HOUSE.DCK"},
+      {"/runs/HOUSE.DCK", "/old/HOUSE.DCK", "/runs/T.TBL", "HOUSE.DCK"},
+      // Saved in another directory: the whole path.
+      {"/runs/HOUSE.DCK", "HOUSE.DCK", "/other/HOUSE.TBL", "/runs/HOUSE.DCK"},
+      {"/runs/HOUSE.DCK", "", "/runs/sub/HOUSE.TBL", "/runs/HOUSE.DCK"},
+      {"/runs/sub/HOUSE.DCK", "", "/runs/HOUSE.TBL", "/runs/sub/HOUSE.DCK"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(DeckNameToStore(c.deck, c.stored, c.table), c.kept)
+        << c.deck << " " << c.stored << " " << c.table;
 }
 
 TEST(TableFile, TheDeckIsLookedForBesideTheTableWhenItMoved) {

@@ -247,19 +247,14 @@ TEST_F(TableTest, ATableFileIsReadBackIntoANewWindow) {
   EXPECT_EQ(bytes.size(), static_cast<std::size_t>(TableFileSize(2, 4)));
   delete t;
 
-  TableRuns = 5;
-  TableParams = 3;
-  auto* r = new TTableForm;
-  CurrentTable = r;
-  main.area.addSubWindow(r);
-  ASSERT_TRUE(r->ReadTable(path("HOUSE.TBL")));
+  TTableForm* r = readTable(path("HOUSE.TBL"));
   r->show();
   EXPECT_EQ(r->windowTitle(), pathToQ(path("HOUSE.TBL")));
   EXPECT_EQ(r->DeckFileName, d);
   EXPECT_EQ(r->Grid->RowCount(), 4);
   EXPECT_EQ(r->Grid->ColCount(), 3);
   EXPECT_EQ(r->ClientSize(), client);
-  EXPECT_EQ(r->RunDeckName(2), path("HOUSE1.TMP"));
+  EXPECT_EQ(r->RunDeckNames[2], path("HOUSE1.TMP"));
   EXPECT_EQ(r->GetS(2, 0), "B");
   EXPECT_EQ(r->GetS(1, 2), " ");
   EXPECT_EQ(r->GetS(2, 1), "Enter value");
@@ -276,34 +271,24 @@ TEST_F(TableTest, ATableFileIsReadBackIntoANewWindow) {
 }
 
 TEST_F(TableTest, ADeckThatMovedIsFoundBesideTheTableOrReported) {
-  TTableFileImage image;
-  image.DeckFileName = "/nowhere/DECK.DCK";
-  image.ColCount = 2;
-  image.RowCount = 2;
-  image.Columns = NewTableColumns({"A"}, 1);
-  ASSERT_TRUE(replaceFileAtomically(path("RUN.TBL"), EncodeTableFile(image)));
-  TableRuns = 5;
-  TableParams = 3;
-  auto* t = new TTableForm;
-  CurrentTable = t;
+  writeOneRunTable(path("RUN.TBL"), "/nowhere/DECK.DCK");
   ui.expectMessage(mrOk, "File " + pathToQ(path("RUN.DCK")) +
                              " which is used by this table was not found.");
-  EXPECT_TRUE(t->ReadTable(path("RUN.TBL")));
+  TTableForm* t = readTable(path("RUN.TBL"));
   EXPECT_EQ(ui.beeps, 1);
   deck("RUN.DCK", "CONSTANTS 1\r\nA=1\r\nEND\r\n");
-  EXPECT_TRUE(t->ReadTable(path("RUN.TBL")));
+  t->ReadTable(path("RUN.TBL"), *TTableForm::LoadTableFile(path("RUN.TBL")));
   EXPECT_EQ(t->DeckFileName, path("RUN.DCK"));
 }
 
 TEST_F(TableTest, AFileThatIsNoTableGetsAMessage) {
   ASSERT_TRUE(replaceFileAtomically(path("BAD.TBL"), std::string(400, '\0')));
-  auto* t = new TTableForm;
-  CurrentTable = t;
   ui.expectMessage(mrOk, "The table file " + pathToQ(path("BAD.TBL")) +
                              " cannot be read: its counts of 0 rows and 0 columns");
-  EXPECT_FALSE(t->ReadTable(path("BAD.TBL")));
+  EXPECT_FALSE(TTableForm::LoadTableFile(path("BAD.TBL")));
   ui.expectMessage(mrOk, "cannot be read: it cannot be opened.");
-  EXPECT_FALSE(t->ReadTable(path("NONE.TBL")));
+  EXPECT_FALSE(TTableForm::LoadTableFile(path("NONE.TBL")));
+  EXPECT_EQ(ui.beeps, 2);
 }
 
 TEST_F(TableTest, WriteTableDeckFillsTheSlotsOrReportsWhyNot) {
@@ -312,13 +297,106 @@ TEST_F(TableTest, WriteTableDeckFillsTheSlotsOrReportsWhyNot) {
   t->DeckFileName = d;
   ASSERT_TRUE(t->WriteTableDeck());
   EXPECT_EQ(t->TableRowCount(), 4);
-  EXPECT_EQ(t->RunDeckName(1), path("HOUSE.TMP"));
-  EXPECT_EQ(t->RunDeckName(3), path("HOUSE2.TMP"));
+  EXPECT_EQ(t->RunDeckNames[1], path("HOUSE.TMP"));
+  EXPECT_EQ(t->RunDeckNames[3], path("HOUSE2.TMP"));
+  EXPECT_EQ(t->WrittenRunDecks(),
+            (std::vector<std::string>{path("HOUSE.TMP"), path("HOUSE1.TMP"), path("HOUSE2.TMP")}));
   EXPECT_EQ(*readFileBytes(path("HOUSE1.TMP")), "CONSTANTS 1\r\nA=2.0000E+00\r\nEND\r\n");
   t->TableColumns[0].Values[2] = N;
   ui.expectMessage(mrOk, "Parameter in the col #1, run #2 isn't defined");
   EXPECT_FALSE(t->WriteTableDeck());
   EXPECT_EQ(ui.beeps, 0);
+  // What was written before the failure: run 1's deck alone.
+  EXPECT_EQ(t->WrittenRunDecks(), std::vector<std::string>{path("HOUSE.TMP")});
+}
+
+// The window holds the run decks' whole names; the table file keeps what its slots hold.
+TEST_F(TableTest, RunDeckNamesLongerThanTheSlotsAreKeptWholeAndCutInTheFile) {
+  const std::string deep = path(std::string(100, 'd'));
+  ASSERT_TRUE(QDir().mkpath(pathToQ(deep)));
+  const std::string d = deep + "/HOUSE.DCK";
+  ASSERT_TRUE(replaceFileAtomically(d, "CONSTANTS 1\r\nA=1\r\nEND\r\n"));
+  TTableForm* t = make(2, {"A"}, {{1}, {2}});
+  t->DeckFileName = d;
+  ASSERT_TRUE(t->WriteTableDeck());
+  EXPECT_EQ(t->RunDeckNames[2], deep + "/HOUSE1.TMP");
+  ASSERT_TRUE(t->SaveTable(path("HOUSE.TBL")));
+  TTableFileImage image;
+  std::string problem;
+  ASSERT_TRUE(DecodeTableFile(*readFileBytes(path("HOUSE.TBL")), image, problem)) << problem;
+  EXPECT_EQ(image.RunDeckNames[1], (deep + "/HOUSE1.TMP").substr(0, 96));
+  EXPECT_EQ(image.DeckFileName, d);
+}
+
+// Leaving the in-place editor without typing hands back the rounded text it showed; the cell
+// keeps its full value and the table stays unchanged. Typed texts still count.
+TEST_F(TableTest, LeavingTheEditorUntypedKeepsTheFullValue) {
+  TTableForm* t = make(2, {"A"}, {{1.23456L}, {2}});
+  t->Modified = false;
+  t->Grid->SetCurrentCell(1, 1);
+  t->Grid->edit(t->Grid->currentIndex());
+  auto* editor = t->Grid->findChild<QLineEdit*>("InplaceEditor");
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->text(), "1.235");
+  key(editor, QEvent::KeyPress, Qt::Key_Return);
+  EXPECT_EQ(t->TableColumns[0].Values[1], 1.23456L);
+  EXPECT_FALSE(t->Modified);
+  EXPECT_EQ(t->Grid->Row(), 2);
+  // Leaving it by moving to another cell does the same.
+  t->Grid->SetCurrentCell(1, 1);
+  t->Grid->edit(t->Grid->currentIndex());
+  editor = t->Grid->findChild<QLineEdit*>("InplaceEditor");
+  ASSERT_NE(editor, nullptr);
+  t->Grid->SetCurrentCell(1, 2);
+  QApplication::processEvents();
+  EXPECT_EQ(t->TableColumns[0].Values[1], 1.23456L);
+  EXPECT_FALSE(t->Modified);
+  // The shown text typed on purpose is the same text, and changes nothing either; another one
+  // is stored.
+  t->GridSetEditText(1, 1, "1.235");
+  EXPECT_EQ(t->TableColumns[0].Values[1], 1.23456L);
+  t->GridSetEditText(1, 1, "1.2350");
+  EXPECT_EQ(t->TableColumns[0].Values[1], 1.235L);
+  EXPECT_TRUE(t->Modified);
+}
+
+// The deck name a table file keeps: as it was read while it names the deck, the bare name of
+// a deck beside the table, else the whole path; one that does not fit its field is refused.
+TEST_F(TableTest, SaveKeepsTheDeckNameSoThatACopiedTableFindsItsOwnDeck) {
+  const std::string d = deck("HOUSE.DCK", "CONSTANTS 1\r\nA=1\r\nEND\r\n");
+  writeOneRunTable(path("HOUSE.TBL"), "HOUSE.DCK");
+  TTableForm* t = readTable(path("HOUSE.TBL"));
+  EXPECT_EQ(t->DeckFileName, d);
+  auto storedName = [&](const std::string& file) {
+    TTableFileImage image;
+    std::string problem;
+    EXPECT_TRUE(DecodeTableFile(*readFileBytes(file), image, problem)) << problem;
+    return image.DeckFileName;
+  };
+  ASSERT_TRUE(t->SaveTable(path("HOUSE.TBL")));
+  EXPECT_EQ(storedName(path("HOUSE.TBL")), "HOUSE.DCK");
+  // Saved elsewhere, the bare name would name another deck.
+  QTemporaryDir other;
+  const std::string elsewhere = other.path().toStdString() + "/HOUSE.TBL";
+  ASSERT_TRUE(t->SaveTable(elsewhere));
+  EXPECT_EQ(storedName(elsewhere), d);
+
+  // A deck whose path does not fit the 255-byte field is refused, not cut.
+  const std::string deep = path(std::string(200, 'd'));
+  ASSERT_TRUE(QDir().mkpath(pathToQ(deep)));
+  t->DeckFileName = deep + "/" + std::string(60, 'h') + ".DCK";
+  ASSERT_GT(t->DeckFileName.size(), 255u);
+  t->Modified = true;
+  const std::string before = *readFileBytes(elsewhere);
+  ui.expectMessage(mrOk, "The table file " + pathToQ(elsewhere) +
+                             " cannot be written: the name of its deck " +
+                             pathToQ(t->DeckFileName) + " is longer than 255 characters.");
+  EXPECT_FALSE(t->SaveTable(elsewhere));
+  EXPECT_EQ(readFileBytes(elsewhere), before);
+  EXPECT_TRUE(t->Modified);
+  // Beside the table its bare name fits.
+  ASSERT_TRUE(t->SaveTable(deep + "/T.TBL"));
+  EXPECT_EQ(storedName(deep + "/T.TBL"), std::string(60, 'h') + ".DCK");
 }
 
 QString pdfText(const QString& pdf) {

@@ -67,6 +67,30 @@ TEST_F(DemoRunTest, RunTableRunsTheDemoRunnerOnEachRunDeck) {
     EXPECT_FALSE(home.exists(name)) << name;
 }
 
+// The demo's table file in a copied installation: opened, it finds the copy's deck beside it;
+// its four runs run through the demo runner; saved, it still names its deck without a
+// directory, so that a further copy runs its own deck again.
+TEST_F(DemoRunTest, TheDemoTableOfACopiedInstallationRunsItsOwnDeck) {
+  start([] { QorsimDir = QOR_DEMO_DIR; });
+  const std::string deck = copyDemoDeck("HEATING.DCK");
+  const std::string tableFile = copyDemoDeck("HEATING.TBL");
+  form->ReadaFile(tableFile);
+  TTableForm* table = CurrentTable.data();
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->DeckFileName, deck);
+  EXPECT_EQ(table->Runs(), 4);
+  addWindow(table);
+  form->Item("RunTable1")->trigger();
+  for (const char* name : {"HEATING.OUT", "HEATING1.OUT", "HEATING2.OUT", "HEATING3.OUT"})
+    EXPECT_TRUE(home.exists(name)) << name;
+  EXPECT_NE(home.read("HEATING3.LST").find("AREA=8.0000E+00"), std::string::npos);
+  EXPECT_NE(home.read("HEATING3.LST").find("Deck errors        0"), std::string::npos);
+  for (const char* name : {"HEATING.TMP", "HEATING1.TMP", "HEATING2.TMP", "HEATING3.TMP"})
+    EXPECT_FALSE(home.exists(name)) << name;
+  form->Item("Save1")->trigger();
+  EXPECT_EQ(home.read("HEATING.TBL").substr(0, 12), std::string("\x0bHEATING.DCK"));
+}
+
 // The whole way of a table on the demo deck: New Table, values pasted and typed, saved, closed,
 // opened again, and run; each run writes its own files and no run deck is left.
 TEST_F(DemoRunTest, ATableOfTheDemoDeckIsMadeSavedReopenedAndRun) {

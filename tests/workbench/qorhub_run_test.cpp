@@ -347,3 +347,45 @@ TEST_F(RunTest, ClosingTheTableDuringItsRunsStopsThemAndDeletesTheDecks) {
   EXPECT_EQ(calls().size(), 1u);
   for (const std::string& d : decks) EXPECT_FALSE(QFile::exists(qor::pathToQ(d))) << d;
 }
+
+// Runs inserted while the table runs, and name slots from a table file of elsewhere, name any
+// file: only the run decks that this command wrote are run and deleted.
+TEST_F(RunTest, RunTableRunsAndDeletesOnlyTheDecksItWrote) {
+  start();
+  install(home.home(), "QORSIM32");
+  const std::string deck = home.path("HOUSE.DCK");
+  qor::replaceFileAtomically(deck, "CONSTANTS 1\r\nA=1\r\nEND\r\n");
+  auto* table = makeTable(deck, {"A"}, {{1}, {2}});
+  const std::string other = home.path("OTHER.DCK");
+  qor::replaceFileAtomically(other, "the user's own deck\r\n");
+  table->RunDeckNames[3] = other;
+  // A run inserted at the bottom during the first run.
+  duringRun(1, [&] {
+    table->TableColumns[0].Values.push_back(3);
+    table->SetGridCounts(2, 4);
+  });
+  form->RunTable1Click();
+  const auto c = calls();
+  ASSERT_EQ(c.size(), 2u);
+  EXPECT_EQ(c[0].args, (Args{home.path("HOUSE.TMP"), "/N"}));
+  EXPECT_EQ(c[1].args, (Args{home.path("HOUSE1.TMP"), "/N"}));
+  EXPECT_EQ(qor::readFileBytes(other), "the user's own deck\r\n");
+  EXPECT_FALSE(home.exists("HOUSE.TMP"));
+  EXPECT_FALSE(home.exists("HOUSE1.TMP"));
+}
+
+// The table file's slots hold 96 characters; the runs take the run decks' whole names.
+TEST_F(RunTest, RunTableRunsDecksWhoseNamesAreLongerThanTheSlots) {
+  start();
+  install(home.home(), "QORSIM32");
+  const std::string dir = home.home() + "/" + std::string(100, 'w');
+  QDir().mkpath(qor::pathToQ(dir));
+  const std::string deck = dir + "/HOUSE.DCK";
+  qor::replaceFileAtomically(deck, "CONSTANTS 1\r\nA=1\r\nEND\r\n");
+  makeTable(deck, {"A"}, {{1}, {2}});
+  form->RunTable1Click();
+  const auto c = calls();
+  ASSERT_EQ(c.size(), 2u);
+  EXPECT_EQ(c[1].args, (Args{dir + "/HOUSE1.TMP", "/N"}));
+  EXPECT_FALSE(QFile::exists(qor::pathToQ(dir + "/HOUSE1.TMP")));
+}

@@ -46,6 +46,18 @@ protected:
         },
         "NewTableDlg");
   }
+  // A table file of one column A and two runs, run `run` holding v, that names its deck so; the
+  // deck HOUSE.DCK is written beside it.
+  void writeTable(const std::string& name, const std::string& deckName, int run, long double v) {
+    TTableFileImage image;
+    image.DeckFileName = deckName;
+    image.ColCount = 2;
+    image.RowCount = 3;
+    image.Columns = NewTableColumns({"A"}, 2);
+    image.Columns[0].Values[static_cast<std::size_t>(run)] = v;
+    qor::replaceFileAtomically(home.path("HOUSE.DCK"), kDeck);
+    qor::replaceFileAtomically(home.path(name), EncodeTableFile(image));
+  }
   const std::string kDeck = "CONSTANTS 2\r\nA=1\r\nB=2\r\nEND\r\n";
 };
 
@@ -135,14 +147,7 @@ TEST_F(TablesTest, TheParametricsDialogsAreShownForTheTable) {
 
 TEST_F(TablesTest, ATableFileOpensInTheTableWindowAndADamagedOneInNone) {
   start();
-  TTableFileImage image;
-  image.DeckFileName = home.path("HOUSE.DCK");
-  image.ColCount = 2;
-  image.RowCount = 3;
-  image.Columns = NewTableColumns({"A"}, 2);
-  image.Columns[0].Values[2] = 4;
-  qor::replaceFileAtomically(home.path("HOUSE.DCK"), kDeck);
-  qor::replaceFileAtomically(home.path("HOUSE.TBL"), EncodeTableFile(image));
+  writeTable("HOUSE.TBL", home.path("HOUSE.DCK"), 2, 4);
   form->ReadaFile(home.path("HOUSE.TBL"));
   ASSERT_EQ(tables().size(), 1u);
   ASSERT_NE(CurrentTable, nullptr);
@@ -150,18 +155,95 @@ TEST_F(TablesTest, ATableFileOpensInTheTableWindowAndADamagedOneInNone) {
   EXPECT_FALSE(CurrentTable->Modified);
   EXPECT_EQ(form->Item("Table1")->text(), pathToQ("Table " + home.path("HOUSE.TBL")));
 
-  // A damaged file: its message, and the old table is gone without a new one.
-  qor::replaceFileAtomically(home.path("BAD.TBL"), EncodeTableFile(image) + "x");
+  // A damaged file: its message, and the table open before stays with its Windows item.
+  const QPointer<TTableForm> before = CurrentTable;
+  qor::replaceFileAtomically(home.path("BAD.TBL"), home.read("HOUSE.TBL") + "x");
   ui.expectMessage(mrOk, "The table file " + pathToQ(home.path("BAD.TBL")) + " cannot be read");
   form->ReadaFile(home.path("BAD.TBL"));
-  EXPECT_TRUE(tables().empty());
-  EXPECT_EQ(CurrentTable, nullptr);
+  ASSERT_EQ(tables().size(), 1u);
+  EXPECT_EQ(CurrentTable, before);
+  EXPECT_EQ(CurrentTable->GetS(1, 2), "4.000");
+  EXPECT_EQ(form->Item("Table1")->text(), pathToQ("Table " + home.path("HOUSE.TBL")));
 
   // The Windows item opens the input's table again.
   openDeck("HOUSE.DCK", kDeck);
   EXPECT_TRUE(tables().empty());
   form->Item("Table1")->trigger();
   EXPECT_EQ(tables().size(), 1u);
+}
+
+// File > Open of a table file whose extension is lower case: the file chosen opens; the table
+// open before is asked its close question and goes only once the new file has been read, and
+// the Windows item names the file read.
+TEST_F(TablesTest, ATableFileWithALowerCaseExtensionOpensFromFileOpen) {
+  start();
+  writeTable("lower.tbl", "HOUSE.DCK", 1, 7);
+  openDeck("HOUSE.DCK", kDeck);
+  expectNewTable("2");
+  form->NewTable1Click();
+  const QPointer<TTableForm> old = CurrentTable;
+  ASSERT_NE(old, nullptr);
+  addWindow(old.data());
+
+  // A file that is no table: the old table stays, unchanged, with its item.
+  qor::replaceFileAtomically(home.path("bad.tbl"), "no table");
+  ui.expectMessage(mrNo, "has been changed.  Save it?");
+  ui.expectFileDialog({true, pathToQ(home.path("bad.tbl")), 9});
+  ui.expectMessage(mrOk, "The table file " + pathToQ(home.path("bad.tbl")) + " cannot be read");
+  form->Open1Click();
+  EXPECT_EQ(CurrentTable, old);
+  ASSERT_EQ(tables().size(), 1u);
+  EXPECT_EQ(form->Item("Table1")->text(), pathToQ("Table " + home.path("HOUSE.TBL")));
+
+  ui.expectMessage(mrNo, "has been changed.  Save it?");
+  ui.expectFileDialog({true, pathToQ(home.path("lower.tbl")), 9});
+  form->Open1Click();
+  ASSERT_EQ(tables().size(), 1u);
+  EXPECT_TRUE(old.isNull());
+  ASSERT_NE(CurrentTable, nullptr);
+  EXPECT_EQ(CurrentTable->TableFileName, home.path("lower.tbl"));
+  EXPECT_EQ(CurrentTable->GetS(1, 1), "7.000");
+  EXPECT_EQ(CurrentTable->DeckFileName, home.path("HOUSE.DCK"));
+  EXPECT_TRUE(form->Item("Table1")->isEnabled());
+  EXPECT_EQ(form->Item("Table1")->text(), pathToQ("Table " + home.path("lower.tbl")));
+}
+
+// New Table while a changed table is open asks that table's close question first: Cancel keeps
+// it with its values, Yes saves it before the new table takes its place.
+TEST_F(TablesTest, NewTableAsksTheChangedTableItReplaces) {
+  start();
+  TEditForm* deck = openDeck("HOUSE.DCK", kDeck);
+  expectNewTable("2");
+  form->NewTable1Click();
+  const QPointer<TTableForm> old = CurrentTable;
+  ASSERT_NE(old, nullptr);
+  old->GridSetEditText(1, 1, "5");
+  ASSERT_TRUE(old->Modified);
+
+  addWindow(deck);
+  expectNewTable("3");
+  ui.expectMessage(mrCancel, pathToQ(home.path("HOUSE.TBL")) + " has been changed.  Save it?");
+  form->NewTable1Click();
+  ASSERT_FALSE(old.isNull());
+  EXPECT_EQ(CurrentTable, old);
+  EXPECT_EQ(old->TableColumns[0].Values[1], 5);
+  EXPECT_EQ(old->Runs(), 2);
+  EXPECT_EQ(tables().size(), 1u);
+  EXPECT_FALSE(home.exists("HOUSE.TBL"));
+
+  addWindow(deck);
+  expectNewTable("3");
+  ui.expectMessage(mrYes, "has been changed.  Save it?");
+  form->NewTable1Click();
+  EXPECT_TRUE(old.isNull());
+  ASSERT_NE(CurrentTable, nullptr);
+  EXPECT_EQ(CurrentTable->Runs(), 3);
+  EXPECT_EQ(tables().size(), 1u);
+  // The old table was saved with its value.
+  TTableFileImage saved;
+  std::string problem;
+  ASSERT_TRUE(DecodeTableFile(home.read("HOUSE.TBL"), saved, problem)) << problem;
+  EXPECT_EQ(saved.Columns[0].Values[1], 5);
 }
 
 } // namespace

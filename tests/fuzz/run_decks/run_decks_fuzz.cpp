@@ -1,5 +1,6 @@
 // Arbitrary bytes as the deck of a parametric table, written out as the table's run decks: every
-// run deck has the deck's lines in their order, upper-cased and within 255 characters; a
+// run deck has the deck's lines in their order, upper-cased (but for the file names of ASSIGN
+// lines, which keep their letter case) and within 255 characters; a
 // statement that sets a constant of the table says the run's value, which reads back; an ASSIGN
 // line that names a file after the deck names one of the run's own, so that no two runs share
 // it; the run decks have names of their own, never the deck's; a run without a value stops the
@@ -33,6 +34,12 @@ std::size_t SuffixPlace(const std::string& upper, const std::string& bare) {
   if (upper.compare(0, 3, "ASS") != 0) return std::string::npos;
   const std::size_t at = upper.find(bare + ".");
   return at != std::string::npos && at >= 4 ? at + bare.size() : std::string::npos;
+}
+
+// Whether a deck line is an ASSIGN statement, whose file name keeps its letter case.
+bool IsAssign(const std::string& upper) {
+  const std::size_t at = upper.find_first_not_of(" \t");
+  return at != std::string::npos && upper.compare(at, 3, "ASS") == 0;
 }
 
 // The constant that an upper-cased deck line sets, when it is one of the names.
@@ -114,7 +121,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::vector<std::string>> runDecks;
   for (int r = 1; r <= written; ++r) {
     const std::string& name = result.Names[std::size_t(r - 1)];
-    QOR_FUZZ_CHECK(name.size() <= kRunDeckNameMax);
     QOR_FUZZ_CHECK(deckNames.insert(name).second);
     const auto lines = readTextLines(name, false);
     QOR_FUZZ_CHECK(lines && lines->size() == deck.size());
@@ -135,6 +141,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         QOR_FUZZ_CHECK(TextToReal(out.substr(constant->size() + 1), value));
         const long double want = columns[k].Values[std::size_t(r)];
         QOR_FUZZ_CHECK(std::fabs(value - want) <= want * 1E-3L);
+      } else if (IsAssign(upper)) {
+        // Only letters may differ, and only where the deck has them in lower case.
+        QOR_FUZZ_CHECK(UpperStr(out) == named);
+        const std::size_t shift = place != std::string::npos ? suffix.size() : 0;
+        for (std::size_t j = 0; j < out.size(); ++j) {
+          if (out[j] == named[j]) continue;
+          const std::size_t from = place != std::string::npos && j >= place ? j - shift : j;
+          QOR_FUZZ_CHECK(from < deck[i].size() && out[j] == deck[i][from]);
+        }
       } else {
         QOR_FUZZ_CHECK(out == named);
       }

@@ -1,6 +1,7 @@
 // Arbitrary bytes as a table file (".TBL"): a file is taken only when its counts fit a table
 // and its size is what they give; what is taken has the shape the table window relies on
-// (counts, slots, one value per row in every column, names and slots within their fields),
+// (counts, slots, one value per row in every column, names and slots within their fields, no
+// value that is no number),
 // writes back to a file of the same size that reads back the same, and every cell has a text
 // of at most 255 characters.
 #include "platform/text/RealCodecs.h"
@@ -9,6 +10,7 @@
 #include "FuzzSupport.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -59,6 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QOR_FUZZ_CHECK(column.Number == static_cast<int>(k + 1));
     QOR_FUZZ_CHECK(column.Name.size() <= kColumnNameMax);
     QOR_FUZZ_CHECK(column.Values.size() == static_cast<std::size_t>(image.RowCount));
+    for (std::size_t r = 1; r < column.Values.size(); ++r) QOR_FUZZ_CHECK(!std::isnan(column.Values[r]));
   }
   // Cell texts, as the grid, Copy and Print show them; only the first cells of a large file,
   // as a value's exact decimal expansion may take thousands of digits.

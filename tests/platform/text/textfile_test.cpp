@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cerrno>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -166,15 +168,33 @@ TEST_F(TextFileTest, ANewFileGetsTheUsualPermissions) {
 
 TEST_F(TextFileTest, AFailedReplaceLeavesNothingAndChangesNothing) {
   EXPECT_FALSE(replaceFileAtomically(path("missing/deck.DCK"), "x"));
+  EXPECT_EQ(errno, ENOENT); // the reason stays for the caller's message
   EXPECT_FALSE(writeTextLines(path("missing/deck.DCK"), {"x"}));
   EXPECT_TRUE(entries().isEmpty());
 
   // A directory cannot be replaced by a file: the rename fails after the data was written.
   ASSERT_TRUE(QDir(dir.path()).mkdir("deck.DCK"));
   put(path("deck.DCK/inside.txt"), "kept");
+  errno = 0;
   EXPECT_FALSE(replaceFileAtomically(path("deck.DCK"), "x"));
+  EXPECT_EQ(errno, EISDIR);
   EXPECT_EQ(entries(), QStringList{"deck.DCK"});
   EXPECT_EQ(readFileBytes(path("deck.DCK/inside.txt")), "kept");
+}
+
+// The temporary file beside a name as long as the directory allows must fit there too.
+TEST_F(TextFileTest, ANameAsLongAsTheSystemAllowsCanBeWritten) {
+  for (const std::size_t length : {250u, 255u}) {
+    const std::string name(length, 'n');
+    ASSERT_TRUE(replaceFileAtomically(path(name.c_str()), "new")) << length;
+    EXPECT_EQ(readFileBytes(path(name.c_str())), "new");
+    ASSERT_TRUE(replaceFileAtomically(path(name.c_str()), "again")) << length;
+    EXPECT_EQ(readFileBytes(path(name.c_str())), "again");
+  }
+  EXPECT_EQ(entries().size(), 2);
+  const std::string tooLong(256, 'n');
+  EXPECT_FALSE(replaceFileAtomically(path(tooLong.c_str()), "x"));
+  EXPECT_EQ(errno, ENAMETOOLONG);
 }
 
 TEST_F(TextFileTest, AFileWeMayNotWriteIsNotReplaced) {
