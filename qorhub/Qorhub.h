@@ -182,8 +182,10 @@ private:
 };
 
 // Starts a program with its arguments and returns once it has ended; the windows repaint and
-// the menus answer meanwhile. A failure to start is reported, and the caller goes on.
-void RunAndWait(const std::string& program, const std::vector<std::string>& args);
+// the menus answer meanwhile. A failure to start is reported, and the caller goes on. workDir
+// empty: the current directory.
+void RunAndWait(const std::string& program, const std::vector<std::string>& args,
+                const std::string& workDir = {});
 // The same for a command line of the settings or of a deck, split into program and arguments.
 void RunCommandAndWait(const std::string& commandLine);
 

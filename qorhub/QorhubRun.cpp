@@ -34,24 +34,29 @@ QStringList toArgs(const std::vector<std::string>& args) {
   return out;
 }
 
-// Starts the runner; true when it was waited for, false when another run is under way and it
-// was only started.
-bool RunRunner(const std::string& runner, const std::vector<std::string>& args) {
+// Starts the runner on a deck (none: the runner asks for one), with "/N" for an unattended run;
+// true when it was waited for, false when another run is under way and it was only started.
+bool RunRunner(const std::string& runner, const std::string& deck, bool unattended) {
+  const TRunnerDeck given = RunnerDeckArgument(deck);
+  std::vector<std::string> args;
+  if (!deck.empty()) args.push_back(given.Argument);
+  if (unattended) args.push_back("/N");
   if (RunnerWaits == 0) {
     ++RunnerWaits;
-    RunAndWait(runner, args);
+    RunAndWait(runner, args, given.WorkingDir);
     --RunnerWaits;
     return true;
   }
-  if (!startDetached(pathToQ(runner), toArgs(args), QString()))
+  if (!startDetached(pathToQ(runner), toArgs(args), pathToQ(given.WorkingDir)))
     MsgBox(RunFailureText(runner, StartFailureCode(runner)), 0, true);
   return false;
 }
 
 } // namespace
 
-void RunAndWait(const std::string& program, const std::vector<std::string>& args) {
-  const ProcessResult result = startAndWait(pathToQ(program), toArgs(args), {});
+void RunAndWait(const std::string& program, const std::vector<std::string>& args,
+                const std::string& workDir) {
+  const ProcessResult result = startAndWait(pathToQ(program), toArgs(args), pathToQ(workDir));
   if (!result.started) MsgBox(RunFailureText(program, StartFailureCode(program)), 0, true);
 }
 
@@ -120,9 +125,7 @@ void TQORHUBFORM::Calculate1Click() {
   }
   std::string runner;
   if (!FindRunner(runner)) return;
-  std::vector<std::string> args;
-  if (!deck.empty()) args.push_back(deck);
-  if (RunRunner(runner, args)) {
+  if (RunRunner(runner, deck, false)) {
     // The plot windows answered above are not asked again when the lookups free them.
     const auto outer = FAnswered;
     FAnswered.insert(FAnswered.end(), answered.begin(), answered.end());
@@ -163,7 +166,7 @@ void TQORHUBFORM::RunTable1Click() {
   // Closing the table stops its runs.
   for (std::size_t r = 0; waited && table && r < decks.size(); ++r) {
     if (Compiling) Compiling->Update(-static_cast<int>(r + 1));
-    waited = RunRunner(runner, {decks[r], "/N"});
+    waited = RunRunner(runner, decks[r], true);
   }
   if (Compiling) Compiling->hide();
   // A runner that was only started may still read its deck; the decks then stay.

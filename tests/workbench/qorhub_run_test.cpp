@@ -374,7 +374,9 @@ TEST_F(RunTest, RunTableRunsAndDeletesOnlyTheDecksItWrote) {
   EXPECT_FALSE(home.exists("HOUSE1.TMP"));
 }
 
-// The table file's slots hold 96 characters; the runs take the run decks' whole names.
+// The table file's slots hold 96 characters; the runs take the run decks' whole names. A name
+// longer than the runner takes (79 characters) is given as the deck's file name to a runner
+// started in the deck's directory.
 TEST_F(RunTest, RunTableRunsDecksWhoseNamesAreLongerThanTheSlots) {
   start();
   install(home.home(), "QORSIM32");
@@ -386,6 +388,29 @@ TEST_F(RunTest, RunTableRunsDecksWhoseNamesAreLongerThanTheSlots) {
   form->RunTable1Click();
   const auto c = calls();
   ASSERT_EQ(c.size(), 2u);
-  EXPECT_EQ(c[1].args, (Args{dir + "/HOUSE1.TMP", "/N"}));
+  EXPECT_EQ(c[0].args, (Args{"HOUSE.TMP", "/N"}));
+  EXPECT_EQ(c[1].args, (Args{"HOUSE1.TMP", "/N"}));
+  EXPECT_EQ(c[1].cwd, dir);
   EXPECT_FALSE(QFile::exists(qor::pathToQ(dir + "/HOUSE1.TMP")));
+}
+
+// Calculate gives a deck of a deep folder in the same way; the workbench's own directory is
+// kept, and the run's files are looked up under the deck's whole path.
+TEST_F(RunTest, CalculateGivesADeckPathLongerThanTheRunnerTakesFromItsDirectory) {
+  start();
+  install(home.home(), "QORSIM32");
+  const std::string dir = home.home() + "/" + std::string(80, 'd');
+  QDir().mkpath(qor::pathToQ(dir));
+  const std::string deck = dir + "/house.DCK";
+  qor::replaceFileAtomically(deck, "* house\r\n");
+  qor::replaceFileAtomically(dir + "/house.LST", "listing\r\n");
+  openDeck(deck);
+  const QString before = QDir::currentPath();
+  form->Calculate1Click();
+  const auto c = calls();
+  ASSERT_EQ(c.size(), 1u);
+  EXPECT_EQ(c[0].args, Args{"house.DCK"});
+  EXPECT_EQ(c[0].cwd, dir);
+  EXPECT_EQ(QDir::currentPath(), before);
+  EXPECT_EQ(form->Item("Listing1")->text(), qor::pathToQ("Listing " + dir + "/house.LST"));
 }

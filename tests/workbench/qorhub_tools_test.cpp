@@ -32,6 +32,26 @@ TEST(ToolRules, ProgramPathsAndStartFailures) {
   EXPECT_EQ(RunFailureText(std::string(300, 'p'), ENOENT).size(), 255u);
 }
 
+TEST(RunnerDeck, APathLongerThanTheRunnerTakesIsGivenFromItsDirectory) {
+  const std::string deep = "/" + std::string(69, 'd');
+  struct Case {
+    std::string deck, argument, dir;
+  };
+  const Case cases[] = {
+      {"", "", ""},
+      {"/w/HOUSE.DCK", "/w/HOUSE.DCK", ""},
+      {deep + "/HOUSE.DC", deep + "/HOUSE.DC", ""},      // 79 characters
+      {deep + "/HOUSE.DCK", "HOUSE.DCK", deep},          // 80
+      {"/" + std::string(90, 'h') + ".DCK", std::string(90, 'h') + ".DCK", "/"},
+      {std::string(90, 'h') + ".DCK", std::string(90, 'h') + ".DCK", ""}, // no directory
+  };
+  for (const Case& c : cases) {
+    const TRunnerDeck given = RunnerDeckArgument(c.deck);
+    EXPECT_EQ(given.Argument, c.argument) << c.deck;
+    EXPECT_EQ(given.WorkingDir, c.dir) << c.deck;
+  }
+}
+
 TEST_F(ToolsTest, EachToolStartsFromItsDirectory) {
   const std::string base = home.home() + "/tools";
   start([&] {

@@ -225,6 +225,12 @@ std::string RunnerPathIn(const std::string& qorsimDir) {
   return ProgramInDirectory(qorsimDir, "QORSIM32");
 }
 
+TRunnerDeck RunnerDeckArgument(const std::string& deck) {
+  const std::size_t slash = deck.rfind('/');
+  if (deck.size() <= RunnerDeckPathMax || slash == std::string::npos) return {deck, {}};
+  return {deck.substr(slash + 1), slash == 0 ? std::string("/") : deck.substr(0, slash)};
+}
+
 std::string RunFailureText(const std::string& program, int code) {
   const std::string text =
       code == ENOENT ? "File " + program + " was not found."

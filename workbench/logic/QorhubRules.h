@@ -73,6 +73,17 @@ TOpenDialogName IndexOpenDialogName(const std::string& lastFileName);
 std::string ProgramInDirectory(const std::string& dir, const std::string& program);
 // The runner in the QORSIM directory.
 std::string RunnerPathIn(const std::string& qorsimDir);
+// The longest deck path that the runner takes: its kernel's buffer holds 79 characters and a zero.
+constexpr std::size_t RunnerDeckPathMax = 79;
+// How the runner is given a deck: its path, or, when the path is longer than the runner takes,
+// the deck's file name with the deck's directory as the runner's working directory. The runner
+// makes the deck's directory current anyway, and the kernel reads the deck from there, so a deck
+// in a deep folder still runs.
+struct TRunnerDeck {
+  std::string Argument;
+  std::string WorkingDir; // empty: the workbench's current directory
+};
+TRunnerDeck RunnerDeckArgument(const std::string& deck);
 // The message of a program that could not be started and waited for (its code from
 // StartFailureCode of platform/Process.h): "File " + name +
 // " was not found." for ENOENT, else "Error " + code + " encountered while trying to call " +
