@@ -63,6 +63,10 @@ public:
   // Opening files and the companion files of the input.
   void DisposeQORSIMWindows(int kind);
   void GetLSTFile(const std::string& name, bool show);
+  // The listing or result file itself, after the windows of its kind are freed: shown when
+  // asked, and entered in the menus when it exists.
+  void ShowListing(const std::string& listing, bool show);
+  void ShowResultFile(const std::string& result, bool show);
   void GetOUTFile(const std::string& name, bool show);
   void GetPLTFile(const std::string& name, bool show);
   void GetTBLFile(const std::string& name, bool show);

@@ -145,8 +145,11 @@ void TQORHUBFORM::DisposeQORSIMWindows(int kind) {
 }
 
 void TQORHUBFORM::GetLSTFile(const std::string& name, bool show) {
+  ShowListing(CompanionName(name, ".LST"), show);
+}
+
+void TQORHUBFORM::ShowListing(const std::string& listing, bool show) {
   DisposeQORSIMWindows(TagListing);
-  const std::string listing = CompanionName(name, ".LST");
   if (!FileReadable(listing)) return;
   if (show) {
     auto* v = new TViewForm;
@@ -188,8 +191,11 @@ void TQORHUBFORM::GetOUTFile(const std::string& name, bool show) {
 }
 
 void TQORHUBFORM::GetPLTFile(const std::string& name, bool show) {
+  ShowResultFile(CompanionName(name, ".PLT"), show);
+}
+
+void TQORHUBFORM::ShowResultFile(const std::string& result, bool show) {
   DisposeQORSIMWindows(TagPlot);
-  const std::string result = CompanionName(name, ".PLT");
   if (!FileReadable(result)) {
     FPlotFileName.clear();
     return;
@@ -403,11 +409,13 @@ void TQORHUBFORM::ReadaFile(const std::string& name) {
     // The file chosen, whatever the letter case of its extension.
     OpenTableFile(name);
     break;
+  // The file chosen, whatever the letter case of its extension (its companion name would
+  // be another file).
   case TOpenAs::Result:
-    GetPLTFile(name, true);
+    ShowResultFile(name, true);
     break;
   case TOpenAs::Listing:
-    GetLSTFile(name, true);
+    ShowListing(name, true);
     break;
   case TOpenAs::Text:
     OpenTextWindow(name)->Tag = TagTextEditor;

@@ -226,6 +226,22 @@ TEST_F(FilesTest, KindsOfOpenedFiles) {
   EXPECT_EQ(form->FInputFileName, dir + "/HOUSE.DEK");
 }
 
+// A listing or result file chosen by a name whose extension is in lower case is the file shown
+// and entered in the menus, not the companion name with the upper-case extension beside it.
+TEST_F(FilesTest, ListingsAndResultFilesOpenByTheNameChosen) {
+  start();
+  const std::string dir = runs();
+  put(dir + "/house.lst", "lower listing\r\n");
+  put(dir + "/house.plt", "T X\r\ns -\r\n0 1\r\n");
+  form->ReadaFile(dir + "/house.lst");
+  ASSERT_EQ(windows(TagListing).size(), 1u);
+  EXPECT_EQ(form->Item("Listing1")->text(), qor::pathToQ("Listing " + dir + "/house.lst"));
+  form->ReadaFile(dir + "/house.plt");
+  EXPECT_EQ(windows(TagListing).size(), 2u);
+  EXPECT_EQ(form->FPlotFileName, dir + "/house.plt");
+  EXPECT_TRUE(form->Item("NewPlot1")->isEnabled());
+}
+
 TEST_F(FilesTest, EditorModeWarnsAboutOtherFilesAndOpensThemAnyway) {
   start({}, true);
   const std::string deck = runs() + "/HOUSE.DCK";
