@@ -16,7 +16,7 @@ namespace {
 constexpr std::size_t kInputsPerStatement = 10;
 
 std::string ReadErrorText(const std::string& fileName, int error) {
-  return "Error " + IntToShortStr(error) + " while reading file " + fileName;
+  return "Error " + SystemErrorNumber(error) + " while reading file " + fileName;
 }
 
 // n right-aligned in a field of width characters, wider when it needs more.

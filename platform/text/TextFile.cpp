@@ -189,7 +189,10 @@ bool replaceFileAtomically(const std::string& path, const std::string& bytes) {
   ok = (::close(fd) == 0) && ok;
   ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
   if (!ok) {
+    // The caller reports why the write failed, not whether the cleanup did.
+    const int error = errno;
     ::unlink(temp.c_str());
+    errno = error;
     return false;
   }
   // Makes the rename itself survive a crash; the data is already safe, so errors do not count.

@@ -163,7 +163,7 @@ TEST(Generator, FailuresAreReportedAndWriteNothing) {
   TTempInstallation dir;
   TDeckGenerator generator;
   const std::string missing = dir.Path() + "/MISSING.DCK";
-  ui.expectMessage(mrOk, QString::fromStdString("Error 2 while reading file " + missing));
+  ui.expectMessage(mrOk, QString::fromStdString("Error 2 (No such file or directory) while reading file " + missing));
   EXPECT_FALSE(generator.MakeDeck(missing, kInstallation));
 
   // Without a header text the deck is written without its block.

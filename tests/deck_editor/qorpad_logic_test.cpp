@@ -83,7 +83,8 @@ TEST(ChoiceFiles, AFileThatDoesNotOpen) {
   EXPECT_EQ(file.OpenError(), ENOENT);
   EXPECT_EQ(ChoiceFileOpenMessage("/nonexistent/C.CHO", ENOENT),
             "File /nonexistent/C.CHO was not found");
-  EXPECT_EQ(ChoiceFileOpenMessage("C.CHO", EACCES), "Error #13");
+  EXPECT_EQ(ChoiceFileOpenMessage("C.CHO", EACCES),
+            "Error #13 (Permission denied).  Could not read C.CHO");
 }
 
 TNumberField Celsius() {
@@ -227,17 +228,34 @@ TEST(WriteBack, AnotherNameOfTheSameFileIsRewrittenInPlace) {
   EXPECT_FALSE(SameFile(deck, dir.File("B.QPD")));
 }
 
-TEST(WriteBack, ABackupThatCannotBeReplacedStopsTheWrite) {
+// Each step that fails stops the write and says which step failed and why: the deck read, the
+// copy into its backup (here a directory in the backup's way), the new deck written.
+TEST(WriteBack, AFailedStepStopsTheWriteAndSaysWhatFailedAndWhy) {
   TDeckDir dir;
   const std::string deck = dir.Write("A.QPD", "X=1\r\n");
-  QDir(QString::fromStdString(dir.Path())).mkpath("A.BAK"); // a directory in the backup's way
-  TMessageLog log;
-  std::string copy = "kept";
-  EXPECT_FALSE(WriteAnnotatedDeck(deck, deck, {{1, "X= 2"}}, copy));
-  EXPECT_EQ(dir.Read("A.QPD"), "X=1\r\n");
-  EXPECT_EQ(copy, "kept");
-  ASSERT_EQ(log.Texts.size(), 1u);
-  EXPECT_EQ(log.Texts[0], "Error #21.  Could not erase " + dir.File("A.BAK"));
+  QDir top(QString::fromStdString(dir.Path()));
+  top.mkpath("A.BAK");
+  top.mkpath("DIR.QPD");
+  const struct {
+    std::string from, to, message;
+  } cases[] = {
+      {deck, deck,
+       "Error #21 (Is a directory).  Could not copy " + deck + " to " + dir.File("A.BAK")},
+      {dir.File("DIR.QPD"), dir.File("B.QPD"),
+       "Error #21 (Is a directory).  Could not read " + dir.File("DIR.QPD")},
+      {deck, dir.File("none/B.QPD"),
+       "Error #2 (No such file or directory).  Could not write " + dir.File("none/B.QPD")},
+  };
+  for (const auto& c : cases) {
+    TMessageLog log;
+    std::string copy = "kept";
+    EXPECT_FALSE(WriteAnnotatedDeck(c.from, c.to, {{1, "X= 2"}}, copy)) << c.message;
+    EXPECT_EQ(dir.Read("A.QPD"), "X=1\r\n");
+    EXPECT_FALSE(dir.Exists("B.QPD"));
+    EXPECT_EQ(copy, "kept");
+    ASSERT_EQ(log.Texts.size(), 1u);
+    EXPECT_EQ(log.Texts[0], c.message);
+  }
 }
 
 TEST(WriteBack, ADeckThatWasDeletedIsWrittenFromItsCopy) {

@@ -171,7 +171,7 @@ TEST_F(MakeTest, ADeckThatIsGoneIsReported) {
   const std::string deck = put("LAG.DCK", kDeck);
   openText(deck);
   QFile::remove(pathToQ(deck));
-  ui.expectMessage(mrOk, pathToQ("Error 2 while reading file " + deck));
+  ui.expectMessage(mrOk, pathToQ("Error 2 (No such file or directory) while reading file " + deck));
   form->Item("MakeQORPADfile1")->trigger();
 }
 

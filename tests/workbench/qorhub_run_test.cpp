@@ -263,7 +263,7 @@ TEST_F(RunTest, AProgramThatCannotBeStartedIsReported) {
   // The runner is there but cannot be run.
   home.write("QORSIM32", "not a program");
   ui.expectMessage(qor::mrOk,
-                   qor::pathToQ("Error 13 encountered while trying to call " + HomeDir +
+                   qor::pathToQ("Error 13 (Permission denied) encountered while trying to call " + HomeDir +
                                 "/QORSIM32"));
   form->Calculate1Click();
 
