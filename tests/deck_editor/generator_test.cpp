@@ -180,6 +180,37 @@ TEST(Generator, FailuresAreReportedAndWriteNothing) {
   EXPECT_FALSE(generator.WriteAnnotatedDeck(nowhere, false, false, kInstallation));
 }
 
+// A line longer than a deck line holds would be read cut, and the annotated deck would compute
+// another result than the deck: the deck is refused before anything of it is taken, with a
+// message naming the file, the line and its length. A line of exactly 255 characters is taken.
+TEST(Generator, ADeckWithALineLongerThanADeckLineHoldsIsRefused) {
+  ScriptedInteraction ui;
+  TTempInstallation dir;
+  dir.TypeFile(33, "TYPE 33 ONE\nTitle\nGAIN\nGain\nnone 0 10\n");
+  auto deckWith = [](const std::string& equation) {
+    return "EQUATIONS 1\r\n" + equation + "\r\nSIMULATION 0 1 1\r\nUNIT 1 TYPE 33 Gain\r\n"
+           "PARAMETERS 1\r\n2\r\nEND\r\n";
+  };
+  std::string fits = "X = 0";
+  while (fits.size() + 4 <= 255) fits += " + 1";
+  fits.resize(255, ' ');
+  const std::string longer = fits + " + 1";
+  // An equation cut at 255 characters would sum one term less; a comment is refused as well.
+  for (const std::string& line : {longer, std::string(300, '*')}) {
+    const std::string deck = dir.Write("LONG.DCK", deckWith(line));
+    ui.expectMessage(mrOk, QString::fromStdString("The line holds " + std::to_string(line.size()) +
+                                                  " characters, and a deck line holds at most 255"));
+    TDeckGenerator generator;
+    EXPECT_FALSE(generator.MakeDeck(deck, dir.Path()));
+    EXPECT_TRUE(generator.UnitList.empty());
+    EXPECT_TRUE(ui.records.back().message.text.endsWith(
+        QString::fromStdString("\nFile " + deck + ", line 2")));
+  }
+  TDeckGenerator generator;
+  ASSERT_TRUE(generator.MakeDeck(dir.Write("FITS.DCK", deckWith(fits)), dir.Path()));
+  EXPECT_EQ(generator.UnitList.size(), 1u);
+}
+
 TEST(Generator, TheProposedNameIsTheDecksCompanion) {
   EXPECT_EQ(ProposedQpdName("/runs/v1.2/HOUSE.DCK"), "/runs/v1.2/HOUSE.QPD");
   EXPECT_EQ(ProposedQpdName("/runs/HOUSE.V2.DCK"), "/runs/HOUSE.QPD");

@@ -277,9 +277,10 @@ protected:
   }
   TDeckRead Read(const std::string& text) {
     path = dir.Write("F.QPD", text);
-    return ReadAnnotatedDeck(path, deck);
+    return ReadAnnotatedDeck(path, installation.Path(), deck);
   }
   TDeckDir dir;
+  TDeckDir installation;
   std::string path;
   TFormDeck deck;
 };
@@ -307,7 +308,8 @@ TEST_F(DeckReading, EveryKindOfAnnotation) {
                                 "STEP=0.25",                                     // 18
                                 "*|Time step|h|h|0|1|0.01|1.00|",                // 19
                                 "END"}));
-  ASSERT_EQ(ReadAnnotatedDeck(path, deck, [&](long line) { progress.push_back(line); }),
+  ASSERT_EQ(ReadAnnotatedDeck(path, installation.Path(), deck,
+                              [&](long line) { progress.push_back(line); }),
             TDeckRead::Read);
   EXPECT_EQ(ErrorCode, 0);
   EXPECT_EQ(progress.size(), 20u);
@@ -455,7 +457,8 @@ TEST_F(DeckReading, MissingFilesStopTheReading) {
     EXPECT_TRUE(deck.Rows.empty()) << lines; // nothing read after it
   }
   TMessageLog log;
-  EXPECT_EQ(ReadAnnotatedDeck(dir.File("MISSING.QPD"), deck), TDeckRead::CannotOpen);
+  EXPECT_EQ(ReadAnnotatedDeck(dir.File("MISSING.QPD"), installation.Path(), deck),
+            TDeckRead::CannotOpen);
   EXPECT_EQ(log.Texts, std::vector<std::string>{"Cannot open file " + dir.File("MISSING.QPD") + "."});
 }
 
@@ -464,6 +467,25 @@ TEST(DeckPaths, FilesOfADeckAreTakenInItsDirectory) {
   EXPECT_EQ(DeckRelativePath("/runs/A.QPD", "sub\\C.CHO"), "/runs/sub/C.CHO");
   EXPECT_EQ(DeckRelativePath("/runs/A.QPD", "\\QORBOX\\Month1.dat"), "/QORBOX/Month1.dat");
   EXPECT_EQ(DeckRelativePath("A.QPD", "C.CHO"), "C.CHO");
+}
+
+// The installation's choice files are named from its top ("/QORBOX/...", in the old spelling
+// "\QORBOX\..."), and taken in whichever directory the installation is; every other name
+// as the deck's files are.
+TEST(DeckPaths, ChoiceFilesOfTheInstallationAreTakenInIt) {
+  const struct {
+    const char *name, *qorsimDir, *path;
+  } cases[] = {
+      {"/QORBOX/Month1.dat", "/opt/qorsim", "/opt/qorsim/QORBOX/Month1.dat"},
+      {"\\QORBOX\\Length.dat", "/opt/qorsim/", "/opt/qorsim/QORBOX/Length.dat"},
+      {"/QORBOX/Month1.dat", "", "/QORBOX/Month1.dat"},
+      {"/home/u/qorsim/QORBOX/Month1.dat", "/opt/qorsim", "/home/u/qorsim/QORBOX/Month1.dat"},
+      {"QORBOX/Month1.dat", "/opt/qorsim", "/runs/QORBOX/Month1.dat"},
+      {"/qorbox/Month1.dat", "/opt/qorsim", "/qorbox/Month1.dat"},
+      {"C.CHO", "/opt/qorsim", "/runs/C.CHO"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ChoiceFilePath("/runs/A.QPD", c.name, c.qorsimDir), c.path) << c.name;
 }
 
 TEST(DeckPaths, ValueLines) {
