@@ -2,14 +2,19 @@
 // of annotated decks, and the write-back.
 #include "QorpadTestSupport.h"
 
+#include "deck_editor/logic/Makeqorp_Generator.h"
 #include "deck_editor/logic/Qorpad_Choice.h"
 #include "deck_editor/logic/Qorpad_Deck.h"
 #include "deck_editor/logic/Qorpad_Units.h"
 #include "deck_editor/logic/Qorpad_WriteBack.h"
+#include "platform/text/NumberReading.h"
 #include "platform/text/NumberText.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <unistd.h>
@@ -152,6 +157,79 @@ TEST(NumberFields, TheCheckAndItsMessages) {
   EXPECT_NEAR(double(si), 300 / 1.8 - 17.7778, 1e-9);
   ASSERT_EQ(CheckFieldText(c, "5.", SIUnits, si), "");
   EXPECT_EQ(si, 5);
+}
+
+// The number fields of the demo installation: those of its annotated decks, and those that the
+// generator makes of its plain decks from its type files, with the simulation card.
+std::vector<TFormRow> DemoNumberRows() {
+  TMessageLog quiet; // a demo deck names a type without its file
+  TDeckDir out;
+  std::vector<std::string> decks;
+  const QDir demo(QOR_DEMO_DIR);
+  for (const QString& name : demo.entryList({"*.QPD"}, QDir::Files))
+    decks.push_back(demo.filePath(name).toStdString());
+  for (const QString& name : demo.entryList({"*.DCK"}, QDir::Files)) {
+    TDeckGenerator generator;
+    if (!generator.MakeDeck(demo.filePath(name).toStdString(), QOR_DEMO_DIR)) continue;
+    for (TUnitInfo& unit : generator.UnitList) {
+      for (TInfoItem& info : unit.ParamInfos) info.Selected = 1;
+      for (TInfoItem& info : unit.InputInfos) info.Selected = 1;
+    }
+    decks.push_back(out.File(name.toStdString() + ".QPD"));
+    generator.WriteAnnotatedDeck(decks.back(), false, true, QOR_DEMO_DIR);
+  }
+  std::vector<TFormRow> rows;
+  for (const std::string& deck : decks) {
+    TFormDeck form;
+    EXPECT_EQ(ReadAnnotatedDeck(deck, QOR_DEMO_DIR, form), TDeckRead::Read) << deck;
+    for (TFormRow& row : form.Rows)
+      if (row.Kind == TRowKind::Number) rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+// Every number field of the demo, in both unit systems: its limits as the field shows them are
+// accepted and stored within the SI limits, at the limit itself where the limit shown is
+// rounded beyond it (0.264 gal is the minimum shown of 0.001 m3 and is stored as 0.001, not
+// 0.000999); a value one step of the last digit shown beyond a limit shown is refused.
+TEST(NumberFields, TheLimitsShownAreStoredWithinTheLimitsInEveryUnitOfTheDemo) {
+  const std::vector<TFormRow> rows = DemoNumberRows();
+  ASSERT_GE(rows.size(), 20u);
+  int clamped = 0;
+  for (const TFormRow& row : rows) {
+    const TNumberField& n = row.Number;
+    SCOPED_TRACE(row.Annotation);
+    const long double step = n.Format.Fixed ? std::pow(10.0L, -n.Format.Digits) : 0;
+    for (int units : {SIUnits, EnglishUnits}) {
+      const long double lower = std::min(InUnits(n, n.Minimum, units), InUnits(n, n.Maximum, units));
+      const long double upper = std::max(InUnits(n, n.Minimum, units), InUnits(n, n.Maximum, units));
+      for (long double limit : {lower, upper}) {
+        const std::string text = RealToText(n.Format, limit);
+        long double si = -1;
+        ASSERT_EQ(CheckFieldText(n, text, units, si), "") << text << " in units " << units;
+        EXPECT_GE(si, n.Minimum) << text;
+        EXPECT_LE(si, n.Maximum) << text;
+        long double shown = 0;
+        int code = 0;
+        TextToRealDot(text, shown, code);
+        if (FromUnits(n, shown, units) != si) ++clamped;
+      }
+      if (step == 0) continue;
+      for (long double beyond : {lower - step, upper + step}) {
+        long double si = 0;
+        const std::string text = RealToText(n.Format, beyond);
+        EXPECT_NE(CheckFieldText(n, text, units, si), "") << text << " in units " << units;
+      }
+    }
+  }
+  EXPECT_GT(clamped, 0); // the demo has limits whose English text is rounded beyond them
+  const std::string volume = "*|Tank volume                                |m3|gal|0|264.172|0.001|100.000|21";
+  const auto tank = std::find_if(rows.begin(), rows.end(),
+                                 [&](const TFormRow& r) { return r.Annotation == volume; });
+  ASSERT_NE(tank, rows.end());
+  long double si = 0;
+  ASSERT_EQ(CheckFieldText(tank->Number, "0.264", EnglishUnits, si), "");
+  EXPECT_EQ(si, tank->Number.Minimum);
 }
 
 TEST(WriteBack, NumberTextsOfThirteenCharacters) {

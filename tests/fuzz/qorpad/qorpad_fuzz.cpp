@@ -113,10 +113,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       QOR_FUZZ_CHECK(row.Number.Factor != 0);
       QOR_FUZZ_CHECK(std::isfinite(row.Value));
       QOR_FUZZ_CHECK(StandardRealText(row.Value).size() == 13);
+      // A text the check accepts, in either units, stores a value within the SI limits.
+      const TNumberField& n = row.Number;
       for (int units : {SIUnits, EnglishUnits}) {
-        long double si = 0;
-        CheckFieldText(row.Number, FieldText(row.Number, row.Value, units), units, si);
-        CheckFieldText(row.Number, row.DeckLine.substr(0, 30), units, si);
+        for (const std::string& text : {FieldText(n, row.Value, units), row.DeckLine.substr(0, 30),
+                                        FieldText(n, n.Minimum, units),
+                                        FieldText(n, n.Maximum, units)}) {
+          long double si = 0;
+          if (CheckFieldText(n, text, units, si).empty() && n.Minimum <= n.Maximum &&
+              std::isfinite(n.Minimum) && std::isfinite(n.Maximum))
+            QOR_FUZZ_CHECK(si >= n.Minimum && si <= n.Maximum);
+        }
       }
       changes.push_back({row.LineNo, NumberLine(row.Name, row.Value)});
       break;
