@@ -49,7 +49,7 @@ bool LinesFit(TInputFile& deck) {
                               " characters, and a deck line holds at most " +
                               IntToShortStr(kShortStringMax) +
                               ": the annotated deck would compute with the line cut. Split the "
-                              "line, then make the file again.",
+                              "line, then make the QORPAD file again.",
                           deck));
     return false;
   }
