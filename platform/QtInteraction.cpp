@@ -107,7 +107,8 @@ void keepCaptionWhole(QMessageBox& box) {
   const QScreen* screen = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
   const int screenWidth = screen ? screen->availableGeometry().width() : 640;
   const QMargins margins = grid->contentsMargins();
-  const int wanted = std::min(captionRoom(box), screenWidth - 40) - margins.left() - margins.right();
+  const int wanted =
+      std::min(captionRoom(box), screenWidth - 40) - margins.left() - margins.right();
   if (wanted <= 0) return;
   grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
                 grid->rowCount(), 0, 1, grid->columnCount());

@@ -201,8 +201,10 @@ TEST(NumberFields, TheLimitsShownAreStoredWithinTheLimitsInEveryUnitOfTheDemo) {
     SCOPED_TRACE(row.Annotation);
     const long double step = n.Format.Fixed ? std::pow(10.0L, -n.Format.Digits) : 0;
     for (int units : {SIUnits, EnglishUnits}) {
-      const long double lower = std::min(InUnits(n, n.Minimum, units), InUnits(n, n.Maximum, units));
-      const long double upper = std::max(InUnits(n, n.Minimum, units), InUnits(n, n.Maximum, units));
+      const long double a = InUnits(n, n.Minimum, units);
+      const long double b = InUnits(n, n.Maximum, units);
+      const long double lower = std::min(a, b);
+      const long double upper = std::max(a, b);
       for (long double limit : {lower, upper}) {
         const std::string text = RealToText(n.Format, limit);
         long double si = -1;
@@ -223,7 +225,8 @@ TEST(NumberFields, TheLimitsShownAreStoredWithinTheLimitsInEveryUnitOfTheDemo) {
     }
   }
   EXPECT_GT(clamped, 0); // the demo has limits whose English text is rounded beyond them
-  const std::string volume = "*|Tank volume                                |m3|gal|0|264.172|0.001|100.000|21";
+  const std::string volume =
+      "*|Tank volume                                |m3|gal|0|264.172|0.001|100.000|21";
   const auto tank = std::find_if(rows.begin(), rows.end(),
                                  [&](const TFormRow& r) { return r.Annotation == volume; });
   ASSERT_NE(tank, rows.end());

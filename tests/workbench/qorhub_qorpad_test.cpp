@@ -167,7 +167,8 @@ TEST_F(QorpadWorkbenchTest, AnUncheckedValueOutOfItsLimitsStopsEveryUnitSwitch) 
 
   ui.expectMessage(qor::mrOk, refused);
   form->FEnglishUnitsItem->trigger();
-  ui.expectMessage(qor::mrYes, qor::pathToQ("Do you wish to save file " + a + " before calling QORSIM?"));
+  ui.expectMessage(qor::mrYes,
+                   qor::pathToQ("Do you wish to save file " + a + " before calling QORSIM?"));
   ui.expectMessage(qor::mrOk, refused);
   form->Item("Calculate1")->trigger();
   unchanged();
