@@ -104,7 +104,7 @@ void TPlotCanvas::mouseDoubleClickEvent(QMouseEvent*) { form_.FormDblClick(); }
 
 TPlotForm::TPlotForm(QWidget* parent) : TDocForm(TagPlot, parent) {
   setObjectName("PlotForm");
-  setWindowTitle("PlotForm");
+  SetCaption("PlotForm");
   Plot = PlotTemplate;
   Canvas = new TPlotCanvas(*this);
   setWidget(Canvas);
@@ -112,6 +112,11 @@ TPlotForm::TPlotForm(QWidget* parent) : TDocForm(TagPlot, parent) {
   Drawing.AxisBox = {100, 20, 400, 225};
   Drawing.PlotRect = Drawing.AxisBox;
   GripRect = gripAround(Drawing.AxisBox);
+}
+
+void TPlotForm::SetCaption(const std::string& caption) {
+  caption_ = caption;
+  setWindowTitle(messageText(caption));
 }
 
 void TPlotForm::FormPaint(QPainter& painter, const QRegion& exposed) {
@@ -156,14 +161,14 @@ bool TPlotForm::Open(const std::string& fileName) {
     return false;
   }
   Plot = std::move(read.def);
-  setWindowTitle(toQ(read.caption));
+  SetCaption(read.caption);
   FileName = fileName;
   Canvas->viewport()->update();
   return true;
 }
 
 bool TPlotForm::Save(const std::string& fileName) {
-  const std::optional<std::string> bytes = EncodePlotFile(fromQ(windowTitle()), Plot);
+  const std::optional<std::string> bytes = EncodePlotFile(caption_, Plot);
   if (!bytes || !replaceFileAtomically(fileName, *bytes)) {
     MsgBox("The plot file " + fileName + " could not be written.", 0, true);
     return false;
@@ -173,10 +178,10 @@ bool TPlotForm::Save(const std::string& fileName) {
 }
 
 bool TPlotForm::SaveAs(const std::string& fileName) {
-  const QString caption = windowTitle();
-  setWindowTitle(pathToQ(fileName));
+  const std::string caption = caption_;
+  SetCaption(fileName);
   if (Save(fileName)) return true;
-  setWindowTitle(caption);
+  SetCaption(caption);
   return false;
 }
 

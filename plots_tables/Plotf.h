@@ -59,6 +59,11 @@ public:
   TPlotPt LastMouse;
   std::string FileName; // the plot file; empty until the plot is saved or opened
 
+  // The caption as the plot file holds it: a title's Latin-1 bytes, or a path's bytes as the
+  // file system has them; the window shows both kinds readable.
+  const std::string& Caption() const { return caption_; }
+  void SetCaption(const std::string& caption);
+
   // Reads a plot file into this window; false (after a message) when it cannot be read or is
   // not a plot file, and the window is left as it was.
   bool Open(const std::string& fileName);
@@ -98,6 +103,7 @@ private:
   // is placed on the page by a drawn box.
   void measure();
   QImage dragBackdrop_; // the client area as it was when the drag began
+  std::string caption_;
 };
 
 } // namespace qor

@@ -290,7 +290,7 @@ void TPlotSetup::OKBtnClick() {
     // The new window starts from the template, and its lines are these.
     PlotTemplate.Lines.clear();
     plot = new TPlotForm;
-    plot->setWindowTitle("Plot from " + pathToQ(FileName));
+    plot->SetCaption("Plot from " + FileName);
     if (QORHUBFORM && QORHUBFORM->mdiArea()) QORHUBFORM->mdiArea()->addSubWindow(plot);
     const TPlotLine& l = lines.front();
     plot->Plot.XTitle = (l.XName + " " + l.XUnit).substr(0, kPlotTitleCapacity);

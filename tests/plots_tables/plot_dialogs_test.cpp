@@ -12,11 +12,14 @@
 #include "plots_tables/Plotf_Engine.h"
 #include "plots_tables/Plotsetu.h"
 #include "plots_tables/Plotsetu_Picker.h"
+#include "plots_tables/logic/Plotf_File.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
@@ -233,6 +236,23 @@ TEST_F(PlotSetupTest, OkMakesOneLinePerYColumnWithConsecutiveSymbolsAndColours) 
   EXPECT_EQ(d.Lines[1].YUnit, "K");
   EXPECT_EQ(d.Lines[1].Points[37].X, 37);
   EXPECT_NEAR(d.Lines[1].Points[37].Y, 373.15, 1e-9);
+}
+
+// A result file in a folder whose name Latin-1 cannot hold: the new plot's caption keeps the
+// path's own bytes, shown as the characters they are and saved as they are.
+TEST_F(PlotSetupTest, TheCaptionOfANewPlotKeepsThePathOfItsResultFile) {
+  const std::string folder = pathFromQ(dir.path()) + "/\xCE\xA9 runs"; // "Ω runs"
+  ASSERT_TRUE(QDir().mkdir(pathToQ(folder)));
+  dlg.FileName = folder + "/RUN.PLT";
+  replaceFileAtomically(dlg.FileName, resultText());
+  ASSERT_TRUE(dlg.FormActivate());
+  dlg.OKBtnClick();
+  ASSERT_EQ(plots().size(), 1u);
+  TPlotForm* p = plots()[0];
+  EXPECT_EQ(p->windowTitle(), "Plot from " + pathToQ(dlg.FileName));
+  ASSERT_TRUE(p->Save(folder + "/RUN.HPL"));
+  const TPlotReadResult back = DecodePlotFile(*readFileBytes(folder + "/RUN.HPL"), "RUN.HPL");
+  EXPECT_EQ(back.caption, "Plot from " + dlg.FileName);
 }
 
 TEST_F(PlotSetupTest, RowRanges) {
@@ -520,7 +540,7 @@ protected:
   void SetUp() override {
     PlotSetupTest::SetUp();
     plot = threeLines();
-    plot->setWindowTitle("Plot from /runs/RUN.PLT");
+    plot->SetCaption("Plot from /runs/RUN.PLT");
     TPlotDef& d = plot->Plot;
     d.Lines[0].YName = "T1";
     d.Lines[1].YName = "T2";
@@ -646,6 +666,24 @@ TEST_F(ModPlotTest, ARefusedLimitKeepsTheDialogOpenWithWhatWasStored) {
   EXPECT_EQ(plot->Plot.XMin, 3);
   EXPECT_EQ(plot->Plot.YTitle, "Changed");
   EXPECT_TRUE(plot->Plot.YLog);
+}
+
+// The titles are stored as Latin-1 bytes: a character beyond Latin-1, typed or pasted, is
+// refused with a beep instead of being stored as "?".
+TEST_F(ModPlotTest, TitleFieldsRefuseWhatLatin1CannotHold) {
+  for (QLineEdit* title : {mod.XAxisLabel, mod.YAxisLabel}) {
+    title->setText("T");
+    title->end(false);
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8("\u03a9"));
+    QCoreApplication::sendEvent(title, &press);
+    title->insert(QString::fromUtf8("\u2103 in K")); // as a paste inserts it
+    title->insert(QString::fromUtf8(" \u00b0C"));    // Latin-1 has it
+    EXPECT_EQ(title->text(), QString::fromUtf8("T \u00b0C"));
+  }
+  EXPECT_EQ(ui.beeps, 4);
+  mod.OKBtnClick();
+  EXPECT_EQ(plot->Plot.XTitle, "T \xB0" "C");
+  EXPECT_EQ(plot->Plot.YTitle, "T \xB0" "C");
 }
 
 TEST_F(ModPlotTest, DeleteTakesOutTheChosenLine) {

@@ -165,7 +165,7 @@ TEST_F(PlotWindowTest, CloseQuestionAlwaysAsks) {
 
 TEST_F(PlotWindowTest, SavedAndOpenedByteForByte) {
   TPlotForm* p = newPlot();
-  p->setWindowTitle("Damped wave");
+  p->SetCaption("Damped wave");
   ASSERT_TRUE(p->Save(path("WAVE.HPL")));
   EXPECT_EQ(p->FileName, path("WAVE.HPL"));
   EXPECT_EQ(p->windowTitle(), "Damped wave"); // Save changes no caption
@@ -182,6 +182,26 @@ TEST_F(PlotWindowTest, SavedAndOpenedByteForByte) {
   EXPECT_EQ(*readFileBytes(path("AGAIN.HPL")), first);
 }
 
+// The caption of a plot saved under a path keeps the path's own bytes, also where Latin-1
+// cannot hold its characters; a caption of Latin-1 bytes still reads as its characters.
+TEST_F(PlotWindowTest, ACaptionKeepsTheBytesOfItsPath) {
+  const std::string name = path("\xCE\xA9 wave.HPL"); // "Ω wave.HPL"
+  TPlotForm* p = newPlot();
+  ASSERT_TRUE(p->SaveAs(name));
+  EXPECT_EQ(p->windowTitle(), pathToQ(name));
+  EXPECT_EQ(DecodePlotFile(*readFileBytes(name), name).caption, name);
+  TPlotForm* q = newPlot();
+  ASSERT_TRUE(q->Open(name));
+  EXPECT_EQ(q->windowTitle(), pathToQ(name));
+  EXPECT_EQ(q->Caption(), name);
+
+  writeBytes(path("OLD.HPL"), *EncodePlotFile("20 \xB0" "C", WavePlot(3)));
+  ASSERT_TRUE(q->Open(path("OLD.HPL")));
+  EXPECT_EQ(q->windowTitle(), QString::fromUtf8("20 \u00b0C"));
+  ASSERT_TRUE(q->Save(path("OLD.HPL")));
+  EXPECT_EQ(DecodePlotFile(*readFileBytes(path("OLD.HPL")), "OLD").caption, "20 \xB0" "C");
+}
+
 TEST_F(PlotWindowTest, AFileThatIsNoPlotGetsAMessage) {
   writeBytes(path("SHORT.HPL"), std::string(100, 'x'));
   std::string zero = *EncodePlotFile("Z", WavePlot(3));
@@ -189,7 +209,7 @@ TEST_F(PlotWindowTest, AFileThatIsNoPlotGetsAMessage) {
   zero.resize(8476 + 156);
   writeBytes(path("ZERO.HPL"), zero);
   TPlotForm* p = newPlot();
-  p->setWindowTitle("kept");
+  p->SetCaption("kept");
   ui.expectMessage(mrOk, "SHORT.HPL cannot be opened: it holds 100 bytes");
   EXPECT_FALSE(p->Open(path("SHORT.HPL")));
   EXPECT_EQ(ui.records.back().message.type, MsgType::Error);
@@ -220,7 +240,7 @@ TEST_F(PlotWindowTest, AFailedSaveSaysSoAndNamesNoFile) {
 
 TEST_F(PlotWindowTest, PrintedScaledOnItsOwnPage) {
   TPlotForm* p = newPlot();
-  p->setWindowTitle("Damped wave");
+  p->SetCaption("Damped wave");
   p->Picture();
   const QString pdf = dir.path() + "/plot.pdf";
   QPdfWriter writer(pdf);
