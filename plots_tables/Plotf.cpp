@@ -150,12 +150,7 @@ void TPlotForm::measure() {
 }
 
 bool TPlotForm::Open(const std::string& fileName) {
-  const std::optional<std::string> bytes = readFileBytes(fileName);
-  if (!bytes) {
-    MsgBox("The plot file " + fileName + " cannot be read.", 0, true);
-    return false;
-  }
-  TPlotReadResult read = DecodePlotFile(*bytes, fileName);
+  TPlotReadResult read = ReadPlotFile(fileName);
   if (read.status != TPlotReadResult::Read) {
     MsgBox(read.message, read.status == TPlotReadResult::NoPoints ? 2 : 0, true);
     return false;

@@ -2,6 +2,7 @@
 // modify plot dialog (the settings of a plot and of its lines, Delete).
 #include "PlotTestSupport.h"
 #include "RecordingSurface.h"
+#include "tests/support/FailingAllocator.h"
 #include "tests/workbench/DocTestSupport.h"
 
 #include "platform/Latin1.h"
@@ -31,32 +32,8 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
-#include <cstdlib>
-#include <new>
 
 using namespace qor;
-
-// Allocations from this size on fail while it is not 0: the way to see what the dialog does
-// when there is no room for the points of a plot.
-static std::size_t gFailFrom = 0;
-
-void* operator new(std::size_t n) {
-  if (gFailFrom != 0 && n >= gFailFrom) throw std::bad_alloc();
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-// The toolkit allocates with the nothrow form too and frees with the plain delete above: it
-// must take its memory from the same allocator.
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-  try {
-    return ::operator new(n);
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  }
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace {
 
@@ -115,7 +92,6 @@ protected:
     dlg.FileName = file;
     dlg.Overlay = false;
   }
-  void TearDown() override { gFailFrom = 0; }
 
   std::vector<TPlotForm*> plots() const {
     std::vector<TPlotForm*> out;
@@ -414,9 +390,10 @@ TEST_F(PlotSetupTest, NoRoomForThePointsIsReportedAndChangesNothing) {
   ASSERT_TRUE(dlg.FormActivate());
   dlg.setResult(0);
   ui.expectMessage(mrOk, "Insufficient memory available for the points of the plot.");
-  gFailFrom = 5000 * sizeof(TPlotPoint);
-  dlg.OKBtnClick();
-  gFailFrom = 0;
+  {
+    qortest::FailAllocationsFrom fail(5000 * sizeof(TPlotPoint));
+    dlg.OKBtnClick();
+  }
   EXPECT_EQ(dlg.result(), 0);
   EXPECT_TRUE(plots().empty());
 
@@ -427,9 +404,10 @@ TEST_F(PlotSetupTest, NoRoomForThePointsIsReportedAndChangesNothing) {
   ASSERT_TRUE(dlg.FormActivate());
   click(dlg.ListBoxY, "B");
   ui.expectMessage(mrOk, "Insufficient memory available for the points of the plot.");
-  gFailFrom = 5000 * sizeof(TPlotPoint);
-  dlg.OKBtnClick();
-  gFailFrom = 0;
+  {
+    qortest::FailAllocationsFrom fail(5000 * sizeof(TPlotPoint));
+    dlg.OKBtnClick();
+  }
   EXPECT_EQ(dlg.result(), 0);
   EXPECT_EQ(target->Plot.LineCount(), 3);
   // With room, the same click makes the lines.
@@ -446,9 +424,10 @@ TEST_F(PlotSetupTest, AResultFileThatCannotBeReadIsReportedAndTheDialogNotShown)
   replaceFileAtomically(file, resultText(5000));
   ui.expectMessage(mrOk, "Insufficient memory available for reading the result file " +
                              pathToQ(file));
-  gFailFrom = 5000 * sizeof(double);
-  EXPECT_EQ(dlg.Execute(), mrCancel);
-  gFailFrom = 0;
+  {
+    qortest::FailAllocationsFrom fail(5000 * sizeof(double));
+    EXPECT_EQ(dlg.Execute(), mrCancel);
+  }
 
   QFile::remove(pathToQ(file));
   ui.expectMessage(mrOk, "RUN.PLT cannot be opened.");

@@ -1,6 +1,8 @@
 // The plot window alone, with a stand-in for the main window: its geometry, the mouse, the
 // close question, its files and its print.
 #include "PlotTestSupport.h"
+#include "tests/support/FailingAllocator.h"
+#include "tests/support/SparseFile.h"
 #include "tests/workbench/DocTestSupport.h"
 
 #include "platform/Latin1.h"
@@ -221,6 +223,32 @@ TEST_F(PlotWindowTest, AFileThatIsNoPlotGetsAMessage) {
   EXPECT_TRUE(p->FileName.empty());
   EXPECT_EQ(p->windowTitle(), "kept");
   EXPECT_EQ(ui.beeps, 3);
+}
+
+// Plot files far larger than memory, opened while no allocation of 1 GiB or more succeeds:
+// one whose head names no lines is refused having read only its head, and one whose counts
+// fit its size gets the memory message when there is no room for its points. The window
+// stays as it was, and the program goes on.
+TEST_F(PlotWindowTest, APlotFileFarLargerThanMemoryIsRefusedWithAMessage) {
+  using qortest::kHugeFileSize;
+  ASSERT_TRUE(qortest::WriteSparseFile(path("ZEROS.HPL"), "", kHugeFileSize));
+  std::string head = *EncodePlotFile("huge", WavePlot(2));
+  head.resize(kPlotHeaderSize + kPlotLineSize);
+  const std::uint64_t points = (kHugeFileSize - head.size()) / 12;
+  for (int b = 0; b < 4; ++b) head[kPlotHeaderSize + b] = char((points >> (8 * b)) & 0xFF);
+  ASSERT_TRUE(qortest::WriteSparseFile(path("HUGE.HPL"), head, head.size() + 12 * points));
+
+  TPlotForm* p = newPlot();
+  p->SetCaption("kept");
+  qortest::FailAllocationsFrom fail(std::size_t{1} << 30);
+  ui.expectMessage(mrOk, "ZEROS.HPL cannot be opened: it names 0 plot lines");
+  EXPECT_FALSE(p->Open(path("ZEROS.HPL")));
+  ui.expectMessage(mrOk, "Insufficient memory available for opening the plot");
+  EXPECT_FALSE(p->Open(path("HUGE.HPL")));
+  EXPECT_EQ(ui.records.back().message.type, MsgType::Warning);
+  EXPECT_EQ(p->windowTitle(), "kept");
+  EXPECT_TRUE(p->FileName.empty());
+  EXPECT_EQ(p->Plot.Lines[0].Points.size(), 200u);
 }
 
 TEST_F(PlotWindowTest, AFailedSaveSaysSoAndNamesNoFile) {

@@ -7,6 +7,8 @@
 #include "plots_tables/logic/Plotsetu_Lines.h"
 #include "plots_tables/logic/Plotsetu_Result.h"
 #include "plots_tables/logic/Plotsetu_Scale.h"
+#include "tests/support/FailingAllocator.h"
+#include "tests/support/SparseFile.h"
 
 #include <gtest/gtest.h>
 
@@ -422,6 +424,19 @@ TEST(ResultFile, LargeFilesReadAsTheirBytes) {
   EXPECT_EQ(bad.message, "The result file " + path + " cannot be read: " + why);
   EXPECT_EQ(ParsePlt(broken, path).message, bad.message);
   EXPECT_EQ(bad.file.ColumnCount, 0);
+}
+
+// A result file far larger than memory (a line of 4 GiB), read while no allocation of 64 MiB
+// or more succeeds, gets the memory message and hands nothing half read on.
+TEST(ResultFile, AFileFarLargerThanMemoryGetsTheMemoryMessage) {
+  QTemporaryDir dir;
+  const std::string path = dir.path().toStdString() + "/HUGE.PLT";
+  ASSERT_TRUE(qortest::WriteSparseFile(path, "TIME A\r\ns m\r\n", qortest::kHugeFileSize));
+  qortest::FailAllocationsFrom fail(std::size_t{64} << 20);
+  const TResultRead r = ReadPlt(path);
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.message, "Insufficient memory available for reading the result file " + path + ".");
+  EXPECT_EQ(r.file.ColumnCount, 0);
 }
 
 TEST(ResultFile, AFirstLineLongerThanABlock) {
