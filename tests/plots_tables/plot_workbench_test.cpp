@@ -82,17 +82,34 @@ TEST_F(PlotWorkbenchTest, SaveWritesNamedPlotsAndAsksANameForNewOnes) {
   EXPECT_EQ(back.def.Lines[0].PointCount(), 5);
 }
 
-TEST_F(PlotWorkbenchTest, SaveAsOfAPlot) {
+TEST_F(PlotWorkbenchTest, SaveAsOfAPlotProposesItsOwnFileNeverTheInputDeck) {
+  replaceFileAtomically(home.path("HEAT.DCK"), "SIMULATION 0 1 0.1\r\nEND\r\n");
+  form->ReadaFile(home.path("HEAT.DCK"));
   form->ReadaFile(home.path("WAVE.HPL"));
   TPlotForm* p = plots()[0];
   p->FormActivate();
-  ui.expectFileDialog({true, pathToQ(home.path("COPY.HPL")), 6});
+  ui.expectFileDialog({true, pathToQ(home.path("COPY.HPL")), 5});
   form->Saveas1Click();
-  EXPECT_EQ(ui.records.back().file.defaultExt, "HPL");
+  const FileDialogRequest& asked = ui.records.back().file;
+  EXPECT_EQ(asked.fileName, pathToQ(home.path("WAVE.HPL")));
+  EXPECT_EQ(asked.filterIndex, 5); // "QORHUB Plot files|*.HPL"
+  EXPECT_EQ(asked.defaultExt, "HPL");
   EXPECT_EQ(p->windowTitle(), pathToQ(home.path("COPY.HPL")));
   EXPECT_EQ(p->FileName, home.path("COPY.HPL"));
   EXPECT_TRUE(FileReadable(home.path("COPY.HPL")));
   EXPECT_EQ(readFileBytes(home.path("WAVE.HPL")), wave);
+
+  // A plot never saved is proposed as a plot file, to be named.
+  PlotTemplate = WavePlot(5);
+  auto* fresh = new TPlotForm;
+  form->mdiArea()->addSubWindow(fresh);
+  fresh->show();
+  fresh->FormActivate();
+  ui.expectFileDialogCancel();
+  form->Saveas1Click();
+  EXPECT_EQ(ui.records.back().file.fileName, "*.HPL");
+  EXPECT_EQ(ui.records.back().file.filterIndex, 5);
+  EXPECT_EQ(readFileBytes(home.path("HEAT.DCK")), "SIMULATION 0 1 0.1\r\nEND\r\n");
 }
 
 TEST_F(PlotWorkbenchTest, CloseQuestionOfANewPlotSavesThroughSaveAs) {
