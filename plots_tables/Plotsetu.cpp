@@ -126,6 +126,7 @@ bool TPlotSetup::FormActivate() {
     MsgBox(read.message, 0, true);
     return false;
   }
+  if (!read.note.empty()) MsgBox(read.note, 1, true);
   Store = std::move(read.file);
   const QSignalBlocker blockX(ListBoxX), blockY(ListBoxY);
   SetXList();

@@ -434,6 +434,21 @@ TEST_F(PlotSetupTest, AResultFileThatCannotBeReadIsReportedAndTheDialogNotShown)
   EXPECT_EQ(dlg.Execute(), mrCancel);
 }
 
+// A run that stopped while it wrote a row: the dialog opens with the rows before the cut line
+// and says once which line it left out.
+TEST_F(PlotSetupTest, AResultFileCutShortOpensWithTheRowsBeforeItsLastLine) {
+  replaceFileAtomically(file, resultText() + "38 10.0");
+  ui.expectMessage(mrOk, "RUN.PLT ends inside line 41, which is left out.");
+  ASSERT_TRUE(dlg.FormActivate());
+  EXPECT_EQ(ui.records.back().message.type, MsgType::Information);
+  EXPECT_EQ(dlg.ToRowV->text(), "38");
+  click(dlg.ListBoxY, "B");
+  dlg.OKBtnClick();
+  ASSERT_EQ(plots().size(), 1u);
+  EXPECT_EQ(plots()[0]->Plot.Lines[0].PointCount(), 38);
+  EXPECT_EQ(ui.records.size(), 1u);
+}
+
 TEST(Pickers, StepByOneAndWrapRound) {
   TPicker symbol(TPickerKind::Symbol, "PaintSymbol", "SpinSymbol");
   symbol.SetValue(15);
