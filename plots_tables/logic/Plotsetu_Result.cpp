@@ -227,6 +227,16 @@ void leaveOutCutRow(Block& b, int k) {
   }
 }
 
+// Room for every row that the block can hold (a row of n numbers takes at least 2n bytes),
+// taken on the thread that joins the blocks, so that the threads that read them take no memory:
+// what a thread takes comes from a heap of that thread, which the C library keeps at its largest
+// after the thread has ended, and every plot of a large file left the program larger. The room
+// that a block does not fill is not touched.
+void makeRoom(Block& b, int n) {
+  const std::size_t rows = b.text.size() / (2 * std::size_t(n)) + 1;
+  for (int k = 0; k < n; ++k) b.values[std::size_t(k)].reserve(rows);
+}
+
 // The rows of n numbers in the lines of a block; every line that holds more than blanks and
 // TABs is a row. Stops at the first fault.
 void readRows(Block& b, int n) {
@@ -240,11 +250,6 @@ void readRows(Block& b, int n) {
     const char* const end = p + line.size();
     while (p != end && isRowSeparator(*p)) ++p;
     if (p == end) continue;
-    if (b.rows == 0) {
-      // Room for as many rows as the block holds lines of this one's length.
-      const std::size_t guess = b.text.size() / (line.size() + 1) + 1;
-      for (int k = 0; k < n; ++k) b.values[std::size_t(k)].reserve(guess);
-    }
     for (int k = 0; k < n; ++k) {
       while (p != end && isRowSeparator(*p)) ++p;
       if (p == end) {
@@ -379,10 +384,12 @@ private:
     };
     for (;;) {
       if (reading.empty() && source_.Ended()) {
+        makeRoom(*b, n);
         readRows(*b, n);
         return Join(f, *b);
       }
       Block& mine = *b;
+      makeRoom(mine, n);
       // Without a thread to be had, the block is read when it is joined.
       reading.emplace_back(std::move(b), std::async(std::launch::async | std::launch::deferred,
                                                     readRows, std::ref(mine), n));
