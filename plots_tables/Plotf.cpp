@@ -2,6 +2,7 @@
 
 #include "platform/Interaction.h"
 #include "platform/Latin1.h"
+#include "platform/Memory.h"
 #include "platform/text/TextFile.h"
 #include "plots_tables/Modplotu.h"
 #include "plots_tables/Plotf_Painter.h"
@@ -112,6 +113,11 @@ TPlotForm::TPlotForm(QWidget* parent) : TDocForm(TagPlot, parent) {
   Drawing.AxisBox = {100, 20, 400, 225};
   Drawing.PlotRect = Drawing.AxisBox;
   GripRect = gripAround(Drawing.AxisBox);
+}
+
+TPlotForm::~TPlotForm() {
+  Plot = TPlotDef{};
+  ReturnFreedMemory();
 }
 
 void TPlotForm::SetCaption(const std::string& caption) {

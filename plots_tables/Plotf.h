@@ -48,6 +48,8 @@ public:
   // FormCreate: 500 x 340 pixels, the axis box from (100, 20) to (400, 225), the plot a copy of
   // PlotTemplate, caption "PlotForm".
   explicit TPlotForm(QWidget* parent = nullptr);
+  // FormDestroy: the points are freed, and what they took goes back to the system.
+  ~TPlotForm() override;
 
   TPlotCanvas* Canvas;
   TPlotDef Plot;          // the plot, with the points of its lines

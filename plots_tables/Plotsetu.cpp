@@ -2,6 +2,7 @@
 
 #include "platform/Interaction.h"
 #include "platform/Latin1.h"
+#include "platform/Memory.h"
 #include "platform/Named.h"
 #include "platform/text/NumberReading.h"
 #include "platform/text/ShortText.h"
@@ -309,6 +310,7 @@ void TPlotSetup::CancelBtnClick() { reject(); }
 
 void TPlotSetup::done(int result) {
   Store = TResultFile{};
+  ReturnFreedMemory();
   QDialog::done(result);
 }
 

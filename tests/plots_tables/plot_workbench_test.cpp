@@ -222,9 +222,10 @@ std::string millionRows() {
 
 } // namespace
 
-// Plots of a result file of a million rows, made with New Plot and closed again ten times: the
-// process holds no more than a tenth more memory after the tenth than after the first, so a
-// session of runs and plots does not make the program grow.
+// Plots of a result file of a million rows, made with New Plot and closed again ten times: once
+// a plot is closed, the process holds no more than a tenth more memory than before the first
+// was made, and after the tenth no more than after the first, so a session of runs and plots
+// neither keeps what a closed plot took nor makes the program grow.
 TEST_F(PlotWorkbenchTest, PlotsOfALargeResultFileOpenedAndClosedGiveTheirMemoryBack) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the sanitizer's allocator keeps freed memory back on purpose";
@@ -232,6 +233,7 @@ TEST_F(PlotWorkbenchTest, PlotsOfALargeResultFileOpenedAndClosedGiveTheirMemoryB
   replaceFileAtomically(home.path("BIG.PLT"), millionRows());
   form->FPlotFileName = home.path("BIG.PLT");
   form->UpdateMenu();
+  const std::size_t before = residentBytes();
   std::size_t first = 0;
   for (int cycle = 1; cycle <= 10; ++cycle) {
     ui.expectModal(
@@ -251,8 +253,11 @@ TEST_F(PlotWorkbenchTest, PlotsOfALargeResultFileOpenedAndClosedGiveTheirMemoryB
     if (cycle == 1) first = residentBytes();
   }
   const std::size_t last = residentBytes();
-  EXPECT_LE(last, first + first / 10) << "after the first " << first / 1024 << " KiB, after the tenth "
-                                      << last / 1024 << " KiB";
+  const auto kib = [](std::size_t bytes) { return std::to_string(bytes / 1024) + " KiB"; };
+  EXPECT_LE(first, before + before / 10) << "before " << kib(before) << ", after the first "
+                                         << kib(first);
+  EXPECT_LE(last, first + first / 10) << "after the first " << kib(first) << ", after the tenth "
+                                      << kib(last);
 }
 
 TEST_F(PlotWorkbenchTest, OverlayExtendsTheLastPlotWindowAndBeepsWhenThereAreSeveral) {
