@@ -496,13 +496,13 @@ TEST(ResultFile, LargeFilesReadAsTheirBytes) {
   EXPECT_EQ(bad.file.ColumnCount, 0);
 }
 
-// A result file far larger than memory (a line of 4 GiB), read while no allocation of 64 MiB
+// A result file far larger than memory (a line of 4 GiB), read while no allocation of 8 MiB
 // or more succeeds, gets the memory message and hands nothing half read on.
 TEST(ResultFile, AFileFarLargerThanMemoryGetsTheMemoryMessage) {
   QTemporaryDir dir;
   const std::string path = dir.path().toStdString() + "/HUGE.PLT";
   ASSERT_TRUE(qortest::WriteSparseFile(path, "TIME A\r\ns m\r\n", qortest::kHugeFileSize));
-  qortest::FailAllocationsFrom fail(std::size_t{64} << 20);
+  qortest::FailAllocationsFrom fail(std::size_t{8} << 20);
   const TResultRead r = ReadPlt(path);
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(r.message, "Insufficient memory available for reading the result file " + path + ".");
