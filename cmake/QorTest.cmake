@@ -3,6 +3,9 @@ find_package(benchmark REQUIRED)
 
 add_library(qor_test_main STATIC ${PROJECT_SOURCE_DIR}/tests/support/QtTestMain.cpp)
 target_link_libraries(qor_test_main PUBLIC qor_platform Qt6::Widgets GTest::gtest)
+# An operator new whose large allocations a test can make fail (tests/support/FailingAllocator.h).
+add_library(qor_failing_allocator OBJECT ${PROJECT_SOURCE_DIR}/tests/support/FailingAllocator.cpp)
+target_include_directories(qor_failing_allocator PUBLIC ${PROJECT_SOURCE_DIR})
 
 # qor_add_test(NAME SOURCES file... LIBS lib... [RUNNER_LOCK])
 # One GoogleTest executable, registered with CTest on the offscreen platform.
