@@ -1,5 +1,4 @@
 find_package(GTest REQUIRED)
-find_package(benchmark REQUIRED)
 
 add_library(qor_test_main STATIC ${PROJECT_SOURCE_DIR}/tests/support/QtTestMain.cpp)
 target_link_libraries(qor_test_main PUBLIC qor_platform Qt6::Widgets GTest::gtest)
@@ -22,15 +21,4 @@ function(qor_add_test name)
   if(T_RUNNER_LOCK)
     set_tests_properties(${name} PROPERTIES RESOURCE_LOCK qorsim32_runner)
   endif()
-endfunction()
-
-# qor_add_bench(NAME SOURCES file... LIBS lib...)
-function(qor_add_bench name)
-  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${B_SOURCES})
-  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark)
-  target_compile_definitions(${name} PRIVATE
-    QOR_DEMO_DIR="${QOR_DEMO_DIR}"
-    QOR_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures"
-    QOR_BINARY_DIR="${CMAKE_BINARY_DIR}")
 endfunction()
