@@ -7,6 +7,7 @@
 #include "workbench/Diagramf.h"
 #include "workbench/Utilu.h"
 #include "workbench/logic/SetupSettings.h"
+#include "workbench/logic/StartPaths.h"
 #include "workbench/logic/WindowKinds.h"
 
 #include <QApplication>
@@ -100,7 +101,9 @@ bool TQORPADForm::ReadDeck(const std::string& fileName) {
     progress->Update(0);
   }
   TFormDeck deck;
-  const TDeckRead result = ReadAnnotatedDeck(fileName, deck, [&progress](long line) {
+  // The installation's choice files are those of the installation that Calculate runs.
+  UseHomeDirForMissingQorsimDir(HomeDir);
+  const TDeckRead result = ReadAnnotatedDeck(fileName, QorsimDir, deck, [&progress](long line) {
     if (progress && progress->isVisible()) progress->Update(static_cast<int>(line));
   });
   if (progress) progress->hide();

@@ -72,8 +72,15 @@ public:
   // itself). Every field is checked first: a field that fails shows its message, takes the
   // focus, and nothing is written. False when nothing was written.
   bool WriteDeck(const std::string& newName);
-  // Switches the number fields between the unit systems (1 SI, 2 English).
-  void ConvertUnits(int oldSystem, int newSystem);
+  // Switches the number fields between the unit systems (1 SI, 2 English), after
+  // CheckUnitSwitch; false when that refused the switch and nothing switched.
+  bool ConvertUnits(int oldSystem, int newSystem);
+  // The check a switch makes first: the values typed and not yet checked are checked in the
+  // units they were typed in (CheckEditedFields). True when the switch would change nothing.
+  bool CheckUnitSwitch(int oldSystem, int newSystem);
+  // The check of every number field typed into since it was shown: the first that fails
+  // shows its message and takes the focus with its text selected. False after such a message.
+  bool CheckEditedFields();
   // Some value differs from what the deck holds.
   bool DCKChanged() const;
   // The values shown count as written.
@@ -103,6 +110,10 @@ private:
   TLineNode* AddNode(TFormRow& row);
   void FitToForm();
   TInput* FocusedEdit() const;
+  // The units a switch from oldSystem to newSystem shows, or 0 when it changes nothing here.
+  int SwitchTarget(int oldSystem, int newSystem) const;
+  // A number field typed into whose text passes its check gives its value, to be written.
+  void TakeEditedValue(TLineNode& node);
   std::vector<TLineChange> TakeValues();
 
   QWidget* content_;

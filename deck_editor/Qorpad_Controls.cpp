@@ -11,8 +11,6 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QRegularExpression>
-#include <QRegularExpressionValidator>
 
 namespace qor {
 
@@ -49,11 +47,7 @@ TInput::TInput(QWidget* parent) : QLineEdit(parent), Tag(TagEditField) {
   setStyleSheet(kFlatField);
 }
 
-void TInput::KeepToAnnotationText() {
-  static const QRegularExpression annotationText("[^|\\x{100}-\\x{10FFFF}]*");
-  setValidator(new QRegularExpressionValidator(annotationText, this));
-  connect(this, &QLineEdit::inputRejected, this, [] { SoundBeep(); });
-}
+void TInput::KeepToAnnotationText() { KeepToLatin1(this, "|"); }
 
 void TInput::ShowValue(int units) {
   Units = units;

@@ -24,6 +24,26 @@ std::string ListLine(const TLineNode& n) {
 
 } // namespace
 
+void TQORPADForm::TakeEditedValue(TLineNode& n) {
+  long double si = 0;
+  if (!n.Edit->Edited() || !n.Edit->Check(si).empty()) return;
+  n.Edit->Value = si;
+  n.Pending = true;
+}
+
+bool TQORPADForm::CheckEditedFields() {
+  for (TLineNode* n : Nodes()) {
+    if (n->Kind != TRowKind::Number || !n->Edit->Edited()) continue;
+    long double si = 0;
+    const std::string message = n->Edit->Check(si);
+    if (message.empty()) continue;
+    ScrollBox->ensureWidgetVisible(n->Edit);
+    n->Edit->ReportError(message);
+    return false;
+  }
+  return true;
+}
+
 std::vector<TLineChange> TQORPADForm::TakeValues() {
   std::vector<TLineChange> changes;
   for (TLineNode* n : Nodes()) {
@@ -34,13 +54,7 @@ std::vector<TLineChange> TQORPADForm::TakeValues() {
                                                   fromQ(n->Edit->text()))});
       break;
     case TRowKind::Number:
-      if (n->Edit->Edited()) {
-        long double si = 0;
-        if (n->Edit->Check(si).empty()) {
-          n->Edit->Value = si;
-          n->Pending = true;
-        }
-      }
+      TakeEditedValue(*n);
       if (n->Pending) changes.push_back({n->LineNo, NumberLine(n->Name, n->Edit->Value)});
       break;
     case TRowKind::List: {
@@ -80,16 +94,7 @@ std::vector<TLineChange> TQORPADForm::TakeValues() {
 }
 
 bool TQORPADForm::WriteDeck(const std::string& newName) {
-  // Every field is checked before anything is written.
-  for (TLineNode* n : Nodes()) {
-    if (n->Kind != TRowKind::Number || !n->Edit->Edited()) continue;
-    long double si = 0;
-    const std::string message = n->Edit->Check(si);
-    if (message.empty()) continue;
-    ScrollBox->ensureWidgetVisible(n->Edit);
-    n->Edit->ReportError(message);
-    return false;
-  }
+  if (!CheckEditedFields()) return false;
   const std::vector<TLineChange> changes = TakeValues();
   if (!WriteAnnotatedDeck(FileName, newName, changes, copy_)) return false;
   FileName = newName;
@@ -109,33 +114,33 @@ bool TQORPADForm::WriteDeck(const std::string& newName) {
   return true;
 }
 
-void TQORPADForm::ConvertUnits(int oldSystem, int newSystem) {
-  if (oldSystem == newSystem) return;
+int TQORPADForm::SwitchTarget(int oldSystem, int newSystem) const {
+  if (oldSystem == newSystem) return 0;
   const int target = newSystem == SIUnits ? SIUnits : EnglishUnits;
-  if (target == units_) return;
+  return target == units_ ? 0 : target;
+}
+
+// A value typed is taken in the units it was typed in, and only as a value its field accepts:
+// after the switch it would show as a value already checked.
+bool TQORPADForm::CheckUnitSwitch(int oldSystem, int newSystem) {
+  return SwitchTarget(oldSystem, newSystem) == 0 || CheckEditedFields();
+}
+
+bool TQORPADForm::ConvertUnits(int oldSystem, int newSystem) {
+  const int target = SwitchTarget(oldSystem, newSystem);
+  if (target == 0) return true;
+  if (!CheckEditedFields()) return false;
   for (TLineNode* n : Nodes()) {
     if (n->Kind != TRowKind::Number) continue;
-    TInput& edit = *n->Edit;
     n->UnitLabel->setText(toQ(target == SIUnits ? n->SIUnit : n->EngUnit));
     n->UnitLabel->adjustSize();
     n->UnitLabel->resize(n->UnitLabel->width(), LineHeight);
-    if (edit.Edited()) {
-      // A number the user typed is taken in the units it was typed in; any other text stays
-      // as it is for the user to mend.
-      long double shown = 0;
-      int code = 0;
-      TextToRealDot(fromQ(edit.text().left(255)), shown, code);
-      if (code != 0) {
-        edit.Units = target;
-        continue;
-      }
-      edit.Value = FromUnits(edit.Field, shown, units_);
-      n->Pending = true;
-    }
-    edit.ShowValue(target);
+    TakeEditedValue(*n);
+    n->Edit->ShowValue(target);
   }
   units_ = target;
   update();
+  return true;
 }
 
 bool TQORPADForm::DCKChanged() const {

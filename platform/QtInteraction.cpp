@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QSpacerItem>
 
 #include <algorithm>
 
@@ -88,6 +90,30 @@ QString breakLongWords(const QString& text, const QMessageBox& box) {
   return out;
 }
 
+// The room a title bar needs for the caption of a box: the caption in a bold face, as window
+// managers show titles, and beside it the title bar's icon and buttons.
+int captionRoom(const QMessageBox& box) {
+  QFont title = box.font();
+  title.setBold(true);
+  const QFontMetrics fm(title);
+  return fm.horizontalAdvance(box.windowTitle()) + 10 * fm.height();
+}
+
+// A box only as wide as a short text ("Error #2") would show its caption cut to "Q...": the box
+// is made at least as wide as its caption needs, within the screen.
+void keepCaptionWhole(QMessageBox& box) {
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  if (!grid) return;
+  const QScreen* screen = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
+  const int screenWidth = screen ? screen->availableGeometry().width() : 640;
+  const QMargins margins = grid->contentsMargins();
+  const int wanted =
+      std::min(captionRoom(box), screenWidth - 40) - margins.left() - margins.right();
+  if (wanted <= 0) return;
+  grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 // A file name that is a pattern, such as the "*.DCK" an open dialog starts with, filters the
 // list when it is entered, as in the old dialogs, instead of being looked for as a file. The
 // choice of file types stays as it is; choosing another type filters by that type again.
@@ -142,6 +168,7 @@ int QtInteraction::message(const MessagePrompt& prompt) {
       box.addButton(b.qt);
   if (box.buttons().isEmpty())
     box.addButton(QMessageBox::Ok);
+  keepCaptionWhole(box);
   box.exec();
   const QMessageBox::StandardButton clicked = box.standardButton(box.clickedButton());
   for (const ButtonMap& b : kButtons)

@@ -40,6 +40,9 @@ TModPlot::TModPlot(QWidget* parent) : QDialog(parent) {
 
   XAxisLabel = Named<QLineEdit>("XAxisLabel");
   YAxisLabel = Named<QLineEdit>("YAxisLabel");
+  // The titles are stored as Latin-1 bytes in the plot and its file.
+  KeepToLatin1(XAxisLabel);
+  KeepToLatin1(YAxisLabel);
   auto* groups = new QHBoxLayout;
   groups->addWidget(MakeAxisGroup('X', XAxisLabel, {"E", "F"}, X_));
   groups->addWidget(MakeAxisGroup('Y', YAxisLabel, {"E", "F"}, Y_));

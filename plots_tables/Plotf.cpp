@@ -2,6 +2,7 @@
 
 #include "platform/Interaction.h"
 #include "platform/Latin1.h"
+#include "platform/Memory.h"
 #include "platform/text/TextFile.h"
 #include "plots_tables/Modplotu.h"
 #include "plots_tables/Plotf_Painter.h"
@@ -104,7 +105,7 @@ void TPlotCanvas::mouseDoubleClickEvent(QMouseEvent*) { form_.FormDblClick(); }
 
 TPlotForm::TPlotForm(QWidget* parent) : TDocForm(TagPlot, parent) {
   setObjectName("PlotForm");
-  setWindowTitle("PlotForm");
+  SetCaption("PlotForm");
   Plot = PlotTemplate;
   Canvas = new TPlotCanvas(*this);
   setWidget(Canvas);
@@ -112,6 +113,16 @@ TPlotForm::TPlotForm(QWidget* parent) : TDocForm(TagPlot, parent) {
   Drawing.AxisBox = {100, 20, 400, 225};
   Drawing.PlotRect = Drawing.AxisBox;
   GripRect = gripAround(Drawing.AxisBox);
+}
+
+TPlotForm::~TPlotForm() {
+  Plot = TPlotDef{};
+  ReturnFreedMemory();
+}
+
+void TPlotForm::SetCaption(const std::string& caption) {
+  caption_ = caption;
+  setWindowTitle(messageText(caption));
 }
 
 void TPlotForm::FormPaint(QPainter& painter, const QRegion& exposed) {
@@ -145,25 +156,20 @@ void TPlotForm::measure() {
 }
 
 bool TPlotForm::Open(const std::string& fileName) {
-  const std::optional<std::string> bytes = readFileBytes(fileName);
-  if (!bytes) {
-    MsgBox("The plot file " + fileName + " cannot be read.", 0, true);
-    return false;
-  }
-  TPlotReadResult read = DecodePlotFile(*bytes, fileName);
+  TPlotReadResult read = ReadPlotFile(fileName);
   if (read.status != TPlotReadResult::Read) {
     MsgBox(read.message, read.status == TPlotReadResult::NoPoints ? 2 : 0, true);
     return false;
   }
   Plot = std::move(read.def);
-  setWindowTitle(toQ(read.caption));
+  SetCaption(read.caption);
   FileName = fileName;
   Canvas->viewport()->update();
   return true;
 }
 
 bool TPlotForm::Save(const std::string& fileName) {
-  const std::optional<std::string> bytes = EncodePlotFile(fromQ(windowTitle()), Plot);
+  const std::optional<std::string> bytes = EncodePlotFile(caption_, Plot);
   if (!bytes || !replaceFileAtomically(fileName, *bytes)) {
     MsgBox("The plot file " + fileName + " could not be written.", 0, true);
     return false;
@@ -173,10 +179,10 @@ bool TPlotForm::Save(const std::string& fileName) {
 }
 
 bool TPlotForm::SaveAs(const std::string& fileName) {
-  const QString caption = windowTitle();
-  setWindowTitle(pathToQ(fileName));
+  const std::string caption = caption_;
+  SetCaption(fileName);
   if (Save(fileName)) return true;
-  setWindowTitle(caption);
+  SetCaption(caption);
   return false;
 }
 

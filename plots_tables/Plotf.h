@@ -48,6 +48,8 @@ public:
   // FormCreate: 500 x 340 pixels, the axis box from (100, 20) to (400, 225), the plot a copy of
   // PlotTemplate, caption "PlotForm".
   explicit TPlotForm(QWidget* parent = nullptr);
+  // FormDestroy: the points are freed, and what they took goes back to the system.
+  ~TPlotForm() override;
 
   TPlotCanvas* Canvas;
   TPlotDef Plot;          // the plot, with the points of its lines
@@ -58,6 +60,11 @@ public:
   bool Resizing = false;
   TPlotPt LastMouse;
   std::string FileName; // the plot file; empty until the plot is saved or opened
+
+  // The caption as the plot file holds it: a title's Latin-1 bytes, or a path's bytes as the
+  // file system has them; the window shows both kinds readable.
+  const std::string& Caption() const { return caption_; }
+  void SetCaption(const std::string& caption);
 
   // Reads a plot file into this window; false (after a message) when it cannot be read or is
   // not a plot file, and the window is left as it was.
@@ -98,6 +105,7 @@ private:
   // is placed on the page by a drawn box.
   void measure();
   QImage dragBackdrop_; // the client area as it was when the drag began
+  std::string caption_;
 };
 
 } // namespace qor

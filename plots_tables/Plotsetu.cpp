@@ -2,6 +2,7 @@
 
 #include "platform/Interaction.h"
 #include "platform/Latin1.h"
+#include "platform/Memory.h"
 #include "platform/Named.h"
 #include "platform/text/NumberReading.h"
 #include "platform/text/ShortText.h"
@@ -126,6 +127,7 @@ bool TPlotSetup::FormActivate() {
     MsgBox(read.message, 0, true);
     return false;
   }
+  if (!read.note.empty()) MsgBox(read.note, 1, true);
   Store = std::move(read.file);
   const QSignalBlocker blockX(ListBoxX), blockY(ListBoxY);
   SetXList();
@@ -290,7 +292,7 @@ void TPlotSetup::OKBtnClick() {
     // The new window starts from the template, and its lines are these.
     PlotTemplate.Lines.clear();
     plot = new TPlotForm;
-    plot->setWindowTitle("Plot from " + pathToQ(FileName));
+    plot->SetCaption("Plot from " + FileName);
     if (QORHUBFORM && QORHUBFORM->mdiArea()) QORHUBFORM->mdiArea()->addSubWindow(plot);
     const TPlotLine& l = lines.front();
     plot->Plot.XTitle = (l.XName + " " + l.XUnit).substr(0, kPlotTitleCapacity);
@@ -308,6 +310,7 @@ void TPlotSetup::CancelBtnClick() { reject(); }
 
 void TPlotSetup::done(int result) {
   Store = TResultFile{};
+  ReturnFreedMemory();
   QDialog::done(result);
 }
 

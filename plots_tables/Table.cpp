@@ -356,10 +356,9 @@ bool TTableForm::SaveTable(const std::string& fileName) {
 }
 
 std::optional<TTableFileImage> TTableForm::LoadTableFile(const std::string& fileName) {
-  const auto bytes = readFileBytes(fileName);
   TTableFileImage image;
-  std::string problem = "it cannot be opened";
-  if (!bytes || !DecodeTableFile(*bytes, image, problem)) {
+  std::string problem;
+  if (!ReadTableFile(fileName, image, problem)) {
     MsgBox("The table file " + fileName + " cannot be read: " + problem + ".", 0, true);
     return std::nullopt;
   }

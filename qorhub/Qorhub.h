@@ -31,7 +31,7 @@ public:
   void UpdateMenu() override;
   bool SaveWindowAs(TDocForm* window) override;
   QMdiArea* mdiArea() override { return MdiArea; }
-  void ConvertDeckEditorUnits(int oldSystem, int newSystem) override;
+  bool ConvertDeckEditorUnits(int oldSystem, int newSystem) override;
 
   // An item of the menus by its name; null when the mode has removed it.
   QAction* Item(const char* name) const;

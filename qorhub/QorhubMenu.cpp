@@ -257,30 +257,33 @@ void TQORHUBFORM::ShowUnitChecks() {
   FEnglishUnitsItem->setChecked(UnitSystem != 1);
 }
 
-void TQORHUBFORM::ConvertDeckEditorUnits(int oldSystem, int newSystem) {
-  for (TDocForm* doc : DocWindows()) {
-    if (auto* form = qobject_cast<TQORPADForm*>(doc)) {
-      form->ConvertUnits(oldSystem, newSystem);
-      form->update();
+bool TQORHUBFORM::ConvertDeckEditorUnits(int oldSystem, int newSystem) {
+  std::vector<TQORPADForm*> forms;
+  for (TDocForm* doc : DocWindows())
+    if (auto* form = qobject_cast<TQORPADForm*>(doc)) forms.push_back(form);
+  // The windows share the setting: every one switches, or none does.
+  for (TQORPADForm* form : forms) {
+    if (!form->CheckUnitSwitch(oldSystem, newSystem)) {
+      MdiArea->setActiveSubWindow(form);
+      return false;
     }
   }
+  for (TQORPADForm* form : forms) {
+    form->ConvertUnits(oldSystem, newSystem);
+    form->update();
+  }
+  return true;
 }
 
 // The switches convert from the other system whatever the setting held before: a settings
-// file may hold a number that is neither.
+// file may hold a number that is neither. A refused switch leaves the setting as it was.
 void TQORHUBFORM::SIUnitsClick() {
-  if (UnitSystem != 1) {
-    UnitSystem = 1;
-    ConvertDeckEditorUnits(2, 1);
-  }
+  if (UnitSystem != 1 && ConvertDeckEditorUnits(2, 1)) UnitSystem = 1;
   ShowUnitChecks();
 }
 
 void TQORHUBFORM::EngUnitsClick() {
-  if (UnitSystem != 2) {
-    UnitSystem = 2;
-    ConvertDeckEditorUnits(1, 2);
-  }
+  if (UnitSystem != 2 && ConvertDeckEditorUnits(1, 2)) UnitSystem = 2;
   ShowUnitChecks();
 }
 

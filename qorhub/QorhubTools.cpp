@@ -47,7 +47,7 @@ void TQORHUBFORM::StartTool(const char* item) {
   }
   const std::string program = ProgramInDirectory(*tool.dir, tool.program);
   if (!startDetached(pathToQ(program), {}, QString()))
-    MsgBox("Error " + IntToShortStr(StartFailureCode(program)) +
+    MsgBox("Error " + SystemErrorNumber(StartFailureCode(program)) +
                " encountered while trying to call " + tool.name,
            0, true);
   UpdateMenu();
@@ -63,14 +63,14 @@ void TQORHUBFORM::GRIDDER1Click() { StartTool("DEBUG1"); }
 void TQORHUBFORM::CompileModule1Click() {
   const std::string file = ActiveChild ? TextFileNameOf(ActiveChild.data()) : std::string();
   if (const int code = startCommand(CompileCommand, file))
-    MsgBox("Error " + IntToShortStr(code) + " encountered while trying to compile " + file, 0,
-           true);
+    MsgBox("Error " + SystemErrorNumber(code) + " encountered while trying to compile " + file,
+           0, true);
   UpdateMenu();
 }
 
 void TQORHUBFORM::RebuildQORSIM1Click() {
   if (const int code = startCommand(RebuildCommand))
-    MsgBox("Error " + IntToShortStr(code) + " encountered while trying to execute " +
+    MsgBox("Error " + SystemErrorNumber(code) + " encountered while trying to execute " +
                RebuildCommand,
            0, true);
   UpdateMenu();
@@ -93,7 +93,7 @@ void TQORHUBFORM::ExecuteCommand1Click() {
     UserCommand = typed;
   }
   if (const int code = startCommand(UserCommand))
-    MsgBox("Error " + IntToShortStr(code) + " encountered while trying to execute " +
+    MsgBox("Error " + SystemErrorNumber(code) + " encountered while trying to execute " +
                UserCommand,
            0, true);
   UpdateMenu();

@@ -266,10 +266,11 @@ bool TSetupDlg::FormActivate() {
 
 void TSetupDlg::TabSetClick(int index) { Notebook->setCurrentIndex(index); }
 
+// A switch that a deck editor field refuses (its message shown) leaves the units as they were;
+// the other settings apply all the same, so that the dialog closes and the field can be mended.
 void TSetupDlg::ApplyUnitSystem() {
-  const int old = UnitSystem;
-  UnitSystem = SIB->isChecked() ? 1 : 2;
-  if (QORHUBFORM) QORHUBFORM->ConvertDeckEditorUnits(old, UnitSystem);
+  const int wanted = SIB->isChecked() ? 1 : 2;
+  if (!QORHUBFORM || QORHUBFORM->ConvertDeckEditorUnits(UnitSystem, wanted)) UnitSystem = wanted;
 }
 
 TSetupDlg::TApplied TSetupDlg::ApplyControls() {

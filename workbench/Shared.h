@@ -35,8 +35,9 @@ public:
   // The MDI area in which document windows live.
   virtual QMdiArea* mdiArea() = 0;
   // Every deck editor window switches its number fields from one unit system to the other
-  // (1 SI, 2 English) and is repainted.
-  virtual void ConvertDeckEditorUnits(int oldSystem, int newSystem) = 0;
+  // (1 SI, 2 English) and is repainted. All or none: a value typed and not yet checked that
+  // fails its check stops the switch of every window with its message. False then.
+  virtual bool ConvertDeckEditorUnits(int oldSystem, int newSystem) = 0;
   // Opens a file by its kind after the close questions of the windows that opening it frees
   // (the project index's entries); false when a question was cancelled and nothing opened.
   virtual bool OpenFile(const std::string& name) = 0;

@@ -2,6 +2,7 @@
 
 #include "deck_editor/logic/Makeqorp_Message.h"
 #include "deck_editor/logic/Makeqorp_TypeInfo.h"
+#include "deck_editor/logic/Qorpad_Deck.h"
 #include "platform/text/ShortText.h"
 #include "platform/text/TextFile.h"
 #include "workbench/logic/QorhubRules.h"
@@ -16,7 +17,7 @@ namespace {
 constexpr std::size_t kInputsPerStatement = 10;
 
 std::string ReadErrorText(const std::string& fileName, int error) {
-  return "Error " + IntToShortStr(error) + " while reading file " + fileName;
+  return "Error " + SystemErrorNumber(error) + " while reading file " + fileName;
 }
 
 // n right-aligned in a field of width characters, wider when it needs more.
@@ -34,6 +35,25 @@ bool IsCommentOrEmpty(const std::string& line) {
 bool IsComment(const std::string& line) {
   const std::size_t first = line.find_first_not_of(' ');
   return first != std::string::npos && line[first] == '*';
+}
+
+// A line longer than a deck line holds is read cut, and the annotated deck would compute
+// another result than the deck: such a deck is not made into one. False, after its message
+// naming the file and the line, when the deck holds such a line.
+bool LinesFit(TInputFile& deck) {
+  std::string line;
+  while (deck.ReadLine(line)) {
+    if (deck.LastLineLength() <= kShortStringMax) continue;
+    DeckMessage(WithPlace("The line holds " +
+                              IntToShortStr(static_cast<long long>(deck.LastLineLength())) +
+                              " characters, and a deck line holds at most " +
+                              IntToShortStr(kShortStringMax) +
+                              ": the annotated deck would compute with the line cut. Split the "
+                              "line, then make the QORPAD file again.",
+                          deck));
+    return false;
+  }
+  return true;
 }
 
 std::vector<TValueRow> Rows(const std::vector<TInfoItem>& infos, const TWordList& values) {
@@ -232,10 +252,13 @@ bool TDeckGenerator::MakeDeck(const std::string& deckFile, const std::string& qo
   PendingLine = {};
   SimulationLine.clear();
   TInputFile deck;
-  if (!deck.Open(deckFile)) {
+  const auto open = [&deck, &deckFile] {
+    if (deck.Open(deckFile)) return true;
     DeckMessage(ReadErrorText(deckFile, deck.OpenError()));
     return false;
-  }
+  };
+  // The deck is looked through once before anything of it is taken.
+  if (!open() || !LinesFit(deck) || !open()) return false;
   UnitList.clear();
   DeckVariables.clear();
 
@@ -277,7 +300,7 @@ bool TDeckGenerator::WriteAnnotatedDeck(const std::string& fileName, bool header
                                         bool simulationCard, const std::string& qorsimDir) {
   // The card's names are the deck's too: a constant of the same name would replace one of them.
   if (simulationCard)
-    for (const TDeckItem& item : SimulationCardItems(qorsimDir))
+    for (const TDeckItem& item : SimulationCardItems())
       AddVariable(item.GetName(), item.GetValue());
   for (TUnitInfo& unit : UnitList)
     unit.MakeConstants(DeckVariables);
@@ -288,7 +311,7 @@ bool TDeckGenerator::WriteAnnotatedDeck(const std::string& fileName, bool header
   if (header)
     WriteHeaderBlock(out, qorsimDir + "/Header.txt");
   if (simulationCard)
-    WriteSimulationCard(out, qorsimDir);
+    WriteSimulationCard(out);
   else
     out.writeLine(SimulationLine);
   WriteLines(out, OtherLines);
@@ -320,8 +343,8 @@ void WriteHeaderBlock(AtomicTextWriter& out, const std::string& headerFile) {
   out.writeLine("*|*");
 }
 
-std::vector<TDeckItem> SimulationCardItems(const std::string& qorsimDir) {
-  const std::string box = qorsimDir + "/QORBOX/";
+std::vector<TDeckItem> SimulationCardItems() {
+  const std::string box = kInstallationChoices;
   std::vector<TDeckItem> items = {
       TDeckItem("MONTH", "<Month of the simulation", "|" + box + "Month1.dat|1|2|0", "0", 0),
       TDeckItem("DAY1", "Day of Month for Simulation Start", "|||0|1|1|31|0", "  1.0000E+0000",
@@ -339,11 +362,11 @@ std::vector<TDeckItem> SimulationCardItems(const std::string& qorsimDir) {
   return items;
 }
 
-void WriteSimulationCard(AtomicTextWriter& out, const std::string& qorsimDir) {
+void WriteSimulationCard(AtomicTextWriter& out) {
   out.writeLine("*|*");
   out.writeLine("*|*              ***** Simulation Parameters *****");
   out.writeLine("*|*");
-  const std::vector<TDeckItem> items = SimulationCardItems(qorsimDir);
+  const std::vector<TDeckItem> items = SimulationCardItems();
   out.writeLine("EQUATIONS " + IntToShortStr(static_cast<long long>(items.size())));
   for (const TDeckItem& item : items)
     item.Write(out);

@@ -30,7 +30,8 @@ public:
   // information of qorsimDir + "/INFO"; the names of its EQUATIONS, EQN and CONSTANTS
   // statements into DeckVariables; its ASSIGN lines and its simulation line; every other line
   // into OtherLines. Units of the types copied unchanged are other lines. False, after its
-  // message, when the deck does not open.
+  // message, when the deck does not open or holds a line longer than 255 characters (it would
+  // be read cut).
   bool MakeDeck(const std::string& deckFile, const std::string& qorsimDir);
 
   // Makes the constants of the chosen values (the descriptions' Selected) and writes the
@@ -64,12 +65,13 @@ std::string NumberedName(const std::string& name, TDeckItemList& deckVariables,
 // "*|*", each line of the header text behind "*|*", and "*|*". A header text that does not
 // open gets its message, and nothing is written.
 void WriteHeaderBlock(AtomicTextWriter& out, const std::string& headerFile);
-// The value lines of the simulation card (those without an annotation not selected); the
-// choice files of its two lists are those of the installation in qorsimDir + "/QORBOX".
-std::vector<TDeckItem> SimulationCardItems(const std::string& qorsimDir);
+// The value lines of the simulation card (those without an annotation not selected); its two
+// lists name their choice files in the installation's folder of them, whichever directory the
+// installation is in when the deck is opened (kInstallationChoices).
+std::vector<TDeckItem> SimulationCardItems();
 // The 18 lines of the simulation card: its heading, its EQUATIONS block and
 // "SIMULATION START STOP STEP".
-void WriteSimulationCard(AtomicTextWriter& out, const std::string& qorsimDir);
+void WriteSimulationCard(AtomicTextWriter& out);
 
 // The name proposed for the annotated deck of a plain deck: its companion name with ".QPD".
 std::string ProposedQpdName(const std::string& deckFile);

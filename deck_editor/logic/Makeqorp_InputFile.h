@@ -23,6 +23,8 @@ public:
   bool ReadLine(std::string& line);
   // The next line, or an empty line once the file has ended.
   std::string ReadLineOrEmpty();
+  // The length of the line read last as the file holds it, before it was cut.
+  std::size_t LastLineLength() const { return reader_.lastLineLength(); }
 
   const std::string& Name() const { return name_; }
   long LineNumber() const { return reader_.lineNumber(); }

@@ -116,7 +116,7 @@ void TUnitInfo::Init(TInputFile& deck, const std::string& unitLine, const std::s
 
   TInputFile info;
   if (!info.Open(TypeInfoFileName(qorsimDir, TypeNo))) {
-    DeckMessage("Error " + IntToShortStr(info.OpenError()) +
+    DeckMessage("Error " + SystemErrorNumber(info.OpenError()) +
                 " was encountered while trying to open file " + info.Name());
     ErrorCode = 100;
     SetNoDataState();

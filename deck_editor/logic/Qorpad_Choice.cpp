@@ -78,7 +78,7 @@ bool TChoiceFile::LookUp(int resultColumn, int keyColumn, const std::string& key
 
 std::string ChoiceFileOpenMessage(const std::string& name, int error) {
   if (error == ENOENT) return "File " + name + " was not found";
-  return ErrorNumberText(error);
+  return ErrorNumberText(error) + ".  Could not read " + name;
 }
 
 } // namespace qor

@@ -41,7 +41,8 @@ private:
 };
 
 // The message of a choice file that does not open: "File " + name + " was not found" when it
-// is missing, "Error #" and the error number otherwise.
+// is missing, otherwise "Error #", the error number with its reason, and the file that could not
+// be read.
 std::string ChoiceFileOpenMessage(const std::string& name, int error);
 
 } // namespace qor

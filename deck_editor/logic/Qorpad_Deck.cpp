@@ -54,7 +54,8 @@ std::string Rest(const std::string& line, std::size_t from) {
 
 class TReader {
 public:
-  TReader(TFormDeck& deck, std::string fileName) : deck_(deck), fileName_(std::move(fileName)) {}
+  TReader(TFormDeck& deck, std::string fileName, std::string qorsimDir)
+      : deck_(deck), fileName_(std::move(fileName)), qorsimDir_(std::move(qorsimDir)) {}
 
   TDeckRead Read(const std::function<void(long)>& progress) {
     if (!file_.Open(fileName_)) {
@@ -168,7 +169,7 @@ private:
     if (!DecimalInteger(f[2], row.DisplayColumn) || !DecimalInteger(f[3], row.KeyColumn) ||
         !DecimalInteger(f[4], row.HelpTopic))
       return false;
-    const std::string path = DeckRelativePath(fileName_, row.ChoiceFile);
+    const std::string path = ChoiceFilePath(fileName_, row.ChoiceFile, qorsimDir_);
     if (!FileReadable(path)) {
       Missing(path + " was not found");
       return true;
@@ -218,6 +219,7 @@ private:
 
   TFormDeck& deck_;
   std::string fileName_;
+  std::string qorsimDir_;
   TInputFile file_;
   std::string previous_;
   long previousNo_ = 0;
@@ -257,10 +259,19 @@ std::string DeckRelativePath(const std::string& deckFile, const std::string& nam
   return slash == std::string::npos ? path : deckFile.substr(0, slash + 1) + path;
 }
 
-TDeckRead ReadAnnotatedDeck(const std::string& fileName, TFormDeck& deck,
-                            const std::function<void(long)>& progress) {
+std::string ChoiceFilePath(const std::string& deckFile, const std::string& name,
+                           const std::string& qorsimDir) {
+  const std::string path = DeckRelativePath(deckFile, name);
+  if (path.rfind(kInstallationChoices, 0) != 0) return path;
+  std::string top = qorsimDir;
+  while (!top.empty() && top.back() == '/') top.pop_back();
+  return top + path;
+}
+
+TDeckRead ReadAnnotatedDeck(const std::string& fileName, const std::string& qorsimDir,
+                            TFormDeck& deck, const std::function<void(long)>& progress) {
   deck = TFormDeck();
-  return TReader(deck, fileName).Read(progress);
+  return TReader(deck, fileName, qorsimDir).Read(progress);
 }
 
 } // namespace qor

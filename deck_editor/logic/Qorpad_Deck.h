@@ -81,13 +81,24 @@ enum class TDeckRead { Read, CannotOpen, Failed };
 // no rows. Failed (ErrorCode 100): a picture, choice or ASSIGN file that is not there, or a
 // malformed value or annotation line, reported with the deck's name and line; the reading
 // stopped there. Files that annotations and ASSIGN lines name are looked for as
-// DeckRelativePath gives them.
-TDeckRead ReadAnnotatedDeck(const std::string& fileName, TFormDeck& deck,
-                            const std::function<void(long line)>& progress = {});
+// DeckRelativePath gives them, choice files as ChoiceFilePath gives them in the installation
+// qorsimDir.
+TDeckRead ReadAnnotatedDeck(const std::string& fileName, const std::string& qorsimDir,
+                            TFormDeck& deck, const std::function<void(long line)>& progress = {});
 
 // A file that a deck names: "\" stands for "/", and a relative name is taken in the deck's
 // directory, as the kernel takes the files of ASSIGN lines.
 std::string DeckRelativePath(const std::string& deckFile, const std::string& name);
+
+// The folder of the installation's own choice files, as annotations name it: from the
+// installation's top, whichever directory that is, so that a deck naming its files this way
+// opens in a moved or copied installation too.
+inline constexpr const char* kInstallationChoices = "/QORBOX/";
+// The choice file that an annotation names: a name in kInstallationChoices ("\QORBOX\" in
+// the old spelling) is taken in the installation qorsimDir; any other as DeckRelativePath takes
+// it.
+std::string ChoiceFilePath(const std::string& deckFile, const std::string& name,
+                           const std::string& qorsimDir);
 
 // The parts of a value line. NAME=value: false without an "="; the name is the text before it
 // as it stands, the value the text after it without blanks around it.

@@ -51,10 +51,11 @@ std::string CheckFieldText(const TNumberField& field, const std::string& text, i
   long double lower = field.Minimum;
   long double upper = field.Maximum;
   if (units != SIUnits) {
-    // The limits as the message shows them: converted, in order, and rounded to the format.
+    // The limits as the message shows them: converted, in order (a negative factor turns them
+    // round), and rounded to the format.
     lower = ToEnglish(field, field.Minimum);
     upper = ToEnglish(field, field.Maximum);
-    if (lower > upper) std::swap(lower, upper);
+    if (field.Factor < 0) std::swap(lower, upper);
     for (long double* limit : {&lower, &upper}) {
       int c = 0;
       TextToRealDot(RealToText(field.Format, *limit), *limit, c);
@@ -64,6 +65,10 @@ std::string CheckFieldText(const TNumberField& field, const std::string& text, i
     return "This parameter must be >= " + RealToText(field.Format, lower) + " and <= " +
            RealToText(field.Format, upper);
   si = FromUnits(field, shown, units);
+  // A limit shown rounded lies a little beyond the limit itself, so a value accepted at it
+  // would convert to an SI value beyond the SI limit: it stands for the limit.
+  if (si < field.Minimum) si = field.Minimum;
+  if (si > field.Maximum) si = field.Maximum;
   return {};
 }
 

@@ -40,7 +40,8 @@ std::string FieldText(const TNumberField& field, long double si, int units);
 // empty", "Illegal character in input", or "This parameter must be >= " lower + " and <= "
 // upper with the limits in the units shown and the field's format. In SI units the value is
 // compared with the limits as they are; in English units with the limits as the message shows
-// them, so that a value equal to a limit shown is accepted.
+// them, so that a value equal to a limit shown is accepted, and is stored as the SI limit
+// itself where the rounding of the limit shown would take it beyond that limit.
 std::string CheckFieldText(const TNumberField& field, const std::string& text, int units,
                            long double& si);
 

@@ -84,7 +84,7 @@ bool WriteAnnotatedDeck(const std::string& fileName, const std::string& newName,
     errno = 0;
     auto bytes = readFileBytes(fileName);
     if (!bytes) {
-      DeckMessage(ErrorNumberText(LastError()));
+      DeckMessage(ErrorNumberText(LastError()) + ".  Could not read " + fileName);
       return false;
     }
     source = std::move(*bytes);
@@ -93,14 +93,14 @@ bool WriteAnnotatedDeck(const std::string& fileName, const std::string& newName,
     const std::string backup = BackupName(fileName);
     errno = 0;
     if (!SameFile(backup, fileName) && !replaceFileAtomically(backup, source)) {
-      DeckMessage(ErrorNumberText(LastError()) + ".  Could not erase " + backup);
+      DeckMessage(ErrorNumberText(LastError()) + ".  Could not copy " + fileName + " to " + backup);
       return false;
     }
   }
   std::string written = ReplaceLines(source, changes);
   errno = 0;
   if (!replaceFileAtomically(newName, written)) {
-    DeckMessage(ErrorNumberText(LastError()));
+    DeckMessage(ErrorNumberText(LastError()) + ".  Could not write " + newName);
     return false;
   }
   copy = std::move(written);

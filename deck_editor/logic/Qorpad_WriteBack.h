@@ -39,8 +39,9 @@ bool SameFile(const std::string& a, const std::string& b);
 // fileName as it is on disk, or the copy when it no longer exists. When newName is fileName
 // itself, the deck as it was is first kept in its backup (byte for byte; a backup that is the
 // deck itself is not written). Messages go to the deck model's sink: "Error #" and the error
-// number, after a failed backup followed by ".  Could not erase " and the backup's name.
-// On success copy holds the bytes written.
+// number with its reason, then what failed: ".  Could not read " the deck, ".  Could not copy "
+// the deck " to " its backup, or ".  Could not write " the new deck. On success copy holds the
+// bytes written.
 bool WriteAnnotatedDeck(const std::string& fileName, const std::string& newName,
                         const std::vector<TLineChange>& changes, std::string& copy);
 

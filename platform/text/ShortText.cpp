@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
+#include <cstring>
 
 namespace qor {
 
@@ -29,6 +31,17 @@ std::string IntToShortStr(long long n, std::size_t capacity) {
   return std::string(buf, std::min<std::size_t>(capacity, static_cast<std::size_t>(end - buf)));
 }
 
-std::string ErrorNumberText(long long n) { return "Error #" + IntToShortStr(n); }
+std::string SystemErrorReason(long long n) {
+  if (n < INT_MIN || n > INT_MAX) return {};
+  const char* reason = ::strerrordesc_np(static_cast<int>(n));
+  return reason ? reason : std::string();
+}
+
+std::string SystemErrorNumber(long long n) {
+  const std::string reason = SystemErrorReason(n);
+  return IntToShortStr(n) + (reason.empty() ? std::string() : " (" + reason + ")");
+}
+
+std::string ErrorNumberText(long long n) { return "Error #" + SystemErrorNumber(n); }
 
 } // namespace qor

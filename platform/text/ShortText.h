@@ -10,6 +10,12 @@ namespace qor {
 std::string UpperStr(const std::string& s);                  // a..z only
 void TrimBlanks(std::string& s, std::size_t capacity = 255); // blanks (32) only
 std::string IntToShortStr(long long n, std::size_t capacity = 255);
-std::string ErrorNumberText(long long n);                    // "Error #" + n
+// The system's reason for an error number, in the C library's English words ("Permission
+// denied"), never in the user's language, so that a message reads the same everywhere; empty for
+// a number the system does not know.
+std::string SystemErrorReason(long long n);
+// The number followed by its reason in parentheses when there is one: "13 (Permission denied)".
+std::string SystemErrorNumber(long long n);
+std::string ErrorNumberText(long long n); // "Error #" + SystemErrorNumber(n)
 
 } // namespace qor

@@ -163,7 +163,8 @@ TEST(Generator, FailuresAreReportedAndWriteNothing) {
   TTempInstallation dir;
   TDeckGenerator generator;
   const std::string missing = dir.Path() + "/MISSING.DCK";
-  ui.expectMessage(mrOk, QString::fromStdString("Error 2 while reading file " + missing));
+  ui.expectMessage(mrOk, QString::fromStdString(
+                             "Error 2 (No such file or directory) while reading file " + missing));
   EXPECT_FALSE(generator.MakeDeck(missing, kInstallation));
 
   // Without a header text the deck is written without its block.
@@ -178,6 +179,37 @@ TEST(Generator, FailuresAreReportedAndWriteNothing) {
   const std::string nowhere = dir.Path() + "/no such directory/NAMES.QPD";
   ui.expectMessage(mrOk, QString::fromStdString("The annotated deck " + nowhere + " cannot be written"));
   EXPECT_FALSE(generator.WriteAnnotatedDeck(nowhere, false, false, kInstallation));
+}
+
+// A line longer than a deck line holds would be read cut, and the annotated deck would compute
+// another result than the deck: the deck is refused before anything of it is taken, with a
+// message naming the file, the line and its length. A line of exactly 255 characters is taken.
+TEST(Generator, ADeckWithALineLongerThanADeckLineHoldsIsRefused) {
+  ScriptedInteraction ui;
+  TTempInstallation dir;
+  dir.TypeFile(33, "TYPE 33 ONE\nTitle\nGAIN\nGain\nnone 0 10\n");
+  auto deckWith = [](const std::string& equation) {
+    return "EQUATIONS 1\r\n" + equation + "\r\nSIMULATION 0 1 1\r\nUNIT 1 TYPE 33 Gain\r\n"
+           "PARAMETERS 1\r\n2\r\nEND\r\n";
+  };
+  std::string fits = "X = 0";
+  while (fits.size() + 4 <= 255) fits += " + 1";
+  fits.resize(255, ' ');
+  const std::string longer = fits + " + 1";
+  // An equation cut at 255 characters would sum one term less; a comment is refused as well.
+  for (const std::string& line : {longer, std::string(300, '*')}) {
+    const std::string deck = dir.Write("LONG.DCK", deckWith(line));
+    ui.expectMessage(mrOk, QString::fromStdString("The line holds " + std::to_string(line.size()) +
+                                                  " characters, and a deck line holds at most"));
+    TDeckGenerator generator;
+    EXPECT_FALSE(generator.MakeDeck(deck, dir.Path()));
+    EXPECT_TRUE(generator.UnitList.empty());
+    EXPECT_TRUE(ui.records.back().message.text.endsWith(
+        QString::fromStdString("\nFile " + deck + ", line 2")));
+  }
+  TDeckGenerator generator;
+  ASSERT_TRUE(generator.MakeDeck(dir.Write("FITS.DCK", deckWith(fits)), dir.Path()));
+  EXPECT_EQ(generator.UnitList.size(), 1u);
 }
 
 TEST(Generator, TheProposedNameIsTheDecksCompanion) {

@@ -275,15 +275,91 @@ TEST_F(FormTest, TypedValuesSurviveUnitSwitchesAsChanges) {
   area->setText("10.7639"); // ft2: 1 m2
   f->ConvertUnits(2, 1);
   EXPECT_EQ(area->text(), "1.00");
-  // A text that is no number stays as typed for the user to mend.
-  area->setText("1O");
-  f->ConvertUnits(1, 2);
-  EXPECT_EQ(area->text(), "1O");
-  EXPECT_EQ(Node(4)->UnitLabel->text(), "ft2");
-  area->setText("10.7639");
   ASSERT_TRUE(f->WriteDeck(deck));
   EXPECT_NE(dir.Read("F.QPD").find("\r\nAREA=  1.0000E+0000\r\n"), std::string::npos);
   EXPECT_FALSE(f->DCKChanged());
+}
+
+// A value typed and not yet checked is checked before a unit switch takes it, with the
+// field's message: while the field is refused nothing switches, the field keeps its text for
+// the user to mend, and a save refuses it too. Unchanged fields are not checked again.
+TEST_F(FormTest, AUnitSwitchChecksTheEditedFieldsFirst) {
+  TQORPADForm* f = Open(kForm);
+  TInput* area = Node(4)->Edit;
+  TInput* t = Node(3)->Edit;
+  const struct {
+    const char* text;
+    const char* message;
+  } refused[] = {
+      {"5000", "This parameter must be >= 0.10 and <= 1000.00"},
+      {"1O", "Illegal character in input"},
+      {"", "The input field is empty"},
+  };
+  for (const auto& c : refused) {
+    area->setText(c.text);
+    ui.expectMessage(mrOk, c.message);
+    EXPECT_FALSE(f->ConvertUnits(1, 2)) << c.text;
+    EXPECT_EQ(ErrorCode, 100);
+    EXPECT_EQ(f->Units(), SIUnits);
+    EXPECT_EQ(Node(4)->UnitLabel->text(), "m2");
+    EXPECT_EQ(t->text(), "4");
+    EXPECT_EQ(Node(3)->UnitLabel->text(), "C");
+    EXPECT_EQ(area->text(), c.text);
+    EXPECT_EQ(area->selectedText(), area->text());
+    EXPECT_TRUE(f->DCKChanged());
+  }
+  area->setText("5000");
+  ui.expectMessage(mrOk, "This parameter must be >= 0.10 and <= 1000.00");
+  EXPECT_FALSE(f->WriteDeck(deck));
+  EXPECT_EQ(dir.Read("F.QPD"), kForm);
+
+  // Mended, the value is taken in the units it was typed in, and stays a change.
+  area->setText("1000");
+  EXPECT_TRUE(f->ConvertUnits(1, 2));
+  EXPECT_EQ(f->Units(), EnglishUnits);
+  EXPECT_EQ(area->text(), "10763.90");
+  EXPECT_TRUE(f->DCKChanged());
+  // In English units the limits are the English ones.
+  area->setText("10763.91");
+  ui.expectMessage(mrOk, "This parameter must be >= 1.08 and <= 10763.90");
+  EXPECT_FALSE(f->ConvertUnits(2, 1));
+  EXPECT_EQ(f->Units(), EnglishUnits);
+  area->setText("10763.90");
+  EXPECT_TRUE(f->ConvertUnits(2, 1));
+  EXPECT_EQ(area->text(), "1000.00");
+  ASSERT_TRUE(f->WriteDeck(deck));
+  EXPECT_NE(dir.Read("F.QPD").find("\r\nAREA=  1.0000E+0003\r\n"), std::string::npos);
+}
+
+// A value typed in English units at a limit the field shows is stored as that limit, never as
+// an SI value beyond it that the rounding of the limit shown would give (0.264 gal, the minimum
+// shown, is 0.001 m3, not 0.000999).
+TEST_F(FormTest, AnEnglishValueAtTheLimitShownIsStoredAsTheLimit) {
+  UnitSystem = 2;
+  TQORPADForm* f = Open(Lines({"VOLUME=  3.0000E-0001",
+                               "*|Tank volume|m3|gal|0|264.172|0.001|100.000|21", "END"}));
+  TInput* volume = Node(0)->Edit;
+  EXPECT_EQ(volume->text(), "79.252");
+  volume->setText("0.263");
+  ui.expectMessage(mrOk, "This parameter must be >= 0.264 and <= 26417.200");
+  LeaveField(volume);
+  for (const char* limit : {"0.264", "26417.200"}) {
+    volume->setText(limit);
+    LeaveField(volume);
+    EXPECT_EQ(ErrorCode, 0) << limit;
+    ASSERT_TRUE(f->WriteDeck(deck));
+    const std::string saved = dir.Read("F.QPD");
+    EXPECT_EQ(saved.substr(0, 21), std::string(limit[0] == '0' ? "VOLUME=  1.0000E-0003"
+                                                                : "VOLUME=  1.0000E+0002"))
+        << saved;
+  }
+  // Switched to SI units, the field holds the limit itself.
+  volume->setText("0.264");
+  EXPECT_TRUE(f->ConvertUnits(2, 1));
+  EXPECT_EQ(volume->text(), "0.001");
+  EXPECT_EQ(volume->Value, 0.001L);
+  LeaveField(volume);
+  EXPECT_EQ(ErrorCode, 0);
 }
 
 TEST_F(FormTest, WriteBackChangesExactlyTheLinesThatChanged) {

@@ -2,14 +2,19 @@
 // of annotated decks, and the write-back.
 #include "QorpadTestSupport.h"
 
+#include "deck_editor/logic/Makeqorp_Generator.h"
 #include "deck_editor/logic/Qorpad_Choice.h"
 #include "deck_editor/logic/Qorpad_Deck.h"
 #include "deck_editor/logic/Qorpad_Units.h"
 #include "deck_editor/logic/Qorpad_WriteBack.h"
+#include "platform/text/NumberReading.h"
 #include "platform/text/NumberText.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <unistd.h>
@@ -83,7 +88,8 @@ TEST(ChoiceFiles, AFileThatDoesNotOpen) {
   EXPECT_EQ(file.OpenError(), ENOENT);
   EXPECT_EQ(ChoiceFileOpenMessage("/nonexistent/C.CHO", ENOENT),
             "File /nonexistent/C.CHO was not found");
-  EXPECT_EQ(ChoiceFileOpenMessage("C.CHO", EACCES), "Error #13");
+  EXPECT_EQ(ChoiceFileOpenMessage("C.CHO", EACCES),
+            "Error #13 (Permission denied).  Could not read C.CHO");
 }
 
 TNumberField Celsius() {
@@ -151,6 +157,82 @@ TEST(NumberFields, TheCheckAndItsMessages) {
   EXPECT_NEAR(double(si), 300 / 1.8 - 17.7778, 1e-9);
   ASSERT_EQ(CheckFieldText(c, "5.", SIUnits, si), "");
   EXPECT_EQ(si, 5);
+}
+
+// The number fields of the demo installation: those of its annotated decks, and those that the
+// generator makes of its plain decks from its type files, with the simulation card.
+std::vector<TFormRow> DemoNumberRows() {
+  TMessageLog quiet; // a demo deck names a type without its file
+  TDeckDir out;
+  std::vector<std::string> decks;
+  const QDir demo(QOR_DEMO_DIR);
+  for (const QString& name : demo.entryList({"*.QPD"}, QDir::Files))
+    decks.push_back(demo.filePath(name).toStdString());
+  for (const QString& name : demo.entryList({"*.DCK"}, QDir::Files)) {
+    TDeckGenerator generator;
+    if (!generator.MakeDeck(demo.filePath(name).toStdString(), QOR_DEMO_DIR)) continue;
+    for (TUnitInfo& unit : generator.UnitList) {
+      for (TInfoItem& info : unit.ParamInfos) info.Selected = 1;
+      for (TInfoItem& info : unit.InputInfos) info.Selected = 1;
+    }
+    decks.push_back(out.File(name.toStdString() + ".QPD"));
+    generator.WriteAnnotatedDeck(decks.back(), false, true, QOR_DEMO_DIR);
+  }
+  std::vector<TFormRow> rows;
+  for (const std::string& deck : decks) {
+    TFormDeck form;
+    EXPECT_EQ(ReadAnnotatedDeck(deck, QOR_DEMO_DIR, form), TDeckRead::Read) << deck;
+    for (TFormRow& row : form.Rows)
+      if (row.Kind == TRowKind::Number) rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+// Every number field of the demo, in both unit systems: its limits as the field shows them are
+// accepted and stored within the SI limits, at the limit itself where the limit shown is
+// rounded beyond it (0.264 gal is the minimum shown of 0.001 m3 and is stored as 0.001, not
+// 0.000999); a value one step of the last digit shown beyond a limit shown is refused.
+TEST(NumberFields, TheLimitsShownAreStoredWithinTheLimitsInEveryUnitOfTheDemo) {
+  const std::vector<TFormRow> rows = DemoNumberRows();
+  ASSERT_GE(rows.size(), 20u);
+  int clamped = 0;
+  for (const TFormRow& row : rows) {
+    const TNumberField& n = row.Number;
+    SCOPED_TRACE(row.Annotation);
+    const long double step = n.Format.Fixed ? std::pow(10.0L, -n.Format.Digits) : 0;
+    for (int units : {SIUnits, EnglishUnits}) {
+      const long double a = InUnits(n, n.Minimum, units);
+      const long double b = InUnits(n, n.Maximum, units);
+      const long double lower = std::min(a, b);
+      const long double upper = std::max(a, b);
+      for (long double limit : {lower, upper}) {
+        const std::string text = RealToText(n.Format, limit);
+        long double si = -1;
+        ASSERT_EQ(CheckFieldText(n, text, units, si), "") << text << " in units " << units;
+        EXPECT_GE(si, n.Minimum) << text;
+        EXPECT_LE(si, n.Maximum) << text;
+        long double shown = 0;
+        int code = 0;
+        TextToRealDot(text, shown, code);
+        if (FromUnits(n, shown, units) != si) ++clamped;
+      }
+      if (step == 0) continue;
+      for (long double beyond : {lower - step, upper + step}) {
+        long double si = 0;
+        const std::string text = RealToText(n.Format, beyond);
+        EXPECT_NE(CheckFieldText(n, text, units, si), "") << text << " in units " << units;
+      }
+    }
+  }
+  EXPECT_GT(clamped, 0); // the demo has limits whose English text is rounded beyond them
+  const std::string volume =
+      "*|Tank volume                                |m3|gal|0|264.172|0.001|100.000|21";
+  const auto tank = std::find_if(rows.begin(), rows.end(),
+                                 [&](const TFormRow& r) { return r.Annotation == volume; });
+  ASSERT_NE(tank, rows.end());
+  long double si = 0;
+  ASSERT_EQ(CheckFieldText(tank->Number, "0.264", EnglishUnits, si), "");
+  EXPECT_EQ(si, tank->Number.Minimum);
 }
 
 TEST(WriteBack, NumberTextsOfThirteenCharacters) {
@@ -227,17 +309,34 @@ TEST(WriteBack, AnotherNameOfTheSameFileIsRewrittenInPlace) {
   EXPECT_FALSE(SameFile(deck, dir.File("B.QPD")));
 }
 
-TEST(WriteBack, ABackupThatCannotBeReplacedStopsTheWrite) {
+// Each step that fails stops the write and says which step failed and why: the deck read, the
+// copy into its backup (here a directory in the backup's way), the new deck written.
+TEST(WriteBack, AFailedStepStopsTheWriteAndSaysWhatFailedAndWhy) {
   TDeckDir dir;
   const std::string deck = dir.Write("A.QPD", "X=1\r\n");
-  QDir(QString::fromStdString(dir.Path())).mkpath("A.BAK"); // a directory in the backup's way
-  TMessageLog log;
-  std::string copy = "kept";
-  EXPECT_FALSE(WriteAnnotatedDeck(deck, deck, {{1, "X= 2"}}, copy));
-  EXPECT_EQ(dir.Read("A.QPD"), "X=1\r\n");
-  EXPECT_EQ(copy, "kept");
-  ASSERT_EQ(log.Texts.size(), 1u);
-  EXPECT_EQ(log.Texts[0], "Error #21.  Could not erase " + dir.File("A.BAK"));
+  QDir top(QString::fromStdString(dir.Path()));
+  top.mkpath("A.BAK");
+  top.mkpath("DIR.QPD");
+  const struct {
+    std::string from, to, message;
+  } cases[] = {
+      {deck, deck,
+       "Error #21 (Is a directory).  Could not copy " + deck + " to " + dir.File("A.BAK")},
+      {dir.File("DIR.QPD"), dir.File("B.QPD"),
+       "Error #21 (Is a directory).  Could not read " + dir.File("DIR.QPD")},
+      {deck, dir.File("none/B.QPD"),
+       "Error #2 (No such file or directory).  Could not write " + dir.File("none/B.QPD")},
+  };
+  for (const auto& c : cases) {
+    TMessageLog log;
+    std::string copy = "kept";
+    EXPECT_FALSE(WriteAnnotatedDeck(c.from, c.to, {{1, "X= 2"}}, copy)) << c.message;
+    EXPECT_EQ(dir.Read("A.QPD"), "X=1\r\n");
+    EXPECT_FALSE(dir.Exists("B.QPD"));
+    EXPECT_EQ(copy, "kept");
+    ASSERT_EQ(log.Texts.size(), 1u);
+    EXPECT_EQ(log.Texts[0], c.message);
+  }
 }
 
 TEST(WriteBack, ADeckThatWasDeletedIsWrittenFromItsCopy) {
@@ -259,9 +358,10 @@ protected:
   }
   TDeckRead Read(const std::string& text) {
     path = dir.Write("F.QPD", text);
-    return ReadAnnotatedDeck(path, deck);
+    return ReadAnnotatedDeck(path, installation.Path(), deck);
   }
   TDeckDir dir;
+  TDeckDir installation;
   std::string path;
   TFormDeck deck;
 };
@@ -289,7 +389,8 @@ TEST_F(DeckReading, EveryKindOfAnnotation) {
                                 "STEP=0.25",                                     // 18
                                 "*|Time step|h|h|0|1|0.01|1.00|",                // 19
                                 "END"}));
-  ASSERT_EQ(ReadAnnotatedDeck(path, deck, [&](long line) { progress.push_back(line); }),
+  ASSERT_EQ(ReadAnnotatedDeck(path, installation.Path(), deck,
+                              [&](long line) { progress.push_back(line); }),
             TDeckRead::Read);
   EXPECT_EQ(ErrorCode, 0);
   EXPECT_EQ(progress.size(), 20u);
@@ -437,7 +538,8 @@ TEST_F(DeckReading, MissingFilesStopTheReading) {
     EXPECT_TRUE(deck.Rows.empty()) << lines; // nothing read after it
   }
   TMessageLog log;
-  EXPECT_EQ(ReadAnnotatedDeck(dir.File("MISSING.QPD"), deck), TDeckRead::CannotOpen);
+  EXPECT_EQ(ReadAnnotatedDeck(dir.File("MISSING.QPD"), installation.Path(), deck),
+            TDeckRead::CannotOpen);
   EXPECT_EQ(log.Texts, std::vector<std::string>{"Cannot open file " + dir.File("MISSING.QPD") + "."});
 }
 
@@ -446,6 +548,25 @@ TEST(DeckPaths, FilesOfADeckAreTakenInItsDirectory) {
   EXPECT_EQ(DeckRelativePath("/runs/A.QPD", "sub\\C.CHO"), "/runs/sub/C.CHO");
   EXPECT_EQ(DeckRelativePath("/runs/A.QPD", "\\QORBOX\\Month1.dat"), "/QORBOX/Month1.dat");
   EXPECT_EQ(DeckRelativePath("A.QPD", "C.CHO"), "C.CHO");
+}
+
+// The installation's choice files are named from its top ("/QORBOX/...", in the old spelling
+// "\QORBOX\..."), and taken in whichever directory the installation is; every other name
+// as the deck's files are.
+TEST(DeckPaths, ChoiceFilesOfTheInstallationAreTakenInIt) {
+  const struct {
+    const char *name, *qorsimDir, *path;
+  } cases[] = {
+      {"/QORBOX/Month1.dat", "/opt/qorsim", "/opt/qorsim/QORBOX/Month1.dat"},
+      {"\\QORBOX\\Length.dat", "/opt/qorsim/", "/opt/qorsim/QORBOX/Length.dat"},
+      {"/QORBOX/Month1.dat", "", "/QORBOX/Month1.dat"},
+      {"/home/u/qorsim/QORBOX/Month1.dat", "/opt/qorsim", "/home/u/qorsim/QORBOX/Month1.dat"},
+      {"QORBOX/Month1.dat", "/opt/qorsim", "/runs/QORBOX/Month1.dat"},
+      {"/qorbox/Month1.dat", "/opt/qorsim", "/qorbox/Month1.dat"},
+      {"C.CHO", "/opt/qorsim", "/runs/C.CHO"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ChoiceFilePath("/runs/A.QPD", c.name, c.qorsimDir), c.path) << c.name;
 }
 
 TEST(DeckPaths, ValueLines) {

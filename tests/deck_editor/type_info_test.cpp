@@ -101,12 +101,13 @@ TEST_F(TypeInfoTest, BuildAnnotation) {
 
 TEST_F(TypeInfoTest, FileThatDoesNotOpen) {
   ErrorCode = 0;
-  ui.expectMessage(qor::mrOk, "Error 2 was encountered while trying to open file ");
+  const std::string failed = "Error 2 (No such file or directory) was encountered while trying to "
+                             "open file ";
+  ui.expectMessage(qor::mrOk, QString::fromStdString(failed));
   const TUnitInfo unit = Read("UNIT 1 TYPE 31\nPARAMETERS 2\n1 2\nEND\n");
   EXPECT_EQ(ErrorCode, 100);
   EXPECT_TRUE(unit.NoData);
-  EXPECT_EQ(Message(ui, 0), "Error 2 was encountered while trying to open file " +
-                                install.Path() + "/INFO/TYPE31.INF");
+  EXPECT_EQ(Message(ui, 0), failed + install.Path() + "/INFO/TYPE31.INF");
   EXPECT_EQ(ui.beeps, 1);
   EXPECT_EQ(unit.SavedParamCount, 2);
   EXPECT_EQ(unit.ParamCount, 0);

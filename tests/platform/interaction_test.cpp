@@ -368,6 +368,26 @@ TEST(QtInteraction, MessageBoxWrapsAWordWiderThanTheBox) {
   EXPECT_EQ(qt.message({MsgType::Error, "QORSIM ERROR # 7", text, mbOK}), mrOk);
 }
 
+// A short text ("Error #2") makes a narrow box, whose title bar would cut its caption to "Q...":
+// the box leaves room for the caption in a bold face, as title bars show it, with the title
+// bar's icon and buttons beside it; a long caption is held to the screen.
+TEST(QtInteraction, MessageBoxIsWideEnoughForItsWholeCaption) {
+  QtInteraction qt;
+  for (const QString& caption : {QString("QORHUB32"), QString("QORPAD"), QString(300, 'W')}) {
+    onModal<QMessageBox>([&](QMessageBox& box) {
+      QFont bold = box.font();
+      bold.setBold(true);
+      const QFontMetrics fm(bold);
+      const int screen = box.screen()->availableGeometry().width();
+      const int needed = fm.horizontalAdvance(caption) + 10 * fm.height();
+      EXPECT_GE(box.width(), std::min(needed, screen - 40)) << caption.left(10).toStdString();
+      EXPECT_LE(box.width(), screen);
+      box.button(QMessageBox::Ok)->click();
+    });
+    EXPECT_EQ(qt.message({MsgType::Error, caption, "Error #2", mbOK}), mrOk);
+  }
+}
+
 TEST(QtInteraction, OpenDialogIsNonNativeWithOldFiltersAndIndex) {
   KeepCurrentDir keep;
   QTemporaryDir dir;

@@ -2,6 +2,7 @@
 // modify plot dialog (the settings of a plot and of its lines, Delete).
 #include "PlotTestSupport.h"
 #include "RecordingSurface.h"
+#include "tests/support/FailingAllocator.h"
 #include "tests/workbench/DocTestSupport.h"
 
 #include "platform/Latin1.h"
@@ -12,11 +13,14 @@
 #include "plots_tables/Plotf_Engine.h"
 #include "plots_tables/Plotsetu.h"
 #include "plots_tables/Plotsetu_Picker.h"
+#include "plots_tables/logic/Plotf_File.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
@@ -28,32 +32,8 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
-#include <cstdlib>
-#include <new>
 
 using namespace qor;
-
-// Allocations from this size on fail while it is not 0: the way to see what the dialog does
-// when there is no room for the points of a plot.
-static std::size_t gFailFrom = 0;
-
-void* operator new(std::size_t n) {
-  if (gFailFrom != 0 && n >= gFailFrom) throw std::bad_alloc();
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-// The toolkit allocates with the nothrow form too and frees with the plain delete above: it
-// must take its memory from the same allocator.
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-  try {
-    return ::operator new(n);
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  }
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace {
 
@@ -112,7 +92,6 @@ protected:
     dlg.FileName = file;
     dlg.Overlay = false;
   }
-  void TearDown() override { gFailFrom = 0; }
 
   std::vector<TPlotForm*> plots() const {
     std::vector<TPlotForm*> out;
@@ -233,6 +212,23 @@ TEST_F(PlotSetupTest, OkMakesOneLinePerYColumnWithConsecutiveSymbolsAndColours) 
   EXPECT_EQ(d.Lines[1].YUnit, "K");
   EXPECT_EQ(d.Lines[1].Points[37].X, 37);
   EXPECT_NEAR(d.Lines[1].Points[37].Y, 373.15, 1e-9);
+}
+
+// A result file in a folder whose name Latin-1 cannot hold: the new plot's caption keeps the
+// path's own bytes, shown as the characters they are and saved as they are.
+TEST_F(PlotSetupTest, TheCaptionOfANewPlotKeepsThePathOfItsResultFile) {
+  const std::string folder = pathFromQ(dir.path()) + "/\xCE\xA9 runs"; // "Ω runs"
+  ASSERT_TRUE(QDir().mkdir(pathToQ(folder)));
+  dlg.FileName = folder + "/RUN.PLT";
+  replaceFileAtomically(dlg.FileName, resultText());
+  ASSERT_TRUE(dlg.FormActivate());
+  dlg.OKBtnClick();
+  ASSERT_EQ(plots().size(), 1u);
+  TPlotForm* p = plots()[0];
+  EXPECT_EQ(p->windowTitle(), "Plot from " + pathToQ(dlg.FileName));
+  ASSERT_TRUE(p->Save(folder + "/RUN.HPL"));
+  const TPlotReadResult back = DecodePlotFile(*readFileBytes(folder + "/RUN.HPL"), "RUN.HPL");
+  EXPECT_EQ(back.caption, "Plot from " + dlg.FileName);
 }
 
 TEST_F(PlotSetupTest, RowRanges) {
@@ -394,9 +390,10 @@ TEST_F(PlotSetupTest, NoRoomForThePointsIsReportedAndChangesNothing) {
   ASSERT_TRUE(dlg.FormActivate());
   dlg.setResult(0);
   ui.expectMessage(mrOk, "Insufficient memory available for the points of the plot.");
-  gFailFrom = 5000 * sizeof(TPlotPoint);
-  dlg.OKBtnClick();
-  gFailFrom = 0;
+  {
+    qortest::FailAllocationsFrom fail(5000 * sizeof(TPlotPoint));
+    dlg.OKBtnClick();
+  }
   EXPECT_EQ(dlg.result(), 0);
   EXPECT_TRUE(plots().empty());
 
@@ -407,9 +404,10 @@ TEST_F(PlotSetupTest, NoRoomForThePointsIsReportedAndChangesNothing) {
   ASSERT_TRUE(dlg.FormActivate());
   click(dlg.ListBoxY, "B");
   ui.expectMessage(mrOk, "Insufficient memory available for the points of the plot.");
-  gFailFrom = 5000 * sizeof(TPlotPoint);
-  dlg.OKBtnClick();
-  gFailFrom = 0;
+  {
+    qortest::FailAllocationsFrom fail(5000 * sizeof(TPlotPoint));
+    dlg.OKBtnClick();
+  }
   EXPECT_EQ(dlg.result(), 0);
   EXPECT_EQ(target->Plot.LineCount(), 3);
   // With room, the same click makes the lines.
@@ -426,13 +424,29 @@ TEST_F(PlotSetupTest, AResultFileThatCannotBeReadIsReportedAndTheDialogNotShown)
   replaceFileAtomically(file, resultText(5000));
   ui.expectMessage(mrOk, "Insufficient memory available for reading the result file " +
                              pathToQ(file));
-  gFailFrom = 5000 * sizeof(double);
-  EXPECT_EQ(dlg.Execute(), mrCancel);
-  gFailFrom = 0;
+  {
+    qortest::FailAllocationsFrom fail(5000 * sizeof(double));
+    EXPECT_EQ(dlg.Execute(), mrCancel);
+  }
 
   QFile::remove(pathToQ(file));
   ui.expectMessage(mrOk, "RUN.PLT cannot be opened.");
   EXPECT_EQ(dlg.Execute(), mrCancel);
+}
+
+// A run that stopped while it wrote a row: the dialog opens with the rows before the cut line
+// and says once which line it left out.
+TEST_F(PlotSetupTest, AResultFileCutShortOpensWithTheRowsBeforeItsLastLine) {
+  replaceFileAtomically(file, resultText() + "38 10.0");
+  ui.expectMessage(mrOk, "RUN.PLT ends inside line 41, which is left out.");
+  ASSERT_TRUE(dlg.FormActivate());
+  EXPECT_EQ(ui.records.back().message.type, MsgType::Information);
+  EXPECT_EQ(dlg.ToRowV->text(), "38");
+  click(dlg.ListBoxY, "B");
+  dlg.OKBtnClick();
+  ASSERT_EQ(plots().size(), 1u);
+  EXPECT_EQ(plots()[0]->Plot.Lines[0].PointCount(), 38);
+  EXPECT_EQ(ui.records.size(), 1u);
 }
 
 TEST(Pickers, StepByOneAndWrapRound) {
@@ -520,7 +534,7 @@ protected:
   void SetUp() override {
     PlotSetupTest::SetUp();
     plot = threeLines();
-    plot->setWindowTitle("Plot from /runs/RUN.PLT");
+    plot->SetCaption("Plot from /runs/RUN.PLT");
     TPlotDef& d = plot->Plot;
     d.Lines[0].YName = "T1";
     d.Lines[1].YName = "T2";
@@ -646,6 +660,24 @@ TEST_F(ModPlotTest, ARefusedLimitKeepsTheDialogOpenWithWhatWasStored) {
   EXPECT_EQ(plot->Plot.XMin, 3);
   EXPECT_EQ(plot->Plot.YTitle, "Changed");
   EXPECT_TRUE(plot->Plot.YLog);
+}
+
+// The titles are stored as Latin-1 bytes: a character beyond Latin-1, typed or pasted, is
+// refused with a beep instead of being stored as "?".
+TEST_F(ModPlotTest, TitleFieldsRefuseWhatLatin1CannotHold) {
+  for (QLineEdit* title : {mod.XAxisLabel, mod.YAxisLabel}) {
+    title->setText("T");
+    title->end(false);
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8("\u03a9"));
+    QCoreApplication::sendEvent(title, &press);
+    title->insert(QString::fromUtf8("\u2103 in K")); // as a paste inserts it
+    title->insert(QString::fromUtf8(" \u00b0C"));    // Latin-1 has it
+    EXPECT_EQ(title->text(), QString::fromUtf8("T \u00b0C"));
+  }
+  EXPECT_EQ(ui.beeps, 4);
+  mod.OKBtnClick();
+  EXPECT_EQ(plot->Plot.XTitle, "T \xB0" "C");
+  EXPECT_EQ(plot->Plot.YTitle, "T \xB0" "C");
 }
 
 TEST_F(ModPlotTest, DeleteTakesOutTheChosenLine) {

@@ -1,6 +1,8 @@
 // The plot window alone, with a stand-in for the main window: its geometry, the mouse, the
 // close question, its files and its print.
 #include "PlotTestSupport.h"
+#include "tests/support/FailingAllocator.h"
+#include "tests/support/SparseFile.h"
 #include "tests/workbench/DocTestSupport.h"
 
 #include "platform/Latin1.h"
@@ -165,7 +167,7 @@ TEST_F(PlotWindowTest, CloseQuestionAlwaysAsks) {
 
 TEST_F(PlotWindowTest, SavedAndOpenedByteForByte) {
   TPlotForm* p = newPlot();
-  p->setWindowTitle("Damped wave");
+  p->SetCaption("Damped wave");
   ASSERT_TRUE(p->Save(path("WAVE.HPL")));
   EXPECT_EQ(p->FileName, path("WAVE.HPL"));
   EXPECT_EQ(p->windowTitle(), "Damped wave"); // Save changes no caption
@@ -182,6 +184,26 @@ TEST_F(PlotWindowTest, SavedAndOpenedByteForByte) {
   EXPECT_EQ(*readFileBytes(path("AGAIN.HPL")), first);
 }
 
+// The caption of a plot saved under a path keeps the path's own bytes, also where Latin-1
+// cannot hold its characters; a caption of Latin-1 bytes still reads as its characters.
+TEST_F(PlotWindowTest, ACaptionKeepsTheBytesOfItsPath) {
+  const std::string name = path("\xCE\xA9 wave.HPL"); // "Ω wave.HPL"
+  TPlotForm* p = newPlot();
+  ASSERT_TRUE(p->SaveAs(name));
+  EXPECT_EQ(p->windowTitle(), pathToQ(name));
+  EXPECT_EQ(DecodePlotFile(*readFileBytes(name), name).caption, name);
+  TPlotForm* q = newPlot();
+  ASSERT_TRUE(q->Open(name));
+  EXPECT_EQ(q->windowTitle(), pathToQ(name));
+  EXPECT_EQ(q->Caption(), name);
+
+  writeBytes(path("OLD.HPL"), *EncodePlotFile("20 \xB0" "C", WavePlot(3)));
+  ASSERT_TRUE(q->Open(path("OLD.HPL")));
+  EXPECT_EQ(q->windowTitle(), QString::fromUtf8("20 \u00b0C"));
+  ASSERT_TRUE(q->Save(path("OLD.HPL")));
+  EXPECT_EQ(DecodePlotFile(*readFileBytes(path("OLD.HPL")), "OLD").caption, "20 \xB0" "C");
+}
+
 TEST_F(PlotWindowTest, AFileThatIsNoPlotGetsAMessage) {
   writeBytes(path("SHORT.HPL"), std::string(100, 'x'));
   std::string zero = *EncodePlotFile("Z", WavePlot(3));
@@ -189,7 +211,7 @@ TEST_F(PlotWindowTest, AFileThatIsNoPlotGetsAMessage) {
   zero.resize(8476 + 156);
   writeBytes(path("ZERO.HPL"), zero);
   TPlotForm* p = newPlot();
-  p->setWindowTitle("kept");
+  p->SetCaption("kept");
   ui.expectMessage(mrOk, "SHORT.HPL cannot be opened: it holds 100 bytes");
   EXPECT_FALSE(p->Open(path("SHORT.HPL")));
   EXPECT_EQ(ui.records.back().message.type, MsgType::Error);
@@ -201,6 +223,32 @@ TEST_F(PlotWindowTest, AFileThatIsNoPlotGetsAMessage) {
   EXPECT_TRUE(p->FileName.empty());
   EXPECT_EQ(p->windowTitle(), "kept");
   EXPECT_EQ(ui.beeps, 3);
+}
+
+// Plot files far larger than memory, opened while no allocation of 1 GiB or more succeeds:
+// one whose head names no lines is refused having read only its head, and one whose counts
+// fit its size gets the memory message when there is no room for its points. The window
+// stays as it was, and the program goes on.
+TEST_F(PlotWindowTest, APlotFileFarLargerThanMemoryIsRefusedWithAMessage) {
+  using qortest::kHugeFileSize;
+  ASSERT_TRUE(qortest::WriteSparseFile(path("ZEROS.HPL"), "", kHugeFileSize));
+  std::string head = *EncodePlotFile("huge", WavePlot(2));
+  head.resize(kPlotHeaderSize + kPlotLineSize);
+  const std::uint64_t points = (kHugeFileSize - head.size()) / 12;
+  for (int b = 0; b < 4; ++b) head[kPlotHeaderSize + b] = char((points >> (8 * b)) & 0xFF);
+  ASSERT_TRUE(qortest::WriteSparseFile(path("HUGE.HPL"), head, head.size() + 12 * points));
+
+  TPlotForm* p = newPlot();
+  p->SetCaption("kept");
+  qortest::FailAllocationsFrom fail(std::size_t{1} << 30);
+  ui.expectMessage(mrOk, "ZEROS.HPL cannot be opened: it names 0 plot lines");
+  EXPECT_FALSE(p->Open(path("ZEROS.HPL")));
+  ui.expectMessage(mrOk, "Insufficient memory available for opening the plot");
+  EXPECT_FALSE(p->Open(path("HUGE.HPL")));
+  EXPECT_EQ(ui.records.back().message.type, MsgType::Warning);
+  EXPECT_EQ(p->windowTitle(), "kept");
+  EXPECT_TRUE(p->FileName.empty());
+  EXPECT_EQ(p->Plot.Lines[0].Points.size(), 200u);
 }
 
 TEST_F(PlotWindowTest, AFailedSaveSaysSoAndNamesNoFile) {
@@ -220,7 +268,7 @@ TEST_F(PlotWindowTest, AFailedSaveSaysSoAndNamesNoFile) {
 
 TEST_F(PlotWindowTest, PrintedScaledOnItsOwnPage) {
   TPlotForm* p = newPlot();
-  p->setWindowTitle("Damped wave");
+  p->SetCaption("Damped wave");
   p->Picture();
   const QString pdf = dir.path() + "/plot.pdf";
   QPdfWriter writer(pdf);

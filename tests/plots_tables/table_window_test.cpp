@@ -4,6 +4,8 @@
 
 #include "platform/Latin1.h"
 #include "plots_tables/logic/Table_File.h"
+#include "tests/support/FailingAllocator.h"
+#include "tests/support/SparseFile.h"
 #include "workbench/Printu.h"
 
 #include <QApplication>
@@ -364,6 +366,28 @@ TEST_F(TableTest, AFileThatIsNoTableGetsAMessage) {
   ui.expectMessage(mrOk, "cannot be read: it cannot be opened.");
   EXPECT_FALSE(TTableForm::LoadTableFile(path("NONE.TBL")));
   EXPECT_EQ(ui.beeps, 2);
+}
+
+// Table files far larger than memory, read while no allocation of 1 GiB or more succeeds: one
+// whose head does not fit its size is refused having read its head, and one whose counts fit
+// its size is refused for want of memory.
+TEST_F(TableTest, ATableFileFarLargerThanMemoryIsRefusedWithAMessage) {
+  using qortest::kHugeFileSize;
+  ASSERT_TRUE(qortest::WriteSparseFile(path("ZEROS.TBL"), "", kHugeFileSize));
+  TTableFileImage image;
+  image.DeckFileName = "HOUSE.DCK";
+  image.ColCount = 2;
+  image.Columns = NewTableColumns({"A"}, 0);
+  std::string head = EncodeTableFile(image).substr(0, 276);
+  const std::int64_t columns = (std::int64_t(kHugeFileSize) - TableFileSize(0, 1)) / 70;
+  for (int b = 0; b < 4; ++b) head[256 + b] = char(((columns + 1) >> (8 * b)) & 0xFF);
+  ASSERT_TRUE(qortest::WriteSparseFile(path("HUGE.TBL"), head, TableFileSize(columns, 1)));
+
+  qortest::FailAllocationsFrom fail(std::size_t{1} << 30);
+  ui.expectMessage(mrOk, "ZEROS.TBL cannot be read: its counts of 0 rows and 0 columns");
+  EXPECT_FALSE(TTableForm::LoadTableFile(path("ZEROS.TBL")));
+  ui.expectMessage(mrOk, "HUGE.TBL cannot be read: there is not enough memory available for it.");
+  EXPECT_FALSE(TTableForm::LoadTableFile(path("HUGE.TBL")));
 }
 
 TEST_F(TableTest, WriteTableDeckFillsTheSlotsOrReportsWhyNot) {

@@ -24,7 +24,7 @@ public:
     return saveAs ? saveAs(window) : false;
   }
   QMdiArea* mdiArea() override { return &area; }
-  void ConvertDeckEditorUnits(int, int) override {}
+  bool ConvertDeckEditorUnits(int, int) override { return true; }
   bool OpenFile(const std::string& name) override {
     opened.push_back(name);
     return openAnswer;

@@ -8,6 +8,8 @@
 #include "workbench/Diagramf.h"
 #include "workbench/Helpu.h"
 #include "workbench/Indexu.h"
+#include "tests/support/FailingAllocator.h"
+#include "tests/support/SparseFile.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -294,6 +296,16 @@ TEST_F(FieldHelpTest, ShowsTheTopicsSectionUnderTheCaptionOfItsRow) {
                                     QString("Help is not available for this topic")));
   EXPECT_EQ(show(0), std::make_pair(QString("SOLAR"),
                                     QString("Help is not available for this entry.")));
+}
+
+// A help file far larger than memory, read while no allocation of 1 GiB or more succeeds,
+// gets a message in the dialog.
+TEST_F(FieldHelpTest, AHelpFileFarLargerThanMemoryIsReported) {
+  const std::string file = pathFromQ(dir.filePath("SOLAR.HLP"));
+  ASSERT_TRUE(qortest::WriteSparseFile(file, ".TOPIC=12\r\n", qortest::kHugeFileSize));
+  qortest::FailAllocationsFrom fail(std::size_t{1} << 30);
+  EXPECT_EQ(show(12).second,
+            pathToQ("Insufficient memory available for the help file " + file + "."));
 }
 
 TEST_F(FieldHelpTest, AMissingHelpFileIsNamedAndAShortOneIsReadWhole) {

@@ -10,7 +10,9 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QPlainTextEdit>
@@ -171,7 +173,7 @@ TEST_F(MakeTest, ADeckThatIsGoneIsReported) {
   const std::string deck = put("LAG.DCK", kDeck);
   openText(deck);
   QFile::remove(pathToQ(deck));
-  ui.expectMessage(mrOk, pathToQ("Error 2 while reading file " + deck));
+  ui.expectMessage(mrOk, pathToQ("Error 2 (No such file or directory) while reading file " + deck));
   form->Item("MakeQORPADfile1")->trigger();
 }
 
@@ -237,4 +239,84 @@ TEST_F(MakeTest, TheSimulationCardRunsItsOwnPeriod) {
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_TRUE(run.out.contains("672 steps")) << run.out.toStdString();
   EXPECT_TRUE(run.out.contains("result 0")) << run.out.toStdString();
+}
+
+// A deck line longer than 255 characters would be read cut (an equation of 303 characters
+// summing to 150 would give another result): Make refuses the deck with a message naming the
+// file and the line, shows no dialog and writes nothing.
+TEST_F(MakeTest, ADeckWithALineTooLongIsRefusedAndNothingIsWritten) {
+  startOnDemo();
+  std::string sum = "X = 0";
+  for (int i = 0; i < 75; ++i) sum += " + 2";
+  ASSERT_EQ(sum.size(), 305u);
+  std::string deck = kDeck;
+  deck.insert(0, "EQUATIONS 1\r\n" + sum + "\r\n");
+  const std::string path = put("LONG.DCK", deck);
+  ui.expectMessage(mrOk, pathToQ(path + " has 1 line longer than 255 characters"));
+  openText(path);
+  ui.expectMessage(mrOk, pathToQ("The line holds 305 characters, and a deck line holds at most "
+                                 "255: the annotated deck would compute with the line cut."));
+  form->Item("MakeQORPADfile1")->trigger();
+  EXPECT_TRUE(ui.records.back().message.text.endsWith(pathToQ("\nFile " + path + ", line 2")));
+  EXPECT_FALSE(home.exists("LONG.QPD"));
+  EXPECT_EQ(home.read("LONG.DCK"), deck);
+}
+
+// The simulation card names its choice files in the installation's folder of them, from the
+// installation's top: the annotated deck opens in a copied installation with that
+// installation's files, and names none of the installation it was made in. Without the files
+// the form says which file it misses. A deck that names them by a whole path, as decks made
+// before did, still opens.
+TEST_F(MakeTest, TheSimulationCardsChoiceFilesAreThoseOfTheInstallationInUse) {
+  startOnDemo();
+  const std::string deck = home.path("LAG.DCK");
+  put("LAG.DCK", kDeck);
+  const QString qpd = pathToQ(home.path("LAG.QPD"));
+  openText(deck);
+  ui.expectModal([](QDialog& d) { return ChooseEverything(d, true); }, "MakeQORPADDlg");
+  ui.expectFileDialog({true, qpd, 1});
+  form->Item("MakeQORPADfile1")->trigger();
+  const std::string made = home.read("LAG.QPD");
+  EXPECT_NE(made.find("|/QORBOX/Month1.dat|1|2|0\r\n"), std::string::npos) << made;
+  EXPECT_NE(made.find("|/QORBOX/Length.dat|2|1|0\r\n"), std::string::npos) << made;
+  EXPECT_EQ(made.find(QOR_DEMO_DIR), std::string::npos) << made;
+
+  auto monthItems = [&]() -> QStringList {
+    auto* f = qobject_cast<TQORPADForm*>(LastQorpadForm.data());
+    if (!f) return {};
+    for (TLineNode* n : f->Nodes())
+      if (n->ListBox && n->Name == "MONTH") {
+        QStringList items;
+        for (int i = 0; i < n->ListBox->count(); ++i) items << n->ListBox->itemText(i);
+        return items;
+      }
+    return {};
+  };
+  form->ReadaFile(pathFromQ(qpd));
+  EXPECT_EQ(monthItems().value(1), "February");
+
+  // A copy of the installation, whose month list is its own.
+  const std::string copy = home.path("copy");
+  QDir().mkpath(pathToQ(copy + "/QORBOX"));
+  replaceFileAtomically(copy + "/QORBOX/Month1.dat", "2\r\nJanvier,0\r\nFevrier,744\r\n");
+  ASSERT_TRUE(QFile::copy(QOR_DEMO_DIR "/QORBOX/Length.dat", pathToQ(copy + "/QORBOX/Length.dat")));
+  QorsimDir = copy;
+  form->ReadaFile(pathFromQ(qpd));
+  EXPECT_EQ(monthItems(), (QStringList{"Janvier", "Fevrier"}));
+
+  const std::string bare = home.path("bare");
+  QDir().mkpath(pathToQ(bare));
+  QorsimDir = bare;
+  ui.expectMessage(mrOk, pathToQ(bare + "/QORBOX/Month1.dat was not found"));
+  form->ReadaFile(pathFromQ(qpd));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(LastQorpadForm.isNull());
+
+  // Made before: the whole path of the installation it was made in.
+  std::string old = made;
+  for (const char* name : {"/QORBOX/Month1.dat", "/QORBOX/Length.dat"})
+    old.replace(old.find(name), std::string(name).size(), std::string(QOR_DEMO_DIR) + name);
+  form->ReadaFile(put("OLD.QPD", old));
+  EXPECT_EQ(monthItems().value(1), "February");
+  EXPECT_EQ(ErrorCode, 0);
 }

@@ -7,6 +7,7 @@
 #include "workbench/EditorU.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QMdiArea>
 #include <QPlainTextEdit>
@@ -119,6 +120,67 @@ TEST_F(QorpadWorkbenchTest, UnitSwitchesOfEditorMode) {
   form->FEnglishUnitsItem->trigger();
   EXPECT_EQ(t->text(), "68.0");
   EXPECT_FALSE(q->DCKChanged());
+}
+
+// A value typed out of its limits and not yet checked stops every unit switch with the field's
+// message, and nothing switches while the field is refused: the menu's switch keeps its check
+// mark; the setup dialog applies its other settings and closes, keeping the units in effect;
+// Calculate, asked to save the deck first, runs nothing. Mended, the value switches with the
+// rest and is saved in SI units.
+TEST_F(QorpadWorkbenchTest, AnUncheckedValueOutOfItsLimitsStopsEveryUnitSwitch) {
+  start({}, true);
+  qor::replaceFileAtomically(HomeDir + "/CFGSET.QOR", kCfgSet);
+  const std::string a = put("A.QPD", kOneFieldDeck);
+  TQORPADForm* q = open(a);
+  ASSERT_NE(q, nullptr);
+  TInput* t = q->Head->Edit;
+  const QString refused = "This parameter must be >= -50.0 and <= 200.0";
+  auto unchanged = [&] {
+    EXPECT_EQ(UnitSystem, 1);
+    EXPECT_EQ(q->Units(), SIUnits);
+    EXPECT_EQ(q->Head->UnitLabel->text(), "C");
+    EXPECT_EQ(t->text(), "250");
+    EXPECT_EQ(t->selectedText(), "250");
+    EXPECT_TRUE(q->DCKChanged());
+    EXPECT_EQ(home.read("A.QPD"), kOneFieldDeck);
+  };
+
+  t->setText("250");
+  ui.expectMessage(qor::mrOk, refused);
+  form->FEnglishUnitsItem->trigger();
+  unchanged();
+  EXPECT_TRUE(form->FSIUnitsItem->isChecked());
+  EXPECT_FALSE(form->FEnglishUnitsItem->isChecked());
+
+  IncludeHeader = 0;
+  ui.expectModal([&](QDialog& d) {
+    d.findChild<QRadioButton*>("English")->setChecked(true);
+    d.findChild<QCheckBox*>("Header")->setChecked(true);
+    ui.expectMessage(qor::mrOk, refused);
+    static_cast<TSetupDlg&>(d).OKBtnClick();
+    EXPECT_FALSE(d.isVisible());
+    return d.result();
+  }, "SetupDlg");
+  form->Setup1Click();
+  unchanged();
+  EXPECT_EQ(IncludeHeader, 1);
+
+  ui.expectMessage(qor::mrOk, refused);
+  form->FEnglishUnitsItem->trigger();
+  ui.expectMessage(qor::mrYes,
+                   qor::pathToQ("Do you wish to save file " + a + " before calling QORSIM?"));
+  ui.expectMessage(qor::mrOk, refused);
+  form->Item("Calculate1")->trigger();
+  unchanged();
+
+  t->setText("25");
+  form->FEnglishUnitsItem->trigger();
+  EXPECT_EQ(UnitSystem, 2);
+  EXPECT_EQ(t->text(), "77.0");
+  EXPECT_EQ(q->Head->UnitLabel->text(), "F");
+  EXPECT_TRUE(form->FEnglishUnitsItem->isChecked());
+  form->Save1Click();
+  EXPECT_NE(home.read("A.QPD").find("T0=  2.5000E+0001"), std::string::npos);
 }
 
 // Edit QORPAD file takes the deck as text in place of its form, after the form's close

@@ -263,8 +263,8 @@ TEST_F(RunTest, AProgramThatCannotBeStartedIsReported) {
   // The runner is there but cannot be run.
   home.write("QORSIM32", "not a program");
   ui.expectMessage(qor::mrOk,
-                   qor::pathToQ("Error 13 encountered while trying to call " + HomeDir +
-                                "/QORSIM32"));
+                   qor::pathToQ("Error 13 (Permission denied) encountered while trying to call " +
+                                HomeDir + "/QORSIM32"));
   form->Calculate1Click();
 
   install(home.home(), "QORSIM32");

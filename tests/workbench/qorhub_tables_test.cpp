@@ -101,14 +101,21 @@ TEST_F(TablesTest, NewTableMakesTheTableOfTheActiveDeckAndSaveWritesItBesideTheD
   addWindow(CurrentTable.data());
   EXPECT_TRUE(form->Item("RunTable1")->isEnabled());
   EXPECT_FALSE(form->Item("NewTable1")->isEnabled());
-  ui.expectFileDialog({true, pathToQ(home.path("OTHER.TBL")), 9});
+  ui.expectFileDialog({true, pathToQ(home.path("OTHER.TBL")), 8});
   form->Item("Saveas1")->trigger();
   ASSERT_EQ(ui.records.back().kind, ScriptedInteraction::Kind::FileDialog);
+  // Proposed as the table it is, not as the input deck HOUSE.DCK.
+  EXPECT_EQ(ui.records.back().file.fileName, pathToQ(home.path("HOUSE.TBL")));
+  EXPECT_EQ(ui.records.back().file.filterIndex, 8); // "QORPAD table files|*.TBL"
   EXPECT_EQ(ui.records.back().file.defaultExt, "TBL");
   EXPECT_TRUE(home.exists("OTHER.TBL"));
   EXPECT_EQ(CurrentTable->TableFileName, home.path("OTHER.TBL"));
   EXPECT_EQ(CurrentTable->windowTitle(), pathToQ(home.path("HOUSE.TBL")));
   EXPECT_FALSE(home.exists("HOUSE.TBL"));
+  // Saved under another name, the table is proposed under that name next time.
+  ui.expectFileDialogCancel();
+  form->Item("Saveas1")->trigger();
+  EXPECT_EQ(ui.records.back().file.fileName, pathToQ(home.path("OTHER.TBL")));
   form->Item("Save1")->trigger();
   EXPECT_EQ(home.read("HOUSE.TBL").size(), static_cast<std::size_t>(TableFileSize(2, 4)));
   EXPECT_EQ(CurrentTable->TableFileName, home.path("HOUSE.TBL"));

@@ -28,7 +28,7 @@ TEST(ToolRules, ProgramPathsAndStartFailures) {
   EXPECT_EQ(StartFailureCode("/tmp"), EACCES);
   EXPECT_EQ(RunFailureText("/x/QORSIM32", ENOENT), "File /x/QORSIM32 was not found.");
   EXPECT_EQ(RunFailureText("/x/QORSIM32", EACCES),
-            "Error 13 encountered while trying to call /x/QORSIM32");
+            "Error 13 (Permission denied) encountered while trying to call /x/QORSIM32");
   EXPECT_EQ(RunFailureText(std::string(300, 'p'), ENOENT).size(), 255u);
 }
 
@@ -91,7 +91,7 @@ TEST_F(ToolsTest, VeltrixModeStartsGlintAndNamesVeltrix) {
     VeltrixMode = true;
   });
   QDir().mkpath(qor::pathToQ(dir));
-  ui.expectMessage(qor::mrOk, "Error 2 encountered while trying to call VELTRIX");
+  ui.expectMessage(qor::mrOk, "Error 2 (No such file or directory) encountered while trying to call VELTRIX");
   form->PLANIX1Click();
   install(dir, "Glint");
   form->PLANIX1Click();
@@ -139,7 +139,7 @@ TEST_F(ToolsTest, CompileModulePassesTheFileNameAsOneArgument) {
   // A compiler that cannot be started: the message names the source.
   CompileCommand = "/nonexistent/fc -c";
   ui.expectMessage(qor::mrOk,
-                   qor::pathToQ("Error 2 encountered while trying to compile " + source));
+                   qor::pathToQ("Error 2 (No such file or directory) encountered while trying to compile " + source));
   form->CompileModule1Click();
 }
 
@@ -161,7 +161,7 @@ TEST_F(ToolsTest, RebuildAndUserCommandsAreSplitNotShelled) {
 
   RebuildCommand = "/nonexistent/make UPDATE";
   ui.expectMessage(qor::mrOk,
-                   "Error 2 encountered while trying to execute /nonexistent/make UPDATE");
+                   "Error 2 (No such file or directory) encountered while trying to execute /nonexistent/make UPDATE");
   form->RebuildQORSIM1Click();
 }
 
@@ -187,7 +187,7 @@ TEST_F(ToolsTest, UserCommandInEditorModeIsAskedFor) {
 
   // An empty command starts nothing and says so.
   ui.expectInput("");
-  ui.expectMessage(qor::mrOk, "Error 2 encountered while trying to execute ");
+  ui.expectMessage(qor::mrOk, "Error 2 (No such file or directory) encountered while trying to execute ");
   item->trigger();
   EXPECT_EQ(UserCommand, "");
 }

@@ -234,7 +234,7 @@ TRunnerDeck RunnerDeckArgument(const std::string& deck) {
 std::string RunFailureText(const std::string& program, int code) {
   const std::string text =
       code == ENOENT ? "File " + program + " was not found."
-                     : "Error " + IntToShortStr(code) + " encountered while trying to call " +
+                     : "Error " + SystemErrorNumber(code) + " encountered while trying to call " +
                            program;
   return text.substr(0, 255);
 }

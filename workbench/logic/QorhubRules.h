@@ -86,8 +86,8 @@ struct TRunnerDeck {
 TRunnerDeck RunnerDeckArgument(const std::string& deck);
 // The message of a program that could not be started and waited for (its code from
 // StartFailureCode of platform/Process.h): "File " + name +
-// " was not found." for ENOENT, else "Error " + code + " encountered while trying to call " +
-// name; cut to 255 characters.
+// " was not found." for ENOENT, else "Error " + code and its reason + " encountered while trying
+// to call " + name; cut to 255 characters.
 std::string RunFailureText(const std::string& program, int code);
 
 // The outside tools of the Utilities menu.

@@ -1,7 +1,8 @@
 // Arbitrary bytes as a plain deck, as the type-information file of every unit type it names and
 // as the header text: the generator's deck reader and the writer of the annotated deck must
-// neither crash nor read outside their data; every chosen value becomes a constant of a name of
-// its own, and the annotated deck is written whole, from "*QORPAD" to "END".
+// neither crash nor read outside their data; a deck is refused exactly when one of its lines is
+// longer than 255 characters; every chosen value becomes a constant of a name of its own, and
+// the annotated deck is written whole, from "*QORPAD" to "END".
 //
 // Input: byte 0 places the split between the deck and the rest, byte 1 the split of the rest
 // between the type file and the header text; byte 2 chooses: bit 0 the header, bit 1 the
@@ -15,6 +16,7 @@
 
 #include "FuzzSupport.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <set>
@@ -44,6 +46,21 @@ std::set<int> UnitTypes(const std::string& deckText) {
 
 void Choose(std::vector<TInfoItem>& infos, bool everySecond) {
   for (std::size_t i = 0; i < infos.size(); ++i) infos[i].Selected = !everySecond || i % 2 == 0;
+}
+
+// The length of the deck's longest line, without its line end (LF, or CR LF).
+std::size_t LongestLine(const std::string& text) {
+  std::size_t longest = 0;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t newline = text.find('\n', at);
+    std::size_t end = newline == std::string::npos ? text.size() : newline;
+    if (newline != std::string::npos && end > at && text[end - 1] == '\r') --end;
+    longest = std::max(longest, end - at);
+    if (newline == std::string::npos) break;
+    at = newline + 1;
+  }
+  return longest;
 }
 
 bool EndsWith(const std::string& text, const std::string& end) {
@@ -78,7 +95,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!(flags & 4)) qorfuzz::WriteFile(TypeInfoFileName(Dir(), type), typeText);
 
   TDeckGenerator generator;
-  QOR_FUZZ_CHECK(generator.MakeDeck(deckPath, Dir()));
+  const bool made = generator.MakeDeck(deckPath, Dir());
+  QOR_FUZZ_CHECK(made == (LongestLine(deckText) <= 255));
+  if (!made) {
+    for (int type : types) std::remove(TypeInfoFileName(Dir(), type).c_str());
+    return 0;
+  }
   QOR_FUZZ_CHECK(generator.SimulationLine.size() <= 255);
   for (TUnitInfo& unit : generator.UnitList) {
     QOR_FUZZ_CHECK(!IsSkipType(WordAsInteger(unit.UnitLine, 4)));

@@ -5,7 +5,8 @@
 //
 // Input: byte 0 places the split between the deck and the choice file; the rest is the deck
 // followed by the choice file. The choice file is there under the names of the demo's choice
-// files and "C.CHO"; the demo's pictures and ASSIGN files are there too, empty.
+// files, "C.CHO" and the installation's choice files of the simulation card (the scratch
+// directory is the installation); the demo's pictures and ASSIGN files are there too, empty.
 #include "deck_editor/logic/Makeqorp_Message.h"
 #include "deck_editor/logic/Qorpad_Choice.h"
 #include "deck_editor/logic/Qorpad_Deck.h"
@@ -18,14 +19,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 using namespace qor;
 
 namespace {
 
-const char* const kChoiceNames[] = {"C.CHO", "COLLECT.CHO", "LENGTH.CHO", "LOGFILES.CHO",
-                                    "TAUS.CHO"};
+const char* const kChoiceNames[] = {"C.CHO",        "COLLECT.CHO",       "LENGTH.CHO",
+                                    "LOGFILES.CHO", "TAUS.CHO",          "QORBOX/Month1.dat",
+                                    "QORBOX/Length.dat"};
 const char* const kOtherFiles[] = {"PIC.BMP", "SOLARPIC.BMP", "LAGSPIC.BMP", "SOLAR.OCL",
                                    "DATA.OUT"};
 
@@ -34,6 +37,7 @@ using qorfuzz::WriteFile;
 const std::string& Dir() {
   static const std::string dir = [] {
     for (const char* f : kOtherFiles) WriteFile(qorfuzz::ScratchDir() + "/" + f, "");
+    std::filesystem::create_directory(qorfuzz::ScratchDir() + "/QORBOX");
     return qorfuzz::ScratchDir();
   }();
   return dir;
@@ -83,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   TFormDeck deck;
   long lastLine = 0;
-  const TDeckRead result = ReadAnnotatedDeck(deckPath, deck, [&](long line) {
+  const TDeckRead result = ReadAnnotatedDeck(deckPath, Dir(), deck, [&](long line) {
     QOR_FUZZ_CHECK(line == lastLine + 1);
     lastLine = line;
   });
@@ -109,10 +113,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       QOR_FUZZ_CHECK(row.Number.Factor != 0);
       QOR_FUZZ_CHECK(std::isfinite(row.Value));
       QOR_FUZZ_CHECK(StandardRealText(row.Value).size() == 13);
+      // A text the check accepts, in either units, stores a value within the SI limits.
+      const TNumberField& n = row.Number;
       for (int units : {SIUnits, EnglishUnits}) {
-        long double si = 0;
-        CheckFieldText(row.Number, FieldText(row.Number, row.Value, units), units, si);
-        CheckFieldText(row.Number, row.DeckLine.substr(0, 30), units, si);
+        for (const std::string& text : {FieldText(n, row.Value, units), row.DeckLine.substr(0, 30),
+                                        FieldText(n, n.Minimum, units),
+                                        FieldText(n, n.Maximum, units)}) {
+          long double si = 0;
+          if (CheckFieldText(n, text, units, si).empty() && n.Minimum <= n.Maximum &&
+              std::isfinite(n.Minimum) && std::isfinite(n.Maximum))
+            QOR_FUZZ_CHECK(si >= n.Minimum && si <= n.Maximum);
+        }
       }
       changes.push_back({row.LineNo, NumberLine(row.Name, row.Value)});
       break;
