@@ -7,6 +7,7 @@
 #include "plots_tables/Plotf.h"
 #include "plots_tables/Plotsetu_Axis.h"
 #include "plots_tables/Plotsetu_Picker.h"
+#include "workbench/HelpFile.h"
 #include "workbench/Utilu.h"
 
 #include <QCheckBox>
@@ -34,6 +35,7 @@ TModPlot::TModPlot(QWidget* parent) : QDialog(parent) {
   setObjectName("ModPlot");
   setWindowTitle("Modify Plot");
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  setFont(PlotDialogFont());
 
   PlotLineBox = Named<QComboBox>("PlotLineBox");
   Delete = Named<QPushButton>("Delete", "Delete");
@@ -90,6 +92,7 @@ TModPlot::TModPlot(QWidget* parent) : QDialog(parent) {
   connect(Delete, &QPushButton::clicked, this, &TModPlot::DeleteClick);
   connect(OKBtn, &QPushButton::clicked, this, &TModPlot::OKBtnClick);
   connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+  AddHelpKey(*this);
 }
 
 int TModPlot::Execute() {
@@ -148,8 +151,7 @@ void TModPlot::OKBtnClick() {
   // What passes is stored even when a limit or a tick count is refused.
   const bool limits = StoreLimits(X_, Y_, t);
   const bool ticks = StoreTicks(X_, Y_, t, limits);
-  t.XLog = LogX->isChecked();
-  t.YLog = LogY->isChecked();
+  StoreScales(X_, Y_, t);
   StoreFormat(X_, t.XFormat);
   StoreFormat(Y_, t.YFormat);
   if (PlotLineBox->currentIndex() >= 0) {
@@ -160,8 +162,10 @@ void TModPlot::OKBtnClick() {
     l.Color = ColorPicker->Value();
     l.Smoothing = SmoothingBox->isChecked();
   }
+  // A refused field keeps the dialog open, and the plot is not drawn from half its changes.
+  if (!limits || !ticks) return;
   TargetPlot->Canvas->viewport()->update();
-  if (limits && ticks) accept();
+  accept();
 }
 
 void TModPlot::DeleteClick() {

@@ -11,6 +11,7 @@
 #include "plots_tables/Plotsetu_Picker.h"
 #include "plots_tables/logic/Plotsetu_Lines.h"
 #include "plots_tables/logic/Plotsetu_Scale.h"
+#include "workbench/HelpFile.h"
 #include "workbench/Shared.h"
 #include "workbench/Utilu.h"
 
@@ -54,6 +55,7 @@ TPlotSetup::TPlotSetup(QWidget* parent) : QDialog(parent) {
   setObjectName("PlotSetup");
   setWindowTitle("Plot Setup");
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+  setFont(PlotDialogFont());
 
   ListBoxX = Named<QListWidget>("ListBoxX");
   ListBoxX->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -80,6 +82,8 @@ TPlotSetup::TPlotSetup(QWidget* parent) : QDialog(parent) {
   OKBtn = Named<QPushButton>("OKBtn", "OK");
   OKBtn->setDefault(true);
   CancelBtn = Named<QPushButton>("CancelBtn", "Cancel");
+  NoRowsNote = Named<QLabel>("NoRowsNote", "The result file holds no rows to plot.");
+  NoRowsNote->hide();
 
   auto* rows = new QGridLayout;
   rows->addWidget(new QLabel("From Row"), 0, 0);
@@ -103,12 +107,16 @@ TPlotSetup::TPlotSetup(QWidget* parent) : QDialog(parent) {
   bottom->addLayout(buttons);
   auto* top = new QVBoxLayout(this);
   top->addLayout(groups);
+  top->addWidget(NoRowsNote);
   top->addLayout(bottom);
 
   connect(ListBoxX, &QListWidget::itemSelectionChanged, this, &TPlotSetup::ListBoxXClick);
+  // A click on the column already chosen changes no selection, and proposes its limits again.
+  connect(ListBoxX, &QListWidget::itemClicked, this, &TPlotSetup::ListBoxXClick);
   connect(ListBoxY, &QListWidget::itemSelectionChanged, this, &TPlotSetup::ListBoxYClick);
   connect(OKBtn, &QPushButton::clicked, this, &TPlotSetup::OKBtnClick);
   connect(CancelBtn, &QPushButton::clicked, this, &TPlotSetup::CancelBtnClick);
+  AddHelpKey(*this);
 }
 
 int TPlotSetup::Execute() {
@@ -125,6 +133,11 @@ bool TPlotSetup::FormActivate() {
   TResultRead read = qor::ReadPlt(FileName);
   if (!read.ok) {
     MsgBox(read.message, 0, true);
+    return false;
+  }
+  if (read.file.ColumnCount == 0) {
+    // A run that wrote nothing: neither a line of names nor a row.
+    MsgBox("The result file " + FileName + " is empty: there is nothing to plot.", 0, true);
     return false;
   }
   if (!read.note.empty()) MsgBox(read.note, 1, true);
@@ -165,7 +178,9 @@ bool TPlotSetup::FormActivate() {
     XStyle->setCurrentIndex(0);
     YStyle->setCurrentIndex(0);
   }
-  OKBtn->setEnabled(!SelectedYColumns().empty());
+  // A file of names without rows gives no limits and no points.
+  NoRowsNote->setVisible(Store.DataRows == 0);
+  OKBtn->setEnabled(canMakeLines());
   return true;
 }
 
@@ -184,6 +199,10 @@ void TPlotSetup::SetRows() {
   ToRowV->setText(toQ(IntToShortStr(Store.DataRows)));
 }
 
+bool TPlotSetup::canMakeLines() const {
+  return Store.DataRows > 0 && !SelectedYColumns().empty();
+}
+
 std::vector<int> TPlotSetup::SelectedYColumns() const {
   std::vector<int> columns;
   for (int i = 0; i < ListBoxY->count(); ++i)
@@ -194,6 +213,11 @@ std::vector<int> TPlotSetup::SelectedYColumns() const {
 void TPlotSetup::MinMax(int axis) {
   QLineEdit* const min = axis == 1 ? MinXV : MinYV;
   QLineEdit* const max = axis == 1 ? MaxXV : MaxYV;
+  if (Store.DataRows == 0) {
+    min->clear();
+    max->clear();
+    return;
+  }
   if (overlaying()) {
     const TPlotDef& t = TargetPlot->Plot;
     const TNumberFormat& f = axis == 1 ? t.XFormat : t.YFormat;
@@ -224,7 +248,7 @@ void TPlotSetup::ListBoxXClick() { MinMax(1); }
 
 void TPlotSetup::ListBoxYClick() {
   const bool any = !SelectedYColumns().empty();
-  OKBtn->setEnabled(any);
+  OKBtn->setEnabled(canMakeLines());
   if (any) MinMax(2);
 }
 
@@ -238,9 +262,8 @@ bool TPlotSetup::NewPlotTemplate() {
   TPlotDef& t = PlotTemplate;
   t.XGrid = t.YGrid = false;
   t.XMinorTicks = t.YMinorTicks = 1;
-  t.XLog = LogX->isChecked();
-  t.YLog = LogY->isChecked();
   if (!StoreLimits(X_, Y_, t) || !StoreTicks(X_, Y_, t, true)) return false;
+  StoreScales(X_, Y_, t);
   StoreFormat(X_, t.XFormat);
   StoreFormat(Y_, t.YFormat);
   return true;

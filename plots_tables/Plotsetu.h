@@ -13,6 +13,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -60,13 +61,15 @@ public:
   QCheckBox* LegendBox;
   QPushButton* OKBtn;
   QPushButton* CancelBtn;
+  // Shown, with OK disabled, while the result file has names but no rows.
+  QLabel* NoRowsNote;
 
   // FormActivate, then the modal show; the modal result. A result file that cannot be read
   // gets its message and the dialog is not shown.
   int Execute();
 
   // Reads the result file and fills the dialog; false (after the message) when the file
-  // cannot be read.
+  // cannot be read or is empty.
   bool FormActivate();
   void ReadPlt();
   void SetXList();
@@ -86,6 +89,8 @@ public:
 private:
   // Overlay mode with a plot to extend.
   bool overlaying() const;
+  // OK can make lines: the file has rows and a Y column is selected.
+  bool canMakeLines() const;
   std::vector<int> SelectedYColumns() const;
   bool NewPlotTemplate();
   // The field is focused with its text selected, after a beep; the dialog stays open.

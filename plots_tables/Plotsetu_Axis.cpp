@@ -34,6 +34,13 @@ bool storeLimit(QLineEdit* field, long double& value, int kind, long double min)
 
 } // namespace
 
+QFont PlotDialogFont() {
+  QFont font("DejaVu Sans");
+  font.setPixelSize(11);
+  font.setBold(true);
+  return font;
+}
+
 QGroupBox* MakeAxisGroup(char axis, QWidget* top, const QStringList& styles, TAxisFields& f) {
   auto* group = Named<QGroupBox>(name("", axis, "AxisGroup").c_str(), name("", axis, "-Axis").c_str());
   f.Style = Named<QComboBox>(name("", axis, "Style").c_str());
@@ -71,9 +78,26 @@ void StoreFormat(const TAxisFields& f, TNumberFormat& format) {
   if (f.Digits->currentIndex() >= 0) format.Digits = static_cast<std::int16_t>(f.Digits->currentIndex());
 }
 
+// A logarithmic axis has no place for 0 or below; its minimum, the lower limit, says so.
+bool logLimitsAboveZero(const TAxisFields& f, char axis, long double min) {
+  if (!f.Log->isChecked() || min > 0) return true;
+  std::string text = "The X axis is logarithmic: its limits must be above 0.";
+  text[4] = axis;
+  MsgBox(text, 0, true);
+  f.Min->setFocus();
+  f.Min->selectAll();
+  return false;
+}
+
 bool StoreLimits(const TAxisFields& x, const TAxisFields& y, TPlotDef& def) {
   return storeLimit(x.Min, def.XMin, 0, 0) && storeLimit(x.Max, def.XMax, 1, def.XMin) &&
-         storeLimit(y.Min, def.YMin, 0, 0) && storeLimit(y.Max, def.YMax, 1, def.YMin);
+         logLimitsAboveZero(x, 'X', def.XMin) && storeLimit(y.Min, def.YMin, 0, 0) &&
+         storeLimit(y.Max, def.YMax, 1, def.YMin) && logLimitsAboveZero(y, 'Y', def.YMin);
+}
+
+void StoreScales(const TAxisFields& x, const TAxisFields& y, TPlotDef& def) {
+  def.XLog = x.Log->isChecked() && def.XMin > 0;
+  def.YLog = y.Log->isChecked() && def.YMin > 0;
 }
 
 bool StoreTicks(const TAxisFields& x, const TAxisFields& y, TPlotDef& def, bool refuse) {

@@ -4,6 +4,7 @@
 // values go into a plot definition.
 #include "platform/text/NumberText.h"
 
+#include <QFont>
 #include <QStringList>
 
 class QComboBox;
@@ -15,6 +16,9 @@ class QWidget;
 
 namespace qor {
 struct TPlotDef;
+
+// The face of both plot dialogs: bold, 11 pixels high.
+QFont PlotDialogFont();
 
 struct TAxisFields {
   QComboBox* Style = nullptr;  // "F" fixed-point or "E" exponent labels
@@ -39,8 +43,12 @@ void StoreFormat(const TAxisFields& fields, TNumberFormat& format);
 
 // The four limits in the order X minimum, X maximum, Y minimum, Y maximum, each checked as a
 // number (a maximum above its minimum) and stored as soon as it passes; the first that does not
-// is refused (beep, focus, selection) and ends them: false.
+// is refused (beep, focus, selection) and ends them: false. The limits of a logarithmic axis
+// must be above 0: else a message, the minimum refused in the same way, false.
 bool StoreLimits(const TAxisFields& x, const TAxisFields& y, TPlotDef& def);
+// The log switches as the fields show them, but only over limits above 0, so that the plot
+// never holds a logarithmic axis that it cannot draw, whatever a refusal left stored.
+void StoreScales(const TAxisFields& x, const TAxisFields& y, TPlotDef& def);
 // The tick counts as whole numbers; one that is not keeps the plot's count and is refused, when
 // refuse, like a limit: false.
 bool StoreTicks(const TAxisFields& x, const TAxisFields& y, TPlotDef& def, bool refuse);
