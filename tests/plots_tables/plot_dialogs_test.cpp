@@ -14,6 +14,7 @@
 #include "plots_tables/Plotsetu.h"
 #include "plots_tables/Plotsetu_Picker.h"
 #include "plots_tables/logic/Plotf_File.h"
+#include "plots_tables/logic/Plotsetu_Axes.h"
 #include "workbench/logic/StartPaths.h"
 
 #include <QApplication>
@@ -903,4 +904,42 @@ TEST_F(ModPlotTest, F1OpensTheHelpFileInBothPlotDialogs) {
     emit key->activated();
   }
   EXPECT_EQ(ui.records.size(), 2u);
+}
+
+// Both dialogs store an axis through one view of it: the X and the Y fields of the definition.
+TEST(PlotAxes, EachNameViewsItsOwnFields) {
+  TPlotDef d;
+  const TPlotAxis x = PlotAxis(d, 'X'), y = PlotAxis(d, 'Y');
+  x.Min = 2;
+  x.Log = true;
+  x.Format.Digits = 4;
+  y.Max = 9;
+  y.Ticks = 7;
+  EXPECT_EQ(d.XMin, 2);
+  EXPECT_TRUE(d.XLog && !d.YLog);
+  EXPECT_EQ(d.XFormat.Digits, 4);
+  EXPECT_EQ(d.YMax, 9);
+  EXPECT_EQ(d.YTicks, 7);
+  EXPECT_EQ(d.XTicks, 5);
+  EXPECT_EQ(x.Name, 'X');
+  EXPECT_EQ(y.Name, 'Y');
+}
+
+TEST(PlotAxes, ALogScaleNeedsLimitsAboveZero) {
+  struct Case {
+    char name;
+    bool log;
+    long double min;
+    const char* fault;
+  } const cases[] = {
+      {'X', true, 0, "The X axis is logarithmic: its limits must be above 0."},
+      {'Y', true, -1e-30L, "The Y axis is logarithmic: its limits must be above 0."},
+      {'X', true, 1e-30L, ""},
+      {'Y', false, -5, ""},
+      {'X', false, 0, ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ScaleFault(c.name, c.log, c.min), c.fault) << c.name << " " << double(c.min);
+    EXPECT_EQ(LogScaleFits(c.min), c.min > 0);
+  }
 }
