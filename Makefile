@@ -8,6 +8,9 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 JOBS  ?= $(shell nproc)
 SECONDS ?= 600
+# Both builds of CI treat every compiler warning as an error; a developer's own configure
+# (cmake -S . -B dir) does not, unless it passes the same flag.
+WERROR := -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 
 .PHONY: deps configure build run test test-sanitized fuzz bench clean
 
@@ -15,7 +18,7 @@ deps:
 	bash scripts/install-deps.sh
 
 configure: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(WERROR)
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -29,7 +32,8 @@ test: build
 # The fuzz targets are sanitized builds of their own (and run by make test), so the sanitized
 # build leaves them out.
 test-sanitized: deps
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQOR_SANITIZE=ON -DQOR_FUZZ=OFF
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQOR_SANITIZE=ON -DQOR_FUZZ=OFF \
+	  $(WERROR)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	bash scripts/test-sanitized.sh $(ASAN_BUILD) $(JOBS)
 

@@ -4,8 +4,9 @@
 # - in the fuzz project (tests/fuzz/project, clang, QOR_FUZZ_PROJECT set): the libFuzzer
 #   executable NAME_fuzz, and its line in fuzz-targets.txt for tests/fuzz/run.sh;
 # - in the main build: the ordinary test fuzz_NAME_replay, which feeds every file of the folder's
-#   seeds/ and regressions/ through the same checks, and the ctest step fuzz_NAME, a short
-#   libFuzzer run of the executable that the fuzz project built.
+#   seeds/ and regressions/ through the same checks (the replay itself, qor_fuzz_replay, is
+#   built once), and the ctest step fuzz_NAME, a short libFuzzer run of the executable that the
+#   fuzz project built.
 function(qor_fuzz_target name)
   cmake_parse_arguments(F "" "" "SOURCES;LIBS;OPTIONS" ${ARGN})
   set(dir ${CMAKE_CURRENT_SOURCE_DIR})
@@ -21,9 +22,8 @@ function(qor_fuzz_target name)
       "${name}\t${CMAKE_BINARY_DIR}/bin/${name}_fuzz\t${dir}/seeds\t${options}\n")
   else()
     qor_add_test(fuzz_${name}_replay
-      SOURCES ${F_SOURCES} ${QOR_SOURCE_DIR}/tests/fuzz/FuzzReplay.cpp
-      LIBS ${F_LIBS})
-    target_include_directories(fuzz_${name}_replay PRIVATE ${QOR_SOURCE_DIR}/tests/fuzz)
+      SOURCES ${F_SOURCES} ${QOR_SOURCE_DIR}/tests/fuzz/FuzzInputs.cpp
+      LIBS ${F_LIBS} qor_fuzz_replay)
     target_compile_definitions(fuzz_${name}_replay PRIVATE
       QOR_FUZZ_INPUTS="${dir}/seeds:${dir}/regressions" QOR_SOURCE_DIR="${QOR_SOURCE_DIR}")
     if(QOR_FUZZ_AVAILABLE)

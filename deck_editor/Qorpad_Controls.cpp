@@ -10,8 +10,6 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QRegularExpression>
-#include <QRegularExpressionValidator>
 
 #include <utility>
 
@@ -59,11 +57,7 @@ TInput::TInput(QWidget* parent) : QLineEdit(parent), Tag(TagEditField) {
   });
 }
 
-void TInput::KeepToAnnotationText() {
-  static const QRegularExpression annotationText("[^|\\x{100}-\\x{10FFFF}]*");
-  setValidator(new QRegularExpressionValidator(annotationText, this));
-  connect(this, &QLineEdit::inputRejected, this, [] { SoundBeep(); });
-}
+void TInput::KeepToAnnotationText() { KeepToLatin1(this, "|"); }
 
 void TInput::Refresh() {
   setText(toQ(form_->Row(row_).Text));

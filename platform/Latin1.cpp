@@ -1,5 +1,11 @@
 #include "platform/Latin1.h"
 
+#include "platform/Interaction.h"
+
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+
 namespace qor {
 
 QString lineToQ(const std::string& bytes) {
@@ -26,6 +32,13 @@ std::string lineFromQ(const QString& text, int* unwritable) {
   }
   if (unwritable) *unwritable = lost;
   return bytes;
+}
+
+void KeepToLatin1(QLineEdit* edit, const QString& refused) {
+  const QRegularExpression latin1("[^" + QRegularExpression::escape(refused) +
+                                  "\\x{100}-\\x{10FFFF}]*");
+  edit->setValidator(new QRegularExpressionValidator(latin1, edit));
+  QObject::connect(edit, &QLineEdit::inputRejected, edit, [] { ui().beep(); });
 }
 
 namespace {

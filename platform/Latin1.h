@@ -12,6 +12,8 @@
 #include <QString>
 #include <string>
 
+class QLineEdit;
+
 namespace qor {
 
 inline QString toQ(const std::string& latin1) {
@@ -29,6 +31,11 @@ QString lineToQ(const std::string& bytes);
 // A paragraph as the bytes of its line; a character that Latin-1 cannot hold is written as "?"
 // and counted in *unwritable.
 std::string lineFromQ(const QString& text, int* unwritable = nullptr);
+
+// Keeps a field whose text is stored as Latin-1 bytes to what Latin-1 holds: a character
+// beyond it, or one of `refused`, typed or pasted, is refused with a beep instead of being
+// written as "?" (or, for `refused`, changing the record the text goes into).
+void KeepToLatin1(QLineEdit* edit, const QString& refused = {});
 
 // A message that may hold names and file texts alike: UTF-8 sequences show as their
 // characters, every other byte as its Latin-1 character.

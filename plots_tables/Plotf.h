@@ -48,6 +48,8 @@ public:
   // FormCreate: 500 x 340 pixels, the axis box from (100, 20) to (400, 225), the plot a copy of
   // PlotTemplate, caption "PlotForm".
   explicit TPlotForm(QWidget* parent = nullptr);
+  // FormDestroy: the points are freed, and what they took goes back to the system.
+  ~TPlotForm() override;
 
   TPlotCanvas* Canvas;
   TPlotDef Plot;          // the plot, with the points of its lines
@@ -59,6 +61,11 @@ public:
   TPlotPt LastMouse;
   std::string FileName; // the plot file; empty until the plot is saved or opened
 
+  // The caption as the plot file holds it: a title's Latin-1 bytes, or a path's bytes as the
+  // file system has them; the window shows both kinds readable.
+  const std::string& Caption() const { return caption_; }
+  void SetCaption(const std::string& caption);
+
   // Reads a plot file into this window; false (after a message) when it cannot be read or is
   // not a plot file, and the window is left as it was.
   bool Open(const std::string& fileName);
@@ -69,9 +76,8 @@ public:
   // so when the file was written.
   bool SaveAs(const std::string& fileName);
 
-  // The screen display on a painter of the client area: exposed is the part being painted, in
-  // the plot's coordinates.
-  void FormPaint(QPainter& painter, const QRegion& exposed);
+  // The screen display on a painter of the client area.
+  void FormPaint(QPainter& painter);
   // The plot as the client area shows it.
   QImage Picture();
 
@@ -97,7 +103,12 @@ private:
   // A screen display on a scratch image, so that a plot printed before it was ever shown
   // is placed on the page by a drawn box.
   void measure();
+  // What the screen display draws from, as bytes: a picture drawn from another is stale.
+  std::string drawnKey() const;
   QImage dragBackdrop_; // the client area as it was when the drag began
+  QImage picture_;      // the plot as last drawn, in the plot's coordinates from (0, 0)
+  std::string pictureKey_;
+  std::string caption_;
 };
 
 } // namespace qor

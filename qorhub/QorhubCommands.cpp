@@ -18,8 +18,10 @@
 #include "platform/text/TextFile.h"
 #include "plots_tables/Plotf.h"
 #include "plots_tables/Table.h"
+#include "plots_tables/logic/Table_File.h"
 
 #include <QMdiArea>
+#include <QStringList>
 
 namespace qor {
 
@@ -34,6 +36,21 @@ bool isText(int kind) {
   return kind == TagDeckText || kind == TagQorpadText || kind == TagTextEditor;
 }
 bool isViewer(int kind) { return kind == TagListing || kind == TagOutput; }
+
+// The place (from 1) in kSaveFilter of the filter of files with this extension (".HPL").
+int saveFilterOf(const QString& extension) {
+  const QStringList parts = QString(kSaveFilter).split('|');
+  for (qsizetype i = 1; i < parts.size(); i += 2)
+    if (parts[i] == "*" + extension) return static_cast<int>(i / 2) + 1;
+  return 1;
+}
+
+// A save dialog that proposes a file of one kind: the name (a pattern such as "*.HPL" when
+// there is none) under the filter of that kind.
+void propose(FileDialogRequest& request, const QString& fileName, const QString& extension) {
+  request.fileName = fileName.isEmpty() ? "*" + extension : fileName;
+  request.filterIndex = saveFilterOf(extension);
+}
 
 } // namespace
 
@@ -53,7 +70,7 @@ bool TQORHUBFORM::SaveWindowAs(TDocForm* window) {
   request.save = true;
   request.caption = "Saving window " + window->windowTitle();
   request.filter = kSaveFilter;
-  request.fileName = plot ? "*.HPL" : window->Tag == TagQorpadText ? "*.QPD" : "*.DCK";
+  propose(request, {}, plot ? ".HPL" : window->Tag == TagQorpadText ? ".QPD" : ".DCK");
   request.defaultExt = pathToQ(FSaveDefaultExt);
   const FileDialogResult chosen = fileDialog(request);
   if (!chosen.accepted) return false;
@@ -107,6 +124,14 @@ void TQORHUBFORM::Saveas1Click() {
   request.caption = "Save as";
   request.filter = kSaveFilter;
   request.fileName = pathToQ(FInputFileName);
+  // A plot or a table is proposed under its own name and kind: the input deck would be one
+  // Enter away from being overwritten with the window's binary file.
+  if (auto* plot = qobject_cast<TPlotForm*>(doc)) {
+    propose(request, pathToQ(plot->FileName), ".HPL");
+  } else if (doc->Tag == TagTable && CurrentTable) {
+    const std::string& own = CurrentTable->TableFileName;
+    propose(request, pathToQ(own.empty() ? TableSaveName(CurrentTable->DeckFileName) : own), ".TBL");
+  }
   request.defaultExt = pathToQ(FSaveDefaultExt);
   const FileDialogResult chosen = fileDialog(request);
   if (chosen.accepted && doc == ActiveChild.data()) {

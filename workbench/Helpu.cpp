@@ -70,9 +70,12 @@ void THelpDlg::FormActivate() {
     Info1->setPlainText(MemoText("File " + FileName + " was not found."));
     return;
   }
-  auto bytes = readFileBytes(FileName);
+  bool noMemory = false;
+  auto bytes = readFileBytes(FileName, &noMemory);
   if (!bytes) {
-    Info1->setPlainText(MemoText("The file " + FileName + " cannot be read."));
+    Info1->setPlainText(MemoText(noMemory ? "Insufficient memory available for the help file " +
+                                                FileName + "."
+                                          : "The file " + FileName + " cannot be read."));
     return;
   }
   text_ = std::move(*bytes);

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
+#include <new>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -108,20 +109,70 @@ std::optional<std::vector<std::string>> readTextLines(const std::string& path, b
   return lines;
 }
 
-std::optional<std::string> readFileBytes(const std::string& path) {
+std::optional<std::string> readFileBytes(const std::string& path, bool* noMemory) {
+  if (noMemory)
+    *noMemory = false;
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f)
     return std::nullopt;
   std::string bytes;
-  char buffer[65536];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-    bytes.append(buffer, n);
-  const bool failed = std::ferror(f);
+  bool failed = false;
+  try {
+    struct stat st {};
+    if (::fstat(::fileno(f), &st) == 0 && S_ISREG(st.st_mode))
+      bytes.reserve(static_cast<std::size_t>(st.st_size));
+    // To the end, also of a file that grew meanwhile or has no size (a pipe).
+    char buffer[65536];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+      bytes.append(buffer, n);
+    failed = std::ferror(f);
+  } catch (const std::bad_alloc&) {
+    failed = true;
+    if (noMemory)
+      *noMemory = true;
+  }
   std::fclose(f);
   if (failed)
     return std::nullopt;
   return bytes;
+}
+
+bool ByteFile::open(const std::string& path) {
+  close();
+  // Without blocking, so that a named pipe is refused by its first read instead of hanging.
+  fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd_ < 0)
+    return false;
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0) {
+    close();
+    return false;
+  }
+  size_ = static_cast<std::uint64_t>(st.st_size);
+  return true;
+}
+
+bool ByteFile::read(std::uint64_t offset, void* out, std::size_t n) const {
+  auto* p = static_cast<char*>(out);
+  while (n > 0) {
+    const ssize_t got = ::pread(fd_, p, n, static_cast<off_t>(offset));
+    if (got < 0 && errno == EINTR)
+      continue;
+    if (got <= 0)
+      return false;
+    p += got;
+    offset += static_cast<std::uint64_t>(got);
+    n -= static_cast<std::size_t>(got);
+  }
+  return true;
+}
+
+void ByteFile::close() {
+  if (fd_ >= 0)
+    ::close(fd_);
+  fd_ = -1;
+  size_ = 0;
 }
 
 bool writeTextLines(const std::string& path, const std::vector<std::string>& lines) {

@@ -2,6 +2,7 @@
 // Text files as the system reads and writes them: bytes kept as they are (Latin-1), lines read
 // with LF or CR LF ends (optionally cut at 255 characters), lines written with CR LF.
 // Files are written to a temporary name in their directory and renamed over the old one.
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -46,8 +47,34 @@ std::optional<std::string> readFirstLine(const std::string& path);
 
 // The whole file as lines; none when it cannot be opened.
 std::optional<std::vector<std::string>> readTextLines(const std::string& path, bool cut255 = true);
-// The whole file as bytes; none when it cannot be opened.
-std::optional<std::string> readFileBytes(const std::string& path);
+// The whole file as bytes; none when it cannot be opened or read, or when there is no memory
+// for it (*noMemory then tells so): the room for it is taken at once, from the file's size, so
+// that a file larger than memory fails before it is read.
+std::optional<std::string> readFileBytes(const std::string& path, bool* noMemory = nullptr);
+
+// A file read by position. Readers of binary files take its size first and check what the
+// file's head says against it, so that a damaged file is refused, and a huge one found too
+// large, before anything large is allocated or read.
+class ByteFile {
+public:
+  ByteFile() = default;
+  explicit ByteFile(const std::string& path) { open(path); }
+  ~ByteFile() { close(); }
+  ByteFile(const ByteFile&) = delete;
+  ByteFile& operator=(const ByteFile&) = delete;
+
+  bool open(const std::string& path); // false when it cannot be opened for reading
+  bool isOpen() const { return fd_ >= 0; }
+  std::uint64_t size() const { return size_; } // as at the opening
+  // Exactly n bytes from offset into out; false when the file holds fewer there or a read
+  // fails.
+  bool read(std::uint64_t offset, void* out, std::size_t n) const;
+  void close();
+
+private:
+  int fd_ = -1;
+  std::uint64_t size_ = 0;
+};
 
 // Writes the lines, each ended by CR LF, replacing the file atomically.
 bool writeTextLines(const std::string& path, const std::vector<std::string>& lines);

@@ -2,10 +2,12 @@
 
 #include "platform/text/RealCodecs.h"
 #include "platform/text/ShortText.h"
+#include "platform/text/TextFile.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <new>
+#include <vector>
 
 namespace qor {
 
@@ -158,16 +160,79 @@ std::optional<std::string> EncodePlotFile(const std::string& caption, const TPlo
   return out;
 }
 
-TPlotReadResult DecodePlotFile(std::string_view bytes, const std::string& fileName) {
-  const Byte* b = reinterpret_cast<const Byte*>(bytes.data());
-  const std::size_t size = bytes.size();
+namespace {
+
+// Where the reader takes a plot file's bytes from: memory, or the file itself by position.
+class PlotSource {
+public:
+  virtual ~PlotSource() = default;
+  virtual std::uint64_t Size() const = 0;
+  // Exactly n bytes at offset into out; false when they cannot be read.
+  virtual bool Read(std::uint64_t offset, Byte* out, std::size_t n) const = 0;
+};
+
+class MemorySource : public PlotSource {
+public:
+  explicit MemorySource(std::string_view bytes) : bytes_(bytes) {}
+  std::uint64_t Size() const override { return bytes_.size(); }
+  bool Read(std::uint64_t offset, Byte* out, std::size_t n) const override {
+    std::copy_n(bytes_.data() + offset, n, reinterpret_cast<char*>(out));
+    return true;
+  }
+
+private:
+  std::string_view bytes_;
+};
+
+class FileSource : public PlotSource {
+public:
+  explicit FileSource(const ByteFile& file) : file_(file) {}
+  std::uint64_t Size() const override { return file_.size(); }
+  bool Read(std::uint64_t offset, Byte* out, std::size_t n) const override {
+    return file_.read(offset, out, n);
+  }
+
+private:
+  const ByteFile& file_;
+};
+
+TPlotReadResult unreadable(const std::string& fileName) {
+  TPlotReadResult r;
+  r.status = TPlotReadResult::Damaged;
+  r.message = "The plot file " + fileName + " cannot be read.";
+  return r;
+}
+
+// The X values at offset, then the Y values, of a line's points, read in pieces: the only
+// memory the points take is their own.
+bool readPoints(const PlotSource& source, std::uint64_t offset, std::vector<TPlotPoint>& points) {
+  constexpr std::size_t kPiece = 4096;
+  Byte piece[kPiece * kRealSize];
+  const std::uint64_t yOffset = offset + kRealSize * points.size();
+  for (std::size_t from = 0; from < points.size(); from += kPiece) {
+    const std::size_t n = std::min(kPiece, points.size() - from);
+    if (!source.Read(offset + kRealSize * from, piece, n * kRealSize)) return false;
+    for (std::size_t k = 0; k < n; ++k) points[from + k].X = decodeReal6(piece + k * kRealSize);
+    if (!source.Read(yOffset + kRealSize * from, piece, n * kRealSize)) return false;
+    for (std::size_t k = 0; k < n; ++k) points[from + k].Y = decodeReal6(piece + k * kRealSize);
+  }
+  return true;
+}
+
+// Each count is checked against the size before anything is taken for what it counts, so a
+// damaged file never leads to a large allocation or a read beyond its end, and the points
+// are the one large allocation.
+TPlotReadResult decode(const PlotSource& source, const std::string& fileName) {
+  const std::uint64_t size = source.Size();
   if (size < kPlotHeaderSize)
     return damaged(fileName, "it holds " + num(static_cast<long long>(size)) +
                                  " bytes, fewer than the " + num(kPlotHeaderSize) +
                                  " of a plot's caption and definition");
+  Byte head[kPlotHeaderSize];
+  if (!source.Read(0, head, kPlotHeaderSize)) return unreadable(fileName);
   TPlotReadResult r;
-  r.caption = getShortString(b, kPlotCaptionSize - 1);
-  const Byte* d = b + kPlotCaptionSize;
+  r.caption = getShortString(head, kPlotCaptionSize - 1);
+  const Byte* d = head + kPlotCaptionSize;
   const std::int32_t count = getInt(d + kDefLineCount);
   if (count < 1 || count > kMaxPlotLines)
     return damaged(fileName, "it names " + num(count) + " plot lines, and a plot has 1 to " +
@@ -191,39 +256,46 @@ TPlotReadResult DecodePlotFile(std::string_view bytes, const std::string& fileNa
   def.YFormat = getFormat(d + kDefYFormat);
   def.Legend = d[kDefLegend] != 0;
 
-  std::size_t at = kPlotHeaderSize;
+  std::uint64_t at = kPlotHeaderSize;
   try {
     def.Lines.resize(static_cast<std::size_t>(count));
     for (std::int32_t i = 1; i <= count; ++i) {
       if (size - at < kPlotLineSize)
         return damaged(fileName, "it ends inside the record of line " + num(i));
-      const Byte* rec = b + at;
+      Byte rec[kPlotLineSize];
+      if (!source.Read(at, rec, kPlotLineSize)) return unreadable(fileName);
       at += kPlotLineSize;
       const std::int32_t n = getInt(rec + kLinePoints);
       if (n < 0) return damaged(fileName, "line " + num(i) + " names " + num(n) + " points");
       if (n == 0) return noPoints();
-      const std::size_t need = 2 * kRealSize * static_cast<std::size_t>(n);
+      const std::uint64_t need = 2 * kRealSize * static_cast<std::uint64_t>(n);
       if (size - at < need)
         return damaged(fileName, "it ends inside the " + num(n) + " points of line " + num(i));
       TPlotLine& line = def.Lines[static_cast<std::size_t>(i - 1)];
       getLine(rec, line);
       line.Points.resize(static_cast<std::size_t>(n));
-      const Byte* xs = b + at;
-      const Byte* ys = xs + kRealSize * static_cast<std::size_t>(n);
-      for (std::size_t k = 0; k < line.Points.size(); ++k) {
-        line.Points[k].X = decodeReal6(xs + k * kRealSize);
-        line.Points[k].Y = decodeReal6(ys + k * kRealSize);
-      }
+      if (!readPoints(source, at, line.Points)) return unreadable(fileName);
       at += need;
     }
   } catch (const std::bad_alloc&) {
     return noPoints();
   }
-  if (at != size)
-    return damaged(fileName, num(static_cast<long long>(size - at)) +
-                                 " bytes follow the points of the last line");
+  // Files of the old program may carry padding after the last line's points: the counts
+  // bound what is read, and whatever follows is left alone.
   r.status = TPlotReadResult::Read;
   return r;
+}
+
+} // namespace
+
+TPlotReadResult DecodePlotFile(std::string_view bytes, const std::string& fileName) {
+  return decode(MemorySource(bytes), fileName);
+}
+
+TPlotReadResult ReadPlotFile(const std::string& path) {
+  const ByteFile file(path);
+  if (!file.isOpen()) return unreadable(path);
+  return decode(FileSource(file), path);
 }
 
 } // namespace qor

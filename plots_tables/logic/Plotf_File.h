@@ -1,7 +1,8 @@
 #pragma once
 // The plot file (".HPL"): the window's caption as a 256-byte short string, the 8220-byte image
 // of the plot definition, then each line's 156-byte record again followed by its X and its Y
-// values as Real6. Little-endian, no header, no version mark.
+// values as Real6. Little-endian, no header, no version mark. A file is written without a byte
+// after the last line's points; bytes found there when reading are passed over.
 #include "plots_tables/logic/Plotf_Def.h"
 
 #include <cstddef>
@@ -24,7 +25,7 @@ std::optional<std::string> EncodePlotFile(const std::string& caption, const TPlo
 struct TPlotReadResult {
   enum Status {
     Read,     // caption and def hold the plot
-    Damaged,  // the counts or the size do not fit a plot file; message says how
+    Damaged,  // the counts or the size do not fit a plot file, or it cannot be read: message
     NoPoints, // a line without points, or no memory for them: the old program's memory message
   };
   Status status = Damaged;
@@ -37,5 +38,8 @@ struct TPlotReadResult {
 // against the size before anything is taken from the file, so a damaged file never leads to a
 // large allocation or a read beyond its end.
 TPlotReadResult DecodePlotFile(std::string_view bytes, const std::string& fileName);
+// The same from the file at path, read piece by piece as the counts allow: a file far larger
+// than memory is refused (or found too large for it) having read its head and line records.
+TPlotReadResult ReadPlotFile(const std::string& path);
 
 } // namespace qor

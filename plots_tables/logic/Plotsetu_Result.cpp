@@ -78,13 +78,17 @@ public:
     const char* cut = nl && e > p_ && e[-1] == '\r' ? e - 1 : e;
     line = std::string_view(p_, std::size_t(cut - p_));
     p_ = nl ? nl + 1 : end_;
+    ended_ = nl != nullptr;
     return true;
   }
   const char* Position() const { return p_; }
+  // The line last taken had its end; only the last line of a text can lack one.
+  bool Ended() const { return ended_; }
 
 private:
   const char* p_;
   const char* end_;
+  bool ended_ = true;
 };
 
 // A block of whole lines of the file, and the rows read from it. Blocks are read one after
@@ -103,12 +107,16 @@ struct Block {
   int numbersFound = -1; // a row with too few numbers: how many it has
   std::string badText;   // else the entry that is not a number
   bool tooLarge = false;
+  // The fault is the last line of the file, cut short while it was written: it lacks its end,
+  // and its numbers stop early or its last entry is a number cut off.
+  bool cut = false;
 
   void Clear() {
     for (std::vector<double>& v : values) v.clear();
     rows = lines = faultLine = 0;
     numbersFound = -1;
     badText.clear();
+    cut = false;
   }
 };
 
@@ -198,6 +206,37 @@ void preferLargePages(std::vector<double>& column) {
   if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
 }
 
+// An entry that a number cut short could have left: only the characters of numbers.
+bool couldBeCutNumber(std::string_view text) {
+  return text.find_first_not_of("0123456789+-.Ee") == std::string_view::npos;
+}
+
+// A row cut short at the end of the file is left out: the k numbers taken from it are taken
+// back, and the limits are those of the rows before it.
+void leaveOutCutRow(Block& b, int k) {
+  b.cut = true;
+  for (std::size_t c = 0; c < std::size_t(k); ++c) {
+    std::vector<double>& v = b.values[c];
+    v.pop_back();
+    b.min[c] = std::numeric_limits<double>::infinity();
+    b.max[c] = -std::numeric_limits<double>::infinity();
+    for (const double x : v) {
+      b.min[c] = std::min(b.min[c], x);
+      b.max[c] = std::max(b.max[c], x);
+    }
+  }
+}
+
+// Room for every row that the block can hold (a row of n numbers takes at least 2n bytes),
+// taken on the thread that joins the blocks, so that the threads that read them take no memory:
+// what a thread takes comes from a heap of that thread, which the C library keeps at its largest
+// after the thread has ended, and every plot of a large file left the program larger. The room
+// that a block does not fill is not touched.
+void makeRoom(Block& b, int n) {
+  const std::size_t rows = b.text.size() / (2 * std::size_t(n)) + 1;
+  for (int k = 0; k < n; ++k) b.values[std::size_t(k)].reserve(rows);
+}
+
 // The rows of n numbers in the lines of a block; every line that holds more than blanks and
 // TABs is a row. Stops at the first fault.
 void readRows(Block& b, int n) {
@@ -211,16 +250,12 @@ void readRows(Block& b, int n) {
     const char* const end = p + line.size();
     while (p != end && isRowSeparator(*p)) ++p;
     if (p == end) continue;
-    if (b.rows == 0) {
-      // Room for as many rows as the block holds lines of this one's length.
-      const std::size_t guess = b.text.size() / (line.size() + 1) + 1;
-      for (int k = 0; k < n; ++k) b.values[std::size_t(k)].reserve(guess);
-    }
     for (int k = 0; k < n; ++k) {
       while (p != end && isRowSeparator(*p)) ++p;
       if (p == end) {
         b.faultLine = b.lines;
         b.numbersFound = k;
+        if (!lines.Ended()) leaveOutCutRow(b, k);
         return;
       }
       const char* const start = p;
@@ -230,6 +265,9 @@ void readRows(Block& b, int n) {
       if (!ResultNumber(text, v, b.tooLarge)) {
         b.faultLine = b.lines;
         b.badText = text;
+        while (p != end && isRowSeparator(*p)) ++p;
+        if (!lines.Ended() && p == end && !b.tooLarge && couldBeCutNumber(text))
+          leaveOutCutRow(b, k);
         return;
       }
       const std::size_t c = std::size_t(k);
@@ -308,6 +346,7 @@ public:
   }
 
   std::string message;
+  std::string note;
 
 private:
   // The next line of the header, from the next block when this one has no more; empty at the
@@ -345,10 +384,12 @@ private:
     };
     for (;;) {
       if (reading.empty() && source_.Ended()) {
+        makeRoom(*b, n);
         readRows(*b, n);
         return Join(f, *b);
       }
       Block& mine = *b;
+      makeRoom(mine, n);
       // Without a thread to be had, the block is read when it is joined.
       reading.emplace_back(std::move(b), std::async(std::launch::async | std::launch::deferred,
                                                     readRows, std::ref(mine), n));
@@ -367,13 +408,21 @@ private:
 
   // The rows of a block after those before it, or its fault.
   bool Join(TResultFile& f, const Block& b) {
-    if (b.faultLine != 0) {
+    if (b.cut) {
+      note = "The result file " + fileName_ + " ends inside line " +
+             num(lineBase_ + b.faultLine) + ", which is left out.";
+    } else if (b.faultLine != 0) {
       const std::string line = num(lineBase_ + b.faultLine);
       if (b.numbersFound >= 0)
         return Fail("line " + line + " holds " + num(b.numbersFound) +
                     (b.numbersFound == 1 ? " number" : " numbers") + " where a row has " +
                     num(f.ColumnCount));
-      return Fail(b.badText + " in line " + line + (b.tooLarge ? " is too large" : " is not a number"));
+      // An entry of any length is quoted by its beginning, so that the message stays a line.
+      constexpr std::size_t kQuoted = 32;
+      const std::string quoted = b.badText.size() <= kQuoted
+                                     ? b.badText
+                                     : b.badText.substr(0, kQuoted) + "...";
+      return Fail(quoted + " in line " + line + (b.tooLarge ? " is too large" : " is not a number"));
     }
     lineBase_ += b.lines;
     if (b.rows == 0) return true;
@@ -476,6 +525,7 @@ TResultRead readFrom(BlockSource& source, std::size_t size, const std::string& f
     Reader reader(source, size, fileName);
     r.ok = reader.Read(r.file);
     r.message = reader.message;
+    if (r.ok) r.note = reader.note;
     if (source.Failed()) {
       r.ok = false;
       r.message = "The result file " + fileName + " cannot be read.";

@@ -31,6 +31,9 @@ struct TResultFile {
 struct TResultRead {
   bool ok = false;
   std::string message; // why it could not be read, naming the file (and the line)
+  // Read, but for its last line, cut short while the file was written (it lacks its end, and
+  // its numbers stop early): which line was left out, naming the file; else empty.
+  std::string note;
   TResultFile file;
 };
 

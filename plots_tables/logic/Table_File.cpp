@@ -4,10 +4,12 @@
 #include "deck_editor/logic/Makeqorp_Items.h"
 #include "platform/text/RealCodecs.h"
 #include "platform/text/ShortText.h"
+#include "platform/text/TextFile.h"
 #include "workbench/logic/QorhubRules.h"
 
 #include <cmath>
 #include <cstring>
+#include <new>
 
 namespace qor {
 
@@ -75,9 +77,11 @@ std::string EncodeTableFile(const TTableFileImage& image) {
   return bytes;
 }
 
-bool DecodeTableFile(const std::string& bytes, TTableFileImage& image, std::string& problem) {
-  const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.data());
-  const std::int64_t size = static_cast<std::int64_t>(bytes.size());
+namespace {
+
+// The counts in the head of a table file fit a table and give its size; the head is looked at
+// only when the size holds one.
+bool countsFitSize(const std::uint8_t* p, std::int64_t size, std::string& problem) {
   if (size < TableFileSize(0, 1)) {
     problem = "it is shorter than any table file";
     return false;
@@ -97,6 +101,42 @@ bool DecodeTableFile(const std::string& bytes, TTableFileImage& image, std::stri
               " columns take " + IntToShortStr(expected);
     return false;
   }
+  return true;
+}
+
+} // namespace
+
+bool ReadTableFile(const std::string& path, TTableFileImage& image, std::string& problem) {
+  const ByteFile file(path);
+  if (!file.isOpen()) {
+    problem = "it cannot be opened";
+    return false;
+  }
+  const auto size = static_cast<std::int64_t>(file.size());
+  std::uint8_t head[kHeaderSize] = {};
+  if (size >= TableFileSize(0, 1) && !file.read(0, head, kHeaderSize)) {
+    problem = "it cannot be read";
+    return false;
+  }
+  if (!countsFitSize(head, size, problem)) return false;
+  try {
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    if (!file.read(0, bytes.data(), bytes.size())) {
+      problem = "it cannot be read";
+      return false;
+    }
+    return DecodeTableFile(bytes, image, problem);
+  } catch (const std::bad_alloc&) {
+    problem = "there is not enough memory available for it";
+    return false;
+  }
+}
+
+bool DecodeTableFile(const std::string& bytes, TTableFileImage& image, std::string& problem) {
+  const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  if (!countsFitSize(p, static_cast<std::int64_t>(bytes.size()), problem)) return false;
+  const std::int32_t colCount = getInt32(p + 256);
+  const std::int32_t rowCount = getInt32(p + 260);
   TTableFileImage read;
   read.DeckFileName.assign(reinterpret_cast<const char*>(p + 1), p[0]);
   read.ColCount = colCount;

@@ -40,6 +40,9 @@ std::string EncodeTableFile(const TTableFileImage& image);
 // or column numbers do not fit their fields, or that holds a value that is no number (NaN) is
 // refused: false, and `problem` says why.
 bool DecodeTableFile(const std::string& bytes, TTableFileImage& image, std::string& problem);
+// The same from the file at path, whose counts are checked against its size before it is read
+// whole: a file far larger than a table is refused having read its head.
+bool ReadTableFile(const std::string& path, TTableFileImage& image, std::string& problem);
 
 // The deck name field holds at most this many bytes.
 constexpr std::size_t kTableDeckNameMax = 255;

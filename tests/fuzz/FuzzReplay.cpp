@@ -1,6 +1,9 @@
 // Replays a fuzz target's seeds and the inputs that once broke one of its promises through the
 // target's own checks, as an ordinary test of the main build (and of the sanitized build). A
-// broken promise ends the process; the input's name is printed before it is fed.
+// broken promise ends the process; the input's name is printed before it is fed. Built once and
+// linked into every target's replay, with the target's folders in FuzzInputs.cpp.
+#include "FuzzSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,7 +22,7 @@ namespace {
 
 std::vector<std::filesystem::path> Inputs() {
   std::vector<std::filesystem::path> files;
-  std::stringstream dirs(QOR_FUZZ_INPUTS);
+  std::stringstream dirs(qorfuzz::ReplayInputs);
   std::string dir;
   while (std::getline(dirs, dir, ':')) {
     std::error_code ec;
@@ -34,7 +37,7 @@ std::vector<std::filesystem::path> Inputs() {
 
 TEST(FuzzReplay, EverySeedAndRegressionKeepsThePromises) {
   const auto files = Inputs();
-  EXPECT_FALSE(files.empty()) << "no seeds in " << QOR_FUZZ_INPUTS;
+  EXPECT_FALSE(files.empty()) << "no seeds in " << qorfuzz::ReplayInputs;
   for (const auto& file : files) {
     std::printf("replaying %s\n", file.c_str());
     std::fflush(stdout);

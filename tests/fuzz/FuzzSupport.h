@@ -21,6 +21,9 @@
 
 namespace qorfuzz {
 
+// The folders of inputs that a target's replay feeds, ":" between them (FuzzInputs.cpp).
+extern const char* const ReplayInputs;
+
 // A directory of this process's own, removed when the process ends normally; in memory where
 // the system has a memory file system, as the readers' files are written anew for every input.
 inline const std::string& ScratchDir() {

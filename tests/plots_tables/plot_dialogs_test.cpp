@@ -2,6 +2,7 @@
 // modify plot dialog (the settings of a plot and of its lines, Delete).
 #include "PlotTestSupport.h"
 #include "RecordingSurface.h"
+#include "tests/support/FailingAllocator.h"
 #include "tests/workbench/DocTestSupport.h"
 
 #include "platform/Latin1.h"
@@ -12,48 +13,32 @@
 #include "plots_tables/Plotf_Engine.h"
 #include "plots_tables/Plotsetu.h"
 #include "plots_tables/Plotsetu_Picker.h"
+#include "plots_tables/logic/Plotf_File.h"
+#include "plots_tables/logic/Plotsetu_Axes.h"
+#include "workbench/logic/StartPaths.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QTemporaryDir>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
 #include <charconv>
-#include <cstdlib>
-#include <new>
 
 using namespace qor;
-
-// Allocations from this size on fail while it is not 0: the way to see what the dialog does
-// when there is no room for the points of a plot.
-static std::size_t gFailFrom = 0;
-
-void* operator new(std::size_t n) {
-  if (gFailFrom != 0 && n >= gFailFrom) throw std::bad_alloc();
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-// The toolkit allocates with the nothrow form too and frees with the plain delete above: it
-// must take its memory from the same allocator.
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-  try {
-    return ::operator new(n);
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  }
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace {
 
@@ -84,6 +69,28 @@ void click(QListWidget* list, const QString& entry) {
                                  !list->item(i)->isSelected());
 }
 
+// A click of the mouse on an entry of a list, as the user makes it (press and release).
+void mouseClick(QListWidget* list, int row) {
+  const QPoint at = list->visualItemRect(list->item(row)).center();
+  for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    QMouseEvent event(type, at, list->viewport()->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(list->viewport(), &event);
+  }
+}
+
+// Counts the paint events of a widget.
+class PaintCounter : public QObject {
+public:
+  explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+  int paints = 0;
+};
+
 // The result file of a run: TIME from 0 to 37 in 38 rows, A from 0 to 10, B from 273.15 to
 // 373.15.
 std::string resultText(int rows = 38) {
@@ -112,7 +119,6 @@ protected:
     dlg.FileName = file;
     dlg.Overlay = false;
   }
-  void TearDown() override { gFailFrom = 0; }
 
   std::vector<TPlotForm*> plots() const {
     std::vector<TPlotForm*> out;
@@ -187,6 +193,25 @@ TEST_F(PlotSetupTest, OpensWithTheColumnsAndProposesLimits) {
   EXPECT_EQ(dlg.TicksVX->text(), "10");
 }
 
+// The user overwrites a proposed limit, then clicks the X column that is chosen already: the
+// limits are proposed again.
+TEST_F(PlotSetupTest, AClickOnTheChosenXColumnProposesItsLimitsAgain) {
+  ASSERT_TRUE(dlg.FormActivate());
+  showActive(dlg);
+  dlg.MinXV->setText("5");
+  dlg.MaxXV->setText("6");
+  dlg.TicksVX->setText("3");
+  mouseClick(dlg.ListBoxX, 0);
+  EXPECT_EQ(selected(dlg.ListBoxX), QStringList({"TIME"}));
+  EXPECT_EQ(dlg.MinXV->text(), "0.0");
+  EXPECT_EQ(dlg.MaxXV->text(), "40");
+  EXPECT_EQ(dlg.TicksVX->text(), "8");
+  // A click on another column chooses it, with its limits.
+  mouseClick(dlg.ListBoxX, 2);
+  EXPECT_EQ(selected(dlg.ListBoxX), QStringList({"B"}));
+  EXPECT_EQ(dlg.MinXV->text(), "270");
+}
+
 TEST_F(PlotSetupTest, OkMakesOneLinePerYColumnWithConsecutiveSymbolsAndColours) {
   ASSERT_TRUE(dlg.FormActivate());
   click(dlg.ListBoxY, "B");
@@ -233,6 +258,23 @@ TEST_F(PlotSetupTest, OkMakesOneLinePerYColumnWithConsecutiveSymbolsAndColours) 
   EXPECT_EQ(d.Lines[1].YUnit, "K");
   EXPECT_EQ(d.Lines[1].Points[37].X, 37);
   EXPECT_NEAR(d.Lines[1].Points[37].Y, 373.15, 1e-9);
+}
+
+// A result file in a folder whose name Latin-1 cannot hold: the new plot's caption keeps the
+// path's own bytes, shown as the characters they are and saved as they are.
+TEST_F(PlotSetupTest, TheCaptionOfANewPlotKeepsThePathOfItsResultFile) {
+  const std::string folder = pathFromQ(dir.path()) + "/\xCE\xA9 runs"; // "Ω runs"
+  ASSERT_TRUE(QDir().mkdir(pathToQ(folder)));
+  dlg.FileName = folder + "/RUN.PLT";
+  replaceFileAtomically(dlg.FileName, resultText());
+  ASSERT_TRUE(dlg.FormActivate());
+  dlg.OKBtnClick();
+  ASSERT_EQ(plots().size(), 1u);
+  TPlotForm* p = plots()[0];
+  EXPECT_EQ(p->windowTitle(), "Plot from " + pathToQ(dlg.FileName));
+  ASSERT_TRUE(p->Save(folder + "/RUN.HPL"));
+  const TPlotReadResult back = DecodePlotFile(*readFileBytes(folder + "/RUN.HPL"), "RUN.HPL");
+  EXPECT_EQ(back.caption, "Plot from " + dlg.FileName);
 }
 
 TEST_F(PlotSetupTest, RowRanges) {
@@ -394,9 +436,10 @@ TEST_F(PlotSetupTest, NoRoomForThePointsIsReportedAndChangesNothing) {
   ASSERT_TRUE(dlg.FormActivate());
   dlg.setResult(0);
   ui.expectMessage(mrOk, "Insufficient memory available for the points of the plot.");
-  gFailFrom = 5000 * sizeof(TPlotPoint);
-  dlg.OKBtnClick();
-  gFailFrom = 0;
+  {
+    qortest::FailAllocationsFrom fail(5000 * sizeof(TPlotPoint));
+    dlg.OKBtnClick();
+  }
   EXPECT_EQ(dlg.result(), 0);
   EXPECT_TRUE(plots().empty());
 
@@ -407,9 +450,10 @@ TEST_F(PlotSetupTest, NoRoomForThePointsIsReportedAndChangesNothing) {
   ASSERT_TRUE(dlg.FormActivate());
   click(dlg.ListBoxY, "B");
   ui.expectMessage(mrOk, "Insufficient memory available for the points of the plot.");
-  gFailFrom = 5000 * sizeof(TPlotPoint);
-  dlg.OKBtnClick();
-  gFailFrom = 0;
+  {
+    qortest::FailAllocationsFrom fail(5000 * sizeof(TPlotPoint));
+    dlg.OKBtnClick();
+  }
   EXPECT_EQ(dlg.result(), 0);
   EXPECT_EQ(target->Plot.LineCount(), 3);
   // With room, the same click makes the lines.
@@ -426,13 +470,79 @@ TEST_F(PlotSetupTest, AResultFileThatCannotBeReadIsReportedAndTheDialogNotShown)
   replaceFileAtomically(file, resultText(5000));
   ui.expectMessage(mrOk, "Insufficient memory available for reading the result file " +
                              pathToQ(file));
-  gFailFrom = 5000 * sizeof(double);
-  EXPECT_EQ(dlg.Execute(), mrCancel);
-  gFailFrom = 0;
+  {
+    qortest::FailAllocationsFrom fail(5000 * sizeof(double));
+    EXPECT_EQ(dlg.Execute(), mrCancel);
+  }
 
   QFile::remove(pathToQ(file));
   ui.expectMessage(mrOk, "RUN.PLT cannot be opened.");
   EXPECT_EQ(dlg.Execute(), mrCancel);
+}
+
+// A run that stopped while it wrote a row: the dialog opens with the rows before the cut line
+// and says once which line it left out.
+TEST_F(PlotSetupTest, AResultFileCutShortOpensWithTheRowsBeforeItsLastLine) {
+  replaceFileAtomically(file, resultText() + "38 10.0");
+  ui.expectMessage(mrOk, "RUN.PLT ends inside line 41, which is left out.");
+  ASSERT_TRUE(dlg.FormActivate());
+  EXPECT_EQ(ui.records.back().message.type, MsgType::Information);
+  EXPECT_EQ(dlg.ToRowV->text(), "38");
+  click(dlg.ListBoxY, "B");
+  dlg.OKBtnClick();
+  ASSERT_EQ(plots().size(), 1u);
+  EXPECT_EQ(plots()[0]->Plot.Lines[0].PointCount(), 38);
+  EXPECT_EQ(ui.records.size(), 1u);
+}
+
+// A run that wrote nothing, or only the names of its columns: the user is told, rather than
+// shown lists without columns, or limits computed from no values.
+TEST_F(PlotSetupTest, AResultFileWithoutRowsSaysSo) {
+  struct Case {
+    const char* what;
+    std::string text;
+    bool shown; // false: a message, and no dialog
+  };
+  const Case cases[] = {
+      {"empty", "", false},
+      {"blank lines only", "\r\n   \r\n", false},
+      {"names and units", "TIME A B\r\nh m K\r\n", true},
+      {"names only", "TIME A B\r\n", true},
+      {"names and blank lines", "TIME A B\r\nh m K\r\n\r\n \r\n", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    replaceFileAtomically(file, c.text);
+    if (!c.shown) {
+      ui.expectMessage(mrOk, pathToQ("The result file " + file +
+                                     " is empty: there is nothing to plot."));
+      EXPECT_FALSE(dlg.FormActivate());
+      continue;
+    }
+    ASSERT_TRUE(dlg.FormActivate());
+    showActive(dlg);
+    EXPECT_EQ(texts(dlg.ListBoxX), QStringList({"TIME", "A", "B"}));
+    EXPECT_TRUE(dlg.NoRowsNote->isVisible());
+    EXPECT_EQ(dlg.NoRowsNote->text(), "The result file holds no rows to plot.");
+    EXPECT_FALSE(dlg.OKBtn->isEnabled());
+    for (QLineEdit* f : {dlg.MinXV, dlg.MaxXV, dlg.MinYV, dlg.MaxYV})
+      EXPECT_TRUE(f->text().isEmpty()) << f->objectName().toStdString();
+    // Another Y column or X column changes neither.
+    click(dlg.ListBoxY, "B");
+    mouseClick(dlg.ListBoxX, 1);
+    EXPECT_FALSE(dlg.OKBtn->isEnabled());
+    EXPECT_TRUE(dlg.MinYV->text().isEmpty());
+    EXPECT_TRUE(dlg.MaxXV->text().isEmpty());
+    dlg.hide();
+  }
+  // The next run's rows: the note goes, and OK is there again.
+  replaceFileAtomically(file, resultText());
+  ASSERT_TRUE(dlg.FormActivate());
+  showActive(dlg);
+  EXPECT_FALSE(dlg.NoRowsNote->isVisible());
+  EXPECT_TRUE(dlg.OKBtn->isEnabled());
+  EXPECT_EQ(dlg.MaxXV->text(), "40");
+  EXPECT_EQ(ui.records.size(), 2u);
 }
 
 TEST(Pickers, StepByOneAndWrapRound) {
@@ -520,7 +630,7 @@ protected:
   void SetUp() override {
     PlotSetupTest::SetUp();
     plot = threeLines();
-    plot->setWindowTitle("Plot from /runs/RUN.PLT");
+    plot->SetCaption("Plot from /runs/RUN.PLT");
     TPlotDef& d = plot->Plot;
     d.Lines[0].YName = "T1";
     d.Lines[1].YName = "T2";
@@ -636,16 +746,127 @@ TEST_F(ModPlotTest, ARefusedLimitKeepsTheDialogOpenWithWhatWasStored) {
   showActive(mod);
   mod.setResult(0);
   mod.YAxisLabel->setText("Changed");
-  mod.MinXV->setText("3");
-  mod.MaxXV->setText("3");
+  mod.MinYV->setText("3");
+  mod.MaxYV->setText("3");
   mod.LogY->setChecked(true);
   mod.OKBtnClick();
   EXPECT_EQ(mod.result(), 0);
   EXPECT_EQ(ui.beeps, 1);
-  EXPECT_EQ(QApplication::focusWidget(), mod.MaxXV);
-  EXPECT_EQ(plot->Plot.XMin, 3);
+  EXPECT_EQ(QApplication::focusWidget(), mod.MaxYV);
+  EXPECT_EQ(plot->Plot.XMin, 0.1L);
+  EXPECT_EQ(plot->Plot.YMin, 3);
   EXPECT_EQ(plot->Plot.YTitle, "Changed");
   EXPECT_TRUE(plot->Plot.YLog);
+  // A refused maximum leaves the minimum of -1 stored: Log over it is not.
+  mod.MinYV->setText("-1");
+  mod.MaxYV->setText("-2");
+  mod.OKBtnClick();
+  EXPECT_EQ(mod.result(), 0);
+  EXPECT_EQ(QApplication::focusWidget(), mod.MaxYV);
+  EXPECT_EQ(plot->Plot.YMin, -1);
+  EXPECT_TRUE(mod.LogY->isChecked());
+  EXPECT_FALSE(plot->Plot.YLog);
+}
+
+// The plot is repainted once, when OK has stored all four limits and closes the dialog; a
+// refused limit repaints nothing, so the plot never shows half the changes.
+TEST_F(ModPlotTest, OnlyAnAcceptedOkRepaintsThePlot) {
+  showActive(mod);
+  mod.MinXV->setFocus(); // the plot's window has been painted inactive
+  QApplication::processEvents();
+  PaintCounter counter(plot->Canvas->viewport());
+  mod.setResult(0);
+  const char* refused[][4] = {{"3", "3", "-1", "1"}, {"0", "10", "5", "x"}, {"abc", "10", "0", "1"}};
+  for (const auto& limits : refused) {
+    SCOPED_TRACE(limits[0]);
+    QLineEdit* fields[] = {mod.MinXV, mod.MaxXV, mod.MinYV, mod.MaxYV};
+    for (int i = 0; i < 4; ++i) fields[i]->setText(limits[i]);
+    mod.OKBtnClick();
+    QApplication::processEvents();
+    EXPECT_EQ(mod.result(), 0);
+    EXPECT_EQ(counter.paints, 0);
+  }
+  mod.MinXV->setText("0");
+  mod.MaxXV->setText("10");
+  mod.MinYV->setText("-1");
+  mod.MaxYV->setText("1");
+  mod.OKBtnClick();
+  QApplication::processEvents();
+  EXPECT_EQ(mod.result(), QDialog::Accepted);
+  EXPECT_EQ(counter.paints, 1);
+}
+
+TEST_F(ModPlotTest, BothPlotDialogsUseTheBoldElevenPixelFace) {
+  for (QDialog* d : std::initializer_list<QDialog*>{&dlg, &mod}) {
+    SCOPED_TRACE(d->objectName().toStdString());
+    for (QWidget* w : {static_cast<QWidget*>(d), d->findChild<QWidget*>("MinXV"),
+                       d->findChild<QWidget*>("OKBtn")}) {
+      ASSERT_NE(w, nullptr);
+      EXPECT_EQ(w->font().family(), "DejaVu Sans");
+      EXPECT_EQ(w->font().pixelSize(), 11);
+      EXPECT_TRUE(w->font().bold());
+    }
+  }
+}
+
+// A logarithmic axis needs limits above 0: OK tells which axis, focuses its minimum and keeps
+// the dialog open, and the plot is not repainted; Log stays as the user chose it.
+TEST_F(ModPlotTest, ALogAxisWithLimitsNotAboveZeroIsRefused) {
+  struct Case {
+    char axis;
+    const char *min, *max;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {'X', "0", "10", false},  {'X', "-1", "10", false}, {'Y', "0", "1", false},
+      {'Y', "-5", "-1", false}, {'X', "0.1", "10", true}, {'Y', "1E-3", "1", true},
+  };
+  showActive(mod);
+  QApplication::processEvents();
+  PaintCounter counter(plot->Canvas->viewport());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(1, c.axis) + " " + c.min + " " + c.max);
+    mod.FormActivate();
+    showActive(mod);
+    mod.setResult(0);
+    const bool x = c.axis == 'X';
+    (x ? mod.LogX : mod.LogY)->setChecked(true);
+    (x ? mod.MinXV : mod.MinYV)->setText(c.min);
+    (x ? mod.MaxXV : mod.MaxYV)->setText(c.max);
+    if (!c.accepted)
+      ui.expectMessage(mrOk, QString("The %1 axis is logarithmic: its limits must be above 0.")
+                                 .arg(QChar(c.axis)));
+    const int paints = counter.paints;
+    mod.OKBtnClick();
+    QApplication::processEvents();
+    EXPECT_EQ(mod.result(), c.accepted ? QDialog::Accepted : 0);
+    EXPECT_EQ(counter.paints, paints + (c.accepted ? 1 : 0));
+    EXPECT_TRUE((x ? mod.LogX : mod.LogY)->isChecked());
+    if (!c.accepted) {
+      EXPECT_EQ(QApplication::focusWidget(), x ? mod.MinXV : mod.MinYV);
+    } else {
+      EXPECT_TRUE(x ? plot->Plot.XLog : plot->Plot.YLog);
+    }
+    EXPECT_TRUE(ui.scriptDone());
+  }
+}
+
+// The titles are stored as Latin-1 bytes: a character beyond Latin-1, typed or pasted, is
+// refused with a beep instead of being stored as "?".
+TEST_F(ModPlotTest, TitleFieldsRefuseWhatLatin1CannotHold) {
+  for (QLineEdit* title : {mod.XAxisLabel, mod.YAxisLabel}) {
+    title->setText("T");
+    title->end(false);
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8("\u03a9"));
+    QCoreApplication::sendEvent(title, &press);
+    title->insert(QString::fromUtf8("\u2103 in K")); // as a paste inserts it
+    title->insert(QString::fromUtf8(" \u00b0C"));    // Latin-1 has it
+    EXPECT_EQ(title->text(), QString::fromUtf8("T \u00b0C"));
+  }
+  EXPECT_EQ(ui.beeps, 4);
+  mod.OKBtnClick();
+  EXPECT_EQ(plot->Plot.XTitle, "T \xB0" "C");
+  EXPECT_EQ(plot->Plot.YTitle, "T \xB0" "C");
 }
 
 TEST_F(ModPlotTest, DeleteTakesOutTheChosenLine) {
@@ -668,4 +889,57 @@ TEST_F(ModPlotTest, DeletingTheOnlyLineClosesThePlotWithoutAQuestion) {
   EXPECT_TRUE(plots().empty());
   // Without its plot the dialog does nothing.
   EXPECT_EQ(mod.Execute(), mrCancel);
+}
+
+// F1 in either plot dialog opens the program's help file, as in the workbench's other dialogs;
+// a missing file gets its message.
+TEST_F(ModPlotTest, F1OpensTheHelpFileInBothPlotDialogs) {
+  const QString missing = pathToQ("The help file " + HomeDir + "/QORSIM.Hlp does not exist.");
+  for (QDialog* d : std::initializer_list<QDialog*>{&dlg, &mod}) {
+    SCOPED_TRACE(d->objectName().toStdString());
+    auto* key = d->findChild<QShortcut*>("HelpKey");
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(key->key(), QKeySequence(Qt::Key_F1));
+    ui.expectMessage(mrOk, missing);
+    emit key->activated();
+  }
+  EXPECT_EQ(ui.records.size(), 2u);
+}
+
+// Both dialogs store an axis through one view of it: the X and the Y fields of the definition.
+TEST(PlotAxes, EachNameViewsItsOwnFields) {
+  TPlotDef d;
+  const TPlotAxis x = PlotAxis(d, 'X'), y = PlotAxis(d, 'Y');
+  x.Min = 2;
+  x.Log = true;
+  x.Format.Digits = 4;
+  y.Max = 9;
+  y.Ticks = 7;
+  EXPECT_EQ(d.XMin, 2);
+  EXPECT_TRUE(d.XLog && !d.YLog);
+  EXPECT_EQ(d.XFormat.Digits, 4);
+  EXPECT_EQ(d.YMax, 9);
+  EXPECT_EQ(d.YTicks, 7);
+  EXPECT_EQ(d.XTicks, 5);
+  EXPECT_EQ(x.Name, 'X');
+  EXPECT_EQ(y.Name, 'Y');
+}
+
+TEST(PlotAxes, ALogScaleNeedsLimitsAboveZero) {
+  struct Case {
+    char name;
+    bool log;
+    long double min;
+    const char* fault;
+  } const cases[] = {
+      {'X', true, 0, "The X axis is logarithmic: its limits must be above 0."},
+      {'Y', true, -1e-30L, "The Y axis is logarithmic: its limits must be above 0."},
+      {'X', true, 1e-30L, ""},
+      {'Y', false, -5, ""},
+      {'X', false, 0, ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ScaleFault(c.name, c.log, c.min), c.fault) << c.name << " " << double(c.min);
+    EXPECT_EQ(LogScaleFits(c.min), c.min > 0);
+  }
 }

@@ -22,6 +22,11 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <fstream>
+
+#include <unistd.h>
+
 using namespace qor;
 
 namespace {
@@ -82,17 +87,34 @@ TEST_F(PlotWorkbenchTest, SaveWritesNamedPlotsAndAsksANameForNewOnes) {
   EXPECT_EQ(back.def.Lines[0].PointCount(), 5);
 }
 
-TEST_F(PlotWorkbenchTest, SaveAsOfAPlot) {
+TEST_F(PlotWorkbenchTest, SaveAsOfAPlotProposesItsOwnFileNeverTheInputDeck) {
+  replaceFileAtomically(home.path("HEAT.DCK"), "SIMULATION 0 1 0.1\r\nEND\r\n");
+  form->ReadaFile(home.path("HEAT.DCK"));
   form->ReadaFile(home.path("WAVE.HPL"));
   TPlotForm* p = plots()[0];
   p->FormActivate();
-  ui.expectFileDialog({true, pathToQ(home.path("COPY.HPL")), 6});
+  ui.expectFileDialog({true, pathToQ(home.path("COPY.HPL")), 5});
   form->Saveas1Click();
-  EXPECT_EQ(ui.records.back().file.defaultExt, "HPL");
+  const FileDialogRequest& asked = ui.records.back().file;
+  EXPECT_EQ(asked.fileName, pathToQ(home.path("WAVE.HPL")));
+  EXPECT_EQ(asked.filterIndex, 5); // "QORHUB Plot files|*.HPL"
+  EXPECT_EQ(asked.defaultExt, "HPL");
   EXPECT_EQ(p->windowTitle(), pathToQ(home.path("COPY.HPL")));
   EXPECT_EQ(p->FileName, home.path("COPY.HPL"));
   EXPECT_TRUE(FileReadable(home.path("COPY.HPL")));
   EXPECT_EQ(readFileBytes(home.path("WAVE.HPL")), wave);
+
+  // A plot never saved is proposed as a plot file, to be named.
+  PlotTemplate = WavePlot(5);
+  auto* fresh = new TPlotForm;
+  form->mdiArea()->addSubWindow(fresh);
+  fresh->show();
+  fresh->FormActivate();
+  ui.expectFileDialogCancel();
+  form->Saveas1Click();
+  EXPECT_EQ(ui.records.back().file.fileName, "*.HPL");
+  EXPECT_EQ(ui.records.back().file.filterIndex, 5);
+  EXPECT_EQ(readFileBytes(home.path("HEAT.DCK")), "SIMULATION 0 1 0.1\r\nEND\r\n");
 }
 
 TEST_F(PlotWorkbenchTest, CloseQuestionOfANewPlotSavesThroughSaveAs) {
@@ -172,6 +194,70 @@ TEST_F(PlotWorkbenchTest, NewPlotShowsThePlotSetupOnTheResultFile) {
   ASSERT_EQ(plots().size(), 1u);
   EXPECT_EQ(plots()[0]->windowTitle(), "Plot from " + pathToQ(home.path("RUN.PLT")));
   EXPECT_EQ(plots()[0]->Plot.Lines[0].PointCount(), 2);
+}
+
+namespace {
+
+// The memory the process holds in pages of its own, in bytes.
+std::size_t residentBytes() {
+  std::ifstream statm("/proc/self/statm");
+  std::size_t size = 0, resident = 0;
+  statm >> size >> resident;
+  return resident * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+}
+
+// A result file of a million rows of four columns, as a long run leaves it.
+std::string millionRows() {
+  std::string text = "TIME A B C\r\ns m K W\r\n";
+  char number[24];
+  for (int r = 0; r < 1000000; ++r) {
+    for (const double v : {r * 0.01, (r % 977) * 0.5, 273.15 + r % 100, double(r % 13)}) {
+      text.append(number, std::to_chars(number, number + sizeof number, v).ptr);
+      text += ' ';
+    }
+    text += "\r\n";
+  }
+  return text;
+}
+
+} // namespace
+
+// Plots of a result file of a million rows, made with New Plot and closed again ten times: once
+// a plot is closed, the process holds no more than a tenth more memory than before the first
+// was made, and after the tenth no more than after the first, so a session of runs and plots
+// neither keeps what a closed plot took nor makes the program grow.
+TEST_F(PlotWorkbenchTest, PlotsOfALargeResultFileOpenedAndClosedGiveTheirMemoryBack) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's allocator keeps freed memory back on purpose";
+#endif
+  replaceFileAtomically(home.path("BIG.PLT"), millionRows());
+  form->FPlotFileName = home.path("BIG.PLT");
+  form->UpdateMenu();
+  const std::size_t before = residentBytes();
+  std::size_t first = 0;
+  for (int cycle = 1; cycle <= 10; ++cycle) {
+    ui.expectModal(
+        [](QDialog& d) {
+          auto& setup = static_cast<TPlotSetup&>(d);
+          setup.ListBoxY->item(2)->setSelected(true);
+          setup.OKBtnClick();
+          return setup.result();
+        },
+        "PlotSetup");
+    form->Item("NewPlot1")->trigger();
+    ASSERT_EQ(plots().size(), 1u);
+    ASSERT_EQ(plots()[0]->Plot.Lines[1].PointCount(), 1000000);
+    ui.expectMessage(mrNo, "This plot has been changed.  Save it?");
+    plots()[0]->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (cycle == 1) first = residentBytes();
+  }
+  const std::size_t last = residentBytes();
+  const auto kib = [](std::size_t bytes) { return std::to_string(bytes / 1024) + " KiB"; };
+  EXPECT_LE(first, before + before / 10) << "before " << kib(before) << ", after the first "
+                                         << kib(first);
+  EXPECT_LE(last, first + first / 10) << "after the first " << kib(first) << ", after the tenth "
+                                      << kib(last);
 }
 
 TEST_F(PlotWorkbenchTest, OverlayExtendsTheLastPlotWindowAndBeepsWhenThereAreSeveral) {

@@ -2,11 +2,14 @@
 // own line, the numbers rounded to Real6; the autoscale of the plot setup; and the plot line made
 // from two columns.
 #include "platform/text/NumberReading.h"
+#include "platform/text/NumberText.h"
 #include "platform/text/RealCodecs.h"
 #include "platform/text/TextFile.h"
 #include "plots_tables/logic/Plotsetu_Lines.h"
 #include "plots_tables/logic/Plotsetu_Result.h"
 #include "plots_tables/logic/Plotsetu_Scale.h"
+#include "tests/support/FailingAllocator.h"
+#include "tests/support/SparseFile.h"
 
 #include <gtest/gtest.h>
 
@@ -204,6 +207,76 @@ TEST(ResultFile, BadNumbersAreReportedWithTheirLine) {
   EXPECT_EQ(f.ColumnValues[1], (std::vector<double>{0}));
 }
 
+// A run stopped while it wrote a row leaves the last line of its file cut short, without its
+// end: the rows before it are read, the cut row is left out (its missing numbers are not taken
+// as zeros, nor its numbers into the limits), and the note says which line that was.
+TEST(ResultFile, ALastLineCutShortIsLeftOutWithANote) {
+  const std::string rows = "0 1 5\r\n1 2 -7\r\n";
+  struct Case {
+    std::string text;
+    int line; // the line left out
+  };
+  const Case cases[] = {
+      {"T A B\r\nh m K\r\n" + rows + "38 10.0", 5},    // its numbers stop early
+      {"T A B\r\nh m K\r\n" + rows + "38 10.0 -2.5E", 5}, // its last number is cut off
+      {"T A B\r\nh m K\r\n" + rows + "38 \t", 5},
+      {"T A B\r\n" + rows + "38", 4},                   // without a units line
+      {rows + "38 10.0", 3},                             // without a header line
+      {"T A B\r\nh m K\r\n" + rows + "38 10\x1A" "0 0\r\n", 5}, // a Ctrl-Z ends the file
+  };
+  for (const Case& c : cases) {
+    const TResultRead r = ParsePlt(c.text, "/runs/R.PLT");
+    ASSERT_TRUE(r.ok) << c.text << ": " << r.message;
+    EXPECT_EQ(r.note, "The result file /runs/R.PLT ends inside line " + std::to_string(c.line) +
+                          ", which is left out.");
+    const TResultFile& f = r.file;
+    EXPECT_EQ(f.DataRows, 2) << c.text;
+    EXPECT_EQ(f.ColumnValues[0], (std::vector<double>{0, 1})) << c.text;
+    EXPECT_EQ(f.ColumnValues[2], (std::vector<double>{5, -7})) << c.text;
+    EXPECT_EQ(f.ColumnMax[0], 1) << c.text;
+    EXPECT_EQ(f.ColumnMax[1], 2) << c.text;
+  }
+  // From a file the same.
+  QTemporaryDir dir;
+  const std::string path = dir.path().toStdString() + "/CUT.PLT";
+  replaceFileAtomically(path, cases[0].text);
+  const TResultRead r = ReadPlt(path);
+  ASSERT_TRUE(r.ok) << r.message;
+  EXPECT_EQ(r.note, "The result file " + path + " ends inside line 5, which is left out.");
+  EXPECT_EQ(r.file.DataRows, 2);
+  // A whole last line, with or without its end, leaves nothing out.
+  EXPECT_EQ(ParsePlt(rows + "2 3 4", "/runs/R.PLT").note, "");
+  EXPECT_EQ(ParsePlt(rows + "2 3 4\r\n", "/runs/R.PLT").note, "");
+}
+
+// A short row that has its line end was written so: it is refused, in the middle of a file or
+// at its end, and so is a last line whose entry no number cut short could leave.
+TEST(ResultFile, AShortRowWithItsEndIsRefused) {
+  const std::string head = "T A B\r\nh m K\r\n0 1 5\r\n";
+  EXPECT_EQ(failure(head + "38 10.0\r\n"),
+            "The result file /runs/R.PLT cannot be read: line 4 holds 2 numbers where a row has 3.");
+  EXPECT_EQ(failure(head + "38 10.0\r\n39 11 12"),
+            "The result file /runs/R.PLT cannot be read: line 4 holds 2 numbers where a row has 3.");
+  EXPECT_EQ(failure(head + "38 10.0 x7"),
+            "The result file /runs/R.PLT cannot be read: x7 in line 4 is not a number.");
+  EXPECT_EQ(failure(head + "38 1,5 7"),
+            "The result file /runs/R.PLT cannot be read: 1,5 in line 4 is not a number.");
+}
+
+// An entry of any length is quoted by its first 32 characters, so that the message stays short.
+TEST(ResultFile, ABadNumberIsQuotedByItsBeginning) {
+  const std::string entry = std::string(20000, '7') + "x";
+  EXPECT_EQ(failure("T A\r\n1 " + entry + "\r\n"),
+            "The result file /runs/R.PLT cannot be read: " + std::string(32, '7') +
+                "... in line 2 is not a number.");
+  const std::string fits(32, '8');
+  EXPECT_EQ(failure("T A\r\n1 " + fits + "E100\r\n"),
+            "The result file /runs/R.PLT cannot be read: " + fits + "... in line 2 is too large.");
+  EXPECT_EQ(failure("T A\r\n1 " + std::string(31, '1') + "Q\r\n"),
+            "The result file /runs/R.PLT cannot be read: " + std::string(31, '1') +
+                "Q in line 2 is not a number.");
+}
+
 TEST(ResultFile, ValuesAreRoundedToReal6AndTheLimitsAreThoseOfTheValues) {
   const TResultFile f = read("T A\r\n0.1 1E35\r\n0.2 2E35\r\n0.3 3E35\r\n");
   EXPECT_EQ(f.ColumnValues[0], (std::vector<double>{real6(0.1L), real6(0.2L), real6(0.3L)}));
@@ -317,12 +390,32 @@ TEST(Autoscale, WorkedExamples) {
   }
 }
 
+// A constant column, or one row: half a unit on each side, in 5 intervals with the digits of
+// a range of one unit, so that no two neighbouring labels read alike, whatever digits the plot
+// before left in the dialog.
+TEST(Autoscale, AConstantColumnGetsDigitsThatTellItsLabelsApart) {
+  for (const long double value : {3.7L, 0.0L, -250.0L, 1E7L, 0.001L}) {
+    const TAutoscale a = scale(value, value);
+    const std::string name = std::to_string(double(value));
+    ASSERT_TRUE(a.Scaled) << name;
+    EXPECT_NEAR(double(a.Min), double(value - 0.5L), 1e-6) << name;
+    EXPECT_NEAR(double(a.Max), double(value + 0.5L), 1e-6) << name;
+    EXPECT_EQ(a.Ticks, 5) << name;
+    EXPECT_EQ(a.Digits, 2) << name;
+    TNumberFormat f;
+    f.Fixed = 1;
+    f.Digits = static_cast<std::int16_t>(a.Digits);
+    std::string before;
+    for (int i = 0; i <= a.Ticks; ++i) {
+      const std::string label = RealToText(f, a.Min + i * (a.Max - a.Min) / a.Ticks);
+      EXPECT_NE(label, before) << name;
+      before = label;
+    }
+  }
+}
+
 TEST(Autoscale, RangesThatGiveNoProposal) {
-  // A constant column: half a unit on each side, no ticks and digits.
-  TAutoscale a = scale(3.7L, 3.7L);
-  EXPECT_FALSE(a.Scaled);
-  EXPECT_NEAR(double(a.Min), 3.2, 1e-6);
-  EXPECT_NEAR(double(a.Max), 4.2, 1e-6);
+  TAutoscale a;
   // Nothing selected.
   a = ScaleMinMax(columns({{0, 1}}), {});
   EXPECT_FALSE(a.Scaled);
@@ -422,6 +515,19 @@ TEST(ResultFile, LargeFilesReadAsTheirBytes) {
   EXPECT_EQ(bad.message, "The result file " + path + " cannot be read: " + why);
   EXPECT_EQ(ParsePlt(broken, path).message, bad.message);
   EXPECT_EQ(bad.file.ColumnCount, 0);
+}
+
+// A result file far larger than memory (a line of 4 GiB), read while no allocation of 8 MiB
+// or more succeeds, gets the memory message and hands nothing half read on.
+TEST(ResultFile, AFileFarLargerThanMemoryGetsTheMemoryMessage) {
+  QTemporaryDir dir;
+  const std::string path = dir.path().toStdString() + "/HUGE.PLT";
+  ASSERT_TRUE(qortest::WriteSparseFile(path, "TIME A\r\ns m\r\n", qortest::kHugeFileSize));
+  qortest::FailAllocationsFrom fail(std::size_t{8} << 20);
+  const TResultRead r = ReadPlt(path);
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.message, "Insufficient memory available for reading the result file " + path + ".");
+  EXPECT_EQ(r.file.ColumnCount, 0);
 }
 
 TEST(ResultFile, AFirstLineLongerThanABlock) {

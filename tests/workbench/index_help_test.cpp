@@ -8,6 +8,8 @@
 #include "workbench/Diagramf.h"
 #include "workbench/Helpu.h"
 #include "workbench/Indexu.h"
+#include "tests/support/FailingAllocator.h"
+#include "tests/support/SparseFile.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -311,6 +313,16 @@ TEST_F(FieldHelpTest, EnterInTheTextIsOK) {
     EXPECT_FALSE(help.isVisible());
     EXPECT_EQ(help.Info1->toPlainText(), "Area.");
   }
+}
+
+// A help file far larger than memory, read while no allocation of 1 GiB or more succeeds,
+// gets a message in the dialog.
+TEST_F(FieldHelpTest, AHelpFileFarLargerThanMemoryIsReported) {
+  const std::string file = pathFromQ(dir.filePath("SOLAR.HLP"));
+  ASSERT_TRUE(qortest::WriteSparseFile(file, ".TOPIC=12\r\n", qortest::kHugeFileSize));
+  qortest::FailAllocationsFrom fail(std::size_t{1} << 30);
+  EXPECT_EQ(show(12).second,
+            pathToQ("Insufficient memory available for the help file " + file + "."));
 }
 
 TEST_F(FieldHelpTest, AMissingHelpFileIsNamedAndAShortOneIsReadWhole) {

@@ -1,9 +1,10 @@
 // Arbitrary bytes as a run's result file (".PLT"): the reader either refuses the file with a
-// message that names it, or gives a store within its limits: at most 25 columns, names and
-// units of at most 20 characters, every column as many values as rows, each value one that a
-// Real6 holds and within its column's limits. The autoscale of any choice of columns gives
-// limits in order around the data and a tick count the axes can draw; a line made from the
-// store holds the rows it names.
+// short message that names it, or gives a store within its limits: at most 25 columns, names
+// and units of at most 20 characters, every column as many values as rows, each value one that
+// a Real6 holds and within its column's limits; a note that names the file when it left out a
+// last line cut short, which only a last line without its end can be. The autoscale of any
+// choice of columns gives limits in order around the data and a tick count the axes can draw;
+// a line made from the store holds the rows it names.
 #include "platform/text/RealCodecs.h"
 #include "plots_tables/logic/Plotsetu_Lines.h"
 #include "plots_tables/logic/Plotsetu_Result.h"
@@ -39,10 +40,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   const TResultRead r = ParsePlt(bytes, "/runs/R.PLT");
   const TResultFile& f = r.file;
+  // A message stays a line or two, whatever the file holds.
+  QOR_FUZZ_CHECK(r.message.size() <= 160 && r.note.size() <= 160);
   if (!r.ok) {
     QOR_FUZZ_CHECK(r.message.find("/runs/R.PLT") != std::string::npos);
+    QOR_FUZZ_CHECK(r.note.empty());
     QOR_FUZZ_CHECK(f.ColumnCount == 0 && f.DataRows == 0);
     return 0;
+  }
+  // Only a last line without its end can be left out.
+  if (!r.note.empty()) {
+    QOR_FUZZ_CHECK(r.note.find("/runs/R.PLT") != std::string::npos);
+    const std::string text = bytes.substr(0, bytes.find('\x1A'));
+    QOR_FUZZ_CHECK(!text.empty() && text.back() != '\n');
   }
   QOR_FUZZ_CHECK(f.ColumnCount >= 0 && f.ColumnCount <= kMaxResultColumns);
   QOR_FUZZ_CHECK(f.DataRows >= 0);

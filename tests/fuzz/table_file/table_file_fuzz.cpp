@@ -3,7 +3,7 @@
 // (counts, slots, one value per row in every column, names and slots within their fields, no
 // value that is no number),
 // writes back to a file of the same size that reads back the same, and every cell has a text
-// of at most 255 characters.
+// of at most 255 characters. Read from a file it reads as from its bytes.
 #include "platform/text/RealCodecs.h"
 #include "plots_tables/logic/Table_File.h"
 
@@ -43,11 +43,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TTableFileImage image;
   image.DeckFileName = "untouched";
   std::string problem;
-  if (!DecodeTableFile(bytes, image, problem)) {
+  const bool decoded = DecodeTableFile(bytes, image, problem);
+  // Read from a file, whose head is checked before the rest is read, it reads the same.
+  TTableFileImage fromFile;
+  fromFile.DeckFileName = "untouched";
+  std::string fileProblem;
+  const std::string path = qorfuzz::WriteFile(qorfuzz::ScratchDir() + "/T.TBL", bytes);
+  QOR_FUZZ_CHECK(ReadTableFile(path, fromFile, fileProblem) == decoded);
+  QOR_FUZZ_CHECK(fileProblem == problem);
+  if (!decoded) {
     QOR_FUZZ_CHECK(!problem.empty());
     QOR_FUZZ_CHECK(image.DeckFileName == "untouched" && image.Columns.empty());
+    QOR_FUZZ_CHECK(fromFile.DeckFileName == "untouched" && fromFile.Columns.empty());
     return 0;
   }
+  CheckSame(image, fromFile);
   QOR_FUZZ_CHECK(image.RowCount >= 1 && image.RowCount <= kRunDeckSlots);
   QOR_FUZZ_CHECK(image.ColCount >= 1);
   QOR_FUZZ_CHECK(static_cast<std::int64_t>(size) ==

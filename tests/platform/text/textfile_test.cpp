@@ -234,6 +234,31 @@ TEST_F(TextFileTest, AtomicWriterCommitsOnlyOnCommit) {
   EXPECT_EQ(readFileBytes(path("out.txt")), "a\r\nb");
 }
 
+// Reading by position: exactly the bytes asked for, or false when the file does not hold them
+// all there; the size is the file's as it was opened. A directory or a named pipe opens, gives
+// its size, and refuses every read instead of blocking.
+TEST_F(TextFileTest, AByteFileReadsByPosition) {
+  put(path("data.bin"), std::string("0123456789", 10));
+  ByteFile file(path("data.bin"));
+  ASSERT_TRUE(file.isOpen());
+  EXPECT_EQ(file.size(), 10u);
+  char got[4] = {};
+  EXPECT_TRUE(file.read(6, got, 4));
+  EXPECT_EQ(std::string(got, 4), "6789");
+  EXPECT_FALSE(file.read(7, got, 4)); // past the end
+  EXPECT_TRUE(file.read(10, got, 0));
+  file.close();
+  EXPECT_FALSE(file.isOpen());
+  EXPECT_FALSE(ByteFile(path("missing.bin")).isOpen());
+
+  ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0600), 0);
+  for (const char* name : {"pipe", "."}) {
+    const ByteFile other(path(name));
+    ASSERT_TRUE(other.isOpen()) << name;
+    EXPECT_FALSE(other.read(0, got, 1)) << name;
+  }
+}
+
 TEST(TextFile, FileReadableOnlyForRegularFilesThatOpen) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
