@@ -3,7 +3,7 @@
 #include "TableTestSupport.h"
 
 #include "deck_editor/logic/Makeqorp_Constants.h"
-#include "deck_editor/logic/Makeqorp_Message.h"
+#include "deck_editor/logic/Qorpad_Deck.h"
 #include "platform/Latin1.h"
 #include "platform/MoveList.h"
 #include "plots_tables/Alterval.h"
@@ -385,13 +385,13 @@ TEST_F(InsertRunsTest, CountsAndRunsOutsideTheTableAreRefused) {
   EXPECT_EQ(t->Grid->RowCount(), 100);
 }
 
-// The deck editor leaves its error code behind; the table's dialog does not look at it.
-TEST_F(InsertRunsTest, ALeftoverErrorCodeOfTheDeckEditorDoesNotBlockIt) {
+// An annotated deck that the deck editor could not read earlier in the run leaves nothing
+// behind that the table's dialog looks at.
+TEST_F(InsertRunsTest, AnEarlierErrorOfTheDeckEditorDoesNotBlockIt) {
   TTableForm* t = table();
-  ErrorCode = 100;
+  EXPECT_FALSE(ReadAnnotatedDeck(deck("BAD.QPD", "A=1\r\n*|Area|m2|ft2|0|1|0|10\r\n"), path("")));
   EXPECT_TRUE(ok(true, dlg.Attop, "1"));
   EXPECT_EQ(t->Grid->RowCount(), 7);
-  ErrorCode = 0;
 }
 
 TEST_F(InsertRunsTest, DeletingEveryRunClosesTheTable) {
