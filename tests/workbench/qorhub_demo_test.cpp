@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 
 #include <set>
@@ -99,8 +100,10 @@ TEST_F(DemoTest, EachAnnotatedDeckOpensAsAFormAndKeepsWhatIsSaved) {
               original);
     EXPECT_FALSE(q->DCKChanged());
     const long line = row.LineNo;
+    // The new form may take the freed form's address: the old one is watched, not compared.
+    const QPointer<TQORPADForm> before(q);
     form->ReadaFile(deck); // frees the form of the deck first
-    EXPECT_TRUE(LastQorpadForm.data() != q);
+    EXPECT_TRUE(before.isNull());
     auto* again = qobject_cast<TQORPADForm*>(form->DocWindows().back());
     ASSERT_NE(again, nullptr);
     bool found = false;
