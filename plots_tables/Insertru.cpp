@@ -4,13 +4,13 @@
 #include "platform/Interaction.h"
 #include "platform/Latin1.h"
 #include "platform/Named.h"
+#include "platform/WaitCursor.h"
 #include "platform/text/ShortText.h"
 #include "plots_tables/Table.h"
 #include "plots_tables/Table_Grid.h"
 #include "workbench/HelpFile.h"
 #include "workbench/Utilu.h"
 
-#include <QApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -23,15 +23,6 @@
 namespace qor {
 
 TInsertRunsDlg* InsertRunsDlg = nullptr;
-
-namespace {
-
-struct HourglassCursor {
-  HourglassCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~HourglassCursor() { QApplication::restoreOverrideCursor(); }
-};
-
-} // namespace
 
 TInsertRunsDlg::TInsertRunsDlg(QWidget* parent) : QDialog(parent) {
   setObjectName("InsertRunsDlg");
@@ -127,7 +118,7 @@ void TInsertRunsDlg::OKBtnClick() {
     accept();
     return;
   }
-  HourglassCursor hourglass;
+  const TWaitCursor hourglass;
   const int newRuns =
       InsertDeleteRuns(table->TableColumns, runs, request.Count, request.Position);
   table->AlterLastRun = newRuns;
