@@ -1,6 +1,7 @@
 #include "deck_editor/Qorpad.h"
 
 #include "platform/Latin1.h"
+#include "platform/text/EventPacer.h"
 #include "platform/text/TextFile.h"
 #include "workbench/Compilin.h"
 #include "workbench/Diagramf.h"
@@ -20,6 +21,14 @@
 #include <algorithm>
 
 namespace qor {
+
+namespace {
+
+// How often the progress window shows the line read: each update repaints it and handles the
+// pending events, which done for every line took longer than reading the line.
+constexpr std::int64_t kProgressIntervalNs = 50'000'000;
+
+} // namespace
 
 TQORPADForm::TQORPADForm(QWidget* parent) : TDocForm(TagQorpadForm, parent) {
   setObjectName("QORPADForm");
@@ -110,8 +119,9 @@ bool TQORPADForm::ReadDeck(const std::string& fileName) {
   }
   // The installation's choice files are those of the installation that Calculate runs.
   UseHomeDirForMissingQorsimDir(HomeDir);
-  TResult<TFormDeck> deck = ReadAnnotatedDeck(fileName, QorsimDir, [&progress](long line) {
-    if (progress && progress->isVisible()) progress->Update(static_cast<int>(line));
+  TEventPacer pacer(kProgressIntervalNs);
+  TResult<TFormDeck> deck = ReadAnnotatedDeck(fileName, QorsimDir, [&](long line) {
+    if (progress && progress->isVisible() && pacer.Due()) progress->Update(static_cast<int>(line));
   });
   if (progress) progress->hide();
   QApplication::restoreOverrideCursor();
@@ -134,8 +144,11 @@ bool TQORPADForm::ReadDeck(const std::string& fileName) {
     return false;
   }
   setWindowTitle(pathToQ(FileName));
+  // The rows were built while the window was hidden; it is painted once, at its size.
+  setUpdatesEnabled(false);
   Show();
   FitToForm();
+  setUpdatesEnabled(true);
   return true;
 }
 

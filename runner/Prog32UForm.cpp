@@ -3,7 +3,7 @@
 #include "runner/logic/Prog32U.h"
 #include "runner/Prog32UErrors.h"
 #include "runner/Prog32UGauge.h"
-#include "runner/logic/EventPacer.h"
+#include "platform/text/EventPacer.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -3,7 +3,7 @@
 // draws the kernel's variables live against simulated time, page by page, with corner clicks,
 // legend clicks, a Shift reading line and a zoom selection. Everything is drawn into a backing
 // image; the screen is refreshed from it at most about every 16 ms while a run goes on.
-#include "runner/logic/EventPacer.h"
+#include "platform/text/EventPacer.h"
 #include "runner/logic/Qor32Curves.h"
 #include "runner/logic/Qor32Plot.h"
 #include "runner/Qor32Paint.h"

@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMdiArea>
@@ -616,15 +617,14 @@ TEST_F(FormTest, TheMessagesOfADeckThatCannotBeReadShowWithTheProgressWindowHidd
   Compiling = nullptr;
 }
 
-// Pending events are handled before the deck is read and at every line read; a window closed
-// in them is left alone once the reading ends.
+// Pending events are handled before the deck is read and with every update of the progress
+// window; a window closed in them is left alone once the reading ends.
 TEST_F(FormTest, AWindowClosedWhileItsDeckIsReadIsNotUsedAfterwards) {
   TCompiling progress;
   Compiling = &progress;
   deck = dir.Write("F.QPD", kForm);
-  // Closed before the first line, and at line 5 of 16 (the deck is then read to its end).
-  const std::pair<const char*, const char*> cases[] = {{"", ""}, {"5", "16"}};
-  for (const auto& [closedAt, lastLine] : cases) {
+  // Closed before the first line, and at the first line (the deck is then read to its end).
+  for (const char* closedAt : {"", "1"}) {
     progress.LineL->setText("");
     auto* f = new TQORPADForm;
     area.addSubWindow(f);
@@ -638,8 +638,46 @@ TEST_F(FormTest, AWindowClosedWhileItsDeckIsReadIsNotUsedAfterwards) {
     EXPECT_FALSE(f->ReadDeck(deck));
     EXPECT_TRUE(watch.isNull());
     EXPECT_FALSE(progress.isVisible());
-    EXPECT_EQ(progress.LineL->text(), lastLine);
+    EXPECT_EQ(progress.LineL->text().isEmpty(), *closedAt == 0) << closedAt;
   }
+  Compiling = nullptr;
+}
+
+// While a long deck is read the progress window shows the line read and the other windows
+// stay usable, with an update about every 50 ms: not one for every line, which took longer
+// than reading the line.
+TEST_F(FormTest, TheProgressOfALongDeckIsShownByTime) {
+  TCompiling progress;
+  Compiling = &progress;
+  std::string text;
+  constexpr int kLines = 200000;
+  for (int i = 0; i < kLines; ++i) text += "* a comment line of the deck\r\n";
+  deck = dir.Write("LONG.QPD", text);
+  auto* f = new TQORPADForm;
+  area.addSubWindow(f);
+  form = f;
+  // What the progress window shows each time the events are handled.
+  std::vector<long> shown;
+  QTimer watcher;
+  watcher.setInterval(0);
+  QObject::connect(&watcher, &QTimer::timeout, [&] {
+    if (progress.isVisible()) shown.push_back(progress.LineL->text().toLong());
+  });
+  watcher.start();
+  QElapsedTimer clock;
+  clock.start();
+  ASSERT_TRUE(f->ReadDeck(deck));
+  const qint64 elapsedMs = clock.elapsed();
+  watcher.stop();
+  // 0 as the window opens, then the first line at once.
+  ASSERT_GE(shown.size(), 2u);
+  EXPECT_EQ(shown[0], 0);
+  EXPECT_EQ(shown[1], 1);
+  EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+  EXPECT_LT(shown.back(), kLines);
+  // At least 50 ms between two updates after the first, however long the reading took here.
+  EXPECT_LE(static_cast<qint64>(shown.size()), elapsedMs / 50 + 2) << elapsedMs << " ms";
+  EXPECT_FALSE(progress.isVisible());
   Compiling = nullptr;
 }
 

@@ -1,4 +1,4 @@
-#include "runner/logic/EventPacer.h"
+#include "platform/text/EventPacer.h"
 
 #include <chrono>
 

@@ -1,8 +1,9 @@
 #pragma once
-// When a run loop handles pending events: about once per interval of time, while the clock is
-// read only every so many passes. A clock read costs about as much as a trivial kernel step, so
-// the number of passes between reads follows the pace of the loop: it doubles while the reads
-// come much closer together than the interval and drops back to 1 as soon as a pass turns slow.
+// When a long loop (the runner's steps, the lines of a deck being read) handles pending events or
+// shows its progress: about once per interval of time, while the clock is read only every so many
+// passes. A clock read costs about as much as a trivial kernel step, so the number of passes
+// between reads follows the pace of the loop: it doubles while the reads come much closer
+// together than the interval and drops back to 1 as soon as a pass turns slow.
 #include <cstdint>
 
 namespace qor {
