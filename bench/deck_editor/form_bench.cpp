@@ -1,0 +1,254 @@
+// Opening an annotated deck as a form, as a user meets it: the workbench started afresh on a
+// virtual X display opens a generated deck of 300 and of 3 000 units (four rows each: a heading,
+// two number fields and a list) through File > Open, and the time from the open to the form's
+// first paint is measured inside that process; the workbench alone, started the same way, is the
+// anchor of the start-up and of the peak memory. Rounds alternate the three; the medians are
+// judged: the form of 3 000 units opens in at most 12 times the time of 300 units (time linear
+// in the deck), in at most 1 s, and with a peak memory at most 150 MiB above the workbench
+// alone. The program fails when a target is missed.
+#include "bench/support/LoadAverage.h"
+#include "bench/support/Processes.h"
+#include "bench/support/VirtualDisplay.h"
+#include "deck_editor/Qorpad.h"
+#include "platform/ScriptedInteraction.h"
+#include "platform/text/TextFile.h"
+#include "qorhub/Qorhub.h"
+#include "tests/workbench/HomeFixture.h"
+#include "workbench/logic/SetupSettings.h"
+#include "workbench/logic/StartPaths.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+using namespace qor;
+
+namespace {
+
+constexpr int kSmallUnits = 300;
+constexpr int kLargeUnits = 3000;
+constexpr double kRatioTarget = 12;
+constexpr double kOpenTargetMs = 1000;
+constexpr double kPeakTargetMiB = 150;
+
+std::string selfExe;
+benchsupport::TempDir* workDir = nullptr;
+std::string smallDeck, largeDeck;
+
+// A deck as the generator writes one: per unit a heading, the unit's time constant and gain as
+// number fields and its mode as a list of a choice file, the values in a CONSTANTS block, then
+// the units themselves.
+std::string makeDeck(int units) {
+  std::string text = "*QORPAD\r\n* A generated form of " + std::to_string(units) + " units\r\n";
+  text += "CONSTANTS " + std::to_string(3 * units) + "\r\n";
+  for (int u = 1; u <= units; ++u) {
+    const std::string n = std::to_string(u);
+    text += "*|*          UNIT " + n + "  LAG\r\n";
+    text += "TAU" + n + "=  1.0000E+0000\r\n";
+    text += "*|Time constant                              |h|h|0|1|0.001|1000.000|1\r\n";
+    text += "GAIN" + n + "=  2.0000E+0000\r\n";
+    text += "*|Gain                                       |||0|1|-1000|1000.0|2\r\n";
+    text += "MODE" + n + "=2\r\n";
+    text += "*|<Mode                                      |MODES.CHO|2|1|3\r\n";
+  }
+  text += "SIMULATION 0 24 1\r\n";
+  for (int u = 1; u <= units; ++u) {
+    const std::string n = std::to_string(u);
+    text += "UNIT " + n + " TYPE 31 Lag\r\nPARAMETERS 2\r\nTAU" + n + " GAIN" + n +
+            "\r\nINPUTS 1\r\n0,0\r\n20\r\nDERIVATIVES 1\r\n0\r\n";
+  }
+  text += "END\r\n";
+  const std::string name = "FORM" + std::to_string(units) + ".QPD";
+  workDir->write(name, text);
+  return workDir->file(name);
+}
+
+// ---- In the child processes
+
+// Handles events until the widget has been painted (and so shown on the screen) after now.
+bool waitForPaint(QWidget* widget) {
+  struct PaintSeen : QObject {
+    bool seen = false;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Paint) seen = true;
+      return false;
+    }
+  } filter;
+  widget->installEventFilter(&filter);
+  QElapsedTimer deadline;
+  deadline.start();
+  while (!filter.seen && deadline.elapsed() < 600000) QCoreApplication::processEvents();
+  widget->removeEventFilter(&filter);
+  return filter.seen;
+}
+
+// The CPU time of the process so far, all its threads, in milliseconds.
+double processCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// The workbench on a home of its own, started as the program starts, its about box answered;
+// then File > Open of the deck (none: the workbench alone) and the form's first paint.
+int childWorkbench(const char* deck) {
+  QElapsedTimer start;
+  start.start();
+  HomeFixture home;
+  const std::string exe = home.exe("", "QORHUB");
+  SetStartPaths(exe);
+  QorsimDir = HomeDir;
+  replaceFileAtomically(HomeDir + "/QORHUB.DFT", EncodeDFT());
+  ScriptedInteraction ui;
+  ui.expectModal([](QDialog&) { return int(mrOk); }, "AboutBox");
+  int code = 0;
+  auto form = StartQORHUB(exe, code);
+  if (!form) return 2;
+  form->resize(1000, 800);
+  form->show();
+  if (!waitForPaint(form.get())) return 3;
+  std::printf("start_ms %.3f\n", start.nsecsElapsed() / 1e6);
+  if (!deck) return 0;
+
+  QElapsedTimer timer;
+  timer.start();
+  const double cpu0 = processCpuMs();
+  if (!form->OpenFile(deck)) return 4;
+  TQORPADForm* qorpad = nullptr;
+  for (TDocForm* d : form->DocWindows())
+    if (auto* q = qobject_cast<TQORPADForm*>(d)) qorpad = q;
+  if (!qorpad) return 5;
+  auto* content = qorpad->findChild<QWidget*>("ScrollBoxContent");
+  if (!content || !waitForPaint(content)) return 6;
+  std::printf("open_ms %.3f\n", timer.nsecsElapsed() / 1e6);
+  std::printf("open_cpu_ms %.3f\n", processCpuMs() - cpu0);
+  std::printf("rows %zu\n", qorpad->Model().Rows().size());
+  return 0;
+}
+
+// ---- In the benchmark
+
+struct Figures {
+  std::map<std::string, double> values;
+  double peakMiB = 0;
+  bool ok = false;
+};
+
+std::vector<std::string> displayEnv() {
+  static const benchsupport::VirtualDisplay display;
+  if (!display.ok()) return {};
+  return {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + display.name(), "LC_ALL=C.UTF-8"};
+}
+
+Figures runChild(const std::string& deck) {
+  Figures f;
+  const std::vector<std::string> env = displayEnv();
+  if (env.empty()) return f;
+  std::vector<std::string> args{selfExe, "--workbench"};
+  if (!deck.empty()) args.push_back(deck);
+  std::string out;
+  const auto t = benchsupport::Run(workDir->file(""), args, env, &out);
+  if (!t) return f;
+  f.peakMiB = t->peakKiB / 1024.0;
+  for (std::size_t at = 0; at < out.size();) {
+    const std::size_t nl = out.find('\n', at);
+    const std::string line = out.substr(at, nl - at);
+    at = nl == std::string::npos ? out.size() : nl + 1;
+    const std::size_t space = line.find(' ');
+    if (space == std::string::npos) continue;
+    double v = 0;
+    std::from_chars(line.data() + space + 1, line.data() + line.size(), v);
+    f.values[line.substr(0, space)] = v;
+  }
+  f.ok = true;
+  return f;
+}
+
+struct Series {
+  std::vector<double> open, cpu, peak, start;
+  double rows = 0;
+  void add(const Figures& f) {
+    open.push_back(f.values.count("open_ms") ? f.values.at("open_ms") : 0);
+    cpu.push_back(f.values.count("open_cpu_ms") ? f.values.at("open_cpu_ms") : 0);
+    peak.push_back(f.peakMiB);
+    start.push_back(f.values.at("start_ms"));
+    if (f.values.count("rows")) rows = f.values.at("rows");
+  }
+};
+Series emptyRuns, smallRuns, largeRuns;
+
+void BM_OpenForm(benchmark::State& state) {
+  if (displayEnv().empty()) {
+    state.SkipWithError(benchsupport::VirtualDisplay::kMissing);
+    return;
+  }
+  for (auto _ : state) {
+    const Figures empty = runChild("");
+    const Figures small = runChild(smallDeck);
+    const Figures large = runChild(largeDeck);
+    if (!empty.ok || !small.ok || !large.ok) {
+      state.SkipWithError("the workbench failed");
+      return;
+    }
+    emptyRuns.add(empty);
+    smallRuns.add(small);
+    largeRuns.add(large);
+  }
+  using benchsupport::Median;
+  state.counters["small_open_ms"] = Median(smallRuns.open);
+  state.counters["large_open_ms"] = Median(largeRuns.open);
+  state.counters["large_above_MiB"] = Median(largeRuns.peak) - Median(emptyRuns.peak);
+}
+BENCHMARK(BM_OpenForm)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv) {
+  if (argc >= 2 && std::strcmp(argv[1], "--workbench") == 0) {
+    QApplication app(argc, argv);
+    const int code = childWorkbench(argc >= 3 ? argv[2] : nullptr);
+    std::fflush(stdout);
+    return code;
+  }
+  selfExe = std::filesystem::read_symlink("/proc/self/exe").string();
+  benchsupport::TempDir dir;
+  workDir = &dir;
+  dir.write("MODES.CHO", "3\r\n1,Off\r\n2,Lag\r\n3,Lead\r\n");
+  smallDeck = makeDeck(kSmallUnits);
+  largeDeck = makeDeck(kLargeUnits);
+  benchmark::Initialize(&argc, argv);
+  benchsupport::RunBenchmarks();
+  benchmark::Shutdown();
+  if (largeRuns.open.empty()) return 1;
+  using benchsupport::Median;
+  const double small = Median(smallRuns.open), large = Median(largeRuns.open);
+  const double emptyPeak = Median(emptyRuns.peak);
+  const double smallAbove = Median(smallRuns.peak) - emptyPeak;
+  const double largeAbove = Median(largeRuns.peak) - emptyPeak;
+  const double ratio = small > 0 ? large / small : 0;
+  const bool linear = ratio <= kRatioTarget;
+  const bool fast = large <= kOpenTargetMs;
+  const bool lean = largeAbove <= kPeakTargetMiB;
+  std::printf(
+      "File > Open of an annotated deck as a form in a fresh workbench on a virtual X display, "
+      "medians of %zu rounds: %d units (%.0f rows) %.1f ms (%.1f ms CPU), %.1f MiB above the "
+      "workbench alone; %d units (%.0f rows) %.1f ms (%.1f ms CPU; at most %.0f ms) %s, %.1f MiB "
+      "above the workbench alone (at most %.0f) %s; %.1f times the smaller deck's time (at most "
+      "%.0f) %s; the workbench alone starts in %.1f ms with a peak of %.1f MiB; load average %s\n",
+      largeRuns.open.size(), kSmallUnits, smallRuns.rows, small, Median(smallRuns.cpu), smallAbove,
+      kLargeUnits, largeRuns.rows, large, Median(largeRuns.cpu), kOpenTargetMs,
+      fast ? "met" : "MISSED", largeAbove, kPeakTargetMiB, lean ? "met" : "MISSED", ratio,
+      kRatioTarget, linear ? "met" : "MISSED", Median(emptyRuns.start), emptyPeak,
+      benchsupport::LoadAverage().c_str());
+  return linear && fast && lean ? 0 : 1;
+}
