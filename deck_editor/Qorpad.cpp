@@ -14,11 +14,11 @@
 #include <QMdiArea>
 #include <QFontMetrics>
 #include <QPointer>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
 
-#include <algorithm>
 
 namespace qor {
 
@@ -51,33 +51,33 @@ TQORPADForm::TQORPADForm(QWidget* parent) : TDocForm(TagQorpadForm, parent) {
   setWidget(ScrollBox);
   auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this, [this] { FormKeyDown(Qt::Key_F1); });
   help->setContext(Qt::WidgetWithChildrenShortcut);
+  // The controls follow the view: those of the rows scrolled into it are built.
+  connect(ScrollBox->verticalScrollBar(), &QScrollBar::valueChanged, this,
+          [this] { BuildRowsInView(); });
+  ScrollBox->viewport()->installEventFilter(this);
+  // A field that takes the focus, by Tab or after its check's message, is shown.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    if (now && content_->isAncestorOf(now)) ScrollBox->ensureWidgetVisible(now);
+  });
   FormCreate();
 }
 
 TQORPADForm::~TQORPADForm() {
-  // The controls outlive the model while the window's base destroys them: a focus change then
-  // must not reach it.
-  for (TRowControls& c : controls_) {
+  // The controls outlive the model while the window's base destroys them: a focus change or a
+  // scroll then must not reach it.
+  QObject::disconnect(qApp, nullptr, this, nullptr);
+  ScrollBox->verticalScrollBar()->disconnect(this);
+  ScrollBox->viewport()->removeEventFilter(this);
+  for (const std::size_t i : builtRows_) {
+    const TRowControls& c = controls_[i];
     for (TRowControl* control : std::initializer_list<TRowControl*>{c.Edit, c.ListBox, c.FileEdit})
       if (control) control->Bind(nullptr, 0);
   }
 }
 
-bool TQORPADForm::focusNextPrevChild(bool next) {
-  // Tab goes from field to field in the order of the rows: the window and its scroll box show
-  // no focus of their own.
-  std::vector<QWidget*> fields;
-  for (const TRowControls& c : controls_)
-    for (QWidget* w : std::initializer_list<QWidget*>{c.Edit, c.ListBox, c.FileEdit})
-      if (w) fields.push_back(w);
-  if (fields.empty()) return TDocForm::focusNextPrevChild(next);
-  const auto at = std::find(fields.begin(), fields.end(), focusWidget());
-  const std::size_t n = fields.size();
-  std::size_t i = next ? 0 : n - 1;
-  if (at != fields.end()) i = (static_cast<std::size_t>(at - fields.begin()) + (next ? 1 : n - 1)) % n;
-  ScrollBox->ensureWidgetVisible(fields[i]);
-  fields[i]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-  return true;
+bool TQORPADForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == ScrollBox->viewport() && event->type() == QEvent::Resize) BuildRowsInView();
+  return TDocForm::eventFilter(watched, event);
 }
 
 void TQORPADForm::FormCreate() {
@@ -158,7 +158,8 @@ void TQORPADForm::FitToForm() {
   // Room for a vertical scroll bar, which a long form needs.
   const int bar = ScrollBox->verticalScrollBar()->sizeHint().width();
   QSize wanted = content_->size() + frame + QSize(bar, 0);
-  if (mdiArea()) wanted = wanted.boundedTo(mdiArea()->viewport()->size());
+  wanted = wanted.boundedTo(mdiArea() ? mdiArea()->viewport()->size()
+                                      : screen()->availableGeometry().size());
   resize(wanted.expandedTo(QSize(483, 300)));
 }
 

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QScrollArea;
@@ -18,7 +19,7 @@ namespace qor {
 class TImage;
 
 // The controls that show one row of the form; null where the row has none (a hidden list has
-// none at all).
+// none at all), and for a row out of view.
 struct TRowControls {
   TDescriptor* Caption = nullptr;
   TDescriptor* UnitLabel = nullptr;
@@ -84,19 +85,36 @@ public:
 
   // The rows, their values and the state of the edits, in file order.
   const TFormModel& Model() const { return model_; }
-  // The controls of row i.
-  const TRowControls& Controls(std::size_t i) const { return controls_.at(i); }
+  // The controls of row i; a row out of view is scrolled into view for them. Only the rows in
+  // view (and a field that holds the focus) have controls: a deck of thousands of fields would
+  // take seconds to show and hundreds of megabytes with a control for each.
+  const TRowControls& Controls(std::size_t i);
+  // Row i has its controls.
+  bool Built(std::size_t i) const { return built_.at(i); }
   // The units the number fields show.
   int Units() const { return model_.Units(); }
 
 protected:
   bool focusNextPrevChild(bool next) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-  // The controls of every row, laid out, and the form sized to them; false after the message
-  // of a picture that cannot be shown.
+  // The rows laid out, the pictures placed, the form sized to the rows and the controls of its
+  // first screen built; false after the message of a picture that cannot be shown.
   bool BuildRows();
   bool LoadPictures();
+  // Builds the controls of the rows between the heights top and bottom of the form, and has
+  // those of the rows far from them released once the event at hand has been handled.
+  void BuildRowsBetween(int top, int bottom);
+  void BuildRowsInView();
+  // The rows from first to last, as far as they reach between top and bottom.
+  std::pair<std::size_t, std::size_t> RowsBetween(int top, int bottom) const;
+  void ReleaseRowsOutOfView();
+  void ReleaseRow(std::size_t i);
+  // Scrolls row i into view and builds its controls.
+  void ScrollToRow(std::size_t i);
+  // The row of a field of this form, or Rows().size().
+  std::size_t RowOfField(const QWidget* w) const;
   void BuildRow(std::size_t i);
   TDescriptor* BuildCaption(std::size_t i);
   void BuildHeading(std::size_t i);
@@ -113,6 +131,10 @@ private:
   QWidget* content_;
   TFormModel model_;
   std::vector<TRowControls> controls_;
+  std::vector<bool> built_;
+  // The rows that have controls, in no order: a screenful or two.
+  std::vector<std::size_t> builtRows_;
+  bool releasePending_ = false;
   // The deck as read or last written: the source of a write when the file itself is gone.
   std::string copy_;
 };

@@ -65,6 +65,7 @@ void TInput::Refresh() {
 }
 
 void TInput::ReportError(const std::string& message) {
+  const TBusy busy(*this);
   MsgBox(message, 4, true);
   selectAll();
   setFocus(Qt::OtherFocusReason);
@@ -111,6 +112,7 @@ void TOpenFile::Refresh() {
 
 void TOpenFile::ShowOpenFileDlg() {
   if (!form_) return;
+  const TBusy busy(*this);
   const std::string shown = DeckRelativePath(deckFile_, form_->Row(row_).FileName);
   const QFileInfo current(pathToQ(shown));
   const std::string name = fromQ(current.fileName());

@@ -31,12 +31,29 @@ public:
   // Shows row of form (whose rows stay where they are while the control lives).
   void Bind(TFormModel* form, std::size_t row);
   std::size_t Row() const { return row_; }
+  // The control waits in a handler of its own for the user (its message, its dialog): the
+  // window must not free it before that returns.
+  bool Busy() const { return busy_ > 0; }
 
 protected:
   ~TRowControl() = default;
   virtual void Refresh() = 0;
+  // Busy for the time of a scope.
+  class TBusy {
+  public:
+    explicit TBusy(TRowControl& control) : control_(control) { ++control_.busy_; }
+    ~TBusy() { --control_.busy_; }
+    TBusy(const TBusy&) = delete;
+    TBusy& operator=(const TBusy&) = delete;
+
+  private:
+    TRowControl& control_;
+  };
   TFormModel* form_ = nullptr;
   std::size_t row_ = 0;
+
+private:
+  int busy_ = 0;
 };
 
 // The field of number rows and of heading fields (Tag TagEditField): the row's text.

@@ -14,7 +14,7 @@ bool TQORPADForm::CheckEditedFields() {
   std::string message;
   const std::size_t row = model_.FirstRefusedEdit(message);
   if (row == model_.Rows().size()) return true;
-  TInput* edit = controls_[row].Edit;
+  TInput* edit = Controls(row).Edit;
   ScrollBox->ensureWidgetVisible(edit);
   edit->ReportError(message);
   return false;
@@ -41,7 +41,8 @@ bool TQORPADForm::CheckUnitSwitch(int oldSystem, int newSystem) {
 bool TQORPADForm::ConvertUnits(int oldSystem, int newSystem) {
   if (!CheckUnitSwitch(oldSystem, newSystem)) return false;
   if (!model_.ConvertUnits(oldSystem, newSystem)) return false;
-  for (std::size_t i = 0; i < controls_.size(); ++i) {
+  // The rows without controls show the model's values once they are built.
+  for (const std::size_t i : builtRows_) {
     if (model_.Row(i).Kind != TRowKind::Number) continue;
     controls_[i].Edit->Refresh();
     ShowUnit(i);
