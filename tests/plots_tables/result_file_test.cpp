@@ -2,6 +2,7 @@
 // own line, the numbers rounded to Real6; the autoscale of the plot setup; and the plot line made
 // from two columns.
 #include "platform/text/NumberReading.h"
+#include "platform/text/NumberText.h"
 #include "platform/text/RealCodecs.h"
 #include "platform/text/TextFile.h"
 #include "plots_tables/logic/Plotsetu_Lines.h"
@@ -14,6 +15,7 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -389,12 +391,37 @@ TEST(Autoscale, WorkedExamples) {
   }
 }
 
+// A constant column, or one row: half a unit on each side, in 5 intervals with the digits of
+// a range of one unit, so that no two neighbouring labels read alike, whatever digits the plot
+// before left in the dialog.
+TEST(Autoscale, AConstantColumnGetsDigitsThatTellItsLabelsApart) {
+  for (const long double value : {3.7L, 0.0L, -250.0L, 1E7L, 0.001L, 2E30L}) {
+    const TAutoscale a = scale(value, value);
+    const std::string name = std::to_string(double(value));
+    if (value > 1E20L) { // half a unit is lost beside it: no proposal
+      EXPECT_FALSE(a.Scaled) << name;
+      continue;
+    }
+    ASSERT_TRUE(a.Scaled) << name;
+    const double near = 1e-6 * std::max(1.0, std::fabs(double(value)));
+    EXPECT_NEAR(double(a.Min), double(value - 0.5L), near) << name;
+    EXPECT_NEAR(double(a.Max), double(value + 0.5L), near) << name;
+    EXPECT_EQ(a.Ticks, 5) << name;
+    EXPECT_EQ(a.Digits, 2) << name;
+    TNumberFormat f;
+    f.Fixed = 1;
+    f.Digits = static_cast<std::int16_t>(a.Digits);
+    std::string before;
+    for (int i = 0; i <= a.Ticks; ++i) {
+      const std::string label = RealToText(f, a.Min + i * (a.Max - a.Min) / a.Ticks);
+      EXPECT_NE(label, before) << name;
+      before = label;
+    }
+  }
+}
+
 TEST(Autoscale, RangesThatGiveNoProposal) {
-  // A constant column: half a unit on each side, no ticks and digits.
-  TAutoscale a = scale(3.7L, 3.7L);
-  EXPECT_FALSE(a.Scaled);
-  EXPECT_NEAR(double(a.Min), 3.2, 1e-6);
-  EXPECT_NEAR(double(a.Max), 4.2, 1e-6);
+  TAutoscale a;
   // Nothing selected.
   a = ScaleMinMax(columns({{0, 1}}), {});
   EXPECT_FALSE(a.Scaled);
