@@ -7,27 +7,17 @@
 // in the deck), in at most 1 s, and with a peak memory at most 150 MiB above the workbench
 // alone. The program fails when a target is missed.
 #include "bench/support/LoadAverage.h"
-#include "bench/support/Processes.h"
-#include "bench/support/VirtualDisplay.h"
+#include "bench/support/WorkbenchProcess.h"
 #include "deck_editor/Qorpad.h"
-#include "platform/ScriptedInteraction.h"
-#include "platform/text/TextFile.h"
-#include "qorhub/Qorhub.h"
-#include "tests/workbench/HomeFixture.h"
-#include "workbench/logic/SetupSettings.h"
-#include "workbench/logic/StartPaths.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 
 #include <benchmark/benchmark.h>
 
-#include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -75,103 +65,41 @@ std::string makeDeck(int units) {
 
 // ---- In the child processes
 
-// Handles events until the widget has been painted (and so shown on the screen) after now.
-bool waitForPaint(QWidget* widget) {
-  struct PaintSeen : QObject {
-    bool seen = false;
-    bool eventFilter(QObject*, QEvent* e) override {
-      if (e->type() == QEvent::Paint) seen = true;
-      return false;
-    }
-  } filter;
-  widget->installEventFilter(&filter);
-  QElapsedTimer deadline;
-  deadline.start();
-  while (!filter.seen && deadline.elapsed() < 600000) QCoreApplication::processEvents();
-  widget->removeEventFilter(&filter);
-  return filter.seen;
-}
-
-// The CPU time of the process so far, all its threads, in milliseconds.
-double processCpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
-// The workbench on a home of its own, started as the program starts, its about box answered;
-// then File > Open of the deck (none: the workbench alone) and the form's first paint.
+// The workbench as it starts; then File > Open of the deck (none: the workbench alone) and the
+// form's first paint.
 int childWorkbench(const char* deck) {
   QElapsedTimer start;
   start.start();
-  HomeFixture home;
-  const std::string exe = home.exe("", "QORHUB");
-  SetStartPaths(exe);
-  QorsimDir = HomeDir;
-  replaceFileAtomically(HomeDir + "/QORHUB.DFT", EncodeDFT());
-  ScriptedInteraction ui;
-  ui.expectModal([](QDialog&) { return int(mrOk); }, "AboutBox");
-  int code = 0;
-  auto form = StartQORHUB(exe, code);
-  if (!form) return 2;
-  form->resize(1000, 800);
-  form->show();
-  if (!waitForPaint(form.get())) return 3;
+  const benchsupport::Workbench workbench;
+  const auto& form = workbench.Form;
+  if (!form) return 3;
   std::printf("start_ms %.3f\n", start.nsecsElapsed() / 1e6);
   if (!deck) return 0;
 
   QElapsedTimer timer;
   timer.start();
-  const double cpu0 = processCpuMs();
+  const double cpu0 = benchsupport::ProcessCpuMs();
   if (!form->OpenFile(deck)) return 4;
   TQORPADForm* qorpad = nullptr;
   for (TDocForm* d : form->DocWindows())
     if (auto* q = qobject_cast<TQORPADForm*>(d)) qorpad = q;
   if (!qorpad) return 5;
   auto* content = qorpad->findChild<QWidget*>("ScrollBoxContent");
-  if (!content || !waitForPaint(content)) return 6;
+  if (!content || !benchsupport::WaitForPaint(content, 600000)) return 6;
   std::printf("open_ms %.3f\n", timer.nsecsElapsed() / 1e6);
-  std::printf("open_cpu_ms %.3f\n", processCpuMs() - cpu0);
+  std::printf("open_cpu_ms %.3f\n", benchsupport::ProcessCpuMs() - cpu0);
   std::printf("rows %zu\n", qorpad->Model().Rows().size());
   return 0;
 }
 
 // ---- In the benchmark
 
-struct Figures {
-  std::map<std::string, double> values;
-  double peakMiB = 0;
-  bool ok = false;
-};
-
-std::vector<std::string> displayEnv() {
-  static const benchsupport::VirtualDisplay display;
-  if (!display.ok()) return {};
-  return {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + display.name(), "LC_ALL=C.UTF-8"};
-}
+using benchsupport::Figures;
 
 Figures runChild(const std::string& deck) {
-  Figures f;
-  const std::vector<std::string> env = displayEnv();
-  if (env.empty()) return f;
   std::vector<std::string> args{selfExe, "--workbench"};
   if (!deck.empty()) args.push_back(deck);
-  std::string out;
-  const auto t = benchsupport::Run(workDir->file(""), args, env, &out);
-  if (!t) return f;
-  f.peakMiB = t->peakKiB / 1024.0;
-  for (std::size_t at = 0; at < out.size();) {
-    const std::size_t nl = out.find('\n', at);
-    const std::string line = out.substr(at, nl - at);
-    at = nl == std::string::npos ? out.size() : nl + 1;
-    const std::size_t space = line.find(' ');
-    if (space == std::string::npos) continue;
-    double v = 0;
-    std::from_chars(line.data() + space + 1, line.data() + line.size(), v);
-    f.values[line.substr(0, space)] = v;
-  }
-  f.ok = true;
-  return f;
+  return benchsupport::RunChild(workDir->file(""), args);
 }
 
 struct Series {
@@ -188,7 +116,7 @@ struct Series {
 Series emptyRuns, smallRuns, largeRuns;
 
 void BM_OpenForm(benchmark::State& state) {
-  if (displayEnv().empty()) {
+  if (benchsupport::DisplayEnv().empty()) {
     state.SkipWithError(benchsupport::VirtualDisplay::kMissing);
     return;
   }

@@ -9,15 +9,8 @@
 // file: the viewer's first page must come at least fifty times sooner. The program fails when
 // a target is missed.
 #include "bench/support/LoadAverage.h"
-#include "bench/support/Processes.h"
-#include "bench/support/VirtualDisplay.h"
-#include "platform/ScriptedInteraction.h"
-#include "platform/text/TextFile.h"
-#include "qorhub/Qorhub.h"
-#include "tests/workbench/HomeFixture.h"
+#include "bench/support/WorkbenchProcess.h"
 #include "workbench/Viewer.h"
-#include "workbench/logic/SetupSettings.h"
-#include "workbench/logic/StartPaths.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -33,12 +26,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -72,65 +63,31 @@ std::string makeListing(const std::string& name, long long size) {
 
 // ---- In the child processes
 
-// Handles events until the widget has been painted (and so shown on the screen) after now.
-bool waitForPaint(QWidget* widget) {
-  struct PaintSeen : QObject {
-    bool seen = false;
-    bool eventFilter(QObject*, QEvent* e) override {
-      if (e->type() == QEvent::Paint) seen = true;
-      return false;
-    }
-  } filter;
-  widget->installEventFilter(&filter);
-  QElapsedTimer deadline;
-  deadline.start();
-  while (!filter.seen && deadline.elapsed() < 60000) QCoreApplication::processEvents();
-  widget->removeEventFilter(&filter);
-  return filter.seen;
-}
-
 void printFigure(const char* name, qint64 ns) { std::printf("%s %.3f\n", name, ns / 1e6); }
 
-// The CPU time of the process so far, all its threads, in milliseconds.
-double processCpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
-// The workbench on a home of its own, started as the program starts, its about box answered;
-// then File > Open of the listing (none: the workbench alone), its first page, and Ctrl+End.
+// The workbench as it starts; then File > Open of the listing (none: the workbench alone), its
+// first page, and Ctrl+End.
 int childWorkbench(const char* listing) {
-  HomeFixture home;
-  const std::string exe = home.exe("", "QORHUB");
-  SetStartPaths(exe);
-  QorsimDir = HomeDir;
-  replaceFileAtomically(HomeDir + "/QORHUB.DFT", EncodeDFT());
-  ScriptedInteraction ui;
-  ui.expectModal([](QDialog&) { return int(mrOk); }, "AboutBox");
-  int code = 0;
-  auto form = StartQORHUB(exe, code);
-  if (!form) return 2;
-  form->resize(1000, 800);
-  form->show();
-  if (!waitForPaint(form.get())) return 3;
+  const benchsupport::Workbench workbench;
+  const auto& form = workbench.Form;
+  if (!form) return 3;
   if (!listing) return 0;
 
   QElapsedTimer timer;
   timer.start();
-  const double cpu0 = processCpuMs();
+  const double cpu0 = benchsupport::ProcessCpuMs();
   if (!form->OpenFile(listing)) return 4;
   TViewForm* view = nullptr;
   for (TDocForm* d : form->DocWindows())
     if (auto* v = qobject_cast<TViewForm*>(d)) view = v;
-  if (!view || !waitForPaint(view->Viewer->viewport())) return 5;
+  if (!view || !benchsupport::WaitForPaint(view->Viewer->viewport())) return 5;
   printFigure("first_page_ms", timer.nsecsElapsed());
-  std::printf("first_page_cpu_ms %.3f\n", processCpuMs() - cpu0);
+  std::printf("first_page_cpu_ms %.3f\n", benchsupport::ProcessCpuMs() - cpu0);
 
   timer.start();
   QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
   QApplication::sendEvent(view->Viewer, &end);
-  if (!waitForPaint(view->Viewer->viewport())) return 6;
+  if (!benchsupport::WaitForPaint(view->Viewer->viewport())) return 6;
   printFigure("last_page_ms", timer.nsecsElapsed());
   std::printf("lines %lld\n", static_cast<long long>(view->Viewer->File().LineCount()));
   return 0;
@@ -141,53 +98,25 @@ int childTextWidget(const char* listing) {
   QPlainTextEdit edit;
   edit.resize(800, 600);
   edit.show();
-  if (!waitForPaint(edit.viewport())) return 3;
+  if (!benchsupport::WaitForPaint(edit.viewport())) return 3;
   QElapsedTimer timer;
   timer.start();
   QFile file(listing);
   if (!file.open(QIODevice::ReadOnly)) return 4;
   edit.setPlainText(QString::fromLatin1(file.readAll()));
-  if (!waitForPaint(edit.viewport())) return 5;
+  if (!benchsupport::WaitForPaint(edit.viewport())) return 5;
   printFigure("first_page_ms", timer.nsecsElapsed());
   return 0;
 }
 
 // ---- In the benchmark
 
-struct Figures {
-  std::map<std::string, double> values;
-  double peakMiB = 0;
-  bool ok = false;
-};
-
-std::vector<std::string> displayEnv() {
-  static const benchsupport::VirtualDisplay display;
-  if (!display.ok()) return {};
-  return {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + display.name(), "LC_ALL=C.UTF-8"};
-}
+using benchsupport::Figures;
 
 Figures runChild(const std::string& mode, const std::string& listing) {
-  Figures f;
-  const std::vector<std::string> env = displayEnv();
-  if (env.empty()) return f;
   std::vector<std::string> args{selfExe, mode};
   if (!listing.empty()) args.push_back(listing);
-  std::string out;
-  const auto t = benchsupport::Run(workDir->file(""), args, env, &out);
-  if (!t) return f;
-  f.peakMiB = t->peakKiB / 1024.0;
-  for (std::size_t at = 0; at < out.size();) {
-    const std::size_t nl = out.find('\n', at);
-    const std::string line = out.substr(at, nl - at);
-    at = nl == std::string::npos ? out.size() : nl + 1;
-    const std::size_t space = line.find(' ');
-    if (space == std::string::npos) continue;
-    double v = 0;
-    std::from_chars(line.data() + space + 1, line.data() + line.size(), v);
-    f.values[line.substr(0, space)] = v;
-  }
-  f.ok = true;
-  return f;
+  return benchsupport::RunChild(workDir->file(""), args);
 }
 
 // less in a pseudo-terminal of 80 by 24: milliseconds from its start until its first screen
@@ -231,7 +160,7 @@ std::vector<double> bigFirst, bigFirstCpu, bigLast, smallFirst, lessFirst, peak;
 double emptyPeakMiB = 0, textWidgetMs = 0, bigLines = 0;
 
 void BM_FirstPage(benchmark::State& state) {
-  if (displayEnv().empty()) {
+  if (benchsupport::DisplayEnv().empty()) {
     state.SkipWithError(benchsupport::VirtualDisplay::kMissing);
     return;
   }
@@ -261,7 +190,7 @@ void BM_FirstPage(benchmark::State& state) {
 BENCHMARK(BM_FirstPage)->Unit(benchmark::kMillisecond)->Iterations(9)->UseRealTime();
 
 void BM_TextWidgetFirstPage(benchmark::State& state) {
-  if (displayEnv().empty()) {
+  if (benchsupport::DisplayEnv().empty()) {
     state.SkipWithError(benchsupport::VirtualDisplay::kMissing);
     return;
   }

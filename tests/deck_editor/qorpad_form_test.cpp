@@ -13,6 +13,7 @@
 #include "workbench/Shared.h"
 #include "workbench/logic/SetupSettings.h"
 #include "workbench/logic/WindowKinds.h"
+#include "tests/support/PdfText.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -23,7 +24,6 @@
 #include <QPdfWriter>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QProcess>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -752,12 +752,6 @@ TEST_F(FormTest, FieldHelpAndEditCommands) {
   f->FormKeyDown(Qt::Key_F2); // only F1 acts
 }
 
-QString PdfText(const QString& pdf) {
-  QProcess p;
-  p.start("pdftotext", {"-layout", pdf, "-"});
-  p.waitForFinished(60000);
-  return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 TEST_F(FormTest, PrintsItsRowsWithTheirValues) {
   TQORPADForm* f = Open(kForm);
@@ -766,7 +760,7 @@ TEST_F(FormTest, PrintsItsRowsWithTheirValues) {
   QPdfWriter writer(pdf);
   writer.setResolution(600);
   ASSERT_TRUE(PrintWindows({f}, writer));
-  const QStringList lines = PdfText(pdf).split('\n');
+  const QStringList lines = pdfText(pdf).split('\n');
   auto lineWith = [&](const QString& text) {
     for (const QString& l : lines)
       if (l.contains(text)) return l.simplified();

@@ -12,6 +12,7 @@
 #include "workbench/Printu.h"
 #include "workbench/Shared.h"
 #include "workbench/logic/SetupSettings.h"
+#include "tests/support/PdfText.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -20,7 +21,6 @@
 #include <QPdfWriter>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QProcess>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -255,12 +255,6 @@ TEST_F(LargeFormTest, ChecksAndHelpOfAFieldBuiltLate) {
   LastQorpadForm = nullptr;
 }
 
-QString PdfText(const QString& pdf) {
-  QProcess p;
-  p.start("pdftotext", {"-layout", pdf, "-"});
-  p.waitForFinished(60000);
-  return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 TEST_F(LargeFormTest, PrintsEveryRow) {
   form->Controls(Temperature(kUnits)).Edit->setText("9.5");
@@ -272,7 +266,7 @@ TEST_F(LargeFormTest, PrintsEveryRow) {
   writer.setResolution(300);
   ASSERT_TRUE(PrintWindows({form.data()}, writer));
   QStringList lines;
-  for (const QString& line : PdfText(pdf).split('\n'))
+  for (const QString& line : pdfText(pdf).split('\n'))
     if (!line.trimmed().isEmpty()) lines << line.simplified();
   auto has = [&](const QString& text) { return lines.contains(text); };
   for (int u : {1, 150, kUnits - 1}) {

@@ -12,6 +12,7 @@
 #include "plots_tables/Plotf.h"
 #include "plots_tables/logic/Plotf_File.h"
 #include "workbench/Printu.h"
+#include "tests/support/PdfText.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -21,7 +22,6 @@
 #include <QMdiArea>
 #include <QPdfWriter>
 #include <QPointer>
-#include <QProcess>
 #include <QScrollBar>
 #include <QTemporaryDir>
 
@@ -300,10 +300,7 @@ TEST_F(PlotWindowTest, PrintedScaledOnItsOwnPage) {
   EXPECT_EQ(p->Drawing.AxisBox, (TPlotRect{100, 20, 400, 225}));
   EXPECT_FALSE(p->Drawing.Printing);
 
-  QProcess text;
-  text.start("pdftotext", {"-layout", pdf, "-"});
-  ASSERT_TRUE(text.waitForFinished(30000));
-  const QString out = QString::fromUtf8(text.readAllStandardOutput());
+  const QString out = pdfText(pdf);
   EXPECT_TRUE(out.contains("Damped wave")) << out.toStdString();
   EXPECT_TRUE(out.contains("WAVE"));
   EXPECT_TRUE(out.contains("Time"));

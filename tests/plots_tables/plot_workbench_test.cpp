@@ -10,6 +10,7 @@
 #include "plots_tables/Plotsetu.h"
 #include "plots_tables/logic/Plotf_File.h"
 #include "workbench/Printu.h"
+#include "tests/support/PdfText.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -18,7 +19,6 @@
 #include <QMdiArea>
 #include <QPdfWriter>
 #include <QPointer>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -156,10 +156,7 @@ TEST_F(PlotWorkbenchTest, DemoPlotFilesOpenSaveAgainAndPrint) {
   writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                    QMarginsF(10, 10, 10, 10)));
   ASSERT_TRUE(PrintWindows(QList<TDocForm*>(printed.begin(), printed.end()), writer));
-  QProcess text;
-  text.start("pdftotext", {"-layout", pdf, "-"});
-  ASSERT_TRUE(text.waitForFinished(30000));
-  const QString out = QString::fromUtf8(text.readAllStandardOutput());
+  const QString out = pdfText(pdf);
   const QStringList pages = out.split('\f');
   ASSERT_EQ(pages.size(), 4); // each plot on a page of its own, a fresh page after the last
   EXPECT_TRUE(pages[0].contains("Solar water heating")) << pages[0].toStdString();

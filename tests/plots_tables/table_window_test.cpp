@@ -7,6 +7,7 @@
 #include "tests/support/FailingAllocator.h"
 #include "tests/support/SparseFile.h"
 #include "workbench/Printu.h"
+#include "tests/support/PdfText.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -16,7 +17,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QProcess>
 #include <QScrollBar>
 #include <QStyle>
 
@@ -494,12 +494,6 @@ TEST_F(TableTest, SaveKeepsTheDeckNameSoThatACopiedTableFindsItsOwnDeck) {
   EXPECT_EQ(storedName(deep + "/T.TBL"), std::string(60, 'h') + ".DCK");
 }
 
-QString pdfText(const QString& pdf) {
-  QProcess p;
-  p.start("pdftotext", {"-layout", pdf, "-"});
-  p.waitForFinished(60000);
-  return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 TEST_F(TableTest, PrintShowsTheCaptionNamesAndValuesInBands) {
   TTableForm* t = make(2, {"AREA", "VOLUME"}, {{2, 0.2L}, {4, N}});

@@ -6,6 +6,7 @@
 #include "workbench/PrintuDlg.h"
 #include "workbench/EditorU.h"
 #include "workbench/Viewer.h"
+#include "tests/support/PdfText.h"
 
 #include <QApplication>
 #include <QDir>
@@ -15,7 +16,6 @@
 #include <QMimeData>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -84,12 +84,6 @@ private:
   std::vector<Placed>& log_;
 };
 
-QString pdfText(const QString& pdf) {
-  QProcess p;
-  p.start("pdftotext", {"-layout", pdf, "-"});
-  p.waitForFinished(60000);
-  return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 class PrintTest : public ::testing::Test {
 protected:
