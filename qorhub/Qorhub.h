@@ -62,6 +62,9 @@ public:
 
   // Opening files and the companion files of the input.
   void DisposeQORSIMWindows(int kind);
+  // The diagram is shown, the listing, output, table and result files of the input are
+  // looked up and entered in the menus.
+  void LookUpCompanions(const std::string& name);
   void GetLSTFile(const std::string& name, bool show);
   // The listing or result file itself, after the windows of its kind are freed: shown when
   // asked, and entered in the menus when it exists.

@@ -144,6 +144,15 @@ void TQORHUBFORM::DisposeQORSIMWindows(int kind) {
   }
 }
 
+void TQORHUBFORM::LookUpCompanions(const std::string& name) {
+  // The order in which opening an input has asked the close questions of these kinds.
+  GetDGMFile(name);
+  GetLSTFile(name, false);
+  GetOUTFile(name, false);
+  GetTBLFile(name, false);
+  GetPLTFile(name, false);
+}
+
 void TQORHUBFORM::GetLSTFile(const std::string& name, bool show) {
   ShowListing(CompanionName(name, ".LST"), show);
 }
@@ -367,22 +376,14 @@ void TQORHUBFORM::ReadaFile(const std::string& name) {
   case TOpenAs::DeckText:
   case TOpenAs::DekText:
     DisposeQORSIMWindows(TagDeckText);
-    GetDGMFile(name);
-    GetLSTFile(name, false);
-    GetOUTFile(name, false);
-    GetTBLFile(name, false);
-    GetPLTFile(name, false);
+    LookUpCompanions(name);
     OpenTextWindow(name);
     SetItem("Input1", "Input " + name);
     FInputFileName = name;
     break;
   case TOpenAs::QorpadForm: {
     DisposeQORSIMWindows(TagQorpadForm);
-    GetDGMFile(name);
-    GetPLTFile(name, false);
-    GetLSTFile(name, false);
-    GetOUTFile(name, false);
-    GetTBLFile(name, false);
+    LookUpCompanions(name);
     auto* q = new TQORPADForm;
     MdiArea->addSubWindow(q);
     LastQorpadForm = q;
@@ -458,11 +459,7 @@ void TQORHUBFORM::EditQORPADfile1Click() {
       DisposeQORSIMWindows(TagDeckText);
       FInputFileName = name;
       OpenTextWindow(name)->Tag = TagQorpadText;
-      GetDGMFile(name);
-      GetPLTFile(name, false);
-      GetLSTFile(name, false);
-      GetOUTFile(name, false);
-      GetTBLFile(name, false);
+      LookUpCompanions(name);
     }
   }
   UpdateMenu();

@@ -23,7 +23,7 @@ TOnlineWindow::TOnlineWindow(QWidget* parent) : QMainWindow(parent) {
   setWindowTitle("OnlineWindow");
   FPointX.assign(PointCapacity + 1, 0);
 
-  FCanvas = new TPlotCanvas(this);
+  FCanvas = new TOnlineCanvas(this);
   FCanvas->setObjectName("PlotArea");
   setCentralWidget(FCanvas);
 
@@ -57,7 +57,7 @@ TOnlineWindow::TOnlineWindow(QWidget* parent) : QMainWindow(parent) {
 
   // Both exist before the first run: F1 and a drag are handled inside it.
   ZoomWindow = new TZoomWindow(Plot, this);
-  AboutBox = new TAboutBox(this);
+  AboutBox = new TRunnerAboutBox(this);
 
   move(0, 0);
   const QSize screen = QGuiApplication::primaryScreen()->size();
