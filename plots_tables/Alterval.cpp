@@ -23,8 +23,6 @@
 
 namespace qor {
 
-TAlterValuesDlg* AlterValuesDlg = nullptr;
-
 namespace {
 
 void refuse(QLineEdit* field) {

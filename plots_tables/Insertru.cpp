@@ -3,12 +3,12 @@
 #include "platform/Interaction.h"
 #include "platform/Latin1.h"
 #include "platform/Named.h"
+#include "platform/WaitCursor.h"
 #include "platform/text/NumberReading.h"
 #include "platform/text/ShortText.h"
 #include "plots_tables/Table.h"
 #include "plots_tables/Table_Grid.h"
 
-#include <QApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -19,17 +19,6 @@
 #include <QVBoxLayout>
 
 namespace qor {
-
-TInsertRunsDlg* InsertRunsDlg = nullptr;
-
-namespace {
-
-struct HourglassCursor {
-  HourglassCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~HourglassCursor() { QApplication::restoreOverrideCursor(); }
-};
-
-} // namespace
 
 TInsertRunsDlg::TInsertRunsDlg(QWidget* parent) : QDialog(parent) {
   setObjectName("InsertRunsDlg");
@@ -111,7 +100,7 @@ void TInsertRunsDlg::OKBtnClick() {
     reject();
     return;
   }
-  HourglassCursor hourglass;
+  const TWaitCursor hourglass;
   const int runs = table->Runs();
   std::int32_t n = 0;
   // Counts below zero and insertions past the largest table would reach beyond the value

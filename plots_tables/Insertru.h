@@ -47,6 +47,4 @@ private:
   static void Refuse(QLineEdit* field);
 };
 
-extern TInsertRunsDlg* InsertRunsDlg;
-
 } // namespace qor

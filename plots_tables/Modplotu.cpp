@@ -7,6 +7,7 @@
 #include "plots_tables/Plotf.h"
 #include "plots_tables/Plotsetu_Axis.h"
 #include "plots_tables/Plotsetu_Picker.h"
+#include "workbench/Shared.h"
 #include "workbench/Utilu.h"
 
 #include <QCheckBox>
@@ -24,13 +25,11 @@
 
 namespace qor {
 
-TModPlot* ModPlot = nullptr;
-
 std::string PlotLineEntry(const TPlotLine& line) {
   return ((line.YName + " vs. ").substr(0, 25) + line.XName).substr(0, 45);
 }
 
-TModPlot::TModPlot(QWidget* parent) : QDialog(parent) {
+TModPlot::TModPlot(TMainWindowSeam& main, QWidget* parent) : QDialog(parent), main_(main) {
   setObjectName("ModPlot");
   setWindowTitle("Modify Plot");
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -92,7 +91,8 @@ TModPlot::TModPlot(QWidget* parent) : QDialog(parent) {
   connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-int TModPlot::Execute() {
+int TModPlot::Execute(TPlotForm& target) {
+  TargetPlot = &target;
   if (!TargetPlot || TargetPlot->Plot.LineCount() == 0) return mrCancel;
   FormActivate();
   return ui().showModal(*this);
@@ -170,7 +170,7 @@ void TModPlot::DeleteClick() {
   TPlotDef& t = TargetPlot->Plot;
   if (t.LineCount() == 1) {
     // Without its last line the plot is gone: the window goes without a question.
-    TargetPlot->deleteLater();
+    main_.ReleaseDocument(TargetPlot, TRelease::WithoutQuestion);
   } else {
     t.Lines.erase(t.Lines.begin() + (ChosenLine - 1));
     TargetPlot->Canvas->viewport()->update();

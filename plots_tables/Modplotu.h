@@ -17,6 +17,7 @@ class QPushButton;
 class QRadioButton;
 
 namespace qor {
+class TMainWindowSeam;
 class TPicker;
 class TPlotForm;
 struct TPlotLine;
@@ -24,9 +25,10 @@ struct TPlotLine;
 class TModPlot : public QDialog {
   Q_OBJECT
 public:
-  explicit TModPlot(QWidget* parent = nullptr);
+  // main: the main window that frees the plot whose last line is deleted.
+  explicit TModPlot(TMainWindowSeam& main, QWidget* parent = nullptr);
 
-  // Set by the caller before the dialog is shown.
+  // The plot being modified: given by Execute.
   QPointer<TPlotForm> TargetPlot;
   // The line (from 1) whose settings the pickers show.
   std::int32_t ChosenLine = 1;
@@ -59,8 +61,9 @@ public:
   QPushButton* OKBtn;
   QPushButton* CancelBtn;
 
-  // FormActivate, then the modal show; the modal result. Nothing without a target.
-  int Execute();
+  // FormActivate on the target, then the modal show; the modal result. Nothing for a plot
+  // without lines.
+  int Execute(TPlotForm& target);
 
   void FormActivate();
   void SetPlotLineInfo();
@@ -69,12 +72,11 @@ public:
   void DeleteClick();
 
 private:
+  TMainWindowSeam& main_;
   TAxisFields X_, Y_;
 };
 
 // The entry of a line in the dialog's list: "T1 vs. TIME".
 std::string PlotLineEntry(const TPlotLine& line);
-
-extern TModPlot* ModPlot;
 
 } // namespace qor

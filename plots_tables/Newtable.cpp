@@ -22,10 +22,8 @@
 
 namespace qor {
 
-TNewTableDlg* NewTableDlg = nullptr;
-
-TNewTableDlg::TNewTableDlg(QWidget* parent)
-    : QDialog(parent), TListPair("Parameters in File", "Parameters in Table") {
+TNewTableDlg::TNewTableDlg(TMainWindowSeam& main, QWidget* parent)
+    : QDialog(parent), TListPair("Parameters in File", "Parameters in Table"), main_(main) {
   setObjectName("NewTableDlg");
   setWindowTitle("New Parametric Table");
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
@@ -70,7 +68,9 @@ TNewTableDlg::TNewTableDlg(QWidget* parent)
   connect(DstList, &QListWidget::itemPressed, this, &TNewTableDlg::ListMouseDown);
 }
 
-int TNewTableDlg::Execute() {
+int TNewTableDlg::Execute(bool modifyColumns, const std::string& deckFileName) {
+  ModifyColumns = modifyColumns;
+  if (!modifyColumns) DeckFileName = deckFileName;
   FormActivate();
   return ui().showModal(*this);
 }
@@ -178,7 +178,7 @@ void TNewTableDlg::OKBtnClick() {
   }
   // The table it replaces is asked its close question first; Cancel ends the command and
   // keeps that table with its values.
-  if (CurrentTable && !CurrentTable->FormCloseQuery()) {
+  if (CurrentTable && !main_.ReleaseDocument(CurrentTable)) {
     reject();
     return;
   }
@@ -187,7 +187,6 @@ void TNewTableDlg::OKBtnClick() {
 }
 
 void TNewTableDlg::NewTableOK(int runs) {
-  delete CurrentTable.data();
   TableRuns = runs;
   TableParams = DstList->count();
   TTableColumnList columns = NewTableColumns(ChosenNames(), TableRuns);
@@ -197,7 +196,7 @@ void TNewTableDlg::NewTableOK(int runs) {
   table->DeckFileName = DeckFileName;
   table->TableFileName = CompanionName(DeckFileName, ".TBL");
   table->setWindowTitle(pathToQ(table->TableFileName));
-  if (QORHUBFORM && QORHUBFORM->mdiArea()) QORHUBFORM->mdiArea()->addSubWindow(table);
+  main_.AddDocument(table);
   table->show();
   ListsTable_ = table;
 }

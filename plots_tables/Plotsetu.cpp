@@ -34,8 +34,6 @@
 
 namespace qor {
 
-TPlotSetup* PlotSetup = nullptr;
-
 namespace {
 
 // The entry chosen in a list of one choice, or -1.
@@ -50,7 +48,7 @@ void choose(QListWidget* list, int row) {
 
 } // namespace
 
-TPlotSetup::TPlotSetup(QWidget* parent) : QDialog(parent) {
+TPlotSetup::TPlotSetup(TMainWindowSeam& main, QWidget* parent) : QDialog(parent), main_(main) {
   setObjectName("PlotSetup");
   setWindowTitle("Plot Setup");
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
@@ -111,7 +109,10 @@ TPlotSetup::TPlotSetup(QWidget* parent) : QDialog(parent) {
   connect(CancelBtn, &QPushButton::clicked, this, &TPlotSetup::CancelBtnClick);
 }
 
-int TPlotSetup::Execute() {
+int TPlotSetup::Execute(const std::string& resultFile, TPlotForm* overlayTarget) {
+  FileName = resultFile;
+  Overlay = overlayTarget != nullptr;
+  TargetPlot = overlayTarget;
   if (!FormActivate()) return mrCancel;
   OKBtn->setFocus();
   return ui().showModal(*this);
@@ -293,7 +294,7 @@ void TPlotSetup::OKBtnClick() {
     PlotTemplate.Lines.clear();
     plot = new TPlotForm;
     plot->SetCaption("Plot from " + FileName);
-    if (QORHUBFORM && QORHUBFORM->mdiArea()) QORHUBFORM->mdiArea()->addSubWindow(plot);
+    main_.AddDocument(plot);
     const TPlotLine& l = lines.front();
     plot->Plot.XTitle = (l.XName + " " + l.XUnit).substr(0, kPlotTitleCapacity);
     plot->Plot.YTitle = (l.YName + " " + l.YUnit).substr(0, kPlotTitleCapacity);

@@ -19,15 +19,17 @@ class QPushButton;
 class QRadioButton;
 
 namespace qor {
+class TMainWindowSeam;
 class TPicker;
 class TPlotForm;
 
 class TPlotSetup : public QDialog {
   Q_OBJECT
 public:
-  explicit TPlotSetup(QWidget* parent = nullptr);
+  // main: the main window that takes the plot windows made here.
+  explicit TPlotSetup(TMainWindowSeam& main, QWidget* parent = nullptr);
 
-  // Set by the workbench before the dialog is shown.
+  // The result file, and for an overlay the plot to extend: given by Execute.
   std::string FileName;
   bool Overlay = false;
   QPointer<TPlotForm> TargetPlot;
@@ -61,9 +63,10 @@ public:
   QPushButton* OKBtn;
   QPushButton* CancelBtn;
 
-  // FormActivate, then the modal show; the modal result. A result file that cannot be read
-  // gets its message and the dialog is not shown.
-  int Execute();
+  // FormActivate on the result file, then the modal show; the modal result. overlayTarget:
+  // the plot that the lines chosen extend, null for a new plot window. A result file that
+  // cannot be read gets its message and the dialog is not shown.
+  int Execute(const std::string& resultFile, TPlotForm* overlayTarget);
 
   // Reads the result file and fills the dialog; false (after the message) when the file
   // cannot be read.
@@ -84,6 +87,7 @@ public:
   void done(int result) override;
 
 private:
+  TMainWindowSeam& main_;
   // Overlay mode with a plot to extend.
   bool overlaying() const;
   std::vector<int> SelectedYColumns() const;
@@ -92,7 +96,5 @@ private:
   static void Refuse(QWidget* field);
   TAxisFields X_, Y_;
 };
-
-extern TPlotSetup* PlotSetup;
 
 } // namespace qor

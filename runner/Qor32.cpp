@@ -129,7 +129,7 @@ void TOnlineWindow::Resume1Click() {
       if (Plot.PauseAtPage && Interactive) {
         RefreshScreen(true);
         const int answer =
-            messageBox(MsgType::Confirmation, "Continue calculations?", mbYes | mbNo, "QORSIM");
+            ask(MsgType::Confirmation, "Continue calculations?", mbYes | mbNo, "QORSIM");
         if (RunnerEnded()) return StopLoop();
         if (answer != mrYes) {
           StopRequested = true;
@@ -153,8 +153,8 @@ void TOnlineWindow::Finish() {
   StopRequested = true;
   StopLoop();
   if (Interactive &&
-      messageBox(MsgType::Information, "Calculations completed!   Exit the program?",
-                 mbYes | mbNo, "QORSIM") != mrYes)
+      ask(MsgType::Information, "Calculations completed!   Exit the program?", mbYes | mbNo,
+          "QORSIM") != mrYes)
     return;
   EndRunner();
 }

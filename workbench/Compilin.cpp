@@ -11,7 +11,7 @@
 
 namespace qor {
 
-TCompiling* Compiling = nullptr;
+QPointer<TCompiling> Compiling;
 
 TCompiling::TCompiling(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {

@@ -38,7 +38,7 @@ protected:
       for (std::size_t k = 0; k < values[r].size(); ++k)
         table->TableColumns[k].Values[r + 1] = values[r][k];
     CurrentTable = table;
-    main.area.addSubWindow(table);
+    main.AddDocument(table);
     table->show();
     return table;
   }
@@ -48,7 +48,7 @@ protected:
     TableParams = 3;
     auto* table = new TTableForm;
     CurrentTable = table;
-    main.area.addSubWindow(table);
+    main.AddDocument(table);
     const auto image = TTableForm::LoadTableFile(file);
     EXPECT_TRUE(image) << file;
     if (image) table->ReadTable(file, *image);

@@ -206,6 +206,7 @@ TEST_F(TablesTest, ATableFileWithALowerCaseExtensionOpensFromFileOpen) {
   ui.expectFileDialog({true, pathToQ(home.path("lower.tbl")), 9});
   form->Open1Click();
   ASSERT_EQ(tables().size(), 1u);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(old.isNull());
   ASSERT_NE(CurrentTable, nullptr);
   EXPECT_EQ(CurrentTable->TableFileName, home.path("lower.tbl"));
@@ -242,6 +243,7 @@ TEST_F(TablesTest, NewTableAsksTheChangedTableItReplaces) {
   expectNewTable("3");
   ui.expectMessage(mrYes, "has been changed.  Save it?");
   form->NewTable1Click();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(old.isNull());
   ASSERT_NE(CurrentTable, nullptr);
   EXPECT_EQ(CurrentTable->Runs(), 3);
