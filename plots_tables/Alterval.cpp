@@ -1,11 +1,13 @@
 #include "plots_tables/Alterval.h"
 
+#include "platform/FixedDialog.h"
 #include "platform/Interaction.h"
 #include "platform/Latin1.h"
 #include "platform/Named.h"
 #include "platform/text/NumberReading.h"
 #include "platform/text/ShortText.h"
 #include "plots_tables/Table.h"
+#include "workbench/HelpFile.h"
 #include "workbench/Utilu.h"
 
 #include <QApplication>
@@ -91,7 +93,6 @@ TAlterValuesDlg::TAlterValuesDlg(QWidget* parent) : QDialog(parent) {
   top->addLayout(middle);
   top->addLayout(values);
   top->addLayout(buttons);
-  resize(318, 167);
 
   connect(LastValue1, &QAction::triggered, this, [this] { SetFillMode(fmLastValue); });
   connect(Increment1, &QAction::triggered, this, [this] { SetFillMode(fmIncrement); });
@@ -101,6 +102,8 @@ TAlterValuesDlg::TAlterValuesDlg(QWidget* parent) : QDialog(parent) {
   connect(OKBtn, &QPushButton::clicked, this, &TAlterValuesDlg::OKBtnClick);
   connect(ApplyBtn, &QPushButton::clicked, this, &TAlterValuesDlg::ApplyClick);
   connect(Cancel, &QPushButton::clicked, this, &QDialog::reject);
+  AddHelpKey(*this);
+  SetFixedDialogFrame(*this);
 }
 
 int TAlterValuesDlg::Execute() {
@@ -135,7 +138,8 @@ void TAlterValuesDlg::ShowValueFields() {
 
 bool TAlterValuesDlg::eventFilter(QObject* watched, QEvent* event) {
   if (watched == LastIncBox && event->type() == QEvent::MouseButtonPress) {
-    PopupMenu->popup(LastIncBox->mapToGlobal(QPoint(0, 0)));
+    // At the dialog's origin, its frame included, plus the panel's place in the dialog.
+    PopupMenu->popup(frameGeometry().topLeft() + LastIncBox->mapTo(this, QPoint(0, 0)));
     return true;
   }
   return QDialog::eventFilter(watched, event);

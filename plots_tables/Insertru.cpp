@@ -1,5 +1,6 @@
 #include "plots_tables/Insertru.h"
 
+#include "platform/FixedDialog.h"
 #include "platform/Interaction.h"
 #include "platform/Latin1.h"
 #include "platform/Named.h"
@@ -8,6 +9,8 @@
 #include "platform/text/ShortText.h"
 #include "plots_tables/Table.h"
 #include "plots_tables/Table_Grid.h"
+#include "workbench/HelpFile.h"
+#include "workbench/Utilu.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -57,7 +60,6 @@ TInsertRunsDlg::TInsertRunsDlg(QWidget* parent) : QDialog(parent) {
   auto* top = new QVBoxLayout(this);
   top->addLayout(groups);
   top->addLayout(buttons);
-  resize(268, 160);
 
   connect(InsertButton, &QRadioButton::clicked, this, [this] { InsertRows = true; });
   connect(DeleteButton, &QRadioButton::clicked, this, [this] { InsertRows = false; });
@@ -66,6 +68,8 @@ TInsertRunsDlg::TInsertRunsDlg(QWidget* parent) : QDialog(parent) {
   connect(AfterRow, &QRadioButton::clicked, this, [this] { SetWhere(TRunsWhere::AfterRow); });
   connect(OKBtn, &QPushButton::clicked, this, &TInsertRunsDlg::OKBtnClick);
   connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+  AddHelpKey(*this);
+  SetFixedDialogFrame(*this);
 }
 
 int TInsertRunsDlg::Execute() {
@@ -89,7 +93,8 @@ void TInsertRunsDlg::FormActivate() {
   SetWhere(Where);
 }
 
-void TInsertRunsDlg::Refuse(QLineEdit* field) {
+void TInsertRunsDlg::Refuse(QLineEdit* field, const std::string& problem) {
+  if (!problem.empty()) MsgBox(problem, 0, true);
   field->setFocus();
   field->selectAll();
 }
@@ -100,14 +105,16 @@ void TInsertRunsDlg::OKBtnClick() {
     reject();
     return;
   }
-  const TWaitCursor hourglass;
   const int runs = table->Runs();
   std::int32_t n = 0;
-  // Counts below zero and insertions past the largest table would reach beyond the value
-  // arrays and the run-deck name slots.
-  if (!TextToInt(fromQ(RowsEdit->text()), n) || n < 0 ||
-      (InsertRows && n > kMaxTableRuns - runs)) {
-    Refuse(RowsEdit);
+  // A text that is no whole number is only selected. Counts below zero and insertions past
+  // the largest table would reach beyond the value arrays and the run-deck name slots.
+  if (!TextToInt(fromQ(RowsEdit->text()), n)) {
+    Refuse(RowsEdit, {});
+    return;
+  }
+  if (const std::string problem = RowsProblem(InsertRows, n, runs); !problem.empty()) {
+    Refuse(RowsEdit, problem);
     return;
   }
   if (!InsertRows) n = -n;
@@ -119,11 +126,17 @@ void TInsertRunsDlg::OKBtnClick() {
   }
   std::int32_t p = 0;
   if (Where == TRunsWhere::AtBottom) p = runs;
-  if (Where == TRunsWhere::AfterRow &&
-      (!TextToInt(fromQ(AfterRowEdit->text()), p) || p < 0 || p > runs)) {
-    Refuse(AfterRowEdit);
-    return;
+  if (Where == TRunsWhere::AfterRow) {
+    if (!TextToInt(fromQ(AfterRowEdit->text()), p)) {
+      Refuse(AfterRowEdit, {});
+      return;
+    }
+    if (const std::string problem = AfterRowProblem(p, runs); !problem.empty()) {
+      Refuse(AfterRowEdit, problem);
+      return;
+    }
   }
+  const TWaitCursor hourglass;
   const int newRuns = InsertDeleteRuns(table->TableColumns, runs, n, p);
   AlterLastRun = newRuns;
   table->SetGridCounts(table->Grid->ColCount(), newRuns + 1);

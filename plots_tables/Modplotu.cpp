@@ -5,9 +5,9 @@
 #include "platform/Named.h"
 #include "platform/text/ShortText.h"
 #include "plots_tables/Plotf.h"
-#include "plots_tables/Plotsetu_Axis.h"
 #include "plots_tables/Plotsetu_Picker.h"
 #include "workbench/Shared.h"
+#include "plots_tables/logic/Plotsetu_Axes.h"
 #include "workbench/Utilu.h"
 
 #include <QCheckBox>
@@ -21,7 +21,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include <tuple>
 
 namespace qor {
 
@@ -29,11 +28,10 @@ std::string PlotLineEntry(const TPlotLine& line) {
   return ((line.YName + " vs. ").substr(0, 25) + line.XName).substr(0, 45);
 }
 
-TModPlot::TModPlot(TMainWindowSeam& main, QWidget* parent) : QDialog(parent), main_(main) {
-  setObjectName("ModPlot");
-  setWindowTitle("Modify Plot");
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-
+TModPlot::TModPlot(TMainWindowSeam& main, QWidget* parent)
+    : TPlotDialog("ModPlot", "Modify Plot", Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint,
+                  "Legend", parent),
+      main_(main) {
   PlotLineBox = Named<QComboBox>("PlotLineBox");
   Delete = Named<QPushButton>("Delete", "Delete");
 
@@ -42,48 +40,20 @@ TModPlot::TModPlot(TMainWindowSeam& main, QWidget* parent) : QDialog(parent), ma
   // The titles are stored as Latin-1 bytes in the plot and its file.
   KeepToLatin1(XAxisLabel);
   KeepToLatin1(YAxisLabel);
-  auto* groups = new QHBoxLayout;
-  groups->addWidget(MakeAxisGroup('X', XAxisLabel, {"E", "F"}, X_));
-  groups->addWidget(MakeAxisGroup('Y', YAxisLabel, {"E", "F"}, Y_));
-  std::tie(XStyle, XDigits, MinXV, MaxXV, LinearX, LogX, TicksVX) =
-      std::tie(X_.Style, X_.Digits, X_.Min, X_.Max, X_.Linear, X_.Log, X_.Ticks);
-  std::tie(YStyle, YDigits, MinYV, MaxYV, LinearY, LogY, TicksVY) =
-      std::tie(Y_.Style, Y_.Digits, Y_.Min, Y_.Max, Y_.Linear, Y_.Log, Y_.Ticks);
+  QHBoxLayout* groups = AxisGroups(XAxisLabel, YAxisLabel, {"E", "F"});
   XGridlines = Named<QCheckBox>("XGridlines", "Gridlines");
   YGridLines = Named<QCheckBox>("YGridLines", "Gridlines");
   X_.Layout->addWidget(XGridlines, 6, 1, 1, 2);
   Y_.Layout->addWidget(YGridLines, 6, 1, 1, 2);
 
-  LinePicker = new TPicker(TPickerKind::Line, "PaintLine", "SpinLine");
-  SymbolPicker = new TPicker(TPickerKind::Symbol, "PaintSymbol", "SpinSymbol");
-  ColorPicker = new TPicker(TPickerKind::Color, "PaintColor", "SpinColor");
-  SmoothingBox = Named<QCheckBox>("SmoothingBox", "Smoothing");
-  LegendBox = Named<QCheckBox>("LegendBox", "Legend");
-  OKBtn = Named<QPushButton>("OKBtn", "OK");
-  OKBtn->setDefault(true);
-  CancelBtn = Named<QPushButton>("CancelBtn", "Cancel");
-
   auto* lineRow = new QHBoxLayout;
   lineRow->addWidget(new QLabel("Plot"));
   lineRow->addWidget(PlotLineBox, 1);
   lineRow->addWidget(Delete);
-  QGridLayout* pickers = PickerRows(LinePicker, SymbolPicker, ColorPicker);
-  auto* boxes = new QVBoxLayout;
-  boxes->addWidget(SmoothingBox);
-  boxes->addWidget(LegendBox);
-  auto* buttons = new QVBoxLayout;
-  buttons->addWidget(OKBtn);
-  buttons->addWidget(CancelBtn);
-  auto* bottom = new QHBoxLayout;
-  bottom->addLayout(pickers);
-  bottom->addSpacing(12);
-  bottom->addLayout(boxes);
-  bottom->addStretch();
-  bottom->addLayout(buttons);
   auto* top = new QVBoxLayout(this);
   top->addLayout(lineRow);
   top->addLayout(groups);
-  top->addLayout(bottom);
+  top->addLayout(LineRow(nullptr));
 
   connect(PlotLineBox, &QComboBox::activated, this, &TModPlot::PlotLineBoxClick);
   connect(Delete, &QPushButton::clicked, this, &TModPlot::DeleteClick);
@@ -99,7 +69,7 @@ int TModPlot::Execute(TPlotForm& target) {
 }
 
 void TModPlot::FormActivate() {
-  const TPlotDef& t = TargetPlot->Plot;
+  TPlotDef& t = TargetPlot->Plot;
   setWindowTitle("Modify " + TargetPlot->windowTitle());
   PlotLineBox->clear();
   for (const TPlotLine& l : t.Lines) PlotLineBox->addItem(toQ(PlotLineEntry(l)));
@@ -107,14 +77,9 @@ void TModPlot::FormActivate() {
   PlotLineBox->setCurrentIndex(ChosenLine - 1);
   XAxisLabel->setText(toQ(t.XTitle));
   YAxisLabel->setText(toQ(t.YTitle));
-  (t.XLog ? LogX : LinearX)->setChecked(true);
-  (t.YLog ? LogY : LinearY)->setChecked(true);
-  MinXV->setText(toQ(RealToText(t.XFormat, t.XMin)));
-  MaxXV->setText(toQ(RealToText(t.XFormat, t.XMax)));
-  MinYV->setText(toQ(RealToText(t.YFormat, t.YMin)));
-  MaxYV->setText(toQ(RealToText(t.YFormat, t.YMax)));
-  ShowFormat(X_, t.XFormat);
-  ShowFormat(Y_, t.YFormat);
+  ShowScalesAndFormats(t);
+  ShowLimits(X_, PlotAxis(t, 'X'));
+  ShowLimits(Y_, PlotAxis(t, 'Y'));
   TicksVX->setText(toQ(IntToShortStr(t.XTicks)));
   TicksVY->setText(toQ(IntToShortStr(t.YTicks)));
   XGridlines->setChecked(t.XGrid);
@@ -146,12 +111,7 @@ void TModPlot::OKBtnClick() {
   t.XGrid = XGridlines->isChecked();
   t.YGrid = YGridLines->isChecked();
   // What passes is stored even when a limit or a tick count is refused.
-  const bool limits = StoreLimits(X_, Y_, t);
-  const bool ticks = StoreTicks(X_, Y_, t, limits);
-  t.XLog = LogX->isChecked();
-  t.YLog = LogY->isChecked();
-  StoreFormat(X_, t.XFormat);
-  StoreFormat(Y_, t.YFormat);
+  const bool passed = StoreAxes(t);
   if (PlotLineBox->currentIndex() >= 0) {
     ChosenLine = PlotLineBox->currentIndex() + 1;
     TPlotLine& l = t.Lines[std::size_t(ChosenLine - 1)];
@@ -160,8 +120,10 @@ void TModPlot::OKBtnClick() {
     l.Color = ColorPicker->Value();
     l.Smoothing = SmoothingBox->isChecked();
   }
+  // A refused field keeps the dialog open, and the plot is not drawn from half its changes.
+  if (!passed) return;
   TargetPlot->Canvas->viewport()->update();
-  if (limits && ticks) accept();
+  accept();
 }
 
 void TModPlot::DeleteClick() {

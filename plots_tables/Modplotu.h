@@ -2,9 +2,8 @@
 // The dialog "Modify Plot": the titles, limits, ticks, scales, label formats and grid lines of
 // a plot window's axes, its legend, and the drawing of one chosen line, changed in place; the
 // chosen line can also be deleted.
-#include "plots_tables/Plotsetu_Axis.h"
+#include "plots_tables/Plotsetu_Dialog.h"
 
-#include <QDialog>
 #include <QPointer>
 
 #include <cstdint>
@@ -14,15 +13,13 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
-class QRadioButton;
 
 namespace qor {
 class TMainWindowSeam;
-class TPicker;
 class TPlotForm;
 struct TPlotLine;
 
-class TModPlot : public QDialog {
+class TModPlot : public TPlotDialog {
   Q_OBJECT
 public:
   // main: the main window that frees the plot whose last line is deleted.
@@ -33,33 +30,13 @@ public:
   // The line (from 1) whose settings the pickers show.
   std::int32_t ChosenLine = 1;
 
+  // The axis fields, pickers, boxes and buttons are TPlotDialog's.
   QComboBox* PlotLineBox;
   QPushButton* Delete;
   QLineEdit* XAxisLabel;
-  QComboBox* XStyle;
-  QComboBox* XDigits;
-  QLineEdit* MinXV;
-  QLineEdit* MaxXV;
-  QRadioButton* LinearX;
-  QRadioButton* LogX;
-  QLineEdit* TicksVX;
   QCheckBox* XGridlines;
   QLineEdit* YAxisLabel;
-  QComboBox* YStyle;
-  QComboBox* YDigits;
-  QLineEdit* MinYV;
-  QLineEdit* MaxYV;
-  QRadioButton* LinearY;
-  QRadioButton* LogY;
-  QLineEdit* TicksVY;
   QCheckBox* YGridLines;
-  TPicker* LinePicker;
-  TPicker* SymbolPicker;
-  TPicker* ColorPicker;
-  QCheckBox* SmoothingBox;
-  QCheckBox* LegendBox;
-  QPushButton* OKBtn;
-  QPushButton* CancelBtn;
 
   // FormActivate on the target, then the modal show; the modal result. Nothing for a plot
   // without lines.
@@ -73,7 +50,6 @@ public:
 
 private:
   TMainWindowSeam& main_;
-  TAxisFields X_, Y_;
 };
 
 // The entry of a line in the dialog's list: "T1 vs. TIME".

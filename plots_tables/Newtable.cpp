@@ -1,14 +1,16 @@
 #include "plots_tables/Newtable.h"
 
 #include "deck_editor/logic/Makeqorp_Constants.h"
+#include "platform/FixedDialog.h"
 #include "platform/Interaction.h"
 #include "platform/Latin1.h"
 #include "platform/MoveList.h"
 #include "platform/Named.h"
-#include "platform/text/NumberReading.h"
 #include "plots_tables/Table.h"
 #include "plots_tables/logic/Newtable_Columns.h"
+#include "workbench/HelpFile.h"
 #include "workbench/Shared.h"
+#include "workbench/Utilu.h"
 #include "workbench/logic/QorhubRules.h"
 
 #include <QHBoxLayout>
@@ -54,7 +56,6 @@ TNewTableDlg::TNewTableDlg(TMainWindowSeam& main, QWidget* parent)
   top->addLayout(Layout);
   top->addWidget(panel);
   top->addLayout(runs);
-  resize(347, 277);
 
   connect(IncludeBtn, &QPushButton::clicked, this, &TNewTableDlg::IncludeBtnClick);
   connect(ExcludeBtn, &QPushButton::clicked, this, &TNewTableDlg::ExcludeBtnClick);
@@ -66,6 +67,8 @@ TNewTableDlg::TNewTableDlg(TMainWindowSeam& main, QWidget* parent)
   connect(DstList, &TMoveList::dropped, this, &TNewTableDlg::DstListDragDrop);
   connect(SrcList, &QListWidget::itemPressed, this, &TNewTableDlg::ListMouseDown);
   connect(DstList, &QListWidget::itemPressed, this, &TNewTableDlg::ListMouseDown);
+  AddHelpKey(*this);
+  SetFixedDialogFrame(*this);
 }
 
 int TNewTableDlg::Execute(bool modifyColumns, const std::string& deckFileName) {
@@ -77,9 +80,7 @@ int TNewTableDlg::Execute(bool modifyColumns, const std::string& deckFileName) {
 
 void TNewTableDlg::FormActivate() {
   if (!ModifyColumns) {
-    SrcList->clear();
-    DstList->clear();
-    Items_.clear();
+    ClearLists();
     ListsTable_ = nullptr;
     if (DeckConstants) {
       for (const TDeckItem& item : *DeckConstants) {
@@ -93,10 +94,17 @@ void TNewTableDlg::FormActivate() {
   SetButtons();
 }
 
-void TNewTableDlg::FillFromTable(TTableForm& table) {
+void TNewTableDlg::ClearLists() {
   SrcList->clear();
   DstList->clear();
   Items_.clear();
+  // The constant they showed is gone with its list.
+  Label1->clear();
+  Label2->clear();
+}
+
+void TNewTableDlg::FillFromTable(TTableForm& table) {
+  ClearLists();
   ScanDeckConstants(table.DeckFileName);
   TDeckItemList none;
   TDeckItemList& constants = DeckConstants ? *DeckConstants : none;
@@ -171,7 +179,9 @@ void TNewTableDlg::OKBtnClick() {
   }
   // The number of runs is judged before the current table goes.
   std::int32_t runs = 0;
-  if (!TextToInt(fromQ(Runs->text()), runs) || runs < 1 || runs > kMaxTableRuns) {
+  std::string problem;
+  if (!ReadRunCount(fromQ(Runs->text()), runs, problem)) {
+    MsgBox(problem, 0, true);
     Runs->setFocus();
     Runs->selectAll();
     return;

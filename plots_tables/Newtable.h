@@ -65,6 +65,8 @@ private:
   // Moves the selected entries and selects the entry at the first moved position, at most the
   // last but one of those left.
   void MoveSelected(TMoveList& from, TMoveList& to);
+  // Empties both lists and the constant shown.
+  void ClearLists();
   // Fills the lists from a table that they do not show: its columns, and its deck's other
   // constants.
   void FillFromTable(TTableForm& table);

@@ -9,6 +9,7 @@
 #include "workbench/Shared.h"
 #include "workbench/Utilu.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -81,9 +82,9 @@ void TPlotCanvas::resizeEvent(QResizeEvent* event) {
   updateBars();
 }
 
-void TPlotCanvas::paintEvent(QPaintEvent* event) {
+void TPlotCanvas::paintEvent(QPaintEvent*) {
   QPainter painter(viewport());
-  form_.FormPaint(painter, event->region().translated(Origin()));
+  form_.FormPaint(painter);
 }
 
 void TPlotCanvas::mousePressEvent(QMouseEvent* event) {
@@ -124,26 +125,86 @@ void TPlotForm::SetCaption(const std::string& caption) {
   setWindowTitle(messageText(caption));
 }
 
-void TPlotForm::FormPaint(QPainter& painter, const QRegion& exposed) {
+std::string TPlotForm::drawnKey() const {
+  std::string k;
+  const auto put = [&k](const auto& v) { k.append(reinterpret_cast<const char*>(&v), sizeof v); };
+  const auto real = [&put](long double v) {
+    const double high = static_cast<double>(v);
+    put(high);
+    put(static_cast<double>(v - high));
+  };
+  const auto text = [&](const std::string& t) {
+    put(t.size());
+    k += t;
+  };
+  const TPlotDef& d = Plot;
+  text(d.XTitle);
+  text(d.YTitle);
+  for (const long double v : {d.XMin, d.YMin, d.XMax, d.YMax}) real(v);
+  for (const bool b : {d.XGrid, d.YGrid, d.XLog, d.YLog, d.Legend}) put(b);
+  for (const std::int32_t n : {d.XMinorTicks, d.YMinorTicks, d.XTicks, d.YTicks}) put(n);
+  for (const TNumberFormat& f : {d.XFormat, d.YFormat}) {
+    put(f.Fixed);
+    put(f.Digits);
+  }
+  // Points are never changed in place: a line's points that are others lie elsewhere.
+  for (const TPlotLine& l : d.Lines) {
+    text(l.YName);
+    put(l.Points.data());
+    put(l.Points.size());
+    for (const std::int32_t n : {l.Kind, l.Symbol, l.Color}) put(n);
+  }
+  const TPlotDrawState& s = Drawing;
+  put(s.AxisBox);
+  for (const TPlotFontSlot& f : s.Fonts)
+    for (const int n : {f.Color, f.Style, f.Face, f.Size}) put(n);
+  for (const int n : {s.AxisColor, s.MajorTickLength, s.MinorTickLength, s.GridColor}) put(n);
+  return k;
+}
+
+void TPlotForm::FormPaint(QPainter& painter) {
   if (!dragBackdrop_.isNull()) {
     QImage frame = dragBackdrop_;
     invertOutline(frame, RubberBand, Canvas->Origin());
     painter.drawImage(0, 0, frame);
     return;
   }
-  const QPoint origin = Canvas->Origin();
-  painter.translate(-origin);
-  TPainterSurface surface(painter, QRect(origin, Canvas->viewport()->size()), exposed);
-  TPlotEngine(Drawing, Plot, surface).Display(fromQ(windowTitle()));
-  GripRect = gripAround(Drawing.AxisBox);
-  Canvas->SetScrollRanges(Drawing.DrawnBox.Right + 50, Drawing.DrawnBox.Bottom + 50);
+  // The plot is drawn once into a picture of its own, which scrolling and a smaller window
+  // show again as it is; a change of the plot or a view beyond the picture draws it anew.
+  const QRect view(Canvas->Origin(), Canvas->viewport()->size());
+  std::string key = drawnKey();
+  const bool redraw = key != pictureKey_ || !picture_.rect().contains(view);
+  // A plot of many points takes a while; the user sees that it is being drawn.
+  if (redraw) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // Room for the scroll range and a little more, so that a window grown a little or
+    // scrolled to the end finds the picture whole.
+    const QRect reach = Drawing.DrawnBoxValid
+                            ? QRect(0, 0, Drawing.DrawnBox.Right + 50, Drawing.DrawnBox.Bottom + 50)
+                            : QRect();
+    const QRect need = view.united(reach).united(QRect(0, 0, 1, 1));
+    const auto up = [](int n) { return (n + 255) / 256 * 256; };
+    QImage picture(up(need.right() + 1), up(need.bottom() + 1), QImage::Format_RGB32);
+    picture.fill(Canvas->viewport()->palette().color(QPalette::Window));
+    {
+      QPainter p(&picture);
+      TPainterSurface surface(p, picture.rect());
+      TPlotEngine(Drawing, Plot, surface).Display(fromQ(windowTitle()));
+    }
+    picture_ = std::move(picture);
+    pictureKey_ = std::move(key);
+    GripRect = gripAround(Drawing.AxisBox);
+    Canvas->SetScrollRanges(Drawing.DrawnBox.Right + 50, Drawing.DrawnBox.Bottom + 50);
+  }
+  painter.drawImage(QPoint(0, 0), picture_, view);
+  if (redraw) QApplication::restoreOverrideCursor();
 }
 
 QImage TPlotForm::Picture() {
   QImage image(Canvas->viewport()->size(), QImage::Format_RGB32);
   image.fill(Canvas->viewport()->palette().color(QPalette::Window));
   QPainter painter(&image);
-  FormPaint(painter, {});
+  FormPaint(painter);
   return image;
 }
 
@@ -281,7 +342,7 @@ void TPlotForm::FormMouseUp() {
   GripRect = gripAround(Drawing.AxisBox);
   dragBackdrop_ = QImage();
   Canvas->viewport()->setCursor(Qt::ArrowCursor);
-  Canvas->viewport()->update();
+  Canvas->viewport()->repaint(); // at once: the box is seen where it was dropped
 }
 
 void TPlotForm::FormDblClick() {

@@ -76,9 +76,8 @@ public:
   // so when the file was written.
   bool SaveAs(const std::string& fileName);
 
-  // The screen display on a painter of the client area: exposed is the part being painted, in
-  // the plot's coordinates.
-  void FormPaint(QPainter& painter, const QRegion& exposed);
+  // The screen display on a painter of the client area.
+  void FormPaint(QPainter& painter);
   // The plot as the client area shows it.
   QImage Picture();
 
@@ -104,7 +103,11 @@ private:
   // A screen display on a scratch image, so that a plot printed before it was ever shown
   // is placed on the page by a drawn box.
   void measure();
+  // What the screen display draws from, as bytes: a picture drawn from another is stale.
+  std::string drawnKey() const;
   QImage dragBackdrop_; // the client area as it was when the drag began
+  QImage picture_;      // the plot as last drawn, in the plot's coordinates from (0, 0)
+  std::string pictureKey_;
   std::string caption_;
 };
 

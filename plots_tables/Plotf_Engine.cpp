@@ -39,6 +39,11 @@ void DrawSymbol(TPlotSurface& surface, int x, int y, int kind, int colorIndex,
   surface.Polygon(p.data(), static_cast<int>(p.size()));
 }
 
+void TPlotSurface::Symbols(const std::vector<TPlotPt>& centres, int kind, int colorIndex,
+                           long double scale) {
+  for (const TPlotPt& c : centres) DrawSymbol(*this, c.X, c.Y, kind, colorIndex, scale);
+}
+
 TPlotEngine::TPlotEngine(TPlotDrawState& state, const TPlotDef& def, TPlotSurface& surface)
     : st_(state), def_(def), s_(surface) {}
 
@@ -135,6 +140,14 @@ void TPlotEngine::Display(const std::string& caption, const TPrintPlacement* pri
     a.Bottom += rnd(20 * s);
     SelectSlotFont(1);
     const std::string text = caption.substr(0, 255);
+    // The drawing's top edge (the drawn box's) stands 20 s below its layout top: on a page's
+    // first line that is not always below the caption, which would then run through the top
+    // label or the frame.
+    const int overlap = print->CaptionY + s_.TextHeight(text) - (print->Top + rnd(20 * s));
+    if (overlap > 0) {
+      a.Top += overlap;
+      a.Bottom += overlap;
+    }
     s_.Text(a.Left + (a.Right - a.Left - s_.TextWidth(text)) / 2, print->CaptionY, text);
   }
   st_.PlotRect = st_.AxisBox;
@@ -153,7 +166,11 @@ void TPlotEngine::Display(const std::string& caption, const TPrintPlacement* pri
   }
   if (def_.Legend && def_.LineCount() > 0) DrawLegend();
   if (print) {
-    st_.AxisBox = saved;
+    // The window goes on with its screen frame: a drag starts from PlotRect whether or not a
+    // screen display follows the print (the platform may serve the next repaint from its
+    // buffer).
+    st_.PrintedBox = st_.PlotRect;
+    st_.AxisBox = st_.PlotRect = saved;
   } else {
     st_.DrawnBoxValid = true;
   }
@@ -198,6 +215,10 @@ void TPlotEngine::DrawXAxis() {
   do {
     ++index;
     t = NextTick(axis_[0], index, previous);
+    previous = t.Value;
+    // A tick on the pixel of the one before (a logarithmic axis's last mantissa a hair below
+    // its maximum) is not drawn again.
+    if (index > 1 && t.Pixel == previousPixel) continue;
     if (t.Labelled)
       DrawTickLabel(1, t.Pixel, a.Bottom + labelRow,
                     TickLabel(t.Value, st_.AxisFixed[0], st_.AxisDigits[0]));
@@ -212,7 +233,6 @@ void TPlotEngine::DrawXAxis() {
       TrackedLineTo(t.Pixel, a.Bottom - 1);
       SetPlotPen(PenAxis, st_.CurrentPlotColor);
     }
-    previous = t.Value;
     DrawXMinorTicks(previousPixel, t.Pixel, def_.XMinorTicks, axis_[0].Log, st_.CurrentLine);
     previousPixel = t.Pixel;
   } while (!t.Last);
@@ -231,11 +251,15 @@ void TPlotEngine::DrawYAxis() {
   do {
     ++index;
     t = NextTick(axis_[1], index, previous);
+    previous = t.Value;
+    if (index > 1 && t.Pixel == previousPixel) continue;
     if (t.Labelled && first) {
       SelectSlotFont(2);
       SetLabelAlign(1, 2);
       TrackedMoveTo(labelX, t.Pixel);
-      if (std::abs(t.Pixel - lastLabel_.Y) > 10) {
+      // A label at most 10 screen pixels from the one drawn last is left out, on the page as
+      // on the screen (Round(10.5) is 10).
+      if (std::abs(t.Pixel - lastLabel_.Y) > rnd(10.5L * scale())) {
         lastLabel_ = {labelX, t.Pixel};
         DrawTickLabel(2, labelX, rnd(t.Pixel - scale()),
                       TickLabel(t.Value, st_.AxisFixed[1], st_.AxisDigits[1]));
@@ -254,7 +278,6 @@ void TPlotEngine::DrawYAxis() {
     DrawYMinorTicks(previousPixel, t.Pixel, def_.YMinorTicks, first, axis_[1].Log,
                     st_.CurrentLine);
     previousPixel = t.Pixel;
-    previous = t.Value;
   } while (!t.Last);
 }
 
@@ -380,7 +403,9 @@ void TPlotEngine::DrawLineCurve() {
     SetPlotPen(penKind, st_.LineColor);
     st_.CurrentPlotColor = st_.LineColor;
     const TPixelMap px(axis_[0]), py(axis_[1]);
-    TCurveReducer curve(s_, MergeColumns && penKind != PenDotted);
+    const TEndRule rule =
+        PlotPen(penKind, scale()).Width == 1 ? TEndRule::WithoutEnd : TEndRule::LowerRows;
+    TCurveReducer curve(s_, MergeColumns && penKind != PenDotted, rule);
     for (const TPlotPoint& p : points) curve.Add(px(p.X), py(p.Y));
     curve.Finish();
     if (points.size() >= 2) {
@@ -398,6 +423,7 @@ void TPlotEngine::DrawLineSymbols() {
   const TPlotRect& c = st_.PlotRect;
   bool any = false;
   TPlotPt last;
+  std::vector<TPlotPt> centres;
   for (const TPlotPoint& p : line().Points) {
     const TPlotPt at{px(p.X), py(p.Y)};
     // A symbol over the same one draws nothing new; one wholly outside the clip nothing at all.
@@ -406,8 +432,9 @@ void TPlotEngine::DrawLineSymbols() {
     last = at;
     if (at.X + r < c.Left || at.X - r >= c.Right || at.Y + r < c.Top || at.Y - r >= c.Bottom)
       continue;
-    DrawSymbol(s_, at.X, at.Y, st_.LineSymbol, st_.LineColor, scale());
+    centres.push_back(at);
   }
+  s_.Symbols(centres, st_.LineSymbol, st_.LineColor, scale());
   st_.CurrentPlotColor = st_.LineColor;
   s_.ClipReset();
 }

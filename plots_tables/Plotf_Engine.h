@@ -30,6 +30,7 @@ struct TPlotDrawState {
   int YLabelWidth = 0;
   TPlotRect AxisBox{100, 20, 400, 225}; // the axis frame, moved and resized by the user
   TPlotRect PlotRect{100, 20, 400, 225}; // the axis frame of the running display
+  TPlotRect PrintedBox; // the axis frame of the last print, on its page
   TPlotFontSlot Fonts[4];
   int AxisColor = 0;
   int MajorTickLength = 4;

@@ -1,12 +1,18 @@
 #include "plots_tables/Plotf_Painter.h"
 
 #include "platform/Latin1.h"
+#include "platform/PixelLine.h"
+#include "plots_tables/Plotf_Engine.h"
+#include "plots_tables/logic/Plotf_Symbols.h"
 
 #include <QFontMetrics>
+#include <QImage>
 #include <QPainter>
 #include <QPolygon>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 namespace qor {
 
@@ -34,20 +40,20 @@ QString PlotFontFamily(int face) {
   }
 }
 
-TPainterSurface::TPainterSurface(QPainter& painter, const QRect& whole, const QRegion& exposed)
-    : p_(painter), whole_(whole), exposed_(exposed) {
+TPainterSurface::TPainterSurface(QPainter& painter, const QRect& whole)
+    : p_(painter), whole_(whole), clip_(whole) {
   p_.setRenderHint(QPainter::Antialiasing, false);
   p_.setRenderHint(QPainter::TextAntialiasing, true);
   p_.setClipRect(whole_);
 }
 
 void TPainterSurface::SetPen(bool dotted, int width, std::uint32_t color) {
-  // Flat caps leave out a line's far end, as the old drawing left out its end point.
   QPen pen(rgb(color));
   pen.setWidth(width);
   pen.setCapStyle(Qt::FlatCap);
   if (dotted) pen.setDashPattern({3, 3});
   p_.setPen(pen);
+  penWidth_ = width;
 }
 
 void TPainterSurface::SetBrush(std::uint32_t color) { p_.setBrush(rgb(color)); }
@@ -55,6 +61,10 @@ void TPainterSurface::SetBrush(std::uint32_t color) { p_.setBrush(rgb(color)); }
 void TPainterSurface::SetBrushClear() { p_.setBrush(Qt::NoBrush); }
 
 void TPainterSurface::Line(int x0, int y0, int x1, int y1) {
+  if (penWidth_ == 1) {
+    LineTo(p_, x0, y0, x1, y1);
+    return;
+  }
   if (x0 == x1 && y0 == y1) return;
   p_.drawLine(x0, y0, x1, y1);
 }
@@ -62,7 +72,21 @@ void TPainterSurface::Line(int x0, int y0, int x1, int y1) {
 void TPainterSurface::Polygon(const TPlotPt* points, int count) {
   QPolygon polygon;
   for (int i = 0; i < count; ++i) polygon << QPoint(points[i].X, points[i].Y);
+  if (penWidth_ != 1) {
+    p_.drawPolygon(polygon, Qt::OddEvenFill);
+    return;
+  }
+  // The outline as a chain of lines, each starting where the one before left out its end, so
+  // that every corner is drawn; the platform's own outline leaves out a corner where both of
+  // its sides end further along their main axes.
+  const QPen pen = p_.pen();
+  p_.setPen(Qt::NoPen);
   p_.drawPolygon(polygon, Qt::OddEvenFill);
+  p_.setPen(pen);
+  for (int i = 0; i < count; ++i) {
+    const TPlotPt& to = points[(i + 1) % count]; // a repeated first corner closes with nothing
+    LineTo(p_, points[i].X, points[i].Y, to.X, to.Y);
+  }
 }
 
 void TPainterSurface::Ellipse(const TPlotRect& box) { p_.drawEllipse(rectOf(box)); }
@@ -114,12 +138,98 @@ void TPainterSurface::Text(int x, int y, const std::string& text) {
   p_.restore();
 }
 
-void TPainterSurface::ClipTo(const TPlotRect& r) { p_.setClipRect(rectOf(r) & whole_); }
+void TPainterSurface::ClipTo(const TPlotRect& r) {
+  clip_ = rectOf(r) & whole_;
+  p_.setClipRect(clip_);
+}
 
-void TPainterSurface::ClipReset() { p_.setClipRect(whole_); }
+void TPainterSurface::ClipReset() {
+  clip_ = whole_;
+  p_.setClipRect(whole_);
+}
 
-bool TPainterSurface::Visible(const TPlotRect& r) {
-  return exposed_.isEmpty() || exposed_.intersects(rectOf(r));
+bool TPainterSurface::Visible(const TPlotRect&) { return true; }
+
+namespace {
+
+// The pixels of one symbol as DrawSymbol paints them on an image; none when it paints nothing
+// or is too wide to stamp.
+std::optional<TSymbolStamp> stampOf(int kind, int colorIndex, long double scale) {
+  const TPenSpec pen = PlotPen(PenThick, scale); // as wide as any pen of a symbol
+  const int half = SymbolHalfSize(scale) + pen.Width + 1;
+  const int size = 2 * half + 1;
+  QImage scratch(size, size, QImage::Format_ARGB32);
+  scratch.fill(Qt::transparent);
+  {
+    QPainter painter(&scratch);
+    TPainterSurface surface(painter, scratch.rect());
+    DrawSymbol(surface, half, half, kind, colorIndex, scale);
+  }
+  TSymbolStamp st;
+  int left = size, right = -1, top = size, bottom = -1;
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x)
+      if (qAlpha(scratch.pixel(x, y)) != 0) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+  if (right < 0 || right - left + 1 > TSymbolStamp::kMaxWidth) return std::nullopt;
+  st.Left = left - half;
+  st.Top = top - half;
+  st.Width = right - left + 1;
+  for (int y = top; y <= bottom; ++y) {
+    std::uint64_t bits = 0;
+    std::vector<std::uint32_t> colors(static_cast<std::size_t>(st.Width), 0);
+    for (int x = left; x <= right; ++x) {
+      const QRgb c = scratch.pixel(x, y);
+      if (qAlpha(c) == 0) continue;
+      // Without antialiasing every painted pixel is opaque.
+      if (qAlpha(c) != 255) return std::nullopt;
+      bits |= std::uint64_t{1} << (x - left);
+      colors[static_cast<std::size_t>(x - left)] = c;
+    }
+    st.Rows.push_back(bits);
+    st.Colors.push_back(std::move(colors));
+  }
+  return st;
+}
+
+} // namespace
+
+void TPainterSurface::Symbols(const std::vector<TPlotPt>& centres, int kind, int colorIndex,
+                              long double scale) {
+  QPaintDevice* device = p_.device();
+  const QTransform& t = p_.transform();
+  QImage* image = device && device->devType() == QInternal::Image ? static_cast<QImage*>(device)
+                                                                   : nullptr;
+  const bool plain = image &&
+                     (image->format() == QImage::Format_RGB32 ||
+                      image->format() == QImage::Format_ARGB32_Premultiplied) &&
+                     image->devicePixelRatio() == 1 && t.type() <= QTransform::TxTranslate &&
+                     t.dx() == std::floor(t.dx()) && t.dy() == std::floor(t.dy()) &&
+                     p_.compositionMode() == QPainter::CompositionMode_SourceOver;
+  std::optional<TSymbolStamp> stamp;
+  if (StampSymbols && plain && centres.size() > 1) stamp = stampOf(kind, colorIndex, scale);
+  if (!stamp) {
+    TPlotSurface::Symbols(centres, kind, colorIndex, scale);
+    return;
+  }
+  // In the image's pixels: the drawing's clip moved by the painter's translation.
+  const int dx = static_cast<int>(t.dx()), dy = static_cast<int>(t.dy());
+  const QRect clip = clip_.translated(dx, dy) & image->rect();
+  std::vector<TPlotPt> moved;
+  const std::vector<TPlotPt>* at = &centres;
+  if (dx != 0 || dy != 0) {
+    moved.reserve(centres.size());
+    for (const TPlotPt& c : centres) moved.push_back({c.X + dx, c.Y + dy});
+    at = &moved;
+  }
+  qor::StampSymbols(*stamp, *at,
+                    {clip.left(), clip.top(), clip.left() + clip.width(),
+                     clip.top() + clip.height()},
+                    reinterpret_cast<std::uint32_t*>(image->bits()), image->bytesPerLine() / 4);
 }
 
 } // namespace qor

@@ -5,7 +5,6 @@
 #include <QFont>
 #include <QPen>
 #include <QRect>
-#include <QRegion>
 
 class QPainter;
 
@@ -13,9 +12,8 @@ namespace qor {
 
 class TPainterSurface : public TPlotSurface {
 public:
-  // whole: the surface in the painter's coordinates; exposed: the part being painted (an empty
-  // region stands for all of it).
-  TPainterSurface(QPainter& painter, const QRect& whole, const QRegion& exposed = {});
+  // whole: the surface in the painter's coordinates, all of it painted.
+  TPainterSurface(QPainter& painter, const QRect& whole);
 
   void SetPen(bool dotted, int width, std::uint32_t color) override;
   void SetBrush(std::uint32_t color) override;
@@ -32,12 +30,20 @@ public:
   void ClipTo(const TPlotRect& r) override;
   void ClipReset() override;
   bool Visible(const TPlotRect& r) override;
+  // On an image, symbols straight into its pixels, each pixel once (StampSymbols).
+  void Symbols(const std::vector<TPlotPt>& centres, int kind, int colorIndex,
+               long double scale) override;
+
+  // Symbols that later ones cover wholly are left out (the same picture); off only to show
+  // that sameness.
+  bool StampSymbols = true;
 
 private:
   QPainter& p_;
   QRect whole_;
-  QRegion exposed_;
+  QRect clip_; // the clip of the drawing, within whole_
   QFont font_;
+  int penWidth_ = 1;
   bool vertical_ = false;
   QColor textColor_;
 };

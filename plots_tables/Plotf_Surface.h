@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace qor {
 
@@ -28,7 +29,9 @@ public:
   // The fill of polygons and ellipses: a colour, or none.
   virtual void SetBrush(std::uint32_t color) = 0;
   virtual void SetBrushClear() = 0;
-  // Line (TLineSink): from (x0, y0) towards (x1, y1) in the pen.
+  // Line (TLineSink): from (x0, y0) towards (x1, y1) in the pen. A one-pixel pen leaves out
+  // the end pixel, the end drawn to, whatever the direction (TEndRule::WithoutEnd); a wider
+  // pen is flat at both ends, its far end along the main axis left out (TEndRule::LowerRows).
   virtual void Polygon(const TPlotPt* points, int count) = 0; // closed, alternate fill rule
   virtual void Ellipse(const TPlotRect& box) = 0;
   // The pixels Left..Right-1, Top..Bottom-1: filled, or their outline one pixel wide.
@@ -46,6 +49,11 @@ public:
   virtual void ClipReset() = 0;
   // Whether any part of r lies in the area being painted.
   virtual bool Visible(const TPlotRect& r) = 0;
+  // Symbols of one kind and colour centred on the points, drawn in their order with the
+  // plot's DrawSymbol (which sets the pen and brush); a surface may leave out the symbols that
+  // later ones cover wholly, as long as the picture stays the same.
+  virtual void Symbols(const std::vector<TPlotPt>& centres, int kind, int colorIndex,
+                       long double scale);
 };
 
 } // namespace qor

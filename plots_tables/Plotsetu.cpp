@@ -7,8 +7,8 @@
 #include "platform/text/NumberReading.h"
 #include "platform/text/ShortText.h"
 #include "plots_tables/Plotf.h"
-#include "plots_tables/Plotsetu_Axis.h"
 #include "plots_tables/Plotsetu_Picker.h"
+#include "plots_tables/logic/Plotsetu_Axes.h"
 #include "plots_tables/logic/Plotsetu_Lines.h"
 #include "plots_tables/logic/Plotsetu_Scale.h"
 #include "workbench/Shared.h"
@@ -30,7 +30,6 @@
 
 #include <algorithm>
 #include <new>
-#include <tuple>
 
 namespace qor {
 
@@ -48,62 +47,37 @@ void choose(QListWidget* list, int row) {
 
 } // namespace
 
-TPlotSetup::TPlotSetup(TMainWindowSeam& main, QWidget* parent) : QDialog(parent), main_(main) {
-  setObjectName("PlotSetup");
-  setWindowTitle("Plot Setup");
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
-
+TPlotSetup::TPlotSetup(TMainWindowSeam& main, QWidget* parent)
+    : TPlotDialog("PlotSetup", "Plot Setup", Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint,
+                  "LegendBox", parent),
+      main_(main) {
   ListBoxX = Named<QListWidget>("ListBoxX");
   ListBoxX->setSelectionMode(QAbstractItemView::SingleSelection);
   ListBoxY = Named<QListWidget>("ListBoxY");
   ListBoxY->setSelectionMode(QAbstractItemView::MultiSelection);
-  auto* groups = new QHBoxLayout;
-  groups->addWidget(MakeAxisGroup('X', ListBoxX, {"F", "E"}, X_));
-  groups->addWidget(MakeAxisGroup('Y', ListBoxY, {"F", "E"}, Y_));
+  QHBoxLayout* groups = AxisGroups(ListBoxX, ListBoxY, {"F", "E"});
   for (QListWidget* list : {ListBoxX, ListBoxY}) list->setMinimumHeight(110);
-  std::tie(XStyle, XDigits, MinXV, MaxXV, LinearX, LogX, TicksVX) =
-      std::tie(X_.Style, X_.Digits, X_.Min, X_.Max, X_.Linear, X_.Log, X_.Ticks);
-  std::tie(YStyle, YDigits, MinYV, MaxYV, LinearY, LogY, TicksVY) =
-      std::tie(Y_.Style, Y_.Digits, Y_.Min, Y_.Max, Y_.Linear, Y_.Log, Y_.Ticks);
   TicksVX->setText("5");
   TicksVY->setText("5");
 
   FromRowV = Named<QLineEdit>("FromRowV", "1");
   ToRowV = Named<QLineEdit>("ToRowV", "20");
-  LinePicker = new TPicker(TPickerKind::Line, "PaintLine", "SpinLine");
-  SymbolPicker = new TPicker(TPickerKind::Symbol, "PaintSymbol", "SpinSymbol");
-  ColorPicker = new TPicker(TPickerKind::Color, "PaintColor", "SpinColor");
-  SmoothingBox = Named<QCheckBox>("SmoothingBox", "Smoothing");
-  LegendBox = Named<QCheckBox>("LegendBox", "LegendBox");
-  OKBtn = Named<QPushButton>("OKBtn", "OK");
-  OKBtn->setDefault(true);
-  CancelBtn = Named<QPushButton>("CancelBtn", "Cancel");
+  NoRowsNote = Named<QLabel>("NoRowsNote", "The result file holds no rows to plot.");
+  NoRowsNote->hide();
 
   auto* rows = new QGridLayout;
   rows->addWidget(new QLabel("From Row"), 0, 0);
   rows->addWidget(FromRowV, 0, 1);
   rows->addWidget(new QLabel("To Row"), 1, 0);
   rows->addWidget(ToRowV, 1, 1);
-  QGridLayout* pickers = PickerRows(LinePicker, SymbolPicker, ColorPicker);
-  auto* boxes = new QVBoxLayout;
-  boxes->addWidget(SmoothingBox);
-  boxes->addWidget(LegendBox);
-  auto* buttons = new QVBoxLayout;
-  buttons->addWidget(OKBtn);
-  buttons->addWidget(CancelBtn);
-  auto* bottom = new QHBoxLayout;
-  bottom->addLayout(rows);
-  bottom->addSpacing(12);
-  bottom->addLayout(pickers);
-  bottom->addSpacing(12);
-  bottom->addLayout(boxes);
-  bottom->addStretch();
-  bottom->addLayout(buttons);
   auto* top = new QVBoxLayout(this);
   top->addLayout(groups);
-  top->addLayout(bottom);
+  top->addWidget(NoRowsNote);
+  top->addLayout(LineRow(rows));
 
   connect(ListBoxX, &QListWidget::itemSelectionChanged, this, &TPlotSetup::ListBoxXClick);
+  // A click on the column already chosen changes no selection, and proposes its limits again.
+  connect(ListBoxX, &QListWidget::itemClicked, this, &TPlotSetup::ListBoxXClick);
   connect(ListBoxY, &QListWidget::itemSelectionChanged, this, &TPlotSetup::ListBoxYClick);
   connect(OKBtn, &QPushButton::clicked, this, &TPlotSetup::OKBtnClick);
   connect(CancelBtn, &QPushButton::clicked, this, &TPlotSetup::CancelBtnClick);
@@ -128,11 +102,16 @@ bool TPlotSetup::FormActivate() {
     MsgBox(read.message, 0, true);
     return false;
   }
+  if (read.file.ColumnCount == 0) {
+    // A run that wrote nothing: neither a line of names nor a row.
+    MsgBox("The result file " + FileName + " is empty: there is nothing to plot.", 0, true);
+    return false;
+  }
   if (!read.note.empty()) MsgBox(read.note, 1, true);
   Store = std::move(read.file);
   const QSignalBlocker blockX(ListBoxX), blockY(ListBoxY);
-  SetXList();
-  SetYList();
+  SetColumnList(ListBoxX);
+  SetColumnList(ListBoxY);
   SetRows();
   const bool overlay = overlaying();
   for (QWidget* w : std::initializer_list<QWidget*>{LinearX, LogX, LinearY, LogY, MinXV, MaxXV,
@@ -140,14 +119,11 @@ bool TPlotSetup::FormActivate() {
                                                     XDigits, YStyle, YDigits})
     w->setEnabled(!overlay);
   if (overlay) {
-    const TPlotDef& t = TargetPlot->Plot;
+    TPlotDef& t = TargetPlot->Plot;
     const TPlotLine& last = t.Lines.back();
     choose(ListBoxX, last.XColumn);
     choose(ListBoxY, last.YColumn);
-    (t.XLog ? LogX : LinearX)->setChecked(true);
-    (t.YLog ? LogY : LinearY)->setChecked(true);
-    ShowFormat(X_, t.XFormat);
-    ShowFormat(Y_, t.YFormat);
+    ShowScalesAndFormats(t);
   } else {
     LinePicker->SetValue(LineThin);
     SymbolPicker->SetValue(1);
@@ -166,23 +142,24 @@ bool TPlotSetup::FormActivate() {
     XStyle->setCurrentIndex(0);
     YStyle->setCurrentIndex(0);
   }
-  OKBtn->setEnabled(!SelectedYColumns().empty());
+  // A file of names without rows gives no limits and no points.
+  NoRowsNote->setVisible(Store.DataRows == 0);
+  OKBtn->setEnabled(canMakeLines());
   return true;
 }
 
-void TPlotSetup::SetXList() {
-  ListBoxX->clear();
-  for (int k = 0; k < Store.ColumnCount; ++k) ListBoxX->addItem(toQ(Store.ColumnName[std::size_t(k)]));
-}
-
-void TPlotSetup::SetYList() {
-  ListBoxY->clear();
-  for (int k = 0; k < Store.ColumnCount; ++k) ListBoxY->addItem(toQ(Store.ColumnName[std::size_t(k)]));
+void TPlotSetup::SetColumnList(QListWidget* list) {
+  list->clear();
+  for (int k = 0; k < Store.ColumnCount; ++k) list->addItem(toQ(Store.ColumnName[std::size_t(k)]));
 }
 
 void TPlotSetup::SetRows() {
   FromRowV->setText("1");
   ToRowV->setText(toQ(IntToShortStr(Store.DataRows)));
+}
+
+bool TPlotSetup::canMakeLines() const {
+  return Store.DataRows > 0 && !SelectedYColumns().empty();
 }
 
 std::vector<int> TPlotSetup::SelectedYColumns() const {
@@ -195,11 +172,13 @@ std::vector<int> TPlotSetup::SelectedYColumns() const {
 void TPlotSetup::MinMax(int axis) {
   QLineEdit* const min = axis == 1 ? MinXV : MinYV;
   QLineEdit* const max = axis == 1 ? MaxXV : MaxYV;
+  if (Store.DataRows == 0) {
+    min->clear();
+    max->clear();
+    return;
+  }
   if (overlaying()) {
-    const TPlotDef& t = TargetPlot->Plot;
-    const TNumberFormat& f = axis == 1 ? t.XFormat : t.YFormat;
-    min->setText(toQ(RealToText(f, axis == 1 ? t.XMin : t.YMin)));
-    max->setText(toQ(RealToText(f, axis == 1 ? t.XMax : t.YMax)));
+    ShowLimits(axis == 1 ? X_ : Y_, PlotAxis(TargetPlot->Plot, axis == 1 ? 'X' : 'Y'));
     return;
   }
   std::vector<int> columns;
@@ -225,7 +204,7 @@ void TPlotSetup::ListBoxXClick() { MinMax(1); }
 
 void TPlotSetup::ListBoxYClick() {
   const bool any = !SelectedYColumns().empty();
-  OKBtn->setEnabled(any);
+  OKBtn->setEnabled(canMakeLines());
   if (any) MinMax(2);
 }
 
@@ -239,12 +218,7 @@ bool TPlotSetup::NewPlotTemplate() {
   TPlotDef& t = PlotTemplate;
   t.XGrid = t.YGrid = false;
   t.XMinorTicks = t.YMinorTicks = 1;
-  t.XLog = LogX->isChecked();
-  t.YLog = LogY->isChecked();
-  if (!StoreLimits(X_, Y_, t) || !StoreTicks(X_, Y_, t, true)) return false;
-  StoreFormat(X_, t.XFormat);
-  StoreFormat(Y_, t.YFormat);
-  return true;
+  return StoreAxes(t);
 }
 
 void TPlotSetup::OKBtnClick() {

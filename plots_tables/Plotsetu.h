@@ -2,28 +2,23 @@
 // The dialog "Plot Setup": the columns of a run's result file offered for the X axis (one) and
 // the Y axis (several), with proposed limits, tick counts and label digits; OK makes a plot
 // window with one line per chosen Y column, or appends such lines to a plot (overlay).
-#include "plots_tables/Plotsetu_Axis.h"
+#include "plots_tables/Plotsetu_Dialog.h"
 #include "plots_tables/logic/Plotsetu_Result.h"
 
-#include <QDialog>
 #include <QPointer>
 
 #include <string>
 #include <vector>
 
-class QCheckBox;
-class QComboBox;
+class QLabel;
 class QLineEdit;
 class QListWidget;
-class QPushButton;
-class QRadioButton;
 
 namespace qor {
 class TMainWindowSeam;
-class TPicker;
 class TPlotForm;
 
-class TPlotSetup : public QDialog {
+class TPlotSetup : public TPlotDialog {
   Q_OBJECT
 public:
   // main: the main window that takes the plot windows made here.
@@ -37,31 +32,13 @@ public:
   // The column store, from the reading at the dialog's opening until OK or Cancel.
   TResultFile Store;
 
+  // The axis fields, pickers, boxes and buttons are TPlotDialog's.
   QListWidget* ListBoxX;
-  QComboBox* XStyle;
-  QComboBox* XDigits;
-  QLineEdit* MinXV;
-  QLineEdit* MaxXV;
-  QRadioButton* LinearX;
-  QRadioButton* LogX;
-  QLineEdit* TicksVX;
   QListWidget* ListBoxY;
-  QComboBox* YStyle;
-  QComboBox* YDigits;
-  QLineEdit* MinYV;
-  QLineEdit* MaxYV;
-  QRadioButton* LinearY;
-  QRadioButton* LogY;
-  QLineEdit* TicksVY;
   QLineEdit* FromRowV;
   QLineEdit* ToRowV;
-  TPicker* LinePicker;
-  TPicker* SymbolPicker;
-  TPicker* ColorPicker;
-  QCheckBox* SmoothingBox;
-  QCheckBox* LegendBox;
-  QPushButton* OKBtn;
-  QPushButton* CancelBtn;
+  // Shown, with OK disabled, while the result file has names but no rows.
+  QLabel* NoRowsNote;
 
   // FormActivate on the result file, then the modal show; the modal result. overlayTarget:
   // the plot that the lines chosen extend, null for a new plot window. A result file that
@@ -69,11 +46,10 @@ public:
   int Execute(const std::string& resultFile, TPlotForm* overlayTarget);
 
   // Reads the result file and fills the dialog; false (after the message) when the file
-  // cannot be read.
+  // cannot be read or is empty.
   bool FormActivate();
-  void ReadPlt();
-  void SetXList();
-  void SetYList();
+  // The list (X or Y) offers the columns: list position p is column p + 1.
+  void SetColumnList(QListWidget* list);
   void SetRows();
   // Fills the limit fields of one axis (1 X, 2 Y): proposed by the autoscale for a new plot,
   // the target's limits for an overlay.
@@ -90,11 +66,12 @@ private:
   TMainWindowSeam& main_;
   // Overlay mode with a plot to extend.
   bool overlaying() const;
+  // OK can make lines: the file has rows and a Y column is selected.
+  bool canMakeLines() const;
   std::vector<int> SelectedYColumns() const;
   bool NewPlotTemplate();
   // The field is focused with its text selected, after a beep; the dialog stays open.
   static void Refuse(QWidget* field);
-  TAxisFields X_, Y_;
 };
 
 } // namespace qor

@@ -3,7 +3,7 @@
 #include "platform/Latin1.h"
 #include "platform/Named.h"
 #include "platform/text/NumberReading.h"
-#include "plots_tables/logic/Plotf_Def.h"
+#include "plots_tables/logic/Plotsetu_Axes.h"
 #include "workbench/Utilu.h"
 
 #include <QComboBox>
@@ -32,7 +32,19 @@ bool storeLimit(QLineEdit* field, long double& value, int kind, long double min)
   return ok;
 }
 
+void refuse(QLineEdit* field) {
+  field->setFocus();
+  field->selectAll();
+}
+
 } // namespace
+
+QFont PlotDialogFont() {
+  QFont font("DejaVu Sans");
+  font.setPixelSize(11);
+  font.setBold(true);
+  return font;
+}
 
 QGroupBox* MakeAxisGroup(char axis, QWidget* top, const QStringList& styles, TAxisFields& f) {
   auto* group = Named<QGroupBox>(name("", axis, "AxisGroup").c_str(), name("", axis, "-Axis").c_str());
@@ -61,33 +73,43 @@ QGroupBox* MakeAxisGroup(char axis, QWidget* top, const QStringList& styles, TAx
   return group;
 }
 
-void ShowFormat(const TAxisFields& f, const TNumberFormat& format) {
+void ShowScaleAndFormat(const TAxisFields& f, const TPlotAxis& axis) {
+  (axis.Log ? f.Log : f.Linear)->setChecked(true);
+  const TNumberFormat& format = axis.Format;
   f.Style->setCurrentIndex(f.Style->findText(format.Fixed == 1 ? "F" : format.Fixed == 0 ? "E" : ""));
   f.Digits->setCurrentIndex(format.Digits >= 0 && format.Digits <= 9 ? format.Digits : -1);
 }
 
-void StoreFormat(const TAxisFields& f, TNumberFormat& format) {
-  if (f.Style->currentIndex() >= 0) format.Fixed = f.Style->currentText() == "F" ? 1 : 0;
-  if (f.Digits->currentIndex() >= 0) format.Digits = static_cast<std::int16_t>(f.Digits->currentIndex());
+void ShowLimits(const TAxisFields& f, const TPlotAxis& axis) {
+  f.Min->setText(toQ(RealToText(axis.Format, axis.Min)));
+  f.Max->setText(toQ(RealToText(axis.Format, axis.Max)));
 }
 
-bool StoreLimits(const TAxisFields& x, const TAxisFields& y, TPlotDef& def) {
-  return storeLimit(x.Min, def.XMin, 0, 0) && storeLimit(x.Max, def.XMax, 1, def.XMin) &&
-         storeLimit(y.Min, def.YMin, 0, 0) && storeLimit(y.Max, def.YMax, 1, def.YMin);
+bool StoreLimits(const TAxisFields& f, const TPlotAxis& axis) {
+  if (!storeLimit(f.Min, axis.Min, 0, 0) || !storeLimit(f.Max, axis.Max, 1, axis.Min)) return false;
+  const std::string fault = ScaleFault(axis.Name, f.Log->isChecked(), axis.Min);
+  if (fault.empty()) return true;
+  MsgBox(fault, 0, true);
+  refuse(f.Min);
+  return false;
 }
 
-bool StoreTicks(const TAxisFields& x, const TAxisFields& y, TPlotDef& def, bool refuse) {
-  bool ok = true;
-  for (auto [field, ticks] : {std::pair{x.Ticks, &def.XTicks}, std::pair{y.Ticks, &def.YTicks}}) {
-    if (TextToInt(fromQ(field->text()), *ticks)) continue;
-    if (ok && refuse) {
-      SoundBeep();
-      field->setFocus();
-      field->selectAll();
-    }
-    ok = false;
+void StoreScale(const TAxisFields& f, const TPlotAxis& axis) {
+  axis.Log = f.Log->isChecked() && LogScaleFits(axis.Min);
+}
+
+bool StoreTicks(const TAxisFields& f, const TPlotAxis& axis, bool refuseIt) {
+  if (TextToInt(fromQ(f.Ticks->text()), axis.Ticks)) return true;
+  if (refuseIt) {
+    SoundBeep();
+    refuse(f.Ticks);
   }
-  return ok;
+  return false;
+}
+
+void StoreFormat(const TAxisFields& f, const TPlotAxis& axis) {
+  if (f.Style->currentIndex() >= 0) axis.Format.Fixed = f.Style->currentText() == "F" ? 1 : 0;
+  if (f.Digits->currentIndex() >= 0) axis.Format.Digits = static_cast<std::int16_t>(f.Digits->currentIndex());
 }
 
 } // namespace qor

@@ -1,9 +1,8 @@
 #pragma once
 // The fields of one axis that both plot dialogs have: the label format, the limits, linear or
-// logarithmic scale and the tick count, in a group box "X-Axis" or "Y-Axis"; and how their
-// values go into a plot definition.
-#include "platform/text/NumberText.h"
-
+// logarithmic scale and the tick count, in a group box "X-Axis" or "Y-Axis"; and how they show
+// and store that axis of a plot definition.
+#include <QFont>
 #include <QStringList>
 
 class QComboBox;
@@ -14,7 +13,10 @@ class QRadioButton;
 class QWidget;
 
 namespace qor {
-struct TPlotDef;
+struct TPlotAxis;
+
+// The face of both plot dialogs: bold, 11 pixels high.
+QFont PlotDialogFont();
 
 struct TAxisFields {
   QComboBox* Style = nullptr;  // "F" fixed-point or "E" exponent labels
@@ -32,17 +34,23 @@ struct TAxisFields {
 // the same with Y).
 QGroupBox* MakeAxisGroup(char axis, QWidget* top, const QStringList& styles, TAxisFields& fields);
 
-// The style and digit lists show a format; what the lists do not hold chooses nothing.
-void ShowFormat(const TAxisFields& fields, const TNumberFormat& format);
-// The chosen style and digits become the format's; a list without a choice leaves its part.
-void StoreFormat(const TAxisFields& fields, TNumberFormat& format);
+// Linear or Log as the axis is, and its label format in the style and digit lists; what the
+// lists do not hold chooses nothing.
+void ShowScaleAndFormat(const TAxisFields& fields, const TPlotAxis& axis);
+// The axis's limits in its label format.
+void ShowLimits(const TAxisFields& fields, const TPlotAxis& axis);
 
-// The four limits in the order X minimum, X maximum, Y minimum, Y maximum, each checked as a
-// number (a maximum above its minimum) and stored as soon as it passes; the first that does not
-// is refused (beep, focus, selection) and ends them: false.
-bool StoreLimits(const TAxisFields& x, const TAxisFields& y, TPlotDef& def);
-// The tick counts as whole numbers; one that is not keeps the plot's count and is refused, when
-// refuse, like a limit: false.
-bool StoreTicks(const TAxisFields& x, const TAxisFields& y, TPlotDef& def, bool refuse);
+// The minimum, then the maximum (above the minimum), each checked as a number and stored as
+// soon as it passes; the first that does not is refused (beep, focus, selection): false. With
+// Log chosen the limits must be above 0: else a message, the minimum refused, false.
+bool StoreLimits(const TAxisFields& fields, const TPlotAxis& axis);
+// Log as chosen, but only over limits above 0, so that the plot never holds a logarithmic axis
+// that it cannot draw, whatever a refusal left stored.
+void StoreScale(const TAxisFields& fields, const TPlotAxis& axis);
+// The tick count as a whole number; one that is not keeps the axis's count and, when refuse,
+// is refused like a limit: false.
+bool StoreTicks(const TAxisFields& fields, const TPlotAxis& axis, bool refuse);
+// The chosen style and digits become the axis's format; a list without a choice leaves its part.
+void StoreFormat(const TAxisFields& fields, const TPlotAxis& axis);
 
 } // namespace qor

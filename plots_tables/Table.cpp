@@ -8,6 +8,7 @@
 #include "plots_tables/logic/Table_Clip.h"
 #include "plots_tables/logic/Table_File.h"
 #include "plots_tables/logic/Table_RunDecks.h"
+#include "workbench/HelpFile.h"
 #include "workbench/Printu.h"
 #include "workbench/Shared.h"
 #include "workbench/Utilu.h"
@@ -34,11 +35,15 @@ int AlterLastRun = 5;
 
 namespace {
 
+// The face of the header cells' texts.
 QFont headerFont(int points) {
   QFont font("DejaVu Sans");
   font.setPointSize(points);
   return font;
 }
+
+constexpr int kParkingShift = 10000;
+constexpr int kParkedLeft = -5000;
 
 std::int16_t cut16(int v) { return static_cast<std::int16_t>(v); }
 
@@ -56,6 +61,7 @@ TTableForm::TTableForm() : TDocForm(TagTable), placeAfter_(ActiveChild) {
   AlterFirstRun = 1;
   AlterLastRun = TableRuns;
   FormResize();
+  AddHelpKey(*this);
   Modified = true;
 }
 
@@ -74,7 +80,7 @@ void TTableForm::GridDrawCell(QPainter& painter, int col, int row, const QRect& 
   constexpr int kTopLeft = Qt::AlignLeft | Qt::AlignTop;
   if (col == 0) {
     if (row == 0) return;
-    painter.setFont(Grid->font());
+    // In the canvas's current font.
     painter.setPen(Qt::black);
     painter.drawText(rect.adjusted(10, 2, 0, 0), kTopLeft, QString::number(row));
     return;
@@ -85,7 +91,7 @@ void TTableForm::GridDrawCell(QPainter& painter, int col, int row, const QRect& 
     painter.setFont(headerFont(6));
     painter.setPen(QColor(0, 128, 0));
     painter.drawText(rect.adjusted(2, 2, 0, 0), kTopLeft, QString::number(col));
-    painter.setFont(headerFont(10));
+    painter.setFont(ColumnNameFont());
     painter.setPen(Qt::black);
     const QString name = toQ(column->Name);
     const int free = (rect.width() - painter.fontMetrics().horizontalAdvance(name)) / 2;
@@ -94,6 +100,8 @@ void TTableForm::GridDrawCell(QPainter& painter, int col, int row, const QRect& 
   }
   painter.drawText(rect.adjusted(2, 2, 0, 0), kTopLeft, toQ(GetS(col, row)));
 }
+
+QFont TTableForm::ColumnNameFont() { return headerFont(10); }
 
 std::string TTableForm::GridGetEditText(int col, int row) const { return GetS(col, row); }
 
@@ -268,9 +276,21 @@ void TTableForm::resizeEvent(QResizeEvent* event) {
   FormResize();
 }
 
+void TTableForm::Hide() {
+  if (x() > kParkedLeft) move(x() - kParkingShift, y());
+  OnScreen = false;
+}
+
+void TTableForm::Show() {
+  if (x() < kParkedLeft) move(x() + kParkingShift, y());
+  OnScreen = true;
+  update();
+}
+
 void TTableForm::showEvent(QShowEvent* event) {
   TDocForm::showEvent(event);
-  OnScreen = true;
+  // A window shown again because its main window was restored was never parked.
+  if (!event->spontaneous() && !OnScreen) Show();
   if (!placed_) {
     placed_ = true;
     if (placeAfter_ && placeAfter_.data() != this && placeAfter_->mdiArea() == mdiArea())
@@ -285,7 +305,7 @@ void TTableForm::showEvent(QShowEvent* event) {
 
 void TTableForm::hideEvent(QHideEvent* event) {
   TDocForm::hideEvent(event);
-  OnScreen = false;
+  if (!event->spontaneous() && OnScreen) Hide();
 }
 
 bool TTableForm::FormCloseQuery() {

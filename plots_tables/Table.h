@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+class QFont;
 class QPainter;
 class QRect;
 
@@ -63,6 +64,13 @@ public:
   // Fits the window to whole cells (also after the rows or columns changed); before the window
   // is first shown, when it is shown.
   void FormResize();
+  // Parking: Hide moves the window 10000 pixels to the left, out of sight, and Show moves it
+  // back and repaints it; each only when the window is not already there. The platform's own
+  // hiding and showing of the window park it and bring it back the same way.
+  void Hide();
+  void Show();
+  // The font of the column names, which the header cells leave on the grid's canvas.
+  static QFont ColumnNameFont();
   // The client area's size; before the first showing the size it will be given then.
   QSize ClientSize() const;
   void SetClientSize(const QSize& size);

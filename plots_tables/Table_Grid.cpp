@@ -4,6 +4,7 @@
 #include "plots_tables/Table.h"
 #include "workbench/Utilu.h"
 
+#include <QAbstractButton>
 #include <QAbstractTableModel>
 #include <QEvent>
 #include <QHeaderView>
@@ -158,6 +159,9 @@ TTableGrid::TTableGrid(TTableForm& form) : form_(form), model_(new TTableModel(f
   }
   top->setObjectName("HeaderRow");
   left->setObjectName("RunColumn");
+  // The old grid drew its header row before the run numbers, on one canvas: the run numbers
+  // are drawn in the font that the header cells leave on it.
+  left->setFont(TTableForm::ColumnNameFont());
   // Each section holds its cell and the line after it.
   top->setDefaultSectionSize(kDefaultColWidth + 1);
   top->setFixedHeight(kHeaderRowHeight + 1);
@@ -168,6 +172,12 @@ TTableGrid::TTableGrid(TTableForm& form) : form_(form), model_(new TTableModel(f
   setModel(model_);
   setItemDelegate(new TCellDelegate(form, *this));
   setCornerButtonEnabled(false);
+  // The top-left cell belongs to the header row: a press on it beeps, and chooses nothing.
+  corner_ = findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
+  if (corner_) {
+    corner_->setObjectName("CornerCell");
+    corner_->installEventFilter(this);
+  }
   setShowGrid(true);
   setGridStyle(Qt::SolidLine);
   setSelectionMode(QAbstractItemView::ContiguousSelection);
@@ -254,9 +264,10 @@ void TTableGrid::keyReleaseEvent(QKeyEvent* event) {
 bool TTableGrid::eventFilter(QObject* watched, QEvent* event) {
   // The fixed cells cannot be selected; a press on the header row beeps.
   if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
-    if (watched == horizontalHeader()->viewport()) SoundBeep();
-    if (watched == horizontalHeader()->viewport() || watched == verticalHeader()->viewport())
-      return true;
+    const bool headerRow =
+        watched == horizontalHeader()->viewport() || (corner_ && watched == corner_);
+    if (headerRow) SoundBeep();
+    if (headerRow || watched == verticalHeader()->viewport()) return true;
   }
   return QTableView::eventFilter(watched, event);
 }

@@ -47,6 +47,7 @@ protected:
 private:
   TTableForm& form_;
   TTableModel* model_;
+  QWidget* corner_ = nullptr; // the top-left cell
   int colCount_ = 1;
   int rowCount_ = 1;
   bool editing_ = true;

@@ -3,6 +3,7 @@
 // drawing calls: texts placed by their top-left corner on an opaque grey background, lines that
 // leave out their end pixel, dotted grid lines with grey gaps, and inverting marks that vanish
 // when they are drawn a second time.
+#include "platform/PixelLine.h"
 #include "runner/logic/Qor32Plot.h"
 #include "runner/logic/Qor32Runs.h"
 
@@ -34,9 +35,6 @@ QRect TextOut(QPainter& p, int x, int y, const QString& text, const QColor& colo
               TextAlign align = TextAlign::Left);
 int TextWidth(QPainter& p, const QString& text);
 
-// A line from (x0, y0) towards (x1, y1) without its end pixel, in the painter's solid pen,
-// whose cap it sets as the direction needs.
-void LineTo(QPainter& p, int x0, int y0, int x1, int y1);
 // A dotted line in color, its gaps grey, running right or down; without its end pixel.
 void DottedLine(QPainter& p, int x0, int y0, int x1, int y1, const QColor& color);
 // The plot area: filled black or white, framed by a black line one pixel wide inside it.

@@ -6,9 +6,9 @@
 #include "workbench/Utilu.h"
 
 #include <QDesktopServices>
-#include <QDialog>
 #include <QShortcut>
 #include <QUrl>
+#include <QWidget>
 
 #include <string>
 
@@ -25,10 +25,10 @@ void OpenHelpViewer(const std::string& path) {
     MsgBox("No viewer could be started for the help file " + path + ".", 0, true);
 }
 
-void AddHelpKey(QDialog& dialog) {
-  auto* key = new QShortcut(QKeySequence(Qt::Key_F1), &dialog);
+void AddHelpKey(QWidget& window) {
+  auto* key = new QShortcut(QKeySequence(Qt::Key_F1), &window);
   key->setObjectName("HelpKey");
-  QObject::connect(key, &QShortcut::activated, &dialog, [] { OpenHelpFile(QorhubHelpFile); });
+  QObject::connect(key, &QShortcut::activated, &window, [] { OpenHelpFile(QorhubHelpFile); });
 }
 
 } // namespace qor

@@ -1,10 +1,10 @@
 #pragma once
 // The help files of the installation, opened with the desktop's viewer. The viewer takes no
-// help context, so a Help button or F1 in a dialog opens the program's help file whole, as
-// Help > QORHUB Index does.
+// help context, so a Help button or F1 in a dialog or window opens the program's help file
+// whole, as Help > QORHUB Index does.
 #include <string>
 
-class QDialog;
+class QWidget;
 
 namespace qor {
 
@@ -16,7 +16,8 @@ inline constexpr const char* QorhubHelpFile = "QORSIM.Hlp";
 void OpenHelpFile(const char* name);
 // The same for a help file anywhere (a project's help file for the viewer).
 void OpenHelpViewer(const std::string& path);
-// F1 in the dialog opens the program's help file.
-void AddHelpKey(QDialog& dialog);
+// F1 in the dialog, or in the document window while it holds the focus, opens the program's
+// help file.
+void AddHelpKey(QWidget& window);
 
 } // namespace qor

@@ -1,16 +1,22 @@
-// A plot of 10^6 points drawn into a 1024 x 768 image and written as a PNG file, for a smooth
-// curve and for noisy values, against (a) gnuplot (pngcairo, 1024 x 768) drawing the same points
-// from a text file to a PNG file, when /usr/bin/gnuplot is installed, and (b) the floor: a bare
-// loop that takes each pixel column's minimum and maximum of the points in memory. The drawing
-// must take at most 5 times the floor and the whole (drawing and PNG) at most a twentieth of
-// gnuplot's time; the program fails otherwise.
+// A plot of 10^6 points drawn into a 1024 x 768 image: a smooth curve, noisy values, and noisy
+// values with the plot setup's default symbol (1, a circle) on every point, each against the
+// floor, a bare loop that takes each pixel column's minimum and maximum of the points in
+// memory; and the redraw of a plot window of the noisy symbols when it grows. These are
+// measured in interleaved rounds and the median of each is judged: every drawing at most 5
+// times the floor, the redraw after a resize at most 50 ms. Besides, the drawing written as a
+// PNG file against gnuplot (pngcairo, 1024 x 768) drawing the same points from a text file,
+// when /usr/bin/gnuplot is installed: at most a twentieth of gnuplot's time. The program fails
+// when a target is missed.
 #include "bench/support/LoadAverage.h"
+#include "bench/support/Processes.h"
+#include "plots_tables/Plotf.h"
 #include "plots_tables/Plotf_Engine.h"
 #include "plots_tables/Plotf_Painter.h"
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QGuiApplication>
+#include <QApplication>
+#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
@@ -36,20 +42,24 @@ constexpr int kWidth = 1024, kHeight = 768;
 const TPlotRect kAxisBox{100, 20, 980, 700};
 constexpr double kGnuplotLimit = 30; // seconds; a slower gnuplot run is stopped and counted so
 
-enum Shape { Smooth, Noisy };
-const char* const kShapeName[] = {"smooth", "noisy"};
+constexpr int kRounds = 11;
+constexpr double kResizeLimit = 0.050; // seconds
+
+enum Shape { Smooth, Noisy, NoisySymbols };
+const char* const kShapeName[] = {"smooth", "noisy", "noisy with symbol 1"};
+constexpr int kShapes = 3;
 
 QTemporaryDir* workDir = nullptr;
-TPlotDef plots[2];
-QString textFiles[2];
+TPlotDef plots[kShapes];
+QString textFiles[2]; // the points of the smooth and the noisy curve as gnuplot reads them
 
-struct Best {
-  double draw = std::numeric_limits<double>::max();
+struct Figures {
+  std::vector<double> draw, floor; // seconds, one per round
   double whole = std::numeric_limits<double>::max();
-  double floor = std::numeric_limits<double>::max();
   double gnuplot = 0;       // seconds; 0 when not measured
   bool gnuplotStopped = false;
-} best[2];
+} figures[kShapes];
+std::vector<double> resizeRedraw; // seconds, one per round
 
 void makePlots() {
   std::mt19937_64 random(42);
@@ -87,6 +97,10 @@ void makePlots() {
       text.append(buffer, end);
     }
     d.Lines = {l};
+    if (shape == Noisy) {
+      plots[NoisySymbols] = d;
+      plots[NoisySymbols].Lines[0].Symbol = 1;
+    }
     textFiles[shape] = workDir->filePath(QString("points_%1.txt").arg(kShapeName[shape]));
     QFile file(textFiles[shape]);
     file.open(QIODevice::WriteOnly);
@@ -106,15 +120,69 @@ QImage draw(const TPlotDef& def) {
   return image;
 }
 
-void BM_Draw(benchmark::State& state) {
-  const int shape = int(state.range(0));
-  for (auto _ : state) {
-    QElapsedTimer timer;
-    timer.start();
-    QImage image = draw(plots[shape]);
-    best[shape].draw = std::min(best[shape].draw, timer.nsecsElapsed() / 1e9);
-    benchmark::DoNotOptimize(image.bits());
+// Every point touched once: its pixel column from X, the column's minimum and maximum of Y.
+double floorPass(const std::vector<TPlotPoint>& points) {
+  const int columns = kAxisBox.Right - kAxisBox.Left + 1;
+  const std::size_t n = std::size_t(columns);
+  std::vector<double> lo(n, std::numeric_limits<double>::max());
+  std::vector<double> hi(n, std::numeric_limits<double>::lowest());
+  QElapsedTimer timer;
+  timer.start();
+  const double k = (columns - 1) / 100.0;
+  for (const TPlotPoint& p : points) {
+    const int c = std::clamp(int(p.X * k), 0, columns - 1);
+    lo[std::size_t(c)] = std::min(lo[std::size_t(c)], p.Y);
+    hi[std::size_t(c)] = std::max(hi[std::size_t(c)], p.Y);
   }
+  const double seconds = timer.nsecsElapsed() / 1e9;
+  benchmark::DoNotOptimize(lo.data());
+  benchmark::DoNotOptimize(hi.data());
+  return seconds;
+}
+
+double timedDraw(const TPlotDef& def) {
+  QElapsedTimer timer;
+  timer.start();
+  QImage image = draw(def);
+  const double seconds = timer.nsecsElapsed() / 1e9;
+  benchmark::DoNotOptimize(image.bits());
+  return seconds;
+}
+
+// The window of the noisy symbols grown from a small size to one its picture does not cover:
+// the resize and the paint that follows.
+double timedResize(TPlotForm& form) {
+  form.resize(600, 400);
+  QCoreApplication::sendPostedEvents();
+  form.Picture();
+  QElapsedTimer timer;
+  timer.start();
+  form.resize(1150, 860);
+  QCoreApplication::sendPostedEvents();
+  QImage image = form.Picture();
+  const double seconds = timer.nsecsElapsed() / 1e9;
+  benchmark::DoNotOptimize(image.bits());
+  return seconds;
+}
+
+// The rounds: in each, every figure once, so that a change of the machine's load falls on all
+// of them alike.
+void BM_InterleavedRounds(benchmark::State& state) {
+  TPlotForm form;
+  form.Plot = plots[NoisySymbols];
+  form.Drawing.AxisBox = kAxisBox;
+  form.show();
+  for (auto _ : state) {
+    for (int round = 0; round < kRounds; ++round) {
+      for (int shape = 0; shape < kShapes; ++shape) {
+        figures[shape].floor.push_back(floorPass(plots[shape].Lines[0].Points));
+        figures[shape].draw.push_back(timedDraw(plots[shape]));
+      }
+      resizeRedraw.push_back(timedResize(form));
+    }
+  }
+  state.counters["symbols_ms"] = benchsupport::Median(figures[NoisySymbols].draw) * 1e3;
+  state.counters["resize_ms"] = benchsupport::Median(resizeRedraw) * 1e3;
 }
 
 void BM_DrawAndWritePng(benchmark::State& state) {
@@ -124,32 +192,8 @@ void BM_DrawAndWritePng(benchmark::State& state) {
     QElapsedTimer timer;
     timer.start();
     const bool saved = draw(plots[shape]).save(out, "PNG");
-    best[shape].whole = std::min(best[shape].whole, timer.nsecsElapsed() / 1e9);
+    figures[shape].whole = std::min(figures[shape].whole, timer.nsecsElapsed() / 1e9);
     if (!saved) state.SkipWithError("the PNG file could not be written");
-  }
-}
-
-// Every point touched once: its pixel column from X, the column's minimum and maximum of Y.
-void BM_Floor(benchmark::State& state) {
-  const int shape = int(state.range(0));
-  const std::vector<TPlotPoint>& points = plots[shape].Lines[0].Points;
-  const int columns = kAxisBox.Right - kAxisBox.Left + 1;
-  const std::size_t n = std::size_t(columns);
-  std::vector<double> lo(n), hi(n);
-  for (auto _ : state) {
-    QElapsedTimer timer;
-    timer.start();
-    std::fill(lo.begin(), lo.end(), std::numeric_limits<double>::max());
-    std::fill(hi.begin(), hi.end(), std::numeric_limits<double>::lowest());
-    const double k = (columns - 1) / 100.0;
-    for (const TPlotPoint& p : points) {
-      const int c = std::clamp(int(p.X * k), 0, columns - 1);
-      lo[std::size_t(c)] = std::min(lo[std::size_t(c)], p.Y);
-      hi[std::size_t(c)] = std::max(hi[std::size_t(c)], p.Y);
-    }
-    best[shape].floor = std::min(best[shape].floor, timer.nsecsElapsed() / 1e9);
-    benchmark::DoNotOptimize(lo.data());
-    benchmark::DoNotOptimize(hi.data());
   }
 }
 
@@ -179,16 +223,15 @@ void BM_Gnuplot(benchmark::State& state) {
     }
     const double seconds = ended ? timer.nsecsElapsed() / 1e9 : kGnuplotLimit;
     state.SetIterationTime(seconds);
-    best[shape].gnuplot = seconds;
-    best[shape].gnuplotStopped = !ended;
+    figures[shape].gnuplot = seconds;
+    figures[shape].gnuplotStopped = !ended;
     if (ended && gnuplot.exitCode() != 0) state.SkipWithError("gnuplot failed");
   }
 }
 
-BENCHMARK(BM_Draw)->Arg(Smooth)->Arg(Noisy)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_InterleavedRounds)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_DrawAndWritePng)->Arg(Smooth)->Arg(Noisy)->Unit(benchmark::kMillisecond)
     ->Iterations(5);
-BENCHMARK(BM_Floor)->Arg(Smooth)->Arg(Noisy)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_Gnuplot)->Arg(Smooth)->Arg(Noisy)->Unit(benchmark::kMillisecond)->UseManualTime()
     ->Iterations(1);
 
@@ -196,7 +239,7 @@ BENCHMARK(BM_Gnuplot)->Arg(Smooth)->Arg(Noisy)->Unit(benchmark::kMillisecond)->U
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
+  QApplication app(argc, argv);
   QTemporaryDir dir;
   workDir = &dir;
   makePlots();
@@ -204,24 +247,34 @@ int main(int argc, char** argv) {
   benchsupport::RunBenchmarks();
   benchmark::Shutdown();
   bool met = true;
-  for (int shape : {Smooth, Noisy}) {
-    const Best& b = best[shape];
-    if (b.draw == std::numeric_limits<double>::max()) continue; // filtered out
-    std::printf("%s curve of %d points: drawing %.1f ms, with the PNG file %.1f ms, floor %.1f ms",
-                kShapeName[shape], kPoints, b.draw * 1e3, b.whole * 1e3, b.floor * 1e3);
-    if (b.floor != std::numeric_limits<double>::max()) {
-      const double overFloor = b.draw / b.floor;
-      std::printf(": %.1f times the floor (at most 5)", overFloor);
-      met &= overFloor <= 5;
+  const std::string load = benchsupport::LoadAverage();
+  for (int shape = 0; shape < kShapes; ++shape) {
+    const Figures& f = figures[shape];
+    if (f.draw.empty()) continue; // filtered out
+    const double drawn = benchsupport::Median(f.draw), floor = benchsupport::Median(f.floor);
+    const double overFloor = drawn / floor;
+    std::printf("%s curve of %d points, median of %d interleaved rounds: drawing %.1f ms, "
+                "floor %.2f ms: %.1f times the floor (at most 5)",
+                kShapeName[shape], kPoints, kRounds, drawn * 1e3, floor * 1e3, overFloor);
+    met &= overFloor <= 5;
+    if (f.whole != std::numeric_limits<double>::max()) {
+      std::printf("; with the PNG file %.1f ms (best)", f.whole * 1e3);
+      if (f.gnuplot > 0) {
+        const double ratio = f.gnuplot / f.whole;
+        std::printf("; gnuplot %s%.2f s, %s%.0f times as long (at least 20)",
+                    f.gnuplotStopped ? "stopped after " : "", f.gnuplot,
+                    f.gnuplotStopped ? "more than " : "", ratio);
+        met &= ratio >= 20;
+      }
     }
-    if (b.gnuplot > 0 && b.whole != std::numeric_limits<double>::max()) {
-      const double ratio = b.gnuplot / b.whole;
-      std::printf("; gnuplot %s%.2f s, %s%.0f times as long (at least 20)",
-                  b.gnuplotStopped ? "stopped after " : "", b.gnuplot,
-                  b.gnuplotStopped ? "more than " : "", ratio);
-      met &= ratio >= 20;
-    }
-    std::printf("; load average %s\n", benchsupport::LoadAverage().c_str());
+    std::printf("; load average %s\n", load.c_str());
+  }
+  if (!resizeRedraw.empty()) {
+    const double resize = benchsupport::Median(resizeRedraw);
+    std::printf("plot window of %d noisy points with symbol 1 grown to 1150 x 860, median of %d "
+                "rounds: redrawn in %.1f ms (at most %.0f); load average %s\n",
+                kPoints, kRounds, resize * 1e3, kResizeLimit * 1e3, load.c_str());
+    met &= resize <= kResizeLimit;
   }
   return met ? 0 : 1;
 }

@@ -2,8 +2,9 @@
 // The pieces a curve of pixels is drawn with. A curve of many points per pixel column (a long
 // run, a noisy signal) is drawn as one vertical span per column and the segments between
 // columns, which covers exactly the pixels that its segments cover one by one. The plot engine
-// of the workbench and the runner's live plot both draw their curves through it; they differ in
-// how their lines treat the end pixel, which is the rule a reducer is made with.
+// of the workbench and the runner's live plot both draw their curves through it; how their
+// lines treat the end pixel (one-pixel lines leave out the end drawn to, the engine's wider
+// pens are flat at both ends) is the rule a reducer is made with.
 #include <algorithm>
 #include <climits>
 
@@ -19,7 +20,8 @@ public:
 };
 
 enum class TEndRule {
-  // A vertical line covers the rows min(y0, y1) to max(y0, y1) - 1, whatever its direction.
+  // A vertical line covers the rows min(y0, y1) to max(y0, y1) - 1, whatever its direction
+  // (a flat-capped pen).
   LowerRows,
   // A line leaves out its end pixel: a vertical one covers the rows from y0 towards y1, y0
   // included, y1 not; a line of no length covers nothing.

@@ -1,5 +1,7 @@
 #include "plots_tables/logic/Insertru_Runs.h"
 
+#include "platform/text/ShortText.h"
+
 #include <algorithm>
 
 namespace qor {
@@ -21,6 +23,23 @@ int InsertDeleteRuns(TTableColumnList& columns, int runs, int count, int p) {
     column.Values = std::move(values);
   }
   return n;
+}
+
+std::string RowsProblem(bool insert, int rows, int runs) {
+  if (rows < 0) return "No. of Rows must be 0 or more, not " + IntToShortStr(rows) + ".";
+  const int room = kMaxTableRuns - runs;
+  if (!insert || rows <= room) return {};
+  const std::string holds = "A table holds at most " + IntToShortStr(kMaxTableRuns) +
+                            " runs and this one has " + IntToShortStr(runs);
+  if (room <= 0) return holds + ": no rows can be inserted.";
+  return holds + ": at most " + IntToShortStr(room) + " rows can be inserted, not " +
+         IntToShortStr(rows) + ".";
+}
+
+std::string AfterRowProblem(int p, int runs) {
+  if (p >= 0 && p <= runs) return {};
+  return "After row must be a run of this table, from 0 to " + IntToShortStr(runs) + ", not " +
+         IntToShortStr(p) + ".";
 }
 
 } // namespace qor

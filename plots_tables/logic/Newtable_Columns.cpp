@@ -1,8 +1,27 @@
 #include "plots_tables/logic/Newtable_Columns.h"
 
+#include "platform/text/NumberReading.h"
+#include "platform/text/ShortText.h"
+
 #include <algorithm>
 
 namespace qor {
+
+bool ReadRunCount(const std::string& text, std::int32_t& runs, std::string& problem) {
+  const std::string limits = "A table holds 1 to " + IntToShortStr(kMaxTableRuns) + " runs";
+  std::int32_t n = 0;
+  if (!TextToInt(text, n)) {
+    problem = limits + (text.empty() ? ": No. of Runs is empty."
+                                     : ": \"" + text + "\" is not a whole number.");
+    return false;
+  }
+  if (n < 1 || n > kMaxTableRuns) {
+    problem = limits + ", not " + IntToShortStr(n) + ".";
+    return false;
+  }
+  runs = n;
+  return true;
+}
 
 TTableColumnList NewTableColumns(const std::vector<std::string>& names, int runs) {
   TTableColumnList columns;

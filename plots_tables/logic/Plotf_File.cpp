@@ -280,9 +280,8 @@ TPlotReadResult decode(const PlotSource& source, const std::string& fileName) {
   } catch (const std::bad_alloc&) {
     return noPoints();
   }
-  if (at != size)
-    return damaged(fileName, num(static_cast<long long>(size - at)) +
-                                 " bytes follow the points of the last line");
+  // Files of the old program may carry padding after the last line's points: the counts
+  // bound what is read, and whatever follows is left alone.
   r.status = TPlotReadResult::Read;
   return r;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The plot file (".HPL"): the window's caption as a 256-byte short string, the 8220-byte image
 // of the plot definition, then each line's 156-byte record again followed by its X and its Y
-// values as Real6. Little-endian, no header, no version mark.
+// values as Real6. Little-endian, no header, no version mark. A file is written without a byte
+// after the last line's points; bytes found there when reading are passed over.
 #include "plots_tables/logic/Plotf_Def.h"
 
 #include <cstddef>

@@ -88,6 +88,12 @@ TAutoscale ScaleMinMax(const TResultFile& file, const std::vector<int>& columns)
   if (std::fabs(diff) < 1E-9L) {
     r.Max += 0.5L;
     r.Min -= 0.5L;
+    // Ticks and digits as for any range of one unit, so that neighbouring labels differ
+    // whatever the plot before left in the fields.
+    r.Ticks = 5;
+    s.E = 0;
+    s.ChooseDigits();
+    r.Scaled = true;
     return r;
   }
   if (diff <= 0) return r;

@@ -10,8 +10,8 @@ namespace qor {
 
 struct TAutoscale {
   long double Min = 0, Max = 0;
-  // Ticks and Digits hold a proposal; false when the range gave none (no column, a constant
-  // column, or no rows), and then Min and Max are all there is.
+  // Ticks and Digits hold a proposal; false when the range gave none (no column, or no
+  // rows), and then Min and Max are all there is.
   bool Scaled = false;
   std::int32_t Ticks = 0;
   std::int32_t Digits = 0;
@@ -20,7 +20,8 @@ struct TAutoscale {
 // The autoscale of one axis over the columns (from 0) of the store: the data range widened to
 // whole steps of a power of ten times 1, 2 or 5, a tick count that divides it, the digits of
 // its labels, and then the range trimmed by empty end intervals. Without a column the limits
-// are 1E60 and -1E60; a range narrower than 1E-9 is widened by 0.5 on each side.
+// are 1E60 and -1E60; a range narrower than 1E-9 (a constant column, one row) is widened by 0.5
+// on each side, in 5 intervals with the digits of a range of one unit.
 TAutoscale ScaleMinMax(const TResultFile& file, const std::vector<int>& columns);
 
 } // namespace qor

@@ -14,6 +14,8 @@
 #include "plots_tables/Plotsetu.h"
 #include "plots_tables/Plotsetu_Picker.h"
 #include "plots_tables/logic/Plotf_File.h"
+#include "plots_tables/logic/Plotsetu_Axes.h"
+#include "workbench/logic/StartPaths.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -21,11 +23,14 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -63,6 +68,28 @@ void click(QListWidget* list, const QString& entry) {
       list->item(i)->setSelected(list->selectionMode() == QAbstractItemView::SingleSelection ||
                                  !list->item(i)->isSelected());
 }
+
+// A click of the mouse on an entry of a list, as the user makes it (press and release).
+void mouseClick(QListWidget* list, int row) {
+  const QPoint at = list->visualItemRect(list->item(row)).center();
+  for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    QMouseEvent event(type, at, list->viewport()->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(list->viewport(), &event);
+  }
+}
+
+// Counts the paint events of a widget.
+class PaintCounter : public QObject {
+public:
+  explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+  int paints = 0;
+};
 
 // The result file of a run: TIME from 0 to 37 in 38 rows, A from 0 to 10, B from 273.15 to
 // 373.15.
@@ -164,6 +191,25 @@ TEST_F(PlotSetupTest, OpensWithTheColumnsAndProposesLimits) {
   EXPECT_EQ(dlg.MinXV->text(), "270");
   EXPECT_EQ(dlg.MaxXV->text(), "380");
   EXPECT_EQ(dlg.TicksVX->text(), "10");
+}
+
+// The user overwrites a proposed limit, then clicks the X column that is chosen already: the
+// limits are proposed again.
+TEST_F(PlotSetupTest, AClickOnTheChosenXColumnProposesItsLimitsAgain) {
+  ASSERT_TRUE(dlg.FormActivate());
+  showActive(dlg);
+  dlg.MinXV->setText("5");
+  dlg.MaxXV->setText("6");
+  dlg.TicksVX->setText("3");
+  mouseClick(dlg.ListBoxX, 0);
+  EXPECT_EQ(selected(dlg.ListBoxX), QStringList({"TIME"}));
+  EXPECT_EQ(dlg.MinXV->text(), "0.0");
+  EXPECT_EQ(dlg.MaxXV->text(), "40");
+  EXPECT_EQ(dlg.TicksVX->text(), "8");
+  // A click on another column chooses it, with its limits.
+  mouseClick(dlg.ListBoxX, 2);
+  EXPECT_EQ(selected(dlg.ListBoxX), QStringList({"B"}));
+  EXPECT_EQ(dlg.MinXV->text(), "270");
 }
 
 TEST_F(PlotSetupTest, OkMakesOneLinePerYColumnWithConsecutiveSymbolsAndColours) {
@@ -449,6 +495,56 @@ TEST_F(PlotSetupTest, AResultFileCutShortOpensWithTheRowsBeforeItsLastLine) {
   EXPECT_EQ(ui.records.size(), 1u);
 }
 
+// A run that wrote nothing, or only the names of its columns: the user is told, rather than
+// shown lists without columns, or limits computed from no values.
+TEST_F(PlotSetupTest, AResultFileWithoutRowsSaysSo) {
+  struct Case {
+    const char* what;
+    std::string text;
+    bool shown; // false: a message, and no dialog
+  };
+  const Case cases[] = {
+      {"empty", "", false},
+      {"blank lines only", "\r\n   \r\n", false},
+      {"names and units", "TIME A B\r\nh m K\r\n", true},
+      {"names only", "TIME A B\r\n", true},
+      {"names and blank lines", "TIME A B\r\nh m K\r\n\r\n \r\n", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    replaceFileAtomically(file, c.text);
+    if (!c.shown) {
+      ui.expectMessage(mrOk, pathToQ("The result file " + file +
+                                     " is empty: there is nothing to plot."));
+      EXPECT_FALSE(dlg.FormActivate());
+      continue;
+    }
+    ASSERT_TRUE(dlg.FormActivate());
+    showActive(dlg);
+    EXPECT_EQ(texts(dlg.ListBoxX), QStringList({"TIME", "A", "B"}));
+    EXPECT_TRUE(dlg.NoRowsNote->isVisible());
+    EXPECT_EQ(dlg.NoRowsNote->text(), "The result file holds no rows to plot.");
+    EXPECT_FALSE(dlg.OKBtn->isEnabled());
+    for (QLineEdit* f : {dlg.MinXV, dlg.MaxXV, dlg.MinYV, dlg.MaxYV})
+      EXPECT_TRUE(f->text().isEmpty()) << f->objectName().toStdString();
+    // Another Y column or X column changes neither.
+    click(dlg.ListBoxY, "B");
+    mouseClick(dlg.ListBoxX, 1);
+    EXPECT_FALSE(dlg.OKBtn->isEnabled());
+    EXPECT_TRUE(dlg.MinYV->text().isEmpty());
+    EXPECT_TRUE(dlg.MaxXV->text().isEmpty());
+    dlg.hide();
+  }
+  // The next run's rows: the note goes, and OK is there again.
+  replaceFileAtomically(file, resultText());
+  ASSERT_TRUE(dlg.FormActivate());
+  showActive(dlg);
+  EXPECT_FALSE(dlg.NoRowsNote->isVisible());
+  EXPECT_TRUE(dlg.OKBtn->isEnabled());
+  EXPECT_EQ(dlg.MaxXV->text(), "40");
+  EXPECT_EQ(ui.records.size(), 2u);
+}
+
 TEST(Pickers, StepByOneAndWrapRound) {
   TPicker symbol(TPickerKind::Symbol, "PaintSymbol", "SpinSymbol");
   symbol.SetValue(15);
@@ -650,16 +746,109 @@ TEST_F(ModPlotTest, ARefusedLimitKeepsTheDialogOpenWithWhatWasStored) {
   showActive(mod);
   mod.setResult(0);
   mod.YAxisLabel->setText("Changed");
-  mod.MinXV->setText("3");
-  mod.MaxXV->setText("3");
+  mod.MinYV->setText("3");
+  mod.MaxYV->setText("3");
   mod.LogY->setChecked(true);
   mod.OKBtnClick();
   EXPECT_EQ(mod.result(), 0);
   EXPECT_EQ(ui.beeps, 1);
-  EXPECT_EQ(QApplication::focusWidget(), mod.MaxXV);
-  EXPECT_EQ(plot->Plot.XMin, 3);
+  EXPECT_EQ(QApplication::focusWidget(), mod.MaxYV);
+  EXPECT_EQ(plot->Plot.XMin, 0.1L);
+  EXPECT_EQ(plot->Plot.YMin, 3);
   EXPECT_EQ(plot->Plot.YTitle, "Changed");
   EXPECT_TRUE(plot->Plot.YLog);
+  // A refused maximum leaves the minimum of -1 stored: Log over it is not.
+  mod.MinYV->setText("-1");
+  mod.MaxYV->setText("-2");
+  mod.OKBtnClick();
+  EXPECT_EQ(mod.result(), 0);
+  EXPECT_EQ(QApplication::focusWidget(), mod.MaxYV);
+  EXPECT_EQ(plot->Plot.YMin, -1);
+  EXPECT_TRUE(mod.LogY->isChecked());
+  EXPECT_FALSE(plot->Plot.YLog);
+}
+
+// The plot is repainted once, when OK has stored all four limits and closes the dialog; a
+// refused limit repaints nothing, so the plot never shows half the changes.
+TEST_F(ModPlotTest, OnlyAnAcceptedOkRepaintsThePlot) {
+  showActive(mod);
+  mod.MinXV->setFocus(); // the plot's window has been painted inactive
+  QApplication::processEvents();
+  PaintCounter counter(plot->Canvas->viewport());
+  mod.setResult(0);
+  const char* refused[][4] = {{"3", "3", "-1", "1"}, {"0", "10", "5", "x"}, {"abc", "10", "0", "1"}};
+  for (const auto& limits : refused) {
+    SCOPED_TRACE(limits[0]);
+    QLineEdit* fields[] = {mod.MinXV, mod.MaxXV, mod.MinYV, mod.MaxYV};
+    for (int i = 0; i < 4; ++i) fields[i]->setText(limits[i]);
+    mod.OKBtnClick();
+    QApplication::processEvents();
+    EXPECT_EQ(mod.result(), 0);
+    EXPECT_EQ(counter.paints, 0);
+  }
+  mod.MinXV->setText("0");
+  mod.MaxXV->setText("10");
+  mod.MinYV->setText("-1");
+  mod.MaxYV->setText("1");
+  mod.OKBtnClick();
+  QApplication::processEvents();
+  EXPECT_EQ(mod.result(), QDialog::Accepted);
+  EXPECT_EQ(counter.paints, 1);
+}
+
+TEST_F(ModPlotTest, BothPlotDialogsUseTheBoldElevenPixelFace) {
+  for (QDialog* d : std::initializer_list<QDialog*>{&dlg, &mod}) {
+    SCOPED_TRACE(d->objectName().toStdString());
+    for (QWidget* w : {static_cast<QWidget*>(d), d->findChild<QWidget*>("MinXV"),
+                       d->findChild<QWidget*>("OKBtn")}) {
+      ASSERT_NE(w, nullptr);
+      EXPECT_EQ(w->font().family(), "DejaVu Sans");
+      EXPECT_EQ(w->font().pixelSize(), 11);
+      EXPECT_TRUE(w->font().bold());
+    }
+  }
+}
+
+// A logarithmic axis needs limits above 0: OK tells which axis, focuses its minimum and keeps
+// the dialog open, and the plot is not repainted; Log stays as the user chose it.
+TEST_F(ModPlotTest, ALogAxisWithLimitsNotAboveZeroIsRefused) {
+  struct Case {
+    char axis;
+    const char *min, *max;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {'X', "0", "10", false},  {'X', "-1", "10", false}, {'Y', "0", "1", false},
+      {'Y', "-5", "-1", false}, {'X', "0.1", "10", true}, {'Y', "1E-3", "1", true},
+  };
+  showActive(mod);
+  QApplication::processEvents();
+  PaintCounter counter(plot->Canvas->viewport());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(1, c.axis) + " " + c.min + " " + c.max);
+    mod.FormActivate();
+    showActive(mod);
+    mod.setResult(0);
+    const bool x = c.axis == 'X';
+    (x ? mod.LogX : mod.LogY)->setChecked(true);
+    (x ? mod.MinXV : mod.MinYV)->setText(c.min);
+    (x ? mod.MaxXV : mod.MaxYV)->setText(c.max);
+    if (!c.accepted)
+      ui.expectMessage(mrOk, QString("The %1 axis is logarithmic: its limits must be above 0.")
+                                 .arg(QChar(c.axis)));
+    const int paints = counter.paints;
+    mod.OKBtnClick();
+    QApplication::processEvents();
+    EXPECT_EQ(mod.result(), c.accepted ? QDialog::Accepted : 0);
+    EXPECT_EQ(counter.paints, paints + (c.accepted ? 1 : 0));
+    EXPECT_TRUE((x ? mod.LogX : mod.LogY)->isChecked());
+    if (!c.accepted) {
+      EXPECT_EQ(QApplication::focusWidget(), x ? mod.MinXV : mod.MinYV);
+    } else {
+      EXPECT_TRUE(x ? plot->Plot.XLog : plot->Plot.YLog);
+    }
+    EXPECT_TRUE(ui.scriptDone());
+  }
 }
 
 // The titles are stored as Latin-1 bytes: a character beyond Latin-1, typed or pasted, is
@@ -702,4 +891,57 @@ TEST_F(ModPlotTest, DeletingTheOnlyLineClosesThePlotWithoutAQuestion) {
   TPlotForm empty;
   empty.Plot.Lines.clear();
   EXPECT_EQ(mod.Execute(empty), mrCancel);
+}
+
+// F1 in either plot dialog opens the program's help file, as in the workbench's other dialogs;
+// a missing file gets its message.
+TEST_F(ModPlotTest, F1OpensTheHelpFileInBothPlotDialogs) {
+  const QString missing = pathToQ("The help file " + HomeDir + "/QORSIM.Hlp does not exist.");
+  for (QDialog* d : std::initializer_list<QDialog*>{&dlg, &mod}) {
+    SCOPED_TRACE(d->objectName().toStdString());
+    auto* key = d->findChild<QShortcut*>("HelpKey");
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(key->key(), QKeySequence(Qt::Key_F1));
+    ui.expectMessage(mrOk, missing);
+    emit key->activated();
+  }
+  EXPECT_EQ(ui.records.size(), 2u);
+}
+
+// Both dialogs store an axis through one view of it: the X and the Y fields of the definition.
+TEST(PlotAxes, EachNameViewsItsOwnFields) {
+  TPlotDef d;
+  const TPlotAxis x = PlotAxis(d, 'X'), y = PlotAxis(d, 'Y');
+  x.Min = 2;
+  x.Log = true;
+  x.Format.Digits = 4;
+  y.Max = 9;
+  y.Ticks = 7;
+  EXPECT_EQ(d.XMin, 2);
+  EXPECT_TRUE(d.XLog && !d.YLog);
+  EXPECT_EQ(d.XFormat.Digits, 4);
+  EXPECT_EQ(d.YMax, 9);
+  EXPECT_EQ(d.YTicks, 7);
+  EXPECT_EQ(d.XTicks, 5);
+  EXPECT_EQ(x.Name, 'X');
+  EXPECT_EQ(y.Name, 'Y');
+}
+
+TEST(PlotAxes, ALogScaleNeedsLimitsAboveZero) {
+  struct Case {
+    char name;
+    bool log;
+    long double min;
+    const char* fault;
+  } const cases[] = {
+      {'X', true, 0, "The X axis is logarithmic: its limits must be above 0."},
+      {'Y', true, -1e-30L, "The Y axis is logarithmic: its limits must be above 0."},
+      {'X', true, 1e-30L, ""},
+      {'Y', false, -5, ""},
+      {'X', false, 0, ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ScaleFault(c.name, c.log, c.min), c.fault) << c.name << " " << double(c.min);
+    EXPECT_EQ(LogScaleFits(c.min), c.min > 0);
+  }
 }

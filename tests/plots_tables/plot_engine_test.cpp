@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace qor;
@@ -278,14 +279,17 @@ TEST(PlotEngine, PrintedAtTheScaleAndPlacedOnThePage) {
   place.CaptionY = 350;
   TPlotEngine(d.state, def, d.surface).Display("The caption", &place);
   EXPECT_EQ(d.state.DrawnBox, screenBox); // printing does not grow it
-  EXPECT_EQ(d.state.AxisBox, (TPlotRect{100, 20, 400, 225})); // and the box goes back
-  // The frame on the page: from the drawn box's corner, scaled, centred, 20 s lower.
+  // The box goes back, and so does the frame that a drag starts from.
+  EXPECT_EQ(d.state.AxisBox, (TPlotRect{100, 20, 400, 225}));
+  EXPECT_EQ(d.state.PlotRect, (TPlotRect{100, 20, 400, 225}));
+  // The frame on the page: from the drawn box's corner, scaled, centred, 20 s lower, and then
+  // below the caption's line (30 + 2 high at 350, where the drawing's top would be).
   const TPlotRect& b = screenBox;
   const int shift = (2000 - 200 - static_cast<int>(std::nearbyint((b.Right - b.Left) * 2.5))) / 2;
   const auto px = [&](int x) { return static_cast<int>((x - b.Left) * 2.5) + 200 + shift; };
-  const auto py = [&](int y) { return static_cast<int>((y - b.Top) * 2.5) + 300 + 50; };
+  const auto py = [&](int y) { return static_cast<int>((y - b.Top) * 2.5) + 300 + 50 + 32; };
   const int left = px(100), top = py(20), right = px(400), bottom = py(225);
-  EXPECT_EQ(d.state.PlotRect, (TPlotRect{left, top, right, bottom}));
+  EXPECT_EQ(d.state.PrintedBox, (TPlotRect{left, top, right, bottom}));
   const auto* caption = d.surface.find("The caption");
   ASSERT_TRUE(caption);
   EXPECT_EQ(caption->y, 350);
@@ -298,6 +302,58 @@ TEST(PlotEngine, PrintedAtTheScaleAndPlacedOnThePage) {
   EXPECT_EQ(entry->y, top + 30);
   // Axis and thin pens of the page: Trunc(2.5) - 1 = 1 wide.
   for (const auto& l : d.surface.lines) EXPECT_EQ(l.width, 1);
+}
+
+namespace {
+
+// The Y labels drawn, top to bottom: horizontal texts that end left of the frame.
+std::vector<std::string> yLabels(const RecordingSurface& s, const TPlotRect& frame) {
+  std::vector<const RecordingSurface::DrawnText*> found;
+  for (const auto& t : s.texts)
+    if (!t.font.Vertical && t.x + 7 * static_cast<int>(t.text.size()) < frame.Left)
+      found.push_back(&t);
+  std::sort(found.begin(), found.end(), [](auto* a, auto* b) { return a->y < b->y; });
+  std::vector<std::string> out;
+  for (auto* t : found) out.push_back(t->text);
+  return out;
+}
+
+} // namespace
+
+// The page leaves out the Y labels that the screen leaves out (a tick 11 screen pixels above
+// the last label's), whatever the scale, and the caption stands above the drawing, also when
+// the top label was left out and the frame is the drawing's top.
+TEST(PlotEngine, PrintedLabelsAndCaptionAsOnTheScreen) {
+  for (const int spacing : {11, 12})
+    for (const long double scale : {2.5L, 4.7L, 9.0L}) {
+      TPlotDef def = basicPlot();
+      def.YTicks = 19; // the top tick lies 11 pixels above the one below it: left out
+      Drawn d;
+      d.state.AxisBox = d.state.PlotRect = {100, 225 - 19 * spacing, 400, 225};
+      display(d, def);
+      const std::vector<std::string> screen = yLabels(d.surface, d.state.PlotRect);
+      ASSERT_EQ(screen.size(), spacing == 11 ? 10u : 20u);
+      d.surface = RecordingSurface();
+      d.state.Printing = true;
+      d.state.PrintScale = scale;
+      TPrintPlacement place;
+      place.PageWidth = 6000;
+      place.PrintLeft = 100;
+      place.CaptionY = 400;
+      place.Top = 400 - 40; // a page's first line
+      TPlotEngine(d.state, def, d.surface).Display("Caption", &place);
+      const std::string name = std::to_string(spacing) + " at " + std::to_string(double(scale));
+      EXPECT_EQ(yLabels(d.surface, d.state.PrintedBox), screen) << name;
+      const auto* caption = d.surface.find("Caption");
+      ASSERT_TRUE(caption);
+      const int captionBottom = caption->y + caption->font.Height + 2;
+      for (const auto& l : d.surface.lines)
+        EXPECT_GE(std::min(l.y0, l.y1), captionBottom) << name;
+      for (const auto& t : d.surface.texts) {
+        if (&t == caption) continue;
+        EXPECT_GE(t.y, captionBottom) << name << " " << t.text;
+      }
+    }
 }
 
 TEST(PlotEngine, SymbolSamplesOfTheDialogs) {
@@ -316,4 +372,35 @@ TEST(PlotEngine, SymbolSamplesOfTheDialogs) {
   DrawSymbol(s, 50, 60, 0, 2, 1.0L);
   EXPECT_EQ(s.shapes.size(), 1u);
   EXPECT_EQ(s.lines.size(), 2u);
+}
+
+// A logarithmic axis whose last mantissa comes out a hair below the maximum reaches the
+// maximum's pixel twice (5 to 5000: ... 4000, 4999.99..., 5000): each tick is drawn once, and
+// so is each label.
+TEST(PlotEngine, ATickOnThePixelOfTheOneBeforeIsNotDrawnAgain) {
+  for (const long double max : {5000.0L, 500.0L, 1000.0L, 100000.0L}) {
+    TPlotDef def = basicPlot();
+    def.XLog = def.YLog = true;
+    def.XMin = def.YMin = 5;
+    def.XMax = def.YMax = max;
+    def.XFormat = def.YFormat = {1, 0, 0};
+    Drawn d;
+    display(d, def);
+    const std::string name = std::to_string(double(max));
+    std::vector<int> bottom, left;
+    for (const auto& l : d.surface.lines) {
+      if (l.x0 == l.x1 && l.y0 == 225 && l.y1 == 221) bottom.push_back(l.x0);
+      if (l.y0 == l.y1 && l.x0 == 100 && l.x1 == 104) left.push_back(l.y0);
+    }
+    for (const std::vector<int>* ticks : {&bottom, &left}) {
+      std::vector<int> unique = *ticks;
+      std::sort(unique.begin(), unique.end());
+      unique.erase(std::unique(unique.begin(), unique.end()), unique.end());
+      EXPECT_EQ(unique.size(), ticks->size()) << name;
+    }
+    EXPECT_EQ(std::count(bottom.begin(), bottom.end(), 400), 1) << name;
+    EXPECT_EQ(std::count(left.begin(), left.end(), 20), 1) << name;
+    for (const auto& t : d.surface.texts)
+      EXPECT_LE(d.surface.count(t.text), 2) << name << " " << t.text; // once per axis
+  }
 }

@@ -1,6 +1,9 @@
 #include "plots_tables/logic/Plotf_File.h"
 
 #include "platform/text/RealCodecs.h"
+#include "platform/text/TextFile.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -141,6 +144,27 @@ TEST(PlotFile, SavedOpenedAndSavedAgainIsTheSame) {
   EXPECT_EQ(*EncodePlotFile(r.caption, r.def), b);
 }
 
+// The old program could leave padding after the last line's points: such a file opens as the
+// plot it holds, and saved again it ends with the last line's points.
+TEST(PlotFile, BytesAfterTheLastLineArePassedOver) {
+  const std::string good = *EncodePlotFile("Tank plot", makeDef());
+  const std::string paddings[] = {std::string(1, '\0'), "xyz", std::string(127, '\x1A'),
+                                  std::string(156 + 12, '\0')};
+  QTemporaryDir dir;
+  for (const std::string& padding : paddings) {
+    SCOPED_TRACE(padding.size());
+    const std::string path = dir.path().toStdString() + "/OLD.HPL";
+    replaceFileAtomically(path, good + padding);
+    for (const TPlotReadResult& r : {DecodePlotFile(good + padding, path), ReadPlotFile(path)}) {
+      ASSERT_EQ(r.status, TPlotReadResult::Read) << r.message;
+      EXPECT_EQ(r.caption, "Tank plot");
+      ASSERT_EQ(r.def.LineCount(), 2);
+      EXPECT_EQ(r.def.Lines[1].PointCount(), 1);
+      EXPECT_EQ(*EncodePlotFile(r.caption, r.def), good);
+    }
+  }
+}
+
 TEST(PlotFile, CutsLongTextsAndIgnoresWhatHasNoMeaning) {
   TPlotDef d = makeDef();
   d.XTitle = std::string(40, 'T');
@@ -191,8 +215,6 @@ TEST(PlotFile, CountsThatDoNotFitTheFileAreRefused) {
        TPlotReadResult::Damaged, "inside the 2147483647 points of line 2"},
       {"cut in the points", [](std::string& b) { b.resize(b.size() - 1); },
        TPlotReadResult::Damaged, "inside the 1 points of line 2"},
-      {"bytes after the last line", [](std::string& b) { b += "xyz"; },
-       TPlotReadResult::Damaged, "3 bytes follow"},
       {"a line without points", [&](std::string& b) { putInt32(b, rec2, 0); },
        TPlotReadResult::NoPoints, "Insufficient memory available for opening the plot"},
   };

@@ -13,7 +13,11 @@
 #include "plots_tables/logic/Plotf_File.h"
 #include "workbench/Printu.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QCursor>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QMdiArea>
 #include <QPdfWriter>
 #include <QPointer>
@@ -297,6 +301,149 @@ TEST_F(PlotWindowTest, PrintedScaledOnItsOwnPage) {
   EXPECT_EQ(out.count('\f'), 2); // the plot fits below the first window; a new page follows
 }
 
+// A print moves the axis box to the page only for its own drawing: the next drag, with no
+// screen display between (the platform may serve the repaint from its buffer), starts from
+// the box on the screen, and the plot is drawn where the drag left it.
+TEST_F(PlotWindowTest, APrintedPlotCanBeMovedAndResizedAtOnce) {
+  TPlotForm* p = newPlot();
+  p->Picture();
+  QPdfWriter writer(dir.path() + "/plot.pdf");
+  writer.setResolution(600);
+  ASSERT_TRUE(PrintWindows({p}, writer));
+  EXPECT_EQ(p->Drawing.PlotRect, (TPlotRect{100, 20, 400, 225}));
+  p->FormMouseDown(200, 100);
+  ASSERT_TRUE(p->Moving);
+  EXPECT_EQ(p->RubberBand, (TPlotRect{100, 20, 400, 225}));
+  p->FormMouseMove(230, 110);
+  p->FormMouseUp();
+  EXPECT_EQ(p->Drawing.AxisBox, (TPlotRect{130, 30, 430, 235}));
+
+  QPdfWriter again(dir.path() + "/again.pdf");
+  again.setResolution(600);
+  ASSERT_TRUE(PrintWindows({p}, again));
+  p->FormMouseDown(435, 240); // in the grip of the moved box
+  ASSERT_TRUE(p->Resizing);
+  p->FormMouseMove(460, 250);
+  p->FormMouseUp();
+  EXPECT_EQ(p->Drawing.AxisBox, (TPlotRect{130, 30, 460, 250}));
+  const QImage image = p->Picture();
+  EXPECT_EQ(image.pixel(131, 100) & 0xFFFFFF, 0xFFFFFFu); // the white box where it went
+  EXPECT_EQ(image.pixel(200, 245) & 0xFFFFFF, 0xFFFFFFu);
+}
+
+namespace {
+
+// A paint device whose drawing notes the cursor that the application shows meanwhile.
+class CursorProbe : public QPaintDevice {
+public:
+  std::vector<Qt::CursorShape> shapes;
+  QPaintEngine* paintEngine() const override { return &engine_; }
+
+protected:
+  int metric(PaintDeviceMetric m) const override {
+    switch (m) {
+    case PdmWidth: return 600;
+    case PdmHeight: return 400;
+    case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 96;
+    case PdmDepth: return 32;
+    case PdmDevicePixelRatio: return 1;
+    case PdmDevicePixelRatioScaled: return static_cast<int>(devicePixelRatioFScale());
+    default: return 0;
+    }
+  }
+
+private:
+  class Engine : public QPaintEngine {
+  public:
+    explicit Engine(CursorProbe& probe) : probe_(probe) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState&) override {}
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override { note(); }
+    void drawPath(const QPainterPath&) override { note(); }
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override { note(); }
+    void drawTextItem(const QPointF&, const QTextItem&) override { note(); }
+    Type type() const override { return User; }
+
+  private:
+    void note() {
+      const QCursor* c = QApplication::overrideCursor();
+      probe_.shapes.push_back(c ? c->shape() : Qt::BlankCursor);
+    }
+    CursorProbe& probe_;
+  };
+  mutable Engine engine_{*this};
+};
+
+} // namespace
+
+// The hourglass shows while the plot is drawn and goes when it is done; a drag that ends
+// repaints the window at once, not when the event loop next gets to it.
+TEST_F(PlotWindowTest, TheWaitCursorWhilePaintingAndARepaintAtOnceAfterADrag) {
+  TPlotForm* p = newPlot();
+  const auto paintOn = [&] {
+    CursorProbe probe;
+    QPainter painter(&probe);
+    p->FormPaint(painter);
+    painter.end();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    return probe.shapes;
+  };
+  std::vector<Qt::CursorShape> shapes = paintOn();
+  ASSERT_FALSE(shapes.empty());
+  for (const Qt::CursorShape shape : shapes) EXPECT_EQ(shape, Qt::WaitCursor);
+
+  QCoreApplication::processEvents(); // shown and exposed: painted at once when asked to
+  class PaintCounter : public QObject {
+  public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+      paints += e->type() == QEvent::Paint;
+      return false;
+    }
+  } counter;
+  p->Canvas->viewport()->installEventFilter(&counter);
+  p->FormMouseDown(200, 100);
+  p->FormMouseMove(220, 110);
+  const int before = counter.paints;
+  p->FormMouseUp();
+  EXPECT_GT(counter.paints, before);
+  p->Canvas->viewport()->removeEventFilter(&counter);
+}
+
+// The plot is drawn once: scrolling, a smaller window and another paint show the picture
+// drawn before, moved (no hourglass, no drawing), while a change of the plot draws it anew.
+TEST_F(PlotWindowTest, ScrollingMovesThePictureInsteadOfDrawingItAgain) {
+  TPlotForm* p = newPlot();
+  p->resize(300, 200);
+  QCoreApplication::sendPostedEvents();
+  const auto drawn = [&] {
+    CursorProbe probe;
+    QPainter painter(&probe);
+    p->FormPaint(painter);
+    painter.end();
+    return std::count(probe.shapes.begin(), probe.shapes.end(), Qt::WaitCursor) > 0;
+  };
+  EXPECT_TRUE(drawn());
+  const QImage at0 = p->Picture();
+  ASSERT_GT(p->Canvas->horizontalScrollBar()->maximum(), 40);
+  ASSERT_GT(p->Canvas->verticalScrollBar()->maximum(), 30);
+  p->Canvas->horizontalScrollBar()->setValue(40);
+  p->Canvas->verticalScrollBar()->setValue(30);
+  EXPECT_FALSE(drawn());
+  const QImage moved = p->Picture();
+  EXPECT_EQ(moved.copy(0, 0, at0.width() - 40, at0.height() - 30),
+            at0.copy(40, 30, at0.width() - 40, at0.height() - 30));
+  p->resize(280, 190);
+  QCoreApplication::sendPostedEvents();
+  EXPECT_FALSE(drawn());
+  p->Plot.YMax = 2;
+  EXPECT_TRUE(drawn());
+  p->Plot.Lines[0].Color = 2;
+  EXPECT_TRUE(drawn());
+  EXPECT_FALSE(drawn());
+}
+
 // A plot printed before it was ever shown is placed on the page as if it had been: the drawn
 // box that places it comes from a display of its own.
 TEST_F(PlotWindowTest, APlotNeverShownPrintsWhereAShownOneDoes) {
@@ -312,7 +459,7 @@ TEST_F(PlotWindowTest, APlotNeverShownPrintsWhereAShownOneDoes) {
     QPdfWriter writer(dir.path() + "/p" + QString::number(i) + ".pdf");
     writer.setResolution(300);
     ASSERT_TRUE(PrintWindows({p}, writer));
-    printed[i++] = p->Drawing.PlotRect;
+    printed[i++] = p->Drawing.PrintedBox;
   }
   EXPECT_TRUE(hidden->Drawing.DrawnBoxValid);
   EXPECT_EQ(printed[1], printed[0]);

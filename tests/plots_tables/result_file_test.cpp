@@ -2,6 +2,7 @@
 // own line, the numbers rounded to Real6; the autoscale of the plot setup; and the plot line made
 // from two columns.
 #include "platform/text/NumberReading.h"
+#include "platform/text/NumberText.h"
 #include "platform/text/RealCodecs.h"
 #include "platform/text/TextFile.h"
 #include "plots_tables/logic/Plotsetu_Lines.h"
@@ -389,12 +390,32 @@ TEST(Autoscale, WorkedExamples) {
   }
 }
 
+// A constant column, or one row: half a unit on each side, in 5 intervals with the digits of
+// a range of one unit, so that no two neighbouring labels read alike, whatever digits the plot
+// before left in the dialog.
+TEST(Autoscale, AConstantColumnGetsDigitsThatTellItsLabelsApart) {
+  for (const long double value : {3.7L, 0.0L, -250.0L, 1E7L, 0.001L}) {
+    const TAutoscale a = scale(value, value);
+    const std::string name = std::to_string(double(value));
+    ASSERT_TRUE(a.Scaled) << name;
+    EXPECT_NEAR(double(a.Min), double(value - 0.5L), 1e-6) << name;
+    EXPECT_NEAR(double(a.Max), double(value + 0.5L), 1e-6) << name;
+    EXPECT_EQ(a.Ticks, 5) << name;
+    EXPECT_EQ(a.Digits, 2) << name;
+    TNumberFormat f;
+    f.Fixed = 1;
+    f.Digits = static_cast<std::int16_t>(a.Digits);
+    std::string before;
+    for (int i = 0; i <= a.Ticks; ++i) {
+      const std::string label = RealToText(f, a.Min + i * (a.Max - a.Min) / a.Ticks);
+      EXPECT_NE(label, before) << name;
+      before = label;
+    }
+  }
+}
+
 TEST(Autoscale, RangesThatGiveNoProposal) {
-  // A constant column: half a unit on each side, no ticks and digits.
-  TAutoscale a = scale(3.7L, 3.7L);
-  EXPECT_FALSE(a.Scaled);
-  EXPECT_NEAR(double(a.Min), 3.2, 1e-6);
-  EXPECT_NEAR(double(a.Max), 4.2, 1e-6);
+  TAutoscale a;
   // Nothing selected.
   a = ScaleMinMax(columns({{0, 1}}), {});
   EXPECT_FALSE(a.Scaled);

@@ -115,6 +115,32 @@ TEST_F(NewTableTest, APressedEntryShowsItsUnitGroupAndDescription) {
   EXPECT_EQ(dlg.Label2->text(), "No description available");
 }
 
+// The panel shows the constant last pressed in the lists as they are: a deck scanned anew, or
+// a table's columns filled in, leave nothing of the constant of the lists before.
+TEST_F(NewTableTest, ThePanelShowsOnlyAConstantOfTheListsShown) {
+  scan();
+  dlg.ListMouseDown(dlg.SrcList->item(0));
+  EXPECT_EQ(dlg.Label2->text(), "Flow of the pump");
+  const std::string other = deck("OTHER.DCK", "*|*     ***** UNIT 1 TYPE 2 Tank *****\r\n"
+                                              "CONSTANTS 1\r\nP=1\r\n*|Tank pressure|\r\nEND\r\n");
+  ScanDeckConstants(other);
+  dlg.DeckFileName = other;
+  dlg.FormActivate();
+  EXPECT_EQ(texts(dlg.SrcList), QStringList({"P"}));
+  EXPECT_EQ(dlg.Label1->text(), "");
+  EXPECT_EQ(dlg.Label2->text(), "");
+  dlg.ListMouseDown(dlg.SrcList->item(0));
+  EXPECT_EQ(dlg.Label1->text(), "UNIT 1 Tank");
+  EXPECT_EQ(dlg.Label2->text(), "Tank pressure");
+  // Insert/Delete Vars on a table of HOUSE.DCK that the lists do not show.
+  TTableForm* t = make(2, {"A"});
+  t->DeckFileName = deckName;
+  dlg.ModifyColumns = true;
+  dlg.FormActivate();
+  EXPECT_EQ(texts(dlg.DstList), QStringList({"A"}));
+  EXPECT_EQ(dlg.Label2->text(), "");
+}
+
 TEST_F(NewTableTest, OkMakesTheTableNamedAfterItsDeck) {
   // A modified table that is there is asked its close question, and goes after No.
   TTableForm* old = make(2, {"X"});
@@ -150,20 +176,38 @@ TEST_F(NewTableTest, OkMakesTheTableNamedAfterItsDeck) {
   EXPECT_TRUE(t->Modified);
 }
 
+// A refused count says what is wrong and leaves the field selected for typing again.
 TEST_F(NewTableTest, ARunCountOutsideOneTo99IsRefusedBeforeTheOldTableGoes) {
   // Named and modified, it is asked only once the count is taken.
   TTableForm* old = make(2, {"X"});
   old->TableFileName = path("OLD.TBL");
   scan();
   dlg.IncAllBtnClick();
-  for (const char* runs : {"0", "100", "abc", "", "5 "}) {
+  struct Case {
+    const char *runs, *message;
+  };
+  const Case cases[] = {
+      {"0", "A table holds 1 to 99 runs, not 0."},
+      {"100", "A table holds 1 to 99 runs, not 100."},
+      {"1000", "A table holds 1 to 99 runs, not 1000."},
+      {"-3", "A table holds 1 to 99 runs, not -3."},
+      {"abc", "A table holds 1 to 99 runs: \"abc\" is not a whole number."},
+      {"5 ", "A table holds 1 to 99 runs: \"5 \" is not a whole number."},
+      {"", "A table holds 1 to 99 runs: No. of Runs is empty."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.runs);
     dlg.setResult(0);
-    dlg.Runs->setText(runs);
+    dlg.Runs->setText(c.runs);
+    ui.expectMessage(mrOk, c.message);
     dlg.OKBtnClick();
-    EXPECT_EQ(dlg.result(), 0) << runs;
-    EXPECT_EQ(CurrentTable.data(), old) << runs;
-    EXPECT_EQ(dlg.Runs->selectedText(), QString(runs)) << runs;
+    EXPECT_EQ(dlg.result(), 0);
+    EXPECT_EQ(CurrentTable.data(), old);
+    EXPECT_EQ(dlg.Runs->selectedText(), QString(c.runs));
+    ASSERT_FALSE(ui.records.empty());
+    EXPECT_EQ(ui.records.back().message.text, QString(c.message));
   }
+  EXPECT_EQ(ui.beeps, static_cast<int>(std::size(cases)));
   dlg.Runs->setText("99");
   ui.expectMessage(mrNo, "has been changed.  Save it?");
   dlg.OKBtnClick();
@@ -292,6 +336,8 @@ TEST_F(InsertRunsTest, InsertAndDeleteReshapeTheTable) {
   EXPECT_EQ(t->Grid->RowCount(), 5);
 }
 
+// Texts that are no whole numbers are only selected; numbers outside the table are selected
+// after a message that says what the table takes.
 TEST_F(InsertRunsTest, CountsAndRunsOutsideTheTableAreRefused) {
   TTableForm* t = table();
   struct Case {
@@ -299,25 +345,44 @@ TEST_F(InsertRunsTest, CountsAndRunsOutsideTheTableAreRefused) {
     QRadioButton* where;
     const char *rows, *after;
     QLineEdit* field;
+    const char* message; // none when empty
   };
   const Case cases[] = {
-      {true, dlg.Attop, "x", "2", dlg.RowsEdit},
-      {true, dlg.Attop, "", "2", dlg.RowsEdit},
-      {true, dlg.Attop, "-1", "2", dlg.RowsEdit},
-      {false, dlg.Attop, "-1", "2", dlg.RowsEdit},
-      {true, dlg.Attop, "95", "2", dlg.RowsEdit},
-      {true, dlg.AfterRow, "1", "6", dlg.AfterRowEdit},
-      {true, dlg.AfterRow, "1", "-1", dlg.AfterRowEdit},
-      {false, dlg.AfterRow, "1", "two", dlg.AfterRowEdit},
+      {true, dlg.Attop, "x", "2", dlg.RowsEdit, ""},
+      {true, dlg.Attop, "", "2", dlg.RowsEdit, ""},
+      {true, dlg.Attop, "-1", "2", dlg.RowsEdit, "No. of Rows must be 0 or more, not -1."},
+      {false, dlg.Attop, "-1", "2", dlg.RowsEdit, "No. of Rows must be 0 or more, not -1."},
+      {true, dlg.Attop, "95", "2", dlg.RowsEdit,
+       "A table holds at most 99 runs and this one has 5: at most 94 rows can be inserted, "
+       "not 95."},
+      {true, dlg.Atbottom, "1000", "2", dlg.RowsEdit,
+       "A table holds at most 99 runs and this one has 5: at most 94 rows can be inserted, "
+       "not 1000."},
+      {true, dlg.AfterRow, "1", "6", dlg.AfterRowEdit,
+       "After row must be a run of this table, from 0 to 5, not 6."},
+      {true, dlg.AfterRow, "1", "-1", dlg.AfterRowEdit,
+       "After row must be a run of this table, from 0 to 5, not -1."},
+      {false, dlg.AfterRow, "1", "two", dlg.AfterRowEdit, ""},
   };
+  int messages = 0;
   for (const Case& c : cases) {
-    EXPECT_FALSE(ok(c.insert, c.where, c.rows, c.after)) << c.rows << " " << c.after;
-    EXPECT_EQ(c.field->selectedText(), c.field->text()) << c.rows << " " << c.after;
+    SCOPED_TRACE(std::string(c.rows) + " " + c.after);
+    if (*c.message) {
+      ui.expectMessage(mrOk, c.message);
+      ++messages;
+    }
+    EXPECT_FALSE(ok(c.insert, c.where, c.rows, c.after));
+    EXPECT_EQ(c.field->selectedText(), c.field->text());
     EXPECT_EQ(t->Grid->RowCount(), 6);
+    EXPECT_EQ(ui.beeps, messages);
   }
-  EXPECT_EQ(ui.beeps, 0);
-  // 94 more make the largest table.
+  // 94 more make the largest table, which takes no more.
   EXPECT_TRUE(ok(true, dlg.Atbottom, "94"));
+  EXPECT_EQ(t->Grid->RowCount(), 100);
+  ui.expectMessage(mrOk,
+                   "A table holds at most 99 runs and this one has 99: no rows can be inserted.");
+  EXPECT_FALSE(ok(true, dlg.Atbottom, "1"));
+  EXPECT_TRUE(ok(true, dlg.Atbottom, "0"));
   EXPECT_EQ(t->Grid->RowCount(), 100);
 }
 
@@ -382,13 +447,16 @@ TEST_F(AlterValuesTest, OpeningListsTheColumnsAndProposesTheLastRange) {
   EXPECT_FALSE(dlg.IncorLast->isHidden());
 }
 
+// The popup opens at the dialog's origin, its frame included, plus the panel's place in it.
 TEST_F(AlterValuesTest, ThePopupMenuChoosesTheFillMode) {
   table();
   dlg.show();
+  dlg.move(120, 90);
   QMouseEvent press(QEvent::MouseButtonPress, QPointF(3, 3), QPointF(3, 3), Qt::LeftButton,
                     Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(dlg.LastIncBox, &press);
   EXPECT_TRUE(dlg.PopupMenu->isVisible());
+  EXPECT_EQ(dlg.PopupMenu->pos(), dlg.frameGeometry().topLeft() + dlg.LastIncBox->pos());
   dlg.PopupMenu->hide();
   dlg.Multiplier1->trigger();
   EXPECT_EQ(dlg.FillMode, fmMultiplier);

@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
 #include <QScrollBar>
@@ -168,16 +169,90 @@ TEST_F(TableTest, ShiftSwitchesEditingOffWhileItIsHeld) {
   EXPECT_NE(t->Grid->editTriggers(), QAbstractItemView::NoEditTriggers);
 }
 
+// The header row, its top-left cell among them, beeps at a press; no fixed cell is chosen.
 TEST_F(TableTest, TheFixedCellsCannotBeChosenAndTheHeaderRowBeeps) {
   TTableForm* t = make(3, {"A", "B"});
   t->Grid->SetCurrentCell(2, 2);
-  press(t->Grid->horizontalHeader()->viewport(), {50, 10});
-  EXPECT_EQ(ui.beeps, 1);
-  press(t->Grid->verticalHeader()->viewport(), {10, 10});
-  EXPECT_EQ(ui.beeps, 1);
-  EXPECT_EQ(t->Grid->Col(), 2);
-  EXPECT_EQ(t->Grid->Row(), 2);
-  EXPECT_EQ(t->Grid->Selection().Left, 2);
+  struct Case {
+    const char* where;
+    QPoint at; // in the grid
+    int beeps;
+  };
+  const Case cases[] = {
+      {"a column name", {100, 10}, 1},
+      {"a run number", {10, 40}, 0},
+      {"the top-left cell", {5, 5}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    QWidget* target = t->Grid->childAt(c.at);
+    ASSERT_NE(target, nullptr);
+    const int before = ui.beeps;
+    press(target, target->mapFrom(t->Grid, c.at));
+    EXPECT_EQ(ui.beeps - before, c.beeps);
+    EXPECT_EQ(t->Grid->Col(), 2);
+    EXPECT_EQ(t->Grid->Row(), 2);
+    const TGridRect chosen = t->Grid->Selection();
+    EXPECT_EQ(std::vector<int>({chosen.Left, chosen.Top, chosen.Right, chosen.Bottom}),
+              std::vector<int>({2, 2, 2, 2}));
+  }
+}
+
+// The run numbers are drawn in the canvas's current font, whatever font that is; on the grid
+// it is the one that the header cells leave, the column names' font.
+TEST_F(TableTest, RunNumbersAreDrawnInTheCanvasFont) {
+  TTableForm* t = make(12, {"A"});
+  QFont large("DejaVu Sans");
+  large.setPixelSize(18);
+  const QRect cell(0, 0, 45, 20);
+  for (const QFont& font : {large, TTableForm::ColumnNameFont()}) {
+    SCOPED_TRACE(font.toString().toStdString());
+    QImage drawn(cell.size(), QImage::Format_RGB32);
+    drawn.fill(Qt::white);
+    QImage expected = drawn;
+    {
+      QPainter p(&drawn);
+      p.setFont(font);
+      t->GridDrawCell(p, 0, 12, cell);
+      QPainter q(&expected);
+      q.setFont(font);
+      q.setPen(Qt::black);
+      q.drawText(cell.adjusted(10, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, "12");
+    }
+    EXPECT_EQ(drawn, expected);
+  }
+  EXPECT_EQ(t->Grid->verticalHeader()->font(), TTableForm::ColumnNameFont());
+}
+
+// Hidden, the window is parked 10000 pixels to the left, and it comes back when shown, by Hide
+// and Show as by the platform's own hiding and showing; a parked window is not moved again.
+TEST_F(TableTest, HideAndShowParkTheWindowOutOfSight) {
+  TTableForm* t = make(2, {"A"});
+  t->move(30, 40);
+  struct Case {
+    const char* step;
+    std::function<void()> act;
+    int x;
+    bool onScreen;
+    bool visible;
+  };
+  const Case cases[] = {
+      {"Hide", [t] { t->Hide(); }, -9970, false, true},
+      {"Hide again", [t] { t->Hide(); }, -9970, false, true},
+      {"Show", [t] { t->Show(); }, 30, true, true},
+      {"Show again", [t] { t->Show(); }, 30, true, true},
+      {"hidden by the platform", [t] { t->hide(); }, -9970, false, false},
+      {"shown by the platform", [t] { t->show(); }, 30, true, true},
+      {"parked, then hidden", [t] { t->Hide(); t->hide(); }, -9970, false, false},
+      {"shown, then Show", [t] { t->show(); t->Show(); }, 30, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.step);
+    c.act();
+    EXPECT_EQ(t->pos(), QPoint(c.x, 40));
+    EXPECT_EQ(t->OnScreen, c.onScreen);
+    EXPECT_EQ(t->isVisible(), c.visible);
+  }
 }
 
 TEST_F(TableTest, PasteCopyCutAndClearThroughTheClipboard) {

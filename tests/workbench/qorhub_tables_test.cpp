@@ -3,6 +3,8 @@
 #include "RunTestSupport.h"
 
 #include "platform/MoveList.h"
+#include "plots_tables/Alterval.h"
+#include "plots_tables/Insertru.h"
 #include "plots_tables/Newtable.h"
 #include "plots_tables/Table_Grid.h"
 #include "plots_tables/logic/Table_File.h"
@@ -11,6 +13,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 using namespace qor;
@@ -60,6 +63,15 @@ protected:
   }
   const std::string kDeck = "CONSTANTS 2\r\nA=1\r\nB=2\r\nEND\r\n";
 };
+
+// F1 as the user presses it: on the widget that has the focus in the window, made active.
+void pressF1(QWidget& window) {
+  window.activateWindow();
+  QApplication::processEvents();
+  QWidget* focus = QApplication::focusWidget();
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+  QApplication::sendEvent(focus ? focus : &window, &press);
+}
 
 TEST_F(TablesTest, NewTableOnADeckWithoutConstantsOnlyWarns) {
   start();
@@ -150,6 +162,66 @@ TEST_F(TablesTest, TheParametricsDialogsAreShownForTheTable) {
       "NewTableDlg");
   form->Item("InsertDeleteVars1")->trigger();
   EXPECT_EQ(tables().size(), 1u);
+}
+
+TEST_F(TablesTest, TheTableDialogsKeepAFixedFrame) {
+  start();
+  for (QDialog* d : std::initializer_list<QDialog*>{NewTableDlg, InsertRunsDlg, AlterValuesDlg}) {
+    SCOPED_TRACE(d->objectName().toStdString());
+    d->show();
+    EXPECT_EQ(d->minimumSize(), d->maximumSize());
+    EXPECT_EQ(d->size(), d->minimumSize());
+    EXPECT_FALSE(d->windowFlags() &
+                 (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    d->hide();
+  }
+}
+
+// F1 in the new-table dialog, in the table it made, and in the dialogs of the table opens the
+// program's help file, as in the workbench's other dialogs; here the file is missing, and its
+// message says so.
+TEST_F(TablesTest, F1InTheTableWindowAndItsDialogsOpensTheHelpFile) {
+  start();
+  openDeck("HOUSE.DCK", kDeck);
+  const QString missing = pathToQ("The help file " + HomeDir + "/QORSIM.Hlp does not exist.");
+  ui.expectModal(
+      [](QDialog& d) {
+        pressF1(d);
+        auto& dlg = static_cast<TNewTableDlg&>(d);
+        dlg.IncAllBtnClick();
+        dlg.OKBtnClick();
+        return dlg.result();
+      },
+      "NewTableDlg");
+  ui.expectMessage(mrOk, missing);
+  form->Item("NewTable1")->trigger();
+  ASSERT_NE(CurrentTable, nullptr);
+  addWindow(CurrentTable.data());
+  // The table's key is its own: F1 in the deck's window beside it opens nothing.
+  TEditForm* deckWindow = nullptr;
+  for (TDocForm* d : form->DocWindows())
+    if (d->Tag == TagDeckText) deckWindow = qobject_cast<TEditForm*>(d);
+  ASSERT_NE(deckWindow, nullptr);
+  form->mdiArea()->setActiveSubWindow(deckWindow);
+  deckWindow->widget()->setFocus();
+  pressF1(*form);
+  EXPECT_EQ(ui.beeps, 1);
+  form->mdiArea()->setActiveSubWindow(CurrentTable.data());
+  CurrentTable->Grid->setFocus();
+  ui.expectMessage(mrOk, missing);
+  pressF1(*form);
+  for (const char* item : {"AlterTable1", "InsertDeleteRuns1"}) {
+    SCOPED_TRACE(item);
+    ui.expectModal(
+        [](QDialog& d) {
+          pressF1(d);
+          return int(mrCancel);
+        },
+        item == std::string("AlterTable1") ? "AlterValuesDlg" : "InsertRunsDlg");
+    ui.expectMessage(mrOk, missing);
+    form->Item(item)->trigger();
+  }
+  EXPECT_EQ(ui.beeps, 4);
 }
 
 TEST_F(TablesTest, ATableFileOpensInTheTableWindowAndADamagedOneInNone) {

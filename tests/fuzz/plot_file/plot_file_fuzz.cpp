@@ -1,5 +1,5 @@
-// Arbitrary bytes as a plot file (".HPL"): the reader takes only a file whose counts fit its
-// size, its texts stay within their fields, and what it read writes back to the same bytes'
+// Arbitrary bytes as a plot file (".HPL"): the reader takes only a file whose counts fit within
+// its size (what follows the last line is passed over), its texts stay within their fields, and what it read writes back to the same bytes'
 // meaning; a refused file is named in its message; read from a file it reads the same. What the drawing computes from a read plot
 // stays bounded: the ticks of both axes end within their limits, and every point's pixel and
 // every piece of its curve lie within the pixel range.
@@ -93,11 +93,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       QOR_FUZZ_CHECK(t->size() <= kPlotNameCapacity);
     expected += kPlotLineSize + 12 * l.Points.size();
   }
-  QOR_FUZZ_CHECK(expected == size);
+  QOR_FUZZ_CHECK(expected <= size);
 
-  // Written back, the file is as long and reads as the same plot; written again, the same bytes.
+  // Written back, the file holds the plot without what followed it and reads as the same plot;
+  // written again, the same bytes.
   const auto written = EncodePlotFile(r.caption, d);
-  QOR_FUZZ_CHECK(written && written->size() == size);
+  QOR_FUZZ_CHECK(written && written->size() == expected);
   const TPlotReadResult again = DecodePlotFile(*written, "/runs/P.HPL");
   QOR_FUZZ_CHECK(again.status == TPlotReadResult::Read && again.caption == r.caption);
   const auto rewritten = EncodePlotFile(again.caption, again.def);

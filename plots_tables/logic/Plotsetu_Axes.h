@@ -1,0 +1,30 @@
+#pragma once
+// One axis of a plot definition, X or Y, as the plot dialogs show and store it, so that what
+// they do for an axis is written once for both; and what makes the limits of an axis ones that
+// the plot can draw.
+#include "plots_tables/logic/Plotf_Def.h"
+
+#include <cstdint>
+#include <string>
+
+namespace qor {
+
+// The fields of one axis of a definition.
+struct TPlotAxis {
+  char Name; // 'X' or 'Y'
+  long double& Min;
+  long double& Max;
+  bool& Log;
+  std::int32_t& Ticks;
+  TNumberFormat& Format;
+};
+
+// Axis 'X' or 'Y' (any other name gives Y) of def.
+TPlotAxis PlotAxis(TPlotDef& def, char name);
+
+// A logarithmic scale draws only limits above 0 (the maximum is above the minimum already).
+bool LogScaleFits(long double min);
+// What is wrong with a scale over limits from min: empty when nothing is.
+std::string ScaleFault(char name, bool log, long double min);
+
+} // namespace qor
