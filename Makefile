@@ -12,10 +12,13 @@ SECONDS ?= 600
 # (cmake -S . -B dir) does not, unless it passes the same flag.
 WERROR := -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 
-.PHONY: deps configure build run test test-sanitized fuzz bench clean
+.PHONY: deps bench-deps configure build run test test-sanitized fuzz bench clean
 
 deps:
 	bash scripts/install-deps.sh
+
+bench-deps:
+	bash scripts/install-deps.sh --bench
 
 configure: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(WERROR)
@@ -41,7 +44,7 @@ fuzz: build
 	bash tests/fuzz/run.sh $(BUILD)/fuzz $(SECONDS)
 
 # Every benchmark runs, and the command fails when one of them missed its target.
-bench: build
+bench: bench-deps build
 	@status=0; for b in $(BUILD)/bench/*/bench_*; do [ -x "$$b" ] || continue; "$$b" || status=1; done; exit $$status
 
 clean:

@@ -222,10 +222,16 @@ void TMakeQORPADDlg::OKBtnClick() {
   request.filter = "QORPAD File|*.QPD";
   request.defaultExt = "QPD";
   request.fileName = pathToQ(ProposedQpdName(DeckFile));
-  const FileDialogResult chosen = fileDialog(request);
-  if (chosen.accepted)
-    Generator.WriteAnnotatedDeck(pathFromQ(chosen.fileName), Header->isChecked(),
-                                 Simulationcard->isChecked(), QorsimDir);
+  // A file that cannot be written (read-only, in a folder that is not there) is asked for
+  // again after its message, with the choices kept; only Cancel gives them up.
+  for (;;) {
+    const FileDialogResult chosen = fileDialog(request);
+    if (!chosen.accepted ||
+        Generator.WriteAnnotatedDeck(pathFromQ(chosen.fileName), Header->isChecked(),
+                                     Simulationcard->isChecked(), QorsimDir))
+      break;
+    request.fileName = chosen.fileName;
+  }
   Generator.Release();
   accept();
 }

@@ -4,12 +4,11 @@
 // annotation line, whose values are checked as the user leaves a field, switch between SI
 // and English units, and are written back into the deck.
 #include "deck_editor/Qorpad_Controls.h"
-#include "deck_editor/logic/Qorpad_Deck.h"
-#include "deck_editor/logic/Qorpad_WriteBack.h"
+#include "deck_editor/logic/Qorpad_Form.h"
 #include "workbench/DocForm.h"
 #include "workbench/Helpu.h"
 
-#include <memory>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -18,31 +17,15 @@ class QScrollArea;
 namespace qor {
 class TImage;
 
-// One row of the form, in file order.
-struct TLineNode {
-  std::int32_t Index = 0;
-  std::int32_t Height = 0;
-  std::int32_t HelpTopic = 0;
-  TRowKind Kind = TRowKind::Heading;
-  long LineNo = 0;
-  std::string DeckLine;   // the value line as it stands in the deck
-  std::string Annotation; // the annotation line as it stands in the deck
+// The controls that show one row of the form; null where the row has none (a hidden list has
+// none at all).
+struct TRowControls {
   TDescriptor* Caption = nullptr;
   TDescriptor* UnitLabel = nullptr;
   TInput* Edit = nullptr;
   TFileInput* ListBox = nullptr;
   TOpenFile* FileEdit = nullptr;
   TImage* Picture = nullptr;
-  std::string SIUnit;
-  std::string EngUnit;
-  std::string Name;       // the name of the value line, as it stands there
-  TLineNode* Next = nullptr;
-  TLineNode* Prev = nullptr;
-
-  // A value taken from the fields that is not written yet: a number converted at a unit
-  // switch, or a hidden list that follows a list of its choice file.
-  bool Pending = false;
-  std::string SavedFileName; // file rows: the file as the deck names it
 };
 
 class TQORPADForm : public TDocForm, public TFieldHelpLines {
@@ -53,7 +36,6 @@ public:
 
   QScrollArea* ScrollBox;
   bool Shown = false;
-  TLineNode* Head = nullptr;
   std::int32_t LineHeight = 0; // LH: height of "g" in the form's font, plus 1
   std::int32_t CharWidth = 0;  // CW: width of "8" in that font
   std::string FileName;
@@ -64,8 +46,8 @@ public:
   void Hide();
   void Show();
   // Builds the form from the annotated deck. False when the deck could not be read into a
-  // form (a missing file or a malformed line, after its message, with ErrorCode 100): the
-  // window then releases itself. A deck that does not open gives an empty form.
+  // form (a missing file or a malformed line, after its message): the window then releases
+  // itself. A deck that does not open gives an empty form.
   bool ReadDeck(const std::string& fileName);
 
   // Writes the values under newName (the previous version kept as ".BAK" when it is FileName
@@ -100,25 +82,37 @@ public:
   void Paste() override;
   void Clear() override;
 
-  // The rows in file order.
-  std::vector<TLineNode*> Nodes() const;
+  // The rows, their values and the state of the edits, in file order.
+  const TFormModel& Model() const { return model_; }
+  // The controls of row i.
+  const TRowControls& Controls(std::size_t i) const { return controls_.at(i); }
   // The units the number fields show.
-  int Units() const { return units_; }
+  int Units() const { return model_.Units(); }
+
+protected:
+  bool focusNextPrevChild(bool next) override;
 
 private:
-  void BuildRows(TFormDeck& deck);
-  TLineNode* AddNode(TFormRow& row);
+  // The controls of every row, laid out, and the form sized to them; false after the message
+  // of a picture that cannot be shown.
+  bool BuildRows();
+  bool LoadPictures();
+  void BuildRow(std::size_t i);
+  TDescriptor* BuildCaption(std::size_t i);
+  void BuildHeading(std::size_t i);
+  void BuildNumber(std::size_t i);
+  void BuildList(std::size_t i);
+  void BuildFile(std::size_t i);
+  void PlacePicture(std::size_t i);
+  // Shows the unit text of a number row in its label, fitted to it.
+  void ShowUnit(std::size_t i);
+  void SizeForm();
   void FitToForm();
   TInput* FocusedEdit() const;
-  // The units a switch from oldSystem to newSystem shows, or 0 when it changes nothing here.
-  int SwitchTarget(int oldSystem, int newSystem) const;
-  // A number field typed into whose text passes its check gives its value, to be written.
-  void TakeEditedValue(TLineNode& node);
-  std::vector<TLineChange> TakeValues();
 
   QWidget* content_;
-  std::vector<std::unique_ptr<TLineNode>> nodes_;
-  int units_ = SIUnits;
+  TFormModel model_;
+  std::vector<TRowControls> controls_;
   // The deck as read or last written: the source of a write when the file itself is gone.
   std::string copy_;
 };

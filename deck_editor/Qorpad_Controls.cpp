@@ -1,6 +1,5 @@
 #include "deck_editor/Qorpad_Controls.h"
 
-#include "deck_editor/logic/Makeqorp_Message.h"
 #include "deck_editor/logic/Qorpad_Deck.h"
 #include "platform/Interaction.h"
 #include "platform/Latin1.h"
@@ -11,6 +10,8 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+
+#include <utility>
 
 namespace qor {
 
@@ -42,41 +43,40 @@ TDescriptor::TDescriptor(const QString& text, QWidget* parent) : QLabel(text, pa
   adjustSize();
 }
 
+void TRowControl::Bind(TFormModel* form, std::size_t row) {
+  form_ = form;
+  row_ = row;
+  if (form_) Refresh();
+}
+
 TInput::TInput(QWidget* parent) : QLineEdit(parent), Tag(TagEditField) {
   setFont(QorpadFont());
   setStyleSheet(kFlatField);
+  connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
+    if (form_) form_->SetText(row_, fromQ(text));
+  });
 }
 
 void TInput::KeepToAnnotationText() { KeepToLatin1(this, "|"); }
 
-void TInput::ShowValue(int units) {
-  Units = units;
-  ShowText(toQ(FieldText(Field, Value, units)));
-}
-
-void TInput::ShowText(const QString& text) {
-  setText(text);
-  shown_ = text;
+void TInput::Refresh() {
+  setText(toQ(form_->Row(row_).Text));
   setCursorPosition(0);
 }
 
-std::string TInput::Check(long double& si) const {
-  return CheckFieldText(Field, fromQ(text().left(255)), Units, si);
-}
-
 void TInput::ReportError(const std::string& message) {
-  ErrorCode = 100;
   MsgBox(message, 4, true);
   selectAll();
   setFocus(Qt::OtherFocusReason);
 }
 
-void TInput::Exit() {
-  if (!Numeric) return;
-  ErrorCode = 0;
+bool TInput::Exit() {
+  if (!Numeric || !form_) return true;
   long double si = 0;
-  const std::string message = Check(si);
-  if (!message.empty()) ReportError(message);
+  const std::string message = form_->Check(form_->Row(row_), si);
+  if (message.empty()) return true;
+  ReportError(message);
+  return false;
 }
 
 void TInput::focusOutEvent(QFocusEvent* event) {
@@ -104,8 +104,14 @@ TOpenFile::TOpenFile(const std::string& deckFile, QWidget* parent)
   setReadOnly(true);
 }
 
+void TOpenFile::Refresh() {
+  setText(pathToQ(form_->Row(row_).FileName));
+  setCursorPosition(0);
+}
+
 void TOpenFile::ShowOpenFileDlg() {
-  const std::string shown = DeckRelativePath(deckFile_, FileName);
+  if (!form_) return;
+  const std::string shown = DeckRelativePath(deckFile_, form_->Row(row_).FileName);
   const QFileInfo current(pathToQ(shown));
   const std::string name = fromQ(current.fileName());
   const std::size_t dot = name.rfind('.');
@@ -126,9 +132,8 @@ void TOpenFile::ShowOpenFileDlg() {
            0, true);
     return;
   }
-  FileName = path.substr(0, 255);
-  setText(pathToQ(FileName));
-  setCursorPosition(0);
+  form_->SetFileName(row_, path.substr(0, 255));
+  Refresh();
 }
 
 void TOpenFile::mousePressEvent(QMouseEvent* event) {
@@ -149,13 +154,22 @@ void TOpenFile::keyPressEvent(QKeyEvent* event) {
 TFileInput::TFileInput(QWidget* parent) : QComboBox(parent), Tag(TagChoiceField) {
   setFont(QorpadFont());
   setPalette(blackText(palette()));
-  connect(this, &QComboBox::activated, this, [this] {
-    if (!Matched) ChosenUnmatched = true;
+  connect(this, &QComboBox::currentIndexChanged, this, [this](int index) {
+    if (form_) form_->Choose(row_, index, false);
+  });
+  connect(this, &QComboBox::activated, this, [this](int index) {
+    if (form_) form_->Choose(row_, index, true);
   });
 }
 
-bool TFileInput::Changed() const {
-  return Shown && currentIndex() >= 0 && (currentIndex() != RememberedIndex || ChosenUnmatched);
+void TFileInput::Refresh() {
+  const TLineNode& row = form_->Row(row_);
+  // The items are put in before the list hands on its choices.
+  TFormModel* form = std::exchange(form_, nullptr);
+  clear();
+  for (const std::string& item : row.Items) addItem(toQ(item));
+  setCurrentIndex(row.Choice);
+  form_ = form;
 }
 
 } // namespace qor

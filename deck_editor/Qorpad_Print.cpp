@@ -2,6 +2,7 @@
 // field values in frames, pictures scaled from the form's character size to the printer's.
 #include "deck_editor/Qorpad.h"
 
+#include "platform/Latin1.h"
 #include "platform/text/RealCodecs.h"
 #include "workbench/Diagramf.h"
 #include "workbench/Printu.h"
@@ -18,14 +19,14 @@ void TQORPADForm::Print() {
   const QFontMetrics metrics(font, PrintCanvas->device());
   const int cw = metrics.horizontalAdvance('8');
   const int dh = metrics.height();
-  for (TLineNode* n : Nodes()) {
+  for (std::size_t i = 0; i < model_.Rows().size(); ++i) {
+    const TLineNode& row = model_.Row(i);
     // Texts advance by their printed width: the window's pixels are much larger than the
     // printer's.
     int x = 0;
-    auto label = [&](const TDescriptor* l) {
-      if (!l || !l->Shown) return;
-      PrintText(PrintLeft + x, PrintY, l->text());
-      x += metrics.horizontalAdvance(l->text());
+    auto label = [&](const std::string& text) {
+      PrintText(PrintLeft + x, PrintY, toQ(text));
+      x += metrics.horizontalAdvance(toQ(text));
     };
     auto boxed = [&](const QString& text) {
       const int width = metrics.horizontalAdvance(text);
@@ -37,34 +38,35 @@ void TQORPADForm::Print() {
       PrintCanvas->restore();
       x += width + 4 * cw;
     };
-    switch (n->Kind) {
+    switch (row.Kind) {
     case TRowKind::Heading:
     case TRowKind::Number:
       NextPrintLine(1);
-      label(n->Caption);
-      if (n->Edit && n->Edit->Tracked) boxed(n->Edit->text());
-      label(n->UnitLabel);
+      label(row.Caption);
+      if (row.Kind == TRowKind::Number || row.HasField) boxed(toQ(row.Text));
+      if (row.Kind == TRowKind::Number) label(model_.UnitText(row));
       break;
     case TRowKind::List:
-      if (!n->ListBox->Shown) break;
+      if (!row.Shown()) break;
       NextPrintLine(1);
-      label(n->Caption);
+      label(row.Caption);
       x += cw;
-      boxed(n->ListBox->currentText());
+      boxed(row.Choice >= 0 ? toQ(row.Items[std::size_t(row.Choice)]) : QString());
       break;
     case TRowKind::File:
       NextPrintLine(1);
-      label(n->Caption);
-      boxed(n->FileEdit->text());
+      label(row.Caption);
+      boxed(pathToQ(row.FileName));
       break;
     case TRowKind::Picture: {
-      NextPrintLine(n->Height / LineHeight + 1);
+      NextPrintLine(row.Height / LineHeight + 1);
       const long double s = static_cast<long double>(dh) / LineHeight;
-      const QSize size = n->Picture->Picture.Size();
+      const TPicture& picture = controls_[i].Picture->Picture;
+      const QSize size = picture.Size();
       const int left = static_cast<int>(Round((80 * CharWidth - size.width()) * s * 0.5L)) + PrintLeft;
       const int width = static_cast<int>(Round(size.width() * s));
       const int height = static_cast<int>(Round(size.height() * s));
-      n->Picture->Picture.Draw(*PrintCanvas, QRect(left, PrintY - height, width, height));
+      picture.Draw(*PrintCanvas, QRect(left, PrintY - height, width, height));
       break;
     }
     }

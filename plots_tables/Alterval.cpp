@@ -117,8 +117,10 @@ void TAlterValuesDlg::FormActivate() {
     for (const TTableColumn& column : CurrentTable->TableColumns)
       ListBox->addItem(toQ(column.Name));
   if (ListBox->count() > 0) ListBox->setCurrentRow(0);
-  FirstRunV->setText(toQ(IntToShortStr(AlterFirstRun)));
-  LastRunV->setText(toQ(IntToShortStr(AlterLastRun)));
+  if (CurrentTable) {
+    FirstRunV->setText(toQ(IntToShortStr(CurrentTable->AlterFirstRun)));
+    LastRunV->setText(toQ(IntToShortStr(CurrentTable->AlterLastRun)));
+  }
   ShowValueFields();
 }
 
@@ -160,8 +162,10 @@ bool TAlterValuesDlg::FillTable() {
     refuse(LastRunV);
     return false;
   }
-  AlterFirstRun = std::max(first, 1);
-  AlterLastRun = std::max(std::min(last, runs), AlterFirstRun);
+  const int from = std::max(first, 1);
+  const int to = std::max(std::min(last, runs), from);
+  table->AlterFirstRun = from;
+  table->AlterLastRun = to;
   const bool set = SetValues->isChecked();
   long double v = 0;
   long double a = 0;
@@ -190,9 +194,9 @@ bool TAlterValuesDlg::FillTable() {
     SoundBeep();
   } else {
     if (set)
-      FillRunRange(*column, AlterFirstRun, AlterLastRun, FillMode, v, a);
+      FillRunRange(*column, from, to, FillMode, v, a);
     else
-      ClearRunRange(*column, AlterFirstRun, AlterLastRun);
+      ClearRunRange(*column, from, to);
     table->Modified = true;
   }
   table->RepaintGrid();

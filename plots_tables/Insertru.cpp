@@ -5,7 +5,6 @@
 #include "platform/Latin1.h"
 #include "platform/Named.h"
 #include "platform/WaitCursor.h"
-#include "platform/text/NumberReading.h"
 #include "platform/text/ShortText.h"
 #include "plots_tables/Table.h"
 #include "plots_tables/Table_Grid.h"
@@ -93,12 +92,6 @@ void TInsertRunsDlg::FormActivate() {
   SetWhere(Where);
 }
 
-void TInsertRunsDlg::Refuse(QLineEdit* field, const std::string& problem) {
-  if (!problem.empty()) MsgBox(problem, 0, true);
-  field->setFocus();
-  field->selectAll();
-}
-
 void TInsertRunsDlg::OKBtnClick() {
   TTableForm* table = CurrentTable.data();
   if (!table) {
@@ -106,41 +99,29 @@ void TInsertRunsDlg::OKBtnClick() {
     return;
   }
   const int runs = table->Runs();
-  std::int32_t n = 0;
-  // A text that is no whole number is only selected. Counts below zero and insertions past
-  // the largest table would reach beyond the value arrays and the run-deck name slots.
-  if (!TextToInt(fromQ(RowsEdit->text()), n)) {
-    Refuse(RowsEdit, {});
+  const TRunsRequest request = ReadRunsRequest(InsertRows, Where, fromQ(RowsEdit->text()),
+                                               fromQ(AfterRowEdit->text()), runs);
+  if (request.Refused != TRunsField::None) {
+    // The field is focused with its text selected, after the message of its problem if it
+    // has one; the dialog stays open.
+    if (!request.Problem.empty()) MsgBox(request.Problem, 0, true);
+    QLineEdit* field = request.Refused == TRunsField::Rows ? RowsEdit : AfterRowEdit;
+    field->setFocus();
+    field->selectAll();
     return;
   }
-  if (const std::string problem = RowsProblem(InsertRows, n, runs); !problem.empty()) {
-    Refuse(RowsEdit, problem);
-    return;
-  }
-  if (!InsertRows) n = -n;
-  if (n <= -runs) {
+  if (request.DeletesAll) {
     // Deleting every run closes the table, after its close question.
     table->close();
     accept();
     return;
   }
-  std::int32_t p = 0;
-  if (Where == TRunsWhere::AtBottom) p = runs;
-  if (Where == TRunsWhere::AfterRow) {
-    if (!TextToInt(fromQ(AfterRowEdit->text()), p)) {
-      Refuse(AfterRowEdit, {});
-      return;
-    }
-    if (const std::string problem = AfterRowProblem(p, runs); !problem.empty()) {
-      Refuse(AfterRowEdit, problem);
-      return;
-    }
-  }
   const TWaitCursor hourglass;
-  const int newRuns = InsertDeleteRuns(table->TableColumns, runs, n, p);
-  AlterLastRun = newRuns;
+  const int newRuns =
+      InsertDeleteRuns(table->TableColumns, runs, request.Count, request.Position);
+  table->AlterLastRun = newRuns;
   table->SetGridCounts(table->Grid->ColCount(), newRuns + 1);
-  if (n != 0) table->Modified = true;
+  if (request.Count != 0) table->Modified = true;
   table->FormResize();
   table->RepaintGrid();
   accept();

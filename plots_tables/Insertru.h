@@ -5,8 +5,6 @@
 
 #include <QDialog>
 
-#include <string>
-
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -45,9 +43,6 @@ public:
 
 private:
   void SetWhere(TRunsWhere where);
-  // The field is focused with its text selected, after the message of its problem if it has
-  // one; the dialog stays open.
-  static void Refuse(QLineEdit* field, const std::string& problem);
 };
 
 } // namespace qor

@@ -197,10 +197,8 @@ void TNewTableDlg::OKBtnClick() {
 }
 
 void TNewTableDlg::NewTableOK(int runs) {
-  TableRuns = runs;
-  TableParams = DstList->count();
-  TTableColumnList columns = NewTableColumns(ChosenNames(), TableRuns);
-  auto* table = new TTableForm;
+  TTableColumnList columns = NewTableColumns(ChosenNames(), runs);
+  auto* table = new TTableForm(runs, DstList->count());
   table->TableColumns = std::move(columns);
   CurrentTable = table;
   table->DeckFileName = DeckFileName;
@@ -212,10 +210,8 @@ void TNewTableDlg::NewTableOK(int runs) {
 }
 
 void TNewTableDlg::ModifyColumnsOK(TTableForm& table) {
-  TableParams = DstList->count();
-  TableRuns = table.Runs();
-  ModifyTableColumns(table.TableColumns, ChosenNames(), TableRuns);
-  table.SetGridCounts(TableParams + 1, table.TableRowCount());
+  ModifyTableColumns(table.TableColumns, ChosenNames(), table.Runs());
+  table.SetGridCounts(DstList->count() + 1, table.TableRowCount());
   table.FormResize();
   table.RepaintGrid();
   table.Modified = true;

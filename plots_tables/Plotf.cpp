@@ -3,19 +3,20 @@
 #include "platform/Interaction.h"
 #include "platform/Latin1.h"
 #include "platform/Memory.h"
+#include "platform/WaitCursor.h"
 #include "platform/text/TextFile.h"
 #include "plots_tables/Plotf_Painter.h"
 #include "plots_tables/logic/Plotf_File.h"
 #include "workbench/Shared.h"
 #include "workbench/Utilu.h"
 
-#include <QApplication>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 
 #include <algorithm>
+#include <optional>
 
 namespace qor {
 
@@ -175,8 +176,9 @@ void TPlotForm::FormPaint(QPainter& painter) {
   std::string key = drawnKey();
   const bool redraw = key != pictureKey_ || !picture_.rect().contains(view);
   // A plot of many points takes a while; the user sees that it is being drawn.
+  std::optional<TWaitCursor> hourglass;
   if (redraw) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    hourglass.emplace();
     // Room for the scroll range and a little more, so that a window grown a little or
     // scrolled to the end finds the picture whole.
     const QRect reach = Drawing.DrawnBoxValid
@@ -197,7 +199,6 @@ void TPlotForm::FormPaint(QPainter& painter) {
     Canvas->SetScrollRanges(Drawing.DrawnBox.Right + 50, Drawing.DrawnBox.Bottom + 50);
   }
   painter.drawImage(QPoint(0, 0), picture_, view);
-  if (redraw) QApplication::restoreOverrideCursor();
 }
 
 QImage TPlotForm::Picture() {

@@ -28,10 +28,6 @@
 namespace qor {
 
 QPointer<TTableForm> CurrentTable;
-int TableRuns = 5;
-int TableParams = 3;
-int AlterFirstRun = 1;
-int AlterLastRun = 5;
 
 namespace {
 
@@ -49,25 +45,19 @@ std::int16_t cut16(int v) { return static_cast<std::int16_t>(v); }
 
 } // namespace
 
-TTableForm::TTableForm() : TDocForm(TagTable), placeAfter_(ActiveChild) {
+TTableForm::TTableForm(int runs, int params)
+    : TDocForm(TagTable), AlterLastRun(runs), placeAfter_(ActiveChild) {
   setObjectName("TableForm");
   Grid = new TTableGrid(*this);
   setWidget(Grid);
-  Grid->SetCounts(TableParams + 1, TableRuns + 1);
+  Grid->SetCounts(params + 1, runs + 1);
   QPalette p = palette();
   p.setColor(QPalette::Window, Qt::white);
   setPalette(p);
   resize(435, 300);
-  AlterFirstRun = 1;
-  AlterLastRun = TableRuns;
   FormResize();
   AddHelpKey(*this);
   Modified = true;
-}
-
-TTableForm::~TTableForm() {
-  TableRuns = 0;
-  TableParams = 0;
 }
 
 int TTableForm::Runs() const { return Grid->RowCount() - 1; }

@@ -23,11 +23,9 @@ class TTableGrid;
 class TTableForm : public TDocForm {
   Q_OBJECT
 public:
-  // FormCreate: a grid of TableRuns + 1 rows and TableParams + 1 columns, fitted, modified.
-  // The columns are given by the code that creates the window.
-  TTableForm();
-  // FormDestroy: the table state goes with the window that is CurrentTable.
-  ~TTableForm() override;
+  // FormCreate: a grid of runs + 1 rows and params + 1 columns, fitted, modified. The columns
+  // are given by the code that creates the window.
+  TTableForm(int runs, int params);
 
   TTableGrid* Grid;
   // The columns in column order; column k (from 1) carries Number k.
@@ -38,6 +36,10 @@ public:
   // it still names the deck.
   std::string DeckNameAsStored;
   std::string TableFileName; // empty: none
+  // The range of runs the alter-values dialog proposes: the range last used on this table,
+  // its last run at most the table's last.
+  int AlterFirstRun = 1;
+  int AlterLastRun;
   // Slot r holds the run deck last written for run r (slots 1 to 100; slot 0 unused), whole;
   // the table file keeps what its 96-character slots hold.
   std::array<std::string, kRunDeckSlots + 1> RunDeckNames;
@@ -114,11 +116,5 @@ private:
 
 // The table state shared by the table window, its dialogs and the workbench.
 extern QPointer<TTableForm> CurrentTable;
-// Runs and columns of the next table window; 0 once the table window is gone.
-extern int TableRuns;
-extern int TableParams;
-// The range of runs the alter-values dialog proposes.
-extern int AlterFirstRun;
-extern int AlterLastRun;
 
 } // namespace qor

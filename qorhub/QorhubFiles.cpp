@@ -246,9 +246,8 @@ void TQORHUBFORM::OpenTableFile(const std::string& path) {
   DisposeQORSIMWindows(TagTable);
   // A table window that refused to close stays the table.
   if (CurrentTable) return;
-  TableRuns = 5;
-  TableParams = 3;
-  auto* window = new TTableForm;
+  // The file read gives the grid its size.
+  auto* window = new TTableForm(5, 3);
   CurrentTable = window;
   window->ReadTable(path, std::move(*image));
   AddDocWindow(window);

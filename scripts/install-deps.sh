@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs every Debian package that the build, the tests and the demo need.
-# Does nothing when all of them are already there.
+# Installs every Debian package that the build, the tests and the demo need; with --bench also
+# what only the benchmarks compare against (make bench). Does nothing when all of them are
+# already there.
 set -euo pipefail
 packages=(
   build-essential cmake pkg-config
@@ -9,9 +10,11 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   fonts-dejavu-core poppler-utils
-  gnuplot-nox
   valgrind xvfb less
 )
+# The anchors the benchmarks measure against: pandas for the result file reader, gnuplot's png
+# and pngcairo terminals for the plot.
+[ "${1:-}" = --bench ] && packages+=(python3-pandas gnuplot-nox)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

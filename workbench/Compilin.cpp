@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QScreen>
@@ -40,11 +41,13 @@ TCompiling::TCompiling(QWidget* parent)
   };
   PrefixL = label("label1", "Reading line ");
   LineL = label("LineL", "0");
-  // PrefixL is right-aligned, so its right edge stays where its text ended at creation.
-  const int right = 63 + PrefixL->sizeHint().width();
+  // PrefixL is right-aligned, so that both of its texts end where the number begins. Qt leaves
+  // a right-aligned text's trailing blank out, so the label ends one blank before the number.
+  constexpr int numberLeft = 140;
+  const int right = numberLeft - QFontMetrics(font).horizontalAdvance(' ');
   PrefixL->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   PrefixL->setGeometry(0, 19, right, PrefixL->sizeHint().height());
-  LineL->move(140, 19);
+  LineL->move(numberLeft, 19);
   LineL->resize(70, LineL->sizeHint().height());
 
   if (const QScreen* screen = QApplication::primaryScreen())

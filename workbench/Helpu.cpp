@@ -9,6 +9,7 @@
 #include "workbench/logic/Helpu_Topic.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -24,6 +25,7 @@ THelpDlg::THelpDlg(QWidget* parent) : QDialog(parent) {
   Info1 = Named<QPlainTextEdit>("Info1");
   Info1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Info1->setFixedSize(440, 260);
+  Info1->installEventFilter(this);
   OKBtn = Named<QPushButton>("OKBtn", "OK");
   OKBtn->setDefault(true);
   connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
@@ -35,6 +37,17 @@ THelpDlg::THelpDlg(QWidget* parent) : QDialog(parent) {
   top->addWidget(Info1);
   top->addLayout(buttons);
   layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+bool THelpDlg::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Info1 && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      OKBtn->click();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 void THelpDlg::Execute() {

@@ -46,6 +46,10 @@ public:
   void FormActivate();
   void GetHelpText(std::int32_t topic);
 
+protected:
+  // Enter in the text is OK, as everywhere else in the dialog.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
   std::string text_; // the help file while the dialog is filled
 };

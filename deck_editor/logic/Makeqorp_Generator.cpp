@@ -298,12 +298,15 @@ bool TDeckGenerator::MakeDeck(const std::string& deckFile, const std::string& qo
 
 bool TDeckGenerator::WriteAnnotatedDeck(const std::string& fileName, bool header,
                                         bool simulationCard, const std::string& qorsimDir) {
+  // The constants are made on copies, so that a write that fails can be tried again, under
+  // another name, from the same choices.
+  TDeckGenerator made = *this;
   // The card's names are the deck's too: a constant of the same name would replace one of them.
   if (simulationCard)
     for (const TDeckItem& item : SimulationCardItems())
-      AddVariable(item.GetName(), item.GetValue());
-  for (TUnitInfo& unit : UnitList)
-    unit.MakeConstants(DeckVariables);
+      made.AddVariable(item.GetName(), item.GetValue());
+  for (TUnitInfo& unit : made.UnitList)
+    unit.MakeConstants(made.DeckVariables);
 
   AtomicTextWriter out(fileName);
   out.writeLine("*QORPAD");
@@ -315,8 +318,8 @@ bool TDeckGenerator::WriteAnnotatedDeck(const std::string& fileName, bool header
   else
     out.writeLine(SimulationLine);
   WriteLines(out, OtherLines);
-  for (const TUnitInfo& unit : UnitList)
-    unit.Write(out, DeckVariables);
+  for (const TUnitInfo& unit : made.UnitList)
+    unit.Write(out, made.DeckVariables);
   out.writeLine("");
   out.writeLine("END");
   if (out.commit())

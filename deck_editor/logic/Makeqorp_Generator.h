@@ -37,7 +37,8 @@ public:
   // Makes the constants of the chosen values (the descriptions' Selected) and writes the
   // annotated deck: "*QORPAD", the ASSIGN lines, the header block of qorsimDir + "/Header.txt"
   // when asked, the simulation card or the deck's simulation line, the other lines, every unit
-  // and "END". False, after its message, when the file cannot be written; it is then unchanged.
+  // and "END". False, after its message, when the file cannot be written; it is then unchanged,
+  // and so are the units and the variables, for another try.
   bool WriteAnnotatedDeck(const std::string& fileName, bool header, bool simulationCard,
                           const std::string& qorsimDir);
 

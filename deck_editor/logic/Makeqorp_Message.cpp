@@ -4,8 +4,6 @@
 
 namespace qor {
 
-int ErrorCode = 0;
-
 namespace {
 
 TDeckMessageSink& Sink() {

@@ -1,8 +1,8 @@
 #pragma once
-// Where the deck model's messages go, and the error state the model leaves behind. The model has
-// no window: the program installs a sink that shows each message as an error box, a harness that
-// runs without a user interface installs its own. Without a sink a message goes to the standard
-// error stream, so that none is ever lost without a trace.
+// Where the deck model's messages go. The model has no window: the program installs a sink that
+// shows each message as an error box, a harness that runs without a user interface installs its
+// own. Without a sink a message goes to the standard error stream, so that none is ever lost
+// without a trace.
 #include <functional>
 #include <string>
 
@@ -14,9 +14,5 @@ using TDeckMessageSink = std::function<void(const std::string& text)>;
 TDeckMessageSink SetDeckMessageSink(TDeckMessageSink sink);
 // Shows one message through the installed sink.
 void DeckMessage(const std::string& text);
-
-// 0, or 100 after a failed field check, a missing file while a deck editor form is built, or
-// a type-information file that does not open.
-extern int ErrorCode;
 
 } // namespace qor

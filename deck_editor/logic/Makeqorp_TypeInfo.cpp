@@ -118,7 +118,6 @@ void TUnitInfo::Init(TInputFile& deck, const std::string& unitLine, const std::s
   if (!info.Open(TypeInfoFileName(qorsimDir, TypeNo))) {
     DeckMessage("Error " + SystemErrorNumber(info.OpenError()) +
                 " was encountered while trying to open file " + info.Name());
-    ErrorCode = 100;
     SetNoDataState();
     return;
   }

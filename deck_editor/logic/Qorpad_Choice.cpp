@@ -37,7 +37,15 @@ bool TChoiceFile::Read(const std::string& path) {
   }
   openError_ = 0;
   std::string line;
-  if (file.ReadLine(line)) Count = std::max(WordAsInteger(line, 1), 0);
+  HasCount = false;
+  if (file.ReadLine(line)) {
+    Count = std::max(WordAsInteger(line, 1), 0);
+    const std::size_t start = line.find_first_not_of(' ');
+    const std::size_t digit = start != std::string::npos && (line[start] == '+' || line[start] == '-')
+                                  ? start + 1
+                                  : start;
+    HasCount = digit < line.size() && line[digit] >= '0' && line[digit] <= '9';
+  }
   while (static_cast<std::int32_t>(Entries.size()) < Count && file.ReadLine(line))
     Entries.push_back(line);
   return true;
@@ -74,6 +82,10 @@ bool TChoiceFile::LookUp(int resultColumn, int keyColumn, const std::string& key
   text = "not found";
   index = 0;
   return false;
+}
+
+std::string ChoiceFileCountMessage(const std::string& name) {
+  return "The choice file " + name + " does not begin with the number of its entries";
 }
 
 std::string ChoiceFileOpenMessage(const std::string& name, int error) {

@@ -24,6 +24,8 @@ public:
   int OpenError() const { return openError_; }
 
   std::int32_t Count = 0;
+  // The first line begins with an integer: a file without one offers no entry.
+  bool HasCount = false;
   // The entries the file holds; entries that the count promises past its end read as empty
   // lines.
   std::vector<std::string> Entries;
@@ -40,6 +42,8 @@ private:
   int openError_ = 0;
 };
 
+// The message of a choice file whose first line holds no count.
+std::string ChoiceFileCountMessage(const std::string& name);
 // The message of a choice file that does not open: "File " + name + " was not found" when it
 // is missing, otherwise "Error #", the error number with its reason, and the file that could not
 // be read.

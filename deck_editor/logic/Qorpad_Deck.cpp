@@ -2,13 +2,13 @@
 
 #include "deck_editor/logic/Makeqorp_InputFile.h"
 #include "deck_editor/logic/Makeqorp_Items.h"
-#include "deck_editor/logic/Makeqorp_Message.h"
 #include "platform/text/NumberReading.h"
 #include "platform/text/ShortText.h"
 #include "platform/text/TextFile.h"
 
 #include <algorithm>
 #include <charconv>
+#include <map>
 
 namespace qor {
 
@@ -54,17 +54,13 @@ std::string Rest(const std::string& line, std::size_t from) {
 
 class TReader {
 public:
-  TReader(TFormDeck& deck, std::string fileName, std::string qorsimDir)
-      : deck_(deck), fileName_(std::move(fileName)), qorsimDir_(std::move(qorsimDir)) {}
+  TReader(std::string fileName, std::string qorsimDir)
+      : fileName_(std::move(fileName)), qorsimDir_(std::move(qorsimDir)) {}
 
-  TDeckRead Read(const std::function<void(long)>& progress) {
-    if (!file_.Open(fileName_)) {
-      DeckMessage("Cannot open file " + fileName_ + ".");
-      return TDeckRead::CannotOpen;
-    }
-    ErrorCode = 0;
+  TResult<TFormDeck> Read(const std::function<void(long)>& progress) {
+    if (!file_.Open(fileName_)) return TResult<TFormDeck>::Failure(CannotOpenDeckMessage(fileName_));
     std::string line;
-    while (ErrorCode == 0 && file_.ReadLine(line)) {
+    while (error_.empty() && file_.ReadLine(line)) {
       if (progress) progress(file_.LineNumber());
       if (line.size() >= 2 && line[0] == '*' && line[1] == '|') Annotation(line);
       if (!line.empty()) {
@@ -73,7 +69,8 @@ public:
       }
     }
     file_.Close();
-    return ErrorCode == 0 ? TDeckRead::Read : TDeckRead::Failed;
+    if (!error_.empty()) return TResult<TFormDeck>::Failure(error_);
+    return std::move(deck_);
   }
 
 private:
@@ -82,7 +79,7 @@ private:
     if (line.size() > 2 && line[2] == '*') return Heading(line);
     const std::string upper = UpperStr(Rest(line, 2));
     if (upper.rfind("<BEFORE>", 0) == 0 || upper.rfind("<AFTER>", 0) == 0) return Command(line);
-    TFormRow row;
+    TLineNode row;
     row.Index = ++rows_;
     row.DeckLine = previous_;
     row.Annotation = line;
@@ -90,11 +87,11 @@ private:
     const char kind = line.size() > 2 ? line[2] : '\0';
     const bool ok = kind == '?' ? File(row) : kind == '<' ? List(row) : NumberRow(row);
     if (!ok) return InputError(row);
-    if (ErrorCode == 0) deck_.Rows.push_back(std::move(row));
+    if (error_.empty()) deck_.Rows.push_back(std::move(row));
   }
 
   void Picture(const std::string& line) {
-    TFormRow row;
+    TLineNode row;
     row.Kind = TRowKind::Picture;
     row.HelpTopic = NoHelpTopic;
     std::string name = Rest(line, 11);
@@ -105,7 +102,7 @@ private:
   }
 
   void Heading(const std::string& line) {
-    TFormRow row;
+    TLineNode row;
     row.Kind = TRowKind::Heading;
     row.Index = ++rows_;
     row.Annotation = line;
@@ -128,7 +125,7 @@ private:
         command;
   }
 
-  bool NumberRow(TFormRow& row) {
+  bool NumberRow(TLineNode& row) {
     row.Kind = TRowKind::Number;
     std::string value;
     if (!SplitNameValue(row.DeckLine, row.Name, value) || !Number(value, row.Value)) return false;
@@ -150,11 +147,11 @@ private:
   }
 
   // The value line of a file row, or of a list without an "=".
-  bool AssignValue(TFormRow& row, std::string& file) {
+  bool AssignValue(TLineNode& row, std::string& file) {
     return SplitAssign(row.DeckLine, row.Name, file, row.LogicalUnit) == TAssignParse::Assign;
   }
 
-  bool List(TFormRow& row) {
+  bool List(TLineNode& row) {
     row.Kind = TRowKind::List;
     if (row.DeckLine.find('=') != std::string::npos) {
       SplitNameValue(row.DeckLine, row.Name, row.ListValue);
@@ -169,32 +166,47 @@ private:
     if (!DecimalInteger(f[2], row.DisplayColumn) || !DecimalInteger(f[3], row.KeyColumn) ||
         !DecimalInteger(f[4], row.HelpTopic))
       return false;
-    const std::string path = ChoiceFilePath(fileName_, row.ChoiceFile, qorsimDir_);
-    if (!FileReadable(path)) {
-      Missing(path + " was not found");
-      return true;
-    }
-    if (!row.Choices.Read(path)) {
-      Missing(ChoiceFileOpenMessage(path, row.Choices.OpenError()));
-      return true;
-    }
+    row.Choices = Choices(ChoiceFilePath(fileName_, row.ChoiceFile, qorsimDir_));
+    if (!row.Choices) return true;
     if (!row.Shown()) {
       // A hidden list takes no row, and the row after it takes its index.
       row.Caption.clear();
       --rows_;
       return true;
     }
-    for (const std::string& entry : row.Choices.Entries)
+    for (const std::string& entry : row.Choices->Entries)
       row.Items.push_back(GetField(entry, row.DisplayColumn));
     std::string shown;
     int index = 0;
-    row.Matched = row.Choices.LookUp(row.DisplayColumn, row.KeyColumn, row.ListValue, 0, shown, index) &&
+    row.Matched = row.Choices->LookUp(row.DisplayColumn, row.KeyColumn, row.ListValue, 0, shown, index) &&
                   index < static_cast<int>(row.Items.size());
-    row.Choice = row.Matched ? index : 0;
+    if (!row.Items.empty()) row.Choice = row.Matched ? index : 0;
     return true;
   }
 
-  bool File(TFormRow& row) {
+  // The choice file at path, read once for every list that names it; null after its message
+  // when it is not there or does not open.
+  std::shared_ptr<const TChoiceFile> Choices(const std::string& path) {
+    std::shared_ptr<const TChoiceFile>& known = choiceFiles_[path];
+    if (known) return known;
+    if (!FileReadable(path)) {
+      Missing(path + " was not found");
+      return nullptr;
+    }
+    auto file = std::make_shared<TChoiceFile>();
+    if (!file->Read(path)) {
+      Missing(ChoiceFileOpenMessage(path, file->OpenError()));
+      return nullptr;
+    }
+    if (!file->HasCount) {
+      Missing(ChoiceFileCountMessage(path));
+      return nullptr;
+    }
+    known = std::move(file);
+    return known;
+  }
+
+  bool File(TLineNode& row) {
     row.Kind = TRowKind::File;
     if (!AssignValue(row, row.FileName)) return false;
     const std::vector<std::string> f = SplitFields(Rest(row.Annotation, 3), 2);
@@ -205,25 +217,24 @@ private:
     return true;
   }
 
-  void Missing(const std::string& message) {
-    ErrorCode = 100;
-    DeckMessage(message);
-  }
+  void Missing(const std::string& message) { error_ = message; }
 
-  void InputError(const TFormRow& row) {
-    ErrorCode = 100;
+  void InputError(const TLineNode& row) {
     std::string text = "****Input Error****\r" + row.DeckLine + "\r" + row.Annotation;
     if (text.size() > 255) text.resize(255);
-    DeckMessage(WithPlace(text, file_));
+    error_ = WithPlace(text, file_);
   }
 
-  TFormDeck& deck_;
+  TFormDeck deck_;
   std::string fileName_;
   std::string qorsimDir_;
   TInputFile file_;
   std::string previous_;
   long previousNo_ = 0;
   std::int32_t rows_ = 0;
+  std::map<std::string, std::shared_ptr<const TChoiceFile>> choiceFiles_;
+  // The message that stopped the reading.
+  std::string error_;
 };
 
 } // namespace
@@ -268,10 +279,13 @@ std::string ChoiceFilePath(const std::string& deckFile, const std::string& name,
   return top + path;
 }
 
-TDeckRead ReadAnnotatedDeck(const std::string& fileName, const std::string& qorsimDir,
-                            TFormDeck& deck, const std::function<void(long)>& progress) {
-  deck = TFormDeck();
-  return TReader(deck, fileName, qorsimDir).Read(progress);
+std::string CannotOpenDeckMessage(const std::string& fileName) {
+  return "Cannot open file " + fileName + ".";
+}
+
+TResult<TFormDeck> ReadAnnotatedDeck(const std::string& fileName, const std::string& qorsimDir,
+                                     const std::function<void(long)>& progress) {
+  return TReader(fileName, qorsimDir).Read(progress);
 }
 
 } // namespace qor

@@ -4,10 +4,12 @@
 // edits; the deck editor window lays the rows out and writes changed values back.
 #include "deck_editor/logic/Qorpad_Choice.h"
 #include "deck_editor/logic/Qorpad_Units.h"
+#include "platform/text/Result.h"
 
 #include <climits>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,28 +20,32 @@ enum class TRowKind : std::uint8_t { Heading = 0, Number = 1, List = 2, File = 3
 // A help topic that no field has: the topic of pictures.
 constexpr std::int32_t NoHelpTopic = INT32_MIN;
 
-// One row of the form: one annotation line other than a command.
-struct TFormRow {
+// One row of the form: one annotation line other than a command, as the reader found it and
+// as the user has edited it since. The reader fills the first part; the form model keeps the
+// state of the edits (Qorpad_Form.h).
+struct TLineNode {
   TRowKind Kind = TRowKind::Heading;
   // Position among the heading and value rows, from 1; a hidden list has the index of the row
   // after it, a picture 0.
   std::int32_t Index = 0;
+  // The help topic of the row's field (a heading's is that of its field, 0 without one).
   std::int32_t HelpTopic = 0;
   // The line (from 1) that the row rewrites: the value line that was read, or the heading
   // itself; 0 for a picture.
   long LineNo = 0;
-  std::string DeckLine;   // the value line as read
-  std::string Annotation; // the annotation line
+  std::string DeckLine;   // the value line as the deck holds it
+  std::string Annotation; // the annotation line as the deck holds it
   std::string Caption;    // the description, or the caption of a heading
 
-  // A heading with a field: the field's text.
+  // A heading with a field: the field's text as the deck holds it.
   bool HasField = false;
   std::string FieldText;
 
   // The name of the value line, as it stands there.
   std::string Name;
 
-  // Number rows: units (at most 25 characters each), limits and format, and the SI value.
+  // Number rows: units (at most 25 characters each), limits and format, and the SI value:
+  // the deck's, or the one last taken from the field.
   std::string SIUnit;
   std::string EngUnit;
   TNumberField Number;
@@ -50,41 +56,64 @@ struct TFormRow {
   std::int32_t DisplayColumn = 0;
   std::int32_t KeyColumn = 0;
   bool IsAssign = false;   // the value line is an ASSIGN line
-  std::string ListValue;   // the value of the deck (the file of an ASSIGN list)
-  TChoiceFile Choices;     // read for every list
+  std::string ListValue;   // the value written back (the file of an ASSIGN list)
+  // The choice file as read; lists that name one file share it.
+  std::shared_ptr<const TChoiceFile> Choices;
   std::vector<std::string> Items; // what a shown list offers
-  std::int32_t Choice = 0; // the item of the deck's value (the first when it is not a key)
+  // The item chosen: at first the item of the deck's value (the first when it is not a key),
+  // -1 in a list without items.
+  std::int32_t Choice = -1;
   bool Matched = false;    // the deck's value is one of the keys
 
-  // ASSIGN lists and file rows: the logical unit; file rows: the file as the line names it.
+  // ASSIGN lists and file rows: the logical unit; file rows: the file as the field names it.
   std::int32_t LogicalUnit = 0;
   std::string FileName;
 
   // Pictures: the file, as found.
   std::string PictureFile;
 
+  // The row on the form: its top, and its height (a heading LH + 4, a value row LH, a
+  // picture the height of its bitmap).
+  std::int32_t Top = 0;
+  std::int32_t Height = 0;
+
+  // The state of the edits. Headings with a field and numbers: the text in the field, and the
+  // text last shown for the value or written, which counts as unedited.
+  std::string Text;
+  std::string ShownText;
+  // A value taken from the field, or a hidden list that follows a list of its choice file,
+  // that the deck does not hold yet.
+  bool Pending = false;
+  // Lists: the choice the deck holds, and whether the user chose an item while the deck's
+  // value is no key (so that even the item shown gives the list a new value).
+  std::int32_t RememberedIndex = -1;
+  bool ChosenUnmatched = false;
+  // File rows: the file the deck names.
+  std::string SavedFileName;
+
   // A list whose display column is 0 or below takes no row of the form.
   bool Shown() const { return Kind != TRowKind::List || DisplayColumn > 0; }
+  // A field typed into since its text was shown.
+  bool Edited() const { return Text != ShownText; }
 };
 
 struct TFormDeck {
-  std::vector<TFormRow> Rows;
+  std::vector<TLineNode> Rows;
   // The commands that Calculate runs before and after the run, as the deck writes them.
   std::string BeforeCommand;
   std::string AfterCommand;
 };
 
-enum class TDeckRead { Read, CannotOpen, Failed };
-
 // Reads an annotated deck, lines cut at 255 characters; progress gets the number of each line
-// read. Messages go to the deck model's sink. CannotOpen: "Cannot open file " + name + ".",
-// no rows. Failed (ErrorCode 100): a picture, choice or ASSIGN file that is not there, or a
-// malformed value or annotation line, reported with the deck's name and line; the reading
-// stopped there. Files that annotations and ASSIGN lines name are looked for as
-// DeckRelativePath gives them, choice files as ChoiceFilePath gives them in the installation
-// qorsimDir.
-TDeckRead ReadAnnotatedDeck(const std::string& fileName, const std::string& qorsimDir,
-                            TFormDeck& deck, const std::function<void(long line)>& progress = {});
+// read. Fails with CannotOpenDeckMessage when the deck does not open; with the message of a
+// picture, choice or ASSIGN file that is not there; or with the input error of a malformed
+// value or annotation line, with the deck's name and line: the reading stopped there. Files
+// that annotations and ASSIGN lines name are looked for as DeckRelativePath gives them, choice
+// files as ChoiceFilePath gives them in the installation qorsimDir.
+TResult<TFormDeck> ReadAnnotatedDeck(const std::string& fileName, const std::string& qorsimDir,
+                                     const std::function<void(long line)>& progress = {});
+// "Cannot open file " + name + ".".
+std::string CannotOpenDeckMessage(const std::string& fileName);
 
 // A file that a deck names: "\" stands for "/", and a relative name is taken in the deck's
 // directory, as the kernel takes the files of ASSIGN lines.

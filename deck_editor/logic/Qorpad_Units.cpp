@@ -42,6 +42,14 @@ std::string FieldText(const TNumberField& field, long double si, int units) {
   return RealToText(field.Format, InUnits(field, si, units));
 }
 
+std::size_t LongestFieldText(const TNumberField& field, long double si) {
+  std::size_t longest = 0;
+  for (const long double value : {si, field.Minimum, field.Maximum})
+    for (const int units : {SIUnits, EnglishUnits})
+      longest = std::max(longest, FieldText(field, value, units).size());
+  return longest;
+}
+
 std::string CheckFieldText(const TNumberField& field, const std::string& text, int units,
                            long double& si) {
   long double shown = 0;

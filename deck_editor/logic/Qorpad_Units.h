@@ -4,6 +4,7 @@
 // value is (SI + offset) x factor.
 #include "platform/text/NumberText.h"
 
+#include <cstddef>
 #include <string>
 
 namespace qor {
@@ -34,6 +35,10 @@ TNumberFormat FormatOfMaximum(std::string maximumText);
 
 // The text a field shows for an SI value in the units shown.
 std::string FieldText(const TNumberField& field, long double si, int units);
+
+// The length of the longest text the field shows for its value or its limits, in either units:
+// the room a field needs for what its format gives.
+std::size_t LongestFieldText(const TNumberField& field, long double si);
 
 // Checks a field's text in the units shown. Empty when it is a number within the limits (both
 // limits allowed), and then si holds its SI value; else the message: "The input field is

@@ -1,6 +1,5 @@
 #include "deck_editor/logic/Qorpad_WriteBack.h"
 
-#include "deck_editor/logic/Makeqorp_Message.h"
 #include "platform/text/NumberText.h"
 #include "platform/text/ShortText.h"
 #include "platform/text/TextFile.h"
@@ -75,36 +74,31 @@ bool SameFile(const std::string& a, const std::string& b) {
   return !ea && !eb && a == b;
 }
 
-bool WriteAnnotatedDeck(const std::string& fileName, const std::string& newName,
-                        const std::vector<TLineChange>& changes, std::string& copy) {
+TResult<std::string> WriteAnnotatedDeck(const std::string& fileName, const std::string& newName,
+                                        const std::vector<TLineChange>& changes,
+                                        const std::string& copy) {
+  using TWritten = TResult<std::string>;
   struct stat st {};
   const bool exists = ::stat(fileName.c_str(), &st) == 0;
   std::string source = copy;
   if (exists) {
     errno = 0;
     auto bytes = readFileBytes(fileName);
-    if (!bytes) {
-      DeckMessage(ErrorNumberText(LastError()) + ".  Could not read " + fileName);
-      return false;
-    }
+    if (!bytes) return TWritten::Failure(ErrorNumberText(LastError()) + ".  Could not read " + fileName);
     source = std::move(*bytes);
   }
   if (exists && SameFile(fileName, newName)) {
     const std::string backup = BackupName(fileName);
     errno = 0;
-    if (!SameFile(backup, fileName) && !replaceFileAtomically(backup, source)) {
-      DeckMessage(ErrorNumberText(LastError()) + ".  Could not copy " + fileName + " to " + backup);
-      return false;
-    }
+    if (!SameFile(backup, fileName) && !replaceFileAtomically(backup, source))
+      return TWritten::Failure(ErrorNumberText(LastError()) + ".  Could not copy " + fileName +
+                               " to " + backup);
   }
   std::string written = ReplaceLines(source, changes);
   errno = 0;
-  if (!replaceFileAtomically(newName, written)) {
-    DeckMessage(ErrorNumberText(LastError()) + ".  Could not write " + newName);
-    return false;
-  }
-  copy = std::move(written);
-  return true;
+  if (!replaceFileAtomically(newName, written))
+    return TWritten::Failure(ErrorNumberText(LastError()) + ".  Could not write " + newName);
+  return written;
 }
 
 } // namespace qor

@@ -2,6 +2,8 @@
 // Writing the values of a deck editor form back into its annotated deck: the texts of the
 // lines that changed, and the write itself, which replaces exactly those lines and keeps every
 // other byte, with the previous version kept as a backup when the deck is rewritten in place.
+#include "platform/text/Result.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -38,11 +40,11 @@ bool SameFile(const std::string& a, const std::string& b);
 // Writes the deck fileName with the changes under newName, whole or not at all. The source is
 // fileName as it is on disk, or the copy when it no longer exists. When newName is fileName
 // itself, the deck as it was is first kept in its backup (byte for byte; a backup that is the
-// deck itself is not written). Messages go to the deck model's sink: "Error #" and the error
+// deck itself is not written). Gives the bytes written, or fails with "Error #" and the error
 // number with its reason, then what failed: ".  Could not read " the deck, ".  Could not copy "
-// the deck " to " its backup, or ".  Could not write " the new deck. On success copy holds the
-// bytes written.
-bool WriteAnnotatedDeck(const std::string& fileName, const std::string& newName,
-                        const std::vector<TLineChange>& changes, std::string& copy);
+// the deck " to " its backup, or ".  Could not write " the new deck.
+TResult<std::string> WriteAnnotatedDeck(const std::string& fileName, const std::string& newName,
+                                        const std::vector<TLineChange>& changes,
+                                        const std::string& copy);
 
 } // namespace qor

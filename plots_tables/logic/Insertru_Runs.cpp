@@ -1,5 +1,6 @@
 #include "plots_tables/logic/Insertru_Runs.h"
 
+#include "platform/text/NumberReading.h"
 #include "platform/text/ShortText.h"
 
 #include <algorithm>
@@ -25,6 +26,8 @@ int InsertDeleteRuns(TTableColumnList& columns, int runs, int count, int p) {
   return n;
 }
 
+namespace {
+
 std::string RowsProblem(bool insert, int rows, int runs) {
   if (rows < 0) return "No. of Rows must be 0 or more, not " + IntToShortStr(rows) + ".";
   const int room = kMaxTableRuns - runs;
@@ -40,6 +43,45 @@ std::string AfterRowProblem(int p, int runs) {
   if (p >= 0 && p <= runs) return {};
   return "After row must be a run of this table, from 0 to " + IntToShortStr(runs) + ", not " +
          IntToShortStr(p) + ".";
+}
+
+// Reads one field: a whole number that `problem` finds nothing wrong with, else the refusal.
+template <class Problem>
+bool ReadField(const std::string& text, TRunsField field, std::int32_t& n, TRunsRequest& request,
+               Problem problem) {
+  if (!TextToInt(text, n)) {
+    request.Refused = field;
+    return false;
+  }
+  request.Problem = problem(n);
+  if (request.Problem.empty()) return true;
+  request.Refused = field;
+  return false;
+}
+
+} // namespace
+
+TRunsRequest ReadRunsRequest(bool insert, TRunsWhere where, const std::string& rowsText,
+                             const std::string& afterRowText, int runs) {
+  TRunsRequest request;
+  std::int32_t n = 0;
+  // Counts below zero and insertions past the largest table would reach beyond the value
+  // arrays and the run-deck name slots.
+  if (!ReadField(rowsText, TRunsField::Rows, n, request,
+                 [&](int rows) { return RowsProblem(insert, rows, runs); }))
+    return request;
+  request.Count = insert ? n : -n;
+  if (request.Count <= -runs) {
+    request.DeletesAll = true;
+    return request;
+  }
+  std::int32_t p = where == TRunsWhere::AtBottom ? runs : 0;
+  if (where == TRunsWhere::AfterRow &&
+      !ReadField(afterRowText, TRunsField::AfterRow, p, request,
+                 [&](int row) { return AfterRowProblem(row, runs); }))
+    return request;
+  request.Position = p;
+  return request;
 }
 
 } // namespace qor

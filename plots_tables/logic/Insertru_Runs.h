@@ -15,11 +15,21 @@ enum class TRunsWhere : std::uint8_t { AtTop = 0, AtBottom = 1, AfterRow = 2 };
 // end. Requires 0 <= p <= runs and 0 < runs + count. Returns the new number of runs.
 int InsertDeleteRuns(TTableColumnList& columns, int runs, int count, int p);
 
-// What is wrong with inserting (or deleting) `rows` runs of a table of `runs` runs: a count
-// below 0, or one that takes the table past kMaxTableRuns runs; empty when nothing is.
-std::string RowsProblem(bool insert, int rows, int runs);
-// What is wrong with inserting or deleting after run p of a table of `runs` runs: a run outside
-// 0 to runs; empty when nothing is.
-std::string AfterRowProblem(int p, int runs);
+// The field of the dialog that a request was refused for.
+enum class TRunsField : std::uint8_t { None, Rows, AfterRow };
+
+// What the dialog asks of a table of `runs` runs, read from its two texts, insertion and
+// deletion alike: Count runs (negative to delete) at Position. A refusal names the field; a
+// text that is no whole number leaves Problem empty, a number outside the table says what the
+// table takes. Deleting every run or more is told by DeletesAll, before the position is read.
+struct TRunsRequest {
+  int Count = 0;
+  int Position = 0;
+  bool DeletesAll = false;
+  TRunsField Refused = TRunsField::None;
+  std::string Problem;
+};
+TRunsRequest ReadRunsRequest(bool insert, TRunsWhere where, const std::string& rowsText,
+                             const std::string& afterRowText, int runs);
 
 } // namespace qor

@@ -22,6 +22,7 @@
 #include <thread>
 #include <utility>
 
+#include <sched.h>
 #include <sys/mman.h>
 
 namespace qor {
@@ -65,6 +66,106 @@ bool nearestReal6(double d, double& value) {
   bits = (bits + 0x1000) & ~std::uint64_t{0x1FFF};
   value = std::bit_cast<double>(bits);
   return true;
+}
+
+constexpr std::uint64_t kPow10Int[] = {1,      10,      100,      1000,      10000,
+                                       100000, 1000000, 10000000, 100000000};
+
+// The digits from p on appended to w (which wraps when they are too many for it); returns where
+// they end. Eight characters at a time while eight are there: the digits among them found and
+// combined in one register.
+[[gnu::always_inline]] inline const char* readDigits(const char* p, const char* const end,
+                                                     std::uint64_t& w) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  while (end - p >= 8) {
+    std::uint64_t x;
+    std::memcpy(&x, p, 8);
+    if constexpr (std::endian::native == std::endian::big) x = __builtin_bswap64(x);
+    // The top bit of each byte that is not a digit: below '0' (the subtraction wraps), above '9'
+    // (the addition reaches the top bit) or a byte with its top bit set. A borrow or carry
+    // reaches only bytes after the first that is not a digit.
+    const std::uint64_t outside = ((x - '0' * kOnes) | (x + 0x46 * kOnes) | x) & (0x80 * kOnes);
+    const int n = outside ? std::countr_zero(outside) / 8 : 8;
+    if (n == 0) return p;
+    // The n digits as the last places of an eight-digit number, the first character the highest
+    // place, then combined in pairs, fours and eights.
+    std::uint64_t v = (x - '0' * kOnes) << (8 * (8 - n));
+    v = v * 10 + (v >> 8);
+    v = (((v & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
+         (((v >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >> 32;
+    w = w * kPow10Int[n] + v;
+    p += n;
+    if (n < 8) return p;
+  }
+  for (; p != end && isDigit(*p); ++p) w = w * 10 + std::uint64_t(*p - '0');
+  return p;
+}
+
+// Reads the number that begins at p in the form nearly every entry has: an optional sign, at
+// most 19 digits with a decimal point among or after them (then followed by a digit), and an
+// optional exponent of at most four digits. Returns where the reading stopped; read tells
+// whether value holds the Real6 of the text up to there, or whether only the exact conversion
+// of the whole entry can tell (another form, or a value next to a halfway point between two
+// Real6 values). The entry is that number only when it stops at the entry's end.
+const char* readSimpleNumber(const char* p, const char* const end, double& value, bool& read) {
+  read = false;
+  const bool negative = p != end && *p == '-';
+  if (p != end && (*p == '+' || *p == '-')) ++p;
+  // The value is w * 10^(e10).
+  std::uint64_t w = 0;
+  const char* q = p;
+  if (end - p >= 2 && isDigit(p[0]) && !isDigit(p[1])) {
+    // One digit before the point, the form of numbers in exponent form.
+    w = std::uint64_t(p[0] - '0');
+    ++q;
+  } else {
+    q = readDigits(p, end, w);
+  }
+  long digits = q - p;
+  int e10 = 0;
+  if (q != end && *q == '.') {
+    const char* const fraction = ++q;
+    q = readDigits(q, end, w);
+    if (q == fraction) return q;
+    digits += q - fraction;
+    e10 = -static_cast<int>(q - fraction);
+  }
+  if (digits == 0 || digits > 19) return q;
+  if (q != end && (*q == 'E' || *q == 'e')) {
+    ++q;
+    const bool down = q != end && *q == '-';
+    if (q != end && (*q == '+' || *q == '-')) ++q;
+    const char* const first = q;
+    int exponent = 0;
+    if (end - q >= 2 && isDigit(q[0]) && isDigit(q[1]) && (end - q == 2 || !isDigit(q[2]))) {
+      // Two digits, the form of nearly every exponent.
+      exponent = (q[0] - '0') * 10 + (q[1] - '0');
+      q += 2;
+    } else {
+      for (; q != end && isDigit(*q) && q - first < 4; ++q) exponent = exponent * 10 + (*q - '0');
+      if (q == first || (q != end && isDigit(*q))) return q;
+    }
+    e10 += down ? -exponent : exponent;
+  }
+  if (w == 0) {
+    value = 0;
+    read = true;
+    return q;
+  }
+  double d = 0;
+  if (w <= (std::uint64_t{1} << 53) && e10 >= -22 && e10 <= 22) {
+    // Both operands exact, so the one rounding of the division or product is the nearest.
+    d = e10 < 0 ? double(w) / kPow10[-e10] : double(w) * kPow10[e10];
+  } else {
+    const char* const from = p - (negative ? 1 : 0);
+    const auto [stop, ec] = std::from_chars(from, q, d);
+    if (ec != std::errc() || stop != q) return q;
+    d = std::fabs(d);
+  }
+  if (!nearestReal6(d, value)) return q;
+  if (negative) value = -value;
+  read = true;
+  return q;
 }
 
 // The lines of a text, with the ends the text reader takes off (LF, or CR LF).
@@ -124,7 +225,7 @@ struct Block {
 // bytes: from memory as parts of it, from a file through each block's own buffer.
 class BlockSource {
 public:
-  static constexpr std::size_t kBlockSize = std::size_t{4} << 20;
+  static constexpr std::size_t kBlockSize = std::size_t{1} << 20;
 
   explicit BlockSource(std::string_view bytes) : memory_(bytes.substr(0, bytes.find('\x1A'))) {}
   explicit BlockSource(std::FILE* file) : file_(file) {}
@@ -259,10 +360,15 @@ void readRows(Block& b, int n) {
         return;
       }
       const char* const start = p;
-      while (p != end && !isRowSeparator(*p)) ++p;
-      const std::string_view text(start, std::size_t(p - start));
       double v = 0;
-      if (!ResultNumber(text, v, b.tooLarge)) {
+      bool read = false;
+      p = readSimpleNumber(p, end, v, read);
+      if (!read || (p != end && !isRowSeparator(*p))) {
+        while (p != end && !isRowSeparator(*p)) ++p;
+        read = ResultNumber(std::string_view(start, std::size_t(p - start)), v, b.tooLarge);
+      }
+      if (!read) {
+        const std::string_view text(start, std::size_t(p - start));
         b.faultLine = b.lines;
         b.badText = text;
         while (p != end && isRowSeparator(*p)) ++p;
@@ -277,6 +383,14 @@ void readRows(Block& b, int n) {
     }
     ++b.rows;
   }
+}
+
+// The processors this program may run on, which a user or a tool can make fewer than the
+// machine has.
+std::size_t processorsToRunOn() {
+  cpu_set_t allowed;
+  if (::sched_getaffinity(0, sizeof allowed, &allowed) == 0) return std::size_t(CPU_COUNT(&allowed));
+  return std::thread::hardware_concurrency();
 }
 
 // A line as the header reader takes it: at most 255 characters.
@@ -373,7 +487,10 @@ private:
   bool Rows(TResultFile& f, std::unique_ptr<Block> b, const char* from) {
     const int n = f.ColumnCount;
     b->text.remove_prefix(std::size_t(from - b->text.data()));
-    const std::size_t parallel = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+    const std::size_t parallel = std::clamp<std::size_t>(processorsToRunOn(), 1, 8);
+    // On one processor a thread would only take turns with this one.
+    const std::launch launch =
+        parallel > 1 ? std::launch::async | std::launch::deferred : std::launch::deferred;
     std::deque<std::pair<std::unique_ptr<Block>, std::future<void>>> reading;
     auto joinFirst = [&] {
       reading.front().second.get();
@@ -391,8 +508,7 @@ private:
       Block& mine = *b;
       makeRoom(mine, n);
       // Without a thread to be had, the block is read when it is joined.
-      reading.emplace_back(std::move(b), std::async(std::launch::async | std::launch::deferred,
-                                                    readRows, std::ref(mine), n));
+      reading.emplace_back(std::move(b), std::async(launch, readRows, std::ref(mine), n));
       while (!reading.empty() &&
              (reading.size() >= parallel ||
               reading.front().second.wait_for(std::chrono::seconds(0)) == std::future_status::ready))
@@ -469,52 +585,10 @@ void NextToken(std::string& line, std::size_t capacity, std::string& token) {
 
 bool ResultNumber(std::string_view text, double& value, bool& tooLarge) {
   tooLarge = false;
-  const char* p = text.data();
-  const char* const end = p + text.size();
-  const bool negative = p != end && *p == '-';
-  if (p != end && (*p == '+' || *p == '-')) ++p;
-  // The value is w * 10^(e10) with at most 19 digits in w, or the exact reading decides.
-  std::uint64_t w = 0;
-  const char* q = p;
-  for (; q != end && isDigit(*q); ++q) w = w * 10 + std::uint64_t(*q - '0');
-  long digits = q - p;
-  int e10 = 0;
-  if (q != end && *q == '.') {
-    const char* const fraction = ++q;
-    for (; q != end && isDigit(*q); ++q) w = w * 10 + std::uint64_t(*q - '0');
-    if (q == fraction) return exactNumber(text, value, tooLarge);
-    digits += q - fraction;
-    e10 = -static_cast<int>(q - fraction);
-  }
-  if (digits == 0 || digits > 19) return exactNumber(text, value, tooLarge);
-  if (q != end && (*q == 'E' || *q == 'e')) {
-    ++q;
-    const bool down = q != end && *q == '-';
-    if (q != end && (*q == '+' || *q == '-')) ++q;
-    const char* const first = q;
-    int exponent = 0;
-    for (; q != end && isDigit(*q) && q - first < 4; ++q) exponent = exponent * 10 + (*q - '0');
-    if (q == first || (q != end && isDigit(*q))) return exactNumber(text, value, tooLarge);
-    e10 += down ? -exponent : exponent;
-  }
-  if (q != end) return exactNumber(text, value, tooLarge);
-  if (w == 0) {
-    value = 0;
-    return true;
-  }
-  double d = 0;
-  if (w <= (std::uint64_t{1} << 53) && e10 >= -22 && e10 <= 22) {
-    // Both operands exact, so the one rounding of the division or product is the nearest.
-    d = e10 < 0 ? double(w) / kPow10[-e10] : double(w) * kPow10[e10];
-  } else {
-    const char* const from = text.data() + (text[0] == '+' ? 1 : 0);
-    const auto [stop, ec] = std::from_chars(from, end, d);
-    if (ec != std::errc() || stop != end) return exactNumber(text, value, tooLarge);
-    d = std::fabs(d);
-  }
-  if (!nearestReal6(d, value)) return exactNumber(text, value, tooLarge);
-  if (negative) value = -value;
-  return true;
+  const char* const end = text.data() + text.size();
+  bool read = false;
+  if (readSimpleNumber(text.data(), end, value, read) == end && read) return true;
+  return exactNumber(text, value, tooLarge);
 }
 
 namespace {

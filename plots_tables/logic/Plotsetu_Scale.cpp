@@ -42,9 +42,9 @@ struct Scaling {
     }
   }
 
-  void ChooseDigits() {
+  void ChooseDigits(long double range) {
     r.Digits = 3;
-    const std::int64_t p = Round(DecLog((r.Max - r.Min) / r.Ticks));
+    const std::int64_t p = Round(DecLog(range / r.Ticks));
     if (std::llabs(E) < 5) r.Digits = p <= 0 ? static_cast<std::int32_t>(1 - p) : 0;
   }
 
@@ -89,17 +89,19 @@ TAutoscale ScaleMinMax(const TResultFile& file, const std::vector<int>& columns)
     r.Max += 0.5L;
     r.Min -= 0.5L;
     // Ticks and digits as for any range of one unit, so that neighbouring labels differ
-    // whatever the plot before left in the fields.
+    // whatever the plot before left in the fields (the limits far from 0 may lie closer than
+    // one unit in the real type).
     r.Ticks = 5;
     s.E = 0;
-    s.ChooseDigits();
-    r.Scaled = true;
+    s.ChooseDigits(1);
+    r.Scaled = r.Min < r.Max; // no digits tell apart limits that the real type cannot
+    r.Digits = r.Scaled ? r.Digits : 0;
     return r;
   }
   if (diff <= 0) return r;
   s.FindLimits();
   s.ChooseTickCount();
-  s.ChooseDigits();
+  s.ChooseDigits(r.Max - r.Min);
   s.TrimRange();
   r.Scaled = true;
   return r;

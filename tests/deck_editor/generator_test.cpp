@@ -133,7 +133,6 @@ TEST(Generator, UnitsWithoutDataShowTheFirstSevenCharacters) {
   EXPECT_EQ(generator.UnitList[0].DisplayText, "UNIT 1  - NO DATA AVAILABLE");
   EXPECT_EQ(generator.UnitList[1].DisplayText, "UNIT 12 - NO DATA AVAILABLE"); // unit 123
   EXPECT_TRUE(ParameterRows(generator.UnitList[0]).empty());
-  EXPECT_EQ(ErrorCode, 100);
 }
 
 // A parameter named like a value of the simulation card would take its place in the run: with

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFocusEvent>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -170,6 +171,36 @@ TEST_F(MakeDlgTest, OKAsksForTheFileAndWritesTheChosenValues) {
   EXPECT_NE(text.find("\r\nFIRST AREA 2 \r\n"), std::string::npos) << text;
   EXPECT_NE(text.find("\r\nX=-1\r\n*|Negative or zero section"), std::string::npos) << text;
   EXPECT_EQ(text.find("LAYER="), std::string::npos) << text;
+  EXPECT_TRUE(dlg.Generator.UnitList.empty());
+}
+
+// A file that cannot be written is asked for again, with the name chosen, and the choices are
+// kept: the deck finally written is the one a first good choice writes.
+TEST_F(MakeDlgTest, AFileThatCannotBeWrittenIsAskedForAgain) {
+  ui.expectModal(
+      [this](QDialog& d) {
+        dlg.ParBox->item(0)->setSelected(true);
+        dlg.OKBtn->click();
+        return d.result();
+      },
+      "MakeQORPADDlg");
+  const std::string missing = dir.Path() + "/none/TANK.QPD";
+  const std::string folder = dir.Path() + "/FOLDER.QPD";
+  QDir().mkpath(QString::fromStdString(folder));
+  const std::string qpd = dir.Path() + "/TANK.QPD";
+  ui.expectFileDialog({true, QString::fromStdString(missing), 1});
+  ui.expectMessage(mrOk, QString::fromStdString("The annotated deck " + missing + " cannot be written"));
+  ui.expectFileDialog({true, QString::fromStdString(folder), 1});
+  ui.expectMessage(mrOk, QString::fromStdString("The annotated deck " + folder + " cannot be written"));
+  ui.expectFileDialog({true, QString::fromStdString(qpd), 1});
+  EXPECT_EQ(dlg.Execute(), int(mrOk));
+  ASSERT_EQ(ui.records.size(), 7u); // the type message, the dialog, three file dialogs, two messages
+  EXPECT_EQ(ui.records[4].file.fileName.toStdString(), missing);
+  EXPECT_EQ(ui.records[6].file.fileName.toStdString(), folder);
+  const std::string text = readFileBytes(qpd).value_or("");
+  EXPECT_NE(text.find("\r\nFIRST=1.5\r\n*|First parameter"), std::string::npos) << text;
+  EXPECT_NE(text.find("\r\nFIRST AREA 2 \r\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find("FIRST1"), std::string::npos) << text;
   EXPECT_TRUE(dlg.Generator.UnitList.empty());
 }
 

@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -56,7 +57,6 @@ class FormTest : public ::testing::Test {
 protected:
   void SetUp() override {
     UnitSystem = 1;
-    ErrorCode = 0;
     dir.Write("C.CHO", Lines({"3", "Unglazed,0.85,15", "Flat plate,0.75,4.5", "Tubes,0.65,1.5"}));
     dir.Write("DATA.OUT", "");
     dir.Write("OTHER.OUT", "");
@@ -72,7 +72,8 @@ protected:
     f->ReadDeck(deck);
     return f;
   }
-  TLineNode* Node(std::size_t i) const { return form->Nodes().at(i); }
+  const TRowControls& Node(std::size_t i) const { return form->Controls(i); }
+  const TLineNode& Row(std::size_t i) const { return form->Model().Row(i); }
   // A focus change to another control of the program.
   static void LeaveField(QWidget* w, Qt::FocusReason reason = Qt::TabFocusReason) {
     QFocusEvent out(QEvent::FocusOut, reason);
@@ -94,93 +95,86 @@ TEST_F(FormTest, EveryKindOfRowAndItsLayout) {
   const int cw = f->CharWidth, lh = f->LineHeight;
   EXPECT_EQ(cw, QFontMetrics(QorpadFont()).horizontalAdvance('8'));
   EXPECT_EQ(lh, QFontMetrics(QorpadFont()).height() + 1);
-  const auto nodes = f->Nodes();
-  ASSERT_EQ(nodes.size(), 8u);
+  const std::vector<TLineNode>& rows = f->Model().Rows();
+  ASSERT_EQ(rows.size(), 8u);
   const TRowKind kinds[] = {TRowKind::Picture, TRowKind::Heading, TRowKind::Heading,
                             TRowKind::Number,  TRowKind::Number,  TRowKind::List,
                             TRowKind::List,    TRowKind::File};
   const int indexes[] = {0, 1, 2, 3, 4, 5, 6, 6};
   const long lines[] = {0, 3, 4, 5, 7, 9, 11, 13};
-  for (std::size_t i = 0; i < nodes.size(); ++i) {
-    EXPECT_EQ(nodes[i]->Kind, kinds[i]) << i;
-    EXPECT_EQ(nodes[i]->Index, indexes[i]) << i;
-    EXPECT_EQ(nodes[i]->LineNo, lines[i]) << i;
-    EXPECT_EQ(nodes[i]->Prev, i ? nodes[i - 1] : nullptr);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(rows[i].Kind, kinds[i]) << i;
+    EXPECT_EQ(rows[i].Index, indexes[i]) << i;
+    EXPECT_EQ(rows[i].LineNo, lines[i]) << i;
   }
-  EXPECT_EQ(f->Head, nodes[0]);
 
-  // The picture is centred in 80 columns at the top; its anchor puts the next row half a
-  // line below it.
-  TLineNode* picture = nodes[0];
-  EXPECT_EQ(picture->Picture->geometry(), QRect((80 * cw - 40) / 2, 10, 40, 30));
-  EXPECT_EQ(picture->Height, 30);
-  EXPECT_EQ(picture->Caption->pos(), QPoint(-10, 10 + 30 - lh));
+  // The picture is centred in 80 columns at the top, and the next row begins half a line below
+  // it.
+  EXPECT_EQ(Node(0).Picture->geometry(), QRect((80 * cw - 40) / 2, 10, 40, 30));
+  EXPECT_EQ(Node(0).Caption, nullptr);
+  EXPECT_EQ(rows[0].Height, 30);
   int y = 10 + 30 + lh / 2;
 
   // A heading: bold red caption, its field after it with the help topic of the heading line.
-  TLineNode* project = nodes[1];
-  EXPECT_EQ(project->Caption->pos(), QPoint(2 * cw, y));
-  EXPECT_TRUE(project->Caption->font().bold());
-  const QImage red = project->Caption->grab().toImage();
+  const TRowControls& project = Node(1);
+  EXPECT_EQ(project.Caption->pos(), QPoint(2 * cw, y));
+  EXPECT_TRUE(project.Caption->font().bold());
+  const QImage red = project.Caption->grab().toImage();
   bool sawRed = false;
   for (int px = 0; px < red.width() && !sawRed; ++px)
     for (int py = 0; py < red.height() && !sawRed; ++py) sawRed = red.pixelColor(px, py) == QColor(255, 0, 0);
   EXPECT_TRUE(sawRed);
-  ASSERT_NE(project->Edit, nullptr);
-  EXPECT_EQ(project->Edit->Tag, TagEditField);
-  EXPECT_FALSE(project->Edit->Numeric);
-  EXPECT_EQ(project->Edit->text(), "Demo");
-  EXPECT_EQ(project->Edit->maxLength(), 8);
-  EXPECT_EQ(project->Edit->HelpTopic, 7);
-  EXPECT_EQ(project->HelpTopic, 0);
-  EXPECT_EQ(project->Edit->geometry(), QRect((7 + 5) * cw, y - 1, 6 * cw, lh + 1));
-  EXPECT_EQ(project->Height, lh + 4);
+  ASSERT_NE(project.Edit, nullptr);
+  EXPECT_EQ(project.Edit->Tag, TagEditField);
+  EXPECT_FALSE(project.Edit->Numeric);
+  EXPECT_EQ(project.Edit->text(), "Demo");
+  EXPECT_EQ(project.Edit->maxLength(), 8);
+  EXPECT_EQ(project.Edit->HelpTopic, 7);
+  EXPECT_EQ(project.Edit->geometry(), QRect((7 + 5) * cw, y - 1, 6 * cw, lh + 1));
+  EXPECT_EQ(rows[1].Height, lh + 4);
   y += lh + lh / 2;
-  EXPECT_EQ(nodes[2]->Edit, nullptr);
-  EXPECT_EQ(nodes[2]->Caption->pos(), QPoint(2 * cw, y));
+  EXPECT_EQ(Node(2).Edit, nullptr);
+  EXPECT_EQ(Node(2).Caption->pos(), QPoint(2 * cw, y));
   y += lh + lh / 2;
 
   // Numbers: the field after the description, the unit label after the field.
-  TLineNode* area = nodes[4];
-  EXPECT_EQ(area->Caption->pos(), QPoint(2 * cw, y + lh + lh / 2));
-  EXPECT_EQ(area->Edit->geometry(), QRect((20 + 1) * cw, y + lh + lh / 2 - 1, 10 * cw, lh + 2));
-  EXPECT_EQ(area->UnitLabel->pos(), QPoint(area->Edit->geometry().right() + 1 + cw, y + lh + lh / 2));
-  EXPECT_EQ(area->UnitLabel->text(), "m2");
-  EXPECT_EQ(area->Edit->text(), "4.00");
-  EXPECT_TRUE(area->Edit->Numeric);
-  EXPECT_EQ(area->Edit->maxLength(), 25);
-  EXPECT_EQ(area->Edit->Tag, TagEditField);
-  EXPECT_EQ(area->HelpTopic, 11);
-  EXPECT_EQ(nodes[3]->Edit->text(), "4"); // the format of the maximum "100": no decimals
+  const TRowControls& area = Node(4);
+  EXPECT_EQ(area.Caption->pos(), QPoint(2 * cw, y + lh + lh / 2));
+  EXPECT_EQ(area.Edit->geometry(), QRect((20 + 1) * cw, y + lh + lh / 2 - 1, 10 * cw, lh + 2));
+  EXPECT_EQ(area.UnitLabel->pos(), QPoint(area.Edit->geometry().right() + 1 + cw, y + lh + lh / 2));
+  EXPECT_EQ(area.UnitLabel->text(), "m2");
+  EXPECT_EQ(area.Edit->text(), "4.00");
+  EXPECT_TRUE(area.Edit->Numeric);
+  EXPECT_EQ(area.Edit->maxLength(), 25);
+  EXPECT_EQ(area.Edit->Tag, TagEditField);
+  EXPECT_EQ(area.Edit->HelpTopic, 11);
+  EXPECT_EQ(Node(3).Edit->text(), "4"); // the format of the maximum "100": no decimals
   y += 2 * (lh + lh / 2);
 
   // A list: its items from the choice file, the deck's value chosen; the hidden list after it
-  // takes no row, so the file row stands where the hidden one would have.
-  TLineNode* model = nodes[5];
-  TFileInput* list = model->ListBox;
+  // takes no row and has no controls, so the file row stands where the hidden one would have.
+  TFileInput* list = Node(5).ListBox;
   EXPECT_EQ(list->Tag, TagChoiceField);
   EXPECT_EQ(list->count(), 3);
   EXPECT_EQ(list->currentText(), "Flat plate");
-  EXPECT_EQ(list->RememberedIndex, 1);
+  EXPECT_EQ(rows[5].RememberedIndex, 1);
   EXPECT_EQ(list->geometry(), QRect((19 + 2) * cw, y - 2, (10 + 3) * cw, lh + 2));
-  TLineNode* hidden = nodes[6];
-  EXPECT_FALSE(hidden->ListBox->Shown);
-  EXPECT_FALSE(hidden->ListBox->isVisibleTo(f));
-  EXPECT_FALSE(hidden->Caption->Shown);
-  EXPECT_TRUE(hidden->Caption->text().isEmpty());
+  EXPECT_FALSE(rows[6].Shown());
+  EXPECT_EQ(Node(6).ListBox, nullptr);
+  EXPECT_EQ(Node(6).Caption, nullptr);
   y += lh + lh / 2;
-  TLineNode* file = nodes[7];
-  EXPECT_EQ(file->Caption->pos(), QPoint(2 * cw, y));
-  EXPECT_EQ(file->FileEdit->Tag, TagChoiceField);
-  EXPECT_EQ(file->FileEdit->text(), "DATA.OUT");
-  EXPECT_EQ(file->FileEdit->geometry(), QRect((19 + 2) * cw, y - 1, 9 * cw, lh + 2));
-  EXPECT_EQ(file->FileEdit->HelpTopic, 52);
+  const TRowControls& file = Node(7);
+  EXPECT_EQ(file.Caption->pos(), QPoint(2 * cw, y));
+  EXPECT_EQ(file.FileEdit->Tag, TagChoiceField);
+  EXPECT_EQ(file.FileEdit->text(), "DATA.OUT");
+  EXPECT_EQ(file.FileEdit->geometry(), QRect((19 + 2) * cw, y - 1, 9 * cw, lh + 2));
+  EXPECT_EQ(file.FileEdit->HelpTopic, 52);
   EXPECT_FALSE(f->DCKChanged());
 }
 
 TEST_F(FormTest, NumberFieldsAreCheckedWhenTheyLoseTheFocus) {
   TQORPADForm* f = Open(kForm);
-  TInput* area = Node(4)->Edit;
+  TInput* area = Node(4).Edit;
   struct Case {
     const char* text;
     const char* message;
@@ -196,8 +190,9 @@ TEST_F(FormTest, NumberFieldsAreCheckedWhenTheyLoseTheFocus) {
     area->setText(c.text);
     if (c.message) ui.expectMessage(mrOk, c.message);
     const int beeps = ui.beeps;
+    const std::size_t prompts = ui.records.size();
     LeaveField(area);
-    EXPECT_EQ(ErrorCode, c.message ? 100 : 0) << c.text;
+    EXPECT_EQ(ui.records.size(), prompts + (c.message ? 1 : 0)) << c.text;
     if (!c.message) continue;
     EXPECT_EQ(ui.beeps, beeps + 1);
     EXPECT_EQ(ui.records.back().message.type, MsgType::Error);
@@ -206,24 +201,23 @@ TEST_F(FormTest, NumberFieldsAreCheckedWhenTheyLoseTheFocus) {
   // Switching to another program checks nothing, and text fields are not checked.
   area->setText("x");
   LeaveField(area, Qt::ActiveWindowFocusReason);
-  Node(1)->Edit->setText("x");
-  LeaveField(Node(1)->Edit);
+  Node(1).Edit->setText("x");
+  LeaveField(Node(1).Edit);
   EXPECT_TRUE(f->DCKChanged());
 }
 
 TEST_F(FormTest, EnglishUnitsAreCheckedAfterConversionAndShowTheirLimits) {
   UnitSystem = 2;
   TQORPADForm* f = Open(kForm);
-  TLineNode* t = Node(3);
-  EXPECT_EQ(t->UnitLabel->text(), "F");
-  EXPECT_EQ(t->Edit->text(), "40"); // (4.19 + 17.7778) x 1.8
-  t->Edit->setText("200");          // 93.3 C: within the limits of -50 to 100 C
-  LeaveField(t->Edit);
-  EXPECT_EQ(ErrorCode, 0);
-  t->Edit->setText("213");
+  const TRowControls& t = Node(3);
+  EXPECT_EQ(t.UnitLabel->text(), "F");
+  EXPECT_EQ(t.Edit->text(), "40"); // (4.19 + 17.7778) x 1.8
+  t.Edit->setText("200");          // 93.3 C: within the limits of -50 to 100 C
+  EXPECT_TRUE(t.Edit->Exit());
+  t.Edit->setText("213");
   ui.expectMessage(mrOk, "This parameter must be >= -58 and <= 212");
-  LeaveField(t->Edit);
-  EXPECT_EQ(ErrorCode, 100);
+  LeaveField(t.Edit);
+  EXPECT_EQ(ui.records.size(), 1u);
   EXPECT_EQ(f->Units(), EnglishUnits);
 }
 
@@ -231,28 +225,32 @@ TEST_F(FormTest, EnglishUnitsAreCheckedAfterConversionAndShowTheirLimits) {
 // switches; the fields show what their formats allow.
 TEST_F(FormTest, UnitSwitchesLoseNoPrecision) {
   TQORPADForm* f = Open(kForm);
-  TLineNode* t = Node(3);
-  TLineNode* area = Node(4);
+  const TRowControls& t = Node(3);
+  const TRowControls& area = Node(4);
   f->ConvertUnits(1, 2);
-  EXPECT_EQ(t->UnitLabel->text(), "F");
-  EXPECT_EQ(t->Edit->text(), "40");
-  EXPECT_EQ(area->UnitLabel->text(), "ft2");
-  EXPECT_EQ(area->Edit->text(), "43.06");
+  EXPECT_EQ(t.UnitLabel->text(), "F");
+  EXPECT_EQ(t.Edit->text(), "40");
+  EXPECT_EQ(area.UnitLabel->text(), "ft2");
+  EXPECT_EQ(area.Edit->text(), "43.06");
+  // The labels are fitted to their new texts.
+  for (const TRowControls* row : {&t, &area})
+    EXPECT_GE(row->UnitLabel->width(),
+              row->UnitLabel->fontMetrics().horizontalAdvance(row->UnitLabel->text()));
   f->ConvertUnits(2, 2); // equal systems: nothing
-  EXPECT_EQ(area->Edit->text(), "43.06");
+  EXPECT_EQ(area.Edit->text(), "43.06");
   f->ConvertUnits(2, 1);
-  EXPECT_EQ(t->Edit->text(), "4");
-  EXPECT_EQ(area->Edit->text(), "4.00");
-  EXPECT_EQ(t->Edit->Value, 4.19L);
+  EXPECT_EQ(t.Edit->text(), "4");
+  EXPECT_EQ(area.Edit->text(), "4.00");
+  EXPECT_EQ(Row(3).Value, 4.19L);
   EXPECT_FALSE(f->DCKChanged());
   // The window knows its own units: a switch from a system it does not show, as a settings
   // file may hold any number, converts once and never twice.
   f->ConvertUnits(7, 2);
-  EXPECT_EQ(area->Edit->text(), "43.06");
+  EXPECT_EQ(area.Edit->text(), "43.06");
   f->ConvertUnits(1, 2);
-  EXPECT_EQ(area->Edit->text(), "43.06");
+  EXPECT_EQ(area.Edit->text(), "43.06");
   f->ConvertUnits(7, 1);
-  EXPECT_EQ(area->Edit->text(), "4.00");
+  EXPECT_EQ(area.Edit->text(), "4.00");
   f->ConvertUnits(1, 2);
   ASSERT_TRUE(f->WriteDeck(deck)); // written in English units: nothing changed
   EXPECT_EQ(dir.Read("F.QPD"), kForm);
@@ -261,9 +259,65 @@ TEST_F(FormTest, UnitSwitchesLoseNoPrecision) {
 
 // A value typed in one unit system is taken in it and stays a change through later switches,
 // so that the close question still asks for it.
+// A field is wide enough for every text its format gives its value and its limits, in both
+// units: the exponent form too.
+TEST_F(FormTest, ANumberFieldShowsTheTextsOfItsFormatWhole) {
+  const struct {
+    const char* value;
+    const char* annotation;
+  } cases[] = {
+      {"X=5", "*|Exponent|s|s|0|1|-1E+0|1.0E+1|1"},
+      {"X=5", "*|Small|C|F|17.7778|1.8|-5000|100000.000|1"},
+      {"X=5", "*|Plain|m|ft|0|3.28084|0|100|1"},
+  };
+  for (const auto& c : cases) {
+    TQORPADForm* f = Open(Lines({c.value, c.annotation, "END"}));
+    TInput* edit = Node(0).Edit;
+    const TLineNode& row = Row(0);
+    EXPECT_GE(edit->width(), 10 * f->CharWidth);
+    for (const int units : {SIUnits, EnglishUnits})
+      for (const long double value : {row.Value, row.Number.Minimum, row.Number.Maximum}) {
+        const QString text = toQ(FieldText(row.Number, value, units));
+        edit->setText(text);
+        // Shown whole: with the cursor at its end the text has not scrolled (the field scrolls
+        // as it paints).
+        auto cursorLeft = [edit] {
+          edit->grab();
+          return edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
+        };
+        edit->setCursorPosition(0);
+        const int start = cursorLeft();
+        edit->end(false);
+        EXPECT_EQ(cursorLeft(), start + edit->fontMetrics().horizontalAdvance(text))
+            << text.toStdString();
+      }
+  }
+}
+
+// Tab stops only at the fields, each of which shows its focus; the scroll box around them takes
+// none, as it would show nothing.
+TEST_F(FormTest, TabStopsOnlyAtTheFields) {
+  TQORPADForm* f = Open(kForm);
+  area.show();
+  f->activateWindow();
+  Node(1).Edit->setFocus();
+  std::vector<QString> stops;
+  for (int i = 0; i < 12; ++i) {
+    QWidget* focused = f->window()->focusWidget();
+    ASSERT_NE(focused, nullptr);
+    stops.push_back(focused->objectName());
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QCoreApplication::sendEvent(focused, &tab);
+  }
+  const QStringList fields = {"Edit2", "Edit4", "Edit5", "ListBox6", "FileEdit8"};
+  for (const QString& stop : stops) EXPECT_TRUE(fields.contains(stop)) << stop.toStdString();
+  for (const QString& field : fields)
+    EXPECT_NE(std::find(stops.begin(), stops.end(), field), stops.end()) << field.toStdString();
+}
+
 TEST_F(FormTest, TypedValuesSurviveUnitSwitchesAsChanges) {
   TQORPADForm* f = Open(kForm);
-  TInput* area = Node(4)->Edit;
+  TInput* area = Node(4).Edit;
   area->setText("10.7639"); // m2
   f->ConvertUnits(1, 2);
   EXPECT_EQ(area->text(), "115.86");
@@ -285,8 +339,8 @@ TEST_F(FormTest, TypedValuesSurviveUnitSwitchesAsChanges) {
 // the user to mend, and a save refuses it too. Unchanged fields are not checked again.
 TEST_F(FormTest, AUnitSwitchChecksTheEditedFieldsFirst) {
   TQORPADForm* f = Open(kForm);
-  TInput* area = Node(4)->Edit;
-  TInput* t = Node(3)->Edit;
+  TInput* area = Node(4).Edit;
+  TInput* t = Node(3).Edit;
   const struct {
     const char* text;
     const char* message;
@@ -299,11 +353,10 @@ TEST_F(FormTest, AUnitSwitchChecksTheEditedFieldsFirst) {
     area->setText(c.text);
     ui.expectMessage(mrOk, c.message);
     EXPECT_FALSE(f->ConvertUnits(1, 2)) << c.text;
-    EXPECT_EQ(ErrorCode, 100);
     EXPECT_EQ(f->Units(), SIUnits);
-    EXPECT_EQ(Node(4)->UnitLabel->text(), "m2");
+    EXPECT_EQ(Node(4).UnitLabel->text(), "m2");
     EXPECT_EQ(t->text(), "4");
-    EXPECT_EQ(Node(3)->UnitLabel->text(), "C");
+    EXPECT_EQ(Node(3).UnitLabel->text(), "C");
     EXPECT_EQ(area->text(), c.text);
     EXPECT_EQ(area->selectedText(), area->text());
     EXPECT_TRUE(f->DCKChanged());
@@ -338,15 +391,14 @@ TEST_F(FormTest, AnEnglishValueAtTheLimitShownIsStoredAsTheLimit) {
   UnitSystem = 2;
   TQORPADForm* f = Open(Lines({"VOLUME=  3.0000E-0001",
                                "*|Tank volume|m3|gal|0|264.172|0.001|100.000|21", "END"}));
-  TInput* volume = Node(0)->Edit;
+  TInput* volume = Node(0).Edit;
   EXPECT_EQ(volume->text(), "79.252");
   volume->setText("0.263");
   ui.expectMessage(mrOk, "This parameter must be >= 0.264 and <= 26417.200");
   LeaveField(volume);
   for (const char* limit : {"0.264", "26417.200"}) {
     volume->setText(limit);
-    LeaveField(volume);
-    EXPECT_EQ(ErrorCode, 0) << limit;
+    EXPECT_TRUE(volume->Exit()) << limit;
     ASSERT_TRUE(f->WriteDeck(deck));
     const std::string saved = dir.Read("F.QPD");
     EXPECT_EQ(saved.substr(0, 21), std::string(limit[0] == '0' ? "VOLUME=  1.0000E-0003"
@@ -357,20 +409,19 @@ TEST_F(FormTest, AnEnglishValueAtTheLimitShownIsStoredAsTheLimit) {
   volume->setText("0.264");
   EXPECT_TRUE(f->ConvertUnits(2, 1));
   EXPECT_EQ(volume->text(), "0.001");
-  EXPECT_EQ(volume->Value, 0.001L);
-  LeaveField(volume);
-  EXPECT_EQ(ErrorCode, 0);
+  EXPECT_EQ(Row(0).Value, 0.001L);
+  EXPECT_TRUE(volume->Exit());
 }
 
 TEST_F(FormTest, WriteBackChangesExactlyTheLinesThatChanged) {
   TQORPADForm* f = Open(kForm);
-  Node(1)->Edit->setText("Plant 2");      // heading field, help number kept
-  Node(4)->Edit->setText("12.345678");    // five significant digits are written
-  Node(5)->ListBox->setCurrentIndex(2);   // Tubes: the hidden list follows
+  Node(1).Edit->setText("Plant 2");      // heading field, help number kept
+  Node(4).Edit->setText("12.345678");    // five significant digits are written
+  Node(5).ListBox->setCurrentIndex(2);   // Tubes: the hidden list follows
   ui.expectFileDialog({true, pathToQ(dir.File("OTHER.OUT")), 1});
-  Node(7)->FileEdit->ShowOpenFileDlg();
+  Node(7).FileEdit->ShowOpenFileDlg();
   EXPECT_EQ(ui.records.back().file.filter, "Data Files|*.OUT|All Files|*.*");
-  EXPECT_EQ(Node(7)->FileEdit->text(), "OTHER.OUT"); // named in the deck's directory
+  EXPECT_EQ(Node(7).FileEdit->text(), "OTHER.OUT"); // named in the deck's directory
   EXPECT_TRUE(f->DCKChanged());
   ASSERT_TRUE(f->WriteDeck(deck));
   std::string expected = kForm;
@@ -387,7 +438,7 @@ TEST_F(FormTest, WriteBackChangesExactlyTheLinesThatChanged) {
   EXPECT_EQ(dir.Read("F.QPD"), expected);
   EXPECT_EQ(dir.Read("F.BAK"), kForm);
   EXPECT_FALSE(f->DCKChanged());
-  EXPECT_EQ(Node(4)->Edit->Value, 12.346L);
+  EXPECT_EQ(Row(4).Value, 12.346L);
 
   // Saving again with nothing changed rewrites nothing but keeps this version as the backup.
   ASSERT_TRUE(f->WriteDeck(deck));
@@ -396,10 +447,10 @@ TEST_F(FormTest, WriteBackChangesExactlyTheLinesThatChanged) {
 
   // Reopened, the form shows what was saved.
   TQORPADForm* again = Open(expected, "F.QPD");
-  EXPECT_EQ(Node(1)->Edit->text(), "Plant 2");
-  EXPECT_EQ(Node(4)->Edit->text(), "12.35");
-  EXPECT_EQ(Node(5)->ListBox->currentText(), "Tubes");
-  EXPECT_EQ(Node(7)->FileEdit->text(), "OTHER.OUT");
+  EXPECT_EQ(Node(1).Edit->text(), "Plant 2");
+  EXPECT_EQ(Node(4).Edit->text(), "12.35");
+  EXPECT_EQ(Node(5).ListBox->currentText(), "Tubes");
+  EXPECT_EQ(Node(7).FileEdit->text(), "OTHER.OUT");
   EXPECT_FALSE(again->DCKChanged());
 }
 
@@ -408,7 +459,7 @@ TEST_F(FormTest, WriteBackChangesExactlyTheLinesThatChanged) {
 // changing the annotation or being written as "?".
 TEST_F(FormTest, AHeadingFieldRefusesWhatItsAnnotationLineCannotHold) {
   TQORPADForm* f = Open(kForm);
-  TInput* heading = Node(1)->Edit;
+  TInput* heading = Node(1).Edit;
   heading->setFocus();
   heading->end(false);
   const int beepsBefore = ui.beeps;
@@ -422,9 +473,9 @@ TEST_F(FormTest, AHeadingFieldRefusesWhatItsAnnotationLineCannotHold) {
   EXPECT_EQ(ui.beeps - beepsBefore, 3);
   ASSERT_TRUE(f->WriteDeck(deck));
   TQORPADForm* again = Open(dir.Read("F.QPD"));
-  EXPECT_EQ(Node(1)->Edit->text(), QString::fromUtf8("Demo2\u00e9"));
-  EXPECT_EQ(Node(1)->Edit->HelpTopic, 7);
-  EXPECT_EQ(again->Nodes().size(), 8u);
+  EXPECT_EQ(Node(1).Edit->text(), QString::fromUtf8("Demo2\u00e9"));
+  EXPECT_EQ(Node(1).Edit->HelpTopic, 7);
+  EXPECT_EQ(again->Model().Rows().size(), 8u);
 }
 
 // The line rewritten is the value line that was read, even with an empty line before the
@@ -434,7 +485,7 @@ TEST_F(FormTest, TheValueLineReadIsTheLineRewritten) {
   const std::string text = Lines({longLine, "TEMPERATURE12=  2.0000E+0001", "",
                                   "*|Initial temperature|C|F|17.7778|1.8|-50|100.0|1", "END"});
   TQORPADForm* f = Open(text);
-  Node(0)->Edit->setText("21.5");
+  Node(0).Edit->setText("21.5");
   ASSERT_TRUE(f->WriteDeck(deck));
   EXPECT_EQ(dir.Read("F.QPD"), Lines({longLine, "TEMPERATURE12=  2.1500E+0001", "",
                                       "*|Initial temperature|C|F|17.7778|1.8|-50|100.0|1", "END"}));
@@ -444,7 +495,7 @@ TEST_F(FormTest, TheValueLineReadIsTheLineRewritten) {
 TEST_F(FormTest, ListValueThatIsNoKey) {
   const std::string text = Lines({"ETA0=0.5", "*|<Model|C.CHO|1|2|1", "END"});
   TQORPADForm* f = Open(text);
-  TFileInput* list = Node(0)->ListBox;
+  TFileInput* list = Node(0).ListBox;
   EXPECT_EQ(list->currentIndex(), 0);
   ASSERT_TRUE(f->WriteDeck(deck)); // not touched: the deck keeps its value
   EXPECT_EQ(dir.Read("F.QPD"), text);
@@ -457,13 +508,13 @@ TEST_F(FormTest, ListValueThatIsNoKey) {
 
 TEST_F(FormTest, ASaveChecksEveryFieldFirst) {
   TQORPADForm* f = Open(kForm);
-  Node(1)->Edit->setText("changed");
-  Node(4)->Edit->setText("big");
+  Node(1).Edit->setText("changed");
+  Node(4).Edit->setText("big");
   ui.expectMessage(mrOk, "Illegal character in input");
   EXPECT_FALSE(f->WriteDeck(deck));
   EXPECT_EQ(dir.Read("F.QPD"), kForm);
   EXPECT_FALSE(dir.Exists("F.BAK"));
-  EXPECT_EQ(Node(4)->Edit->selectedText(), "big");
+  EXPECT_EQ(Node(4).Edit->selectedText(), "big");
 
   // Yes at the close question keeps the window open when the deck could not be written.
   ui.expectMessage(mrYes, pathToQ(deck + " has been changed.  Save it?"));
@@ -473,7 +524,7 @@ TEST_F(FormTest, ASaveChecksEveryFieldFirst) {
   EXPECT_EQ(ui.records[1].message.type, MsgType::Warning);
   EXPECT_EQ(ui.records[1].message.buttons, unsigned(mbYes | mbNo | mbCancel));
 
-  Node(4)->Edit->setText("5");
+  Node(4).Edit->setText("5");
   ui.expectMessage(mrCancel, "Save it?");
   EXPECT_FALSE(f->close());
   ui.expectMessage(mrYes, "Save it?");
@@ -483,18 +534,18 @@ TEST_F(FormTest, ASaveChecksEveryFieldFirst) {
 
 TEST_F(FormTest, FileFieldsCountAsChangesAndRefuseBlanks) {
   TQORPADForm* f = Open(kForm);
-  TOpenFile* file = Node(7)->FileEdit;
+  TOpenFile* file = Node(7).FileEdit;
   EXPECT_TRUE(file->isReadOnly());
   QDir(pathToQ(dir.Path())).mkpath("my data");
   dir.Write("my data/IN.OUT", "");
   ui.expectFileDialog({true, pathToQ(dir.File("my data/IN.OUT")), 1});
   ui.expectMessage(mrOk, "its name holds a blank");
   file->ShowOpenFileDlg();
-  EXPECT_EQ(file->FileName, "DATA.OUT");
+  EXPECT_EQ(Row(7).FileName, "DATA.OUT");
   EXPECT_FALSE(f->DCKChanged());
   ui.expectFileDialog({true, "/tmp", 1});
   file->ShowOpenFileDlg();
-  EXPECT_EQ(file->FileName, "/tmp");
+  EXPECT_EQ(Row(7).FileName, "/tmp");
   EXPECT_TRUE(f->DCKChanged());
   ui.expectMessage(mrNo, "has been changed.  Save it?");
   EXPECT_TRUE(f->close());
@@ -510,7 +561,6 @@ TEST_F(FormTest, AMalformedDeckGivesAMessageAndNoWindow) {
   ui.expectMessage(mrOk, pathToQ("****Input Error****\rA=1\r*|Area|m2|ft2|0|1|0|10\nFile " + deck +
                                  ", line 3"));
   EXPECT_FALSE(f->ReadDeck(deck));
-  EXPECT_EQ(ErrorCode, 100);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(watch.isNull());
 
@@ -521,8 +571,49 @@ TEST_F(FormTest, AMalformedDeckGivesAMessageAndNoWindow) {
   form = empty;
   EXPECT_TRUE(empty->ReadDeck(dir.File("NONE.QPD")));
   EXPECT_TRUE(empty->Shown);
-  EXPECT_EQ(empty->Head, nullptr);
+  EXPECT_TRUE(empty->Model().Rows().empty());
   EXPECT_EQ(empty->windowTitle(), pathToQ(dir.File("NONE.QPD")));
+}
+
+// Every message of a deck that cannot become a form shows with the progress window hidden,
+// which would cover its last line and its button; a picture's message names it once.
+TEST_F(FormTest, TheMessagesOfADeckThatCannotBeReadShowWithTheProgressWindowHidden) {
+  struct TWatchingUi : ScriptedInteraction {
+    std::vector<bool> progressShown;
+    int message(const MessagePrompt& prompt) override {
+      progressShown.push_back(Compiling && Compiling->isVisible());
+      return ScriptedInteraction::message(prompt);
+    }
+  };
+  TCompiling progress;
+  Compiling = &progress;
+  dir.Write("NOTAPIC.BMP", "text, not a bitmap");
+  const std::string notBitmap = dir.File("NOTAPIC.BMP");
+  const struct {
+    std::string text;
+    std::string message;
+  } cases[] = {
+      {Lines({"A=1", "*|Area|m2|ft2|0|1|0|10", "END"}), "****Input Error****"},
+      {Lines({"*|<PICTURE> NONE.BMP", "END"}), "Figure file " + dir.File("NONE.BMP") + " was not found"},
+      {Lines({"*|<PICTURE> NOTAPIC.BMP", "END"}),
+       "The picture " + notBitmap + " cannot be shown: it is not a readable bitmap."},
+      {Lines({"A=1", "*|<Model|NONE.CHO|1|2|1", "END"}), dir.File("NONE.CHO") + " was not found"},
+  };
+  for (const auto& c : cases) {
+    TWatchingUi watching;
+    watching.expectMessage(mrOk, pathToQ(c.message));
+    deck = dir.Write("BAD.QPD", c.text);
+    auto* f = new TQORPADForm;
+    area.addSubWindow(f);
+    QPointer<TQORPADForm> watch = f;
+    EXPECT_FALSE(f->ReadDeck(deck)) << c.message;
+    EXPECT_EQ(watching.progressShown, std::vector<bool>{false}) << c.message;
+    const std::string shown = fromQ(watching.records.back().message.text);
+    EXPECT_EQ(shown.find("BMP"), shown.rfind("BMP")) << shown;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(watch.isNull());
+  }
+  Compiling = nullptr;
 }
 
 // Pending events are handled before the deck is read and at every line read; a window closed
@@ -572,6 +663,9 @@ TEST_F(FormTest, FieldHelpAndEditCommands) {
         "HelpDlg");
   };
 
+  // The window opens with its first field focused; with none focused F1 keeps the topic.
+  EXPECT_EQ(f->focusWidget(), Node(1).Edit);
+  f->focusWidget()->clearFocus();
   help.HelpTopic = 99;
   Shown missing;
   expectHelp(missing);
@@ -583,7 +677,7 @@ TEST_F(FormTest, FieldHelpAndEditCommands) {
   dir.Write("F.HLP", Lines({".TOPIC=12", "Three collector models.", ".TOPIC=11",
                             "The area", "of the collector.", " Per panel.", ".TOPIC=7",
                             "The project's name.", ".TOPIC=24", "Start value."}));
-  Node(5)->ListBox->setFocus();
+  Node(5).ListBox->setFocus();
   Shown list;
   expectHelp(list);
   f->FormKeyDown(Qt::Key_F1);
@@ -592,14 +686,14 @@ TEST_F(FormTest, FieldHelpAndEditCommands) {
   EXPECT_EQ(list.text, "Three collector models.");
   f->Copy(); // a list: nothing
 
-  Node(1)->Edit->setFocus();
+  Node(1).Edit->setFocus();
   Shown heading;
   expectHelp(heading);
   f->FormKeyDown(Qt::Key_F1);
   EXPECT_EQ(heading.caption, "Project");
   EXPECT_EQ(heading.text, "The project's name.");
 
-  TInput* area = Node(4)->Edit;
+  TInput* area = Node(4).Edit;
   area->setFocus();
   Shown number;
   expectHelp(number);
@@ -629,7 +723,7 @@ QString PdfText(const QString& pdf) {
 
 TEST_F(FormTest, PrintsItsRowsWithTheirValues) {
   TQORPADForm* f = Open(kForm);
-  Node(4)->Edit->setText("7.5");
+  Node(4).Edit->setText("7.5");
   const QString pdf = pathToQ(dir.File("FORM.pdf"));
   QPdfWriter writer(pdf);
   writer.setResolution(600);

@@ -36,6 +36,22 @@ TEST(ChoiceFiles, FieldsAreSplitAtCommasAndTabs) {
   for (const auto& c : cases) EXPECT_EQ(GetField(c.line, c.n), c.field) << c.line << " " << c.n;
 }
 
+TEST(ChoiceFiles, AFirstLineWithoutACountIsKnown) {
+  const struct {
+    const char* first;
+    bool hasCount;
+    int count;
+  } cases[] = {{"5 entries", true, 5}, {"  +3", true, 3}, {"0", true, 0},   {"-2", true, 0},
+               {"Flat plate,0.75", false, 0}, {"x5", false, 0}, {"", false, 0}, {"-", false, 0}};
+  TDeckDir dir;
+  for (const auto& c : cases) {
+    TChoiceFile file;
+    ASSERT_TRUE(file.Read(dir.Write("C.CHO", Lines({c.first, "Tubes,0.65"}))));
+    EXPECT_EQ(file.HasCount, c.hasCount) << c.first;
+    EXPECT_EQ(file.Count, c.count) << c.first;
+  }
+}
+
 TEST(ChoiceFiles, EntriesAndLookUp) {
   TDeckDir dir;
   const std::string path = dir.Write("C.CHO", Lines({"5 entries, of which the file holds four",
@@ -161,7 +177,7 @@ TEST(NumberFields, TheCheckAndItsMessages) {
 
 // The number fields of the demo installation: those of its annotated decks, and those that the
 // generator makes of its plain decks from its type files, with the simulation card.
-std::vector<TFormRow> DemoNumberRows() {
+std::vector<TLineNode> DemoNumberRows() {
   TMessageLog quiet; // a demo deck names a type without its file
   TDeckDir out;
   std::vector<std::string> decks;
@@ -178,11 +194,12 @@ std::vector<TFormRow> DemoNumberRows() {
     decks.push_back(out.File(name.toStdString() + ".QPD"));
     generator.WriteAnnotatedDeck(decks.back(), false, true, QOR_DEMO_DIR);
   }
-  std::vector<TFormRow> rows;
+  std::vector<TLineNode> rows;
   for (const std::string& deck : decks) {
-    TFormDeck form;
-    EXPECT_EQ(ReadAnnotatedDeck(deck, QOR_DEMO_DIR, form), TDeckRead::Read) << deck;
-    for (TFormRow& row : form.Rows)
+    TResult<TFormDeck> form = ReadAnnotatedDeck(deck, QOR_DEMO_DIR);
+    EXPECT_TRUE(form) << deck << ": " << form.Error();
+    if (!form) continue;
+    for (TLineNode& row : form->Rows)
       if (row.Kind == TRowKind::Number) rows.push_back(std::move(row));
   }
   return rows;
@@ -193,10 +210,10 @@ std::vector<TFormRow> DemoNumberRows() {
 // rounded beyond it (0.264 gal is the minimum shown of 0.001 m3 and is stored as 0.001, not
 // 0.000999); a value one step of the last digit shown beyond a limit shown is refused.
 TEST(NumberFields, TheLimitsShownAreStoredWithinTheLimitsInEveryUnitOfTheDemo) {
-  const std::vector<TFormRow> rows = DemoNumberRows();
+  const std::vector<TLineNode> rows = DemoNumberRows();
   ASSERT_GE(rows.size(), 20u);
   int clamped = 0;
-  for (const TFormRow& row : rows) {
+  for (const TLineNode& row : rows) {
     const TNumberField& n = row.Number;
     SCOPED_TRACE(row.Annotation);
     const long double step = n.Format.Fixed ? std::pow(10.0L, -n.Format.Digits) : 0;
@@ -228,7 +245,7 @@ TEST(NumberFields, TheLimitsShownAreStoredWithinTheLimitsInEveryUnitOfTheDemo) {
   const std::string volume =
       "*|Tank volume                                |m3|gal|0|264.172|0.001|100.000|21";
   const auto tank = std::find_if(rows.begin(), rows.end(),
-                                 [&](const TFormRow& r) { return r.Annotation == volume; });
+                                 [&](const TLineNode& r) { return r.Annotation == volume; });
   ASSERT_NE(tank, rows.end());
   long double si = 0;
   ASSERT_EQ(CheckFieldText(tank->Number, "0.264", EnglishUnits, si), "");
@@ -267,21 +284,18 @@ TEST(WriteBack, InPlaceKeepsABackupByteForByte) {
   const std::string old = "AREA=4\r\n" + longLine + "\r\n*\xE9t\xE9\r\nEND";
   const std::string deck = dir.Write("v1.2.house.QPD", old);
   dir.Write("v1.BAK", "an older backup");
-  TMessageLog log;
-  std::string copy;
-  ASSERT_TRUE(WriteAnnotatedDeck(deck, deck, {{1, NumberLine("AREA", 5)}}, copy));
+  const TResult<std::string> copy = WriteAnnotatedDeck(deck, deck, {{1, NumberLine("AREA", 5)}}, "");
+  ASSERT_TRUE(copy) << copy.Error();
   EXPECT_EQ(dir.Read("v1.BAK"), old);
   const std::string written = "AREA=  5.0000E+0000\r\n" + longLine + "\r\n*\xE9t\xE9\r\nEND";
   EXPECT_EQ(dir.Read("v1.2.house.QPD"), written);
-  EXPECT_EQ(copy, written);
-  EXPECT_TRUE(log.Texts.empty());
+  EXPECT_EQ(*copy, written);
 }
 
 TEST(WriteBack, SaveAsAnotherFileMakesNoBackup) {
   TDeckDir dir;
   const std::string deck = dir.Write("A.QPD", "X=1\r\nEND\r\n");
-  std::string copy;
-  ASSERT_TRUE(WriteAnnotatedDeck(deck, dir.File("B.QPD"), {{1, "X= 2"}}, copy));
+  ASSERT_TRUE(WriteAnnotatedDeck(deck, dir.File("B.QPD"), {{1, "X= 2"}}, ""));
   EXPECT_EQ(dir.Read("A.QPD"), "X=1\r\nEND\r\n");
   EXPECT_EQ(dir.Read("B.QPD"), "X= 2\r\nEND\r\n");
   EXPECT_FALSE(dir.Exists("A.BAK"));
@@ -299,10 +313,9 @@ TEST(WriteBack, AnotherNameOfTheSameFileIsRewrittenInPlace) {
   int value = 2;
   for (const std::string& other : names) {
     EXPECT_TRUE(SameFile(deck, other)) << other;
-    std::string copy;
     const std::string before = dir.Read("A.QPD");
     const std::string line = "X= " + std::to_string(value++);
-    ASSERT_TRUE(WriteAnnotatedDeck(deck, other, {{1, line}}, copy)) << other;
+    ASSERT_TRUE(WriteAnnotatedDeck(deck, other, {{1, line}}, "")) << other;
     EXPECT_EQ(dir.Read("A.QPD"), line + "\r\nEND\r\n") << other;
     EXPECT_EQ(dir.Read("A.BAK"), before) << other;
   }
@@ -328,22 +341,18 @@ TEST(WriteBack, AFailedStepStopsTheWriteAndSaysWhatFailedAndWhy) {
        "Error #2 (No such file or directory).  Could not write " + dir.File("none/B.QPD")},
   };
   for (const auto& c : cases) {
-    TMessageLog log;
-    std::string copy = "kept";
-    EXPECT_FALSE(WriteAnnotatedDeck(c.from, c.to, {{1, "X= 2"}}, copy)) << c.message;
+    const TResult<std::string> written = WriteAnnotatedDeck(c.from, c.to, {{1, "X= 2"}}, "kept");
+    EXPECT_FALSE(written) << c.message;
     EXPECT_EQ(dir.Read("A.QPD"), "X=1\r\n");
     EXPECT_FALSE(dir.Exists("B.QPD"));
-    EXPECT_EQ(copy, "kept");
-    ASSERT_EQ(log.Texts.size(), 1u);
-    EXPECT_EQ(log.Texts[0], c.message);
+    EXPECT_EQ(written.Error(), c.message);
   }
 }
 
 TEST(WriteBack, ADeckThatWasDeletedIsWrittenFromItsCopy) {
   TDeckDir dir;
   const std::string deck = dir.File("GONE.QPD");
-  std::string copy = "X=1\r\nEND\r\n";
-  ASSERT_TRUE(WriteAnnotatedDeck(deck, deck, {{1, "X= 2"}}, copy));
+  ASSERT_TRUE(WriteAnnotatedDeck(deck, deck, {{1, "X= 2"}}, "X=1\r\nEND\r\n"));
   EXPECT_EQ(dir.Read("GONE.QPD"), "X= 2\r\nEND\r\n");
   EXPECT_FALSE(dir.Exists("GONE.BAK"));
 }
@@ -356,14 +365,19 @@ protected:
     dir.Write("DATA.OUT", "x\r\n");
     dir.Picture("PIC.BMP", 40, 30);
   }
-  TDeckRead Read(const std::string& text) {
+  // Reads text as the deck F.QPD into deck; false with the message in error.
+  bool Read(const std::string& text) {
     path = dir.Write("F.QPD", text);
-    return ReadAnnotatedDeck(path, installation.Path(), deck);
+    TResult<TFormDeck> read = ReadAnnotatedDeck(path, installation.Path());
+    error = read.Error();
+    if (read) deck = std::move(*read);
+    return bool(read);
   }
   TDeckDir dir;
   TDeckDir installation;
   std::string path;
   TFormDeck deck;
+  std::string error;
 };
 
 TEST_F(DeckReading, EveryKindOfAnnotation) {
@@ -389,10 +403,10 @@ TEST_F(DeckReading, EveryKindOfAnnotation) {
                                 "STEP=0.25",                                     // 18
                                 "*|Time step|h|h|0|1|0.01|1.00|",                // 19
                                 "END"}));
-  ASSERT_EQ(ReadAnnotatedDeck(path, installation.Path(), deck,
-                              [&](long line) { progress.push_back(line); }),
-            TDeckRead::Read);
-  EXPECT_EQ(ErrorCode, 0);
+  TResult<TFormDeck> read =
+      ReadAnnotatedDeck(path, installation.Path(), [&](long line) { progress.push_back(line); });
+  ASSERT_TRUE(read) << read.Error();
+  const TFormDeck& deck = *read;
   EXPECT_EQ(progress.size(), 20u);
   EXPECT_EQ(progress.back(), 20);
   // The commands keep their letter case: file names depend on it.
@@ -400,14 +414,14 @@ TEST_F(DeckReading, EveryKindOfAnnotation) {
   EXPECT_EQ(deck.AfterCommand, "cp -f A B");
   ASSERT_EQ(deck.Rows.size(), 9u);
 
-  const TFormRow& picture = deck.Rows[0];
+  const TLineNode& picture = deck.Rows[0];
   EXPECT_EQ(picture.Kind, TRowKind::Picture);
   EXPECT_EQ(picture.PictureFile, dir.File("PIC.BMP"));
   EXPECT_EQ(picture.Index, 0);
   EXPECT_EQ(picture.HelpTopic, NoHelpTopic);
   EXPECT_EQ(picture.LineNo, 0);
 
-  const TFormRow& project = deck.Rows[1];
+  const TLineNode& project = deck.Rows[1];
   EXPECT_EQ(project.Kind, TRowKind::Heading);
   EXPECT_EQ(project.Caption, "Project");
   EXPECT_TRUE(project.HasField);
@@ -420,7 +434,7 @@ TEST_F(DeckReading, EveryKindOfAnnotation) {
 
   // The value line is the last line before the annotation that is not empty, and its name
   // stays whole.
-  const TFormRow& t = deck.Rows[3];
+  const TLineNode& t = deck.Rows[3];
   EXPECT_EQ(t.Kind, TRowKind::Number);
   EXPECT_EQ(t.Name, "TEMPERATURE1");
   EXPECT_EQ(t.LineNo, 7);
@@ -438,7 +452,7 @@ TEST_F(DeckReading, EveryKindOfAnnotation) {
   EXPECT_EQ(t.HelpTopic, 24);
   EXPECT_EQ(t.Index, 3);
 
-  const TFormRow& model = deck.Rows[4];
+  const TLineNode& model = deck.Rows[4];
   EXPECT_EQ(model.Kind, TRowKind::List);
   EXPECT_EQ(model.Name, "ETA0");
   EXPECT_EQ(model.ListValue, "0.65");
@@ -449,13 +463,13 @@ TEST_F(DeckReading, EveryKindOfAnnotation) {
   EXPECT_EQ(model.Index, 4);
 
   // A hidden list takes no row: the next row has its index.
-  const TFormRow& hidden = deck.Rows[5];
+  const TLineNode& hidden = deck.Rows[5];
   EXPECT_FALSE(hidden.Shown());
   EXPECT_TRUE(hidden.Caption.empty());
   EXPECT_TRUE(hidden.Items.empty());
   EXPECT_EQ(hidden.KeyColumn, 3);
   EXPECT_EQ(hidden.Index, 5);
-  const TFormRow& log = deck.Rows[6];
+  const TLineNode& log = deck.Rows[6];
   EXPECT_EQ(log.Index, 5);
   EXPECT_TRUE(log.IsAssign);
   EXPECT_EQ(log.Name, "ASSIGN");
@@ -463,7 +477,7 @@ TEST_F(DeckReading, EveryKindOfAnnotation) {
   EXPECT_EQ(log.LogicalUnit, 7);
   EXPECT_EQ(log.Choice, 1);
 
-  const TFormRow& file = deck.Rows[7];
+  const TLineNode& file = deck.Rows[7];
   EXPECT_EQ(file.Kind, TRowKind::File);
   EXPECT_EQ(file.Name, "assign");
   EXPECT_EQ(file.FileName, "DATA.OUT");
@@ -477,14 +491,14 @@ TEST_F(DeckReading, EveryKindOfAnnotation) {
 }
 
 TEST_F(DeckReading, AValueThatIsNoKeyShowsTheFirstItem) {
-  ASSERT_EQ(Read(Lines({"ETA0=0.5", "*|<Model|C.CHO|1|2|1"})), TDeckRead::Read);
+  ASSERT_TRUE(Read(Lines({"ETA0=0.5", "*|<Model|C.CHO|1|2|1"}))) << error;
   EXPECT_FALSE(deck.Rows[0].Matched);
   EXPECT_EQ(deck.Rows[0].Choice, 0);
   EXPECT_EQ(deck.Rows[0].ListValue, "0.5");
 }
 
 TEST_F(DeckReading, ADeckWithoutAnnotationsGivesNoRows) {
-  ASSERT_EQ(Read(Lines({"* plain", "CONSTANTS 1", "A=1", "END"})), TDeckRead::Read);
+  ASSERT_TRUE(Read(Lines({"* plain", "CONSTANTS 1", "A=1", "END"}))) << error;
   EXPECT_TRUE(deck.Rows.empty());
 }
 
@@ -507,20 +521,13 @@ TEST_F(DeckReading, MalformedLinesAreReportedWithTheFileAndLine) {
       {"ASSIGN DATA.OUT", "*|?Data|1"},
   };
   for (const auto& c : cases) {
-    TMessageLog log;
-    ErrorCode = 0;
-    EXPECT_EQ(Read(Lines({"*QORPAD", c.value, c.annotation, "END"})), TDeckRead::Failed)
-        << c.annotation;
-    EXPECT_EQ(ErrorCode, 100);
-    ASSERT_EQ(log.Texts.size(), 1u) << c.annotation;
-    EXPECT_EQ(log.Texts[0], std::string("****Input Error****\r") + c.value + "\r" + c.annotation +
-                                "\nFile " + path + ", line 3");
+    EXPECT_FALSE(Read(Lines({"*QORPAD", c.value, c.annotation, "END"}))) << c.annotation;
+    EXPECT_EQ(error, std::string("****Input Error****\r") + c.value + "\r" + c.annotation +
+                         "\nFile " + path + ", line 3");
   }
   // The first line of a deck has no value line.
-  TMessageLog log;
-  EXPECT_EQ(Read(Lines({"*|Area|m2|ft2|0|1|0|10|1"})), TDeckRead::Failed);
-  EXPECT_EQ(log.Texts, std::vector<std::string>{"****Input Error****\r\r*|Area|m2|ft2|0|1|0|10|1\nFile " +
-                                                path + ", line 1"});
+  EXPECT_FALSE(Read(Lines({"*|Area|m2|ft2|0|1|0|10|1"})));
+  EXPECT_EQ(error, "****Input Error****\r\r*|Area|m2|ft2|0|1|0|10|1\nFile " + path + ", line 1");
 }
 
 TEST_F(DeckReading, MissingFilesStopTheReading) {
@@ -529,18 +536,20 @@ TEST_F(DeckReading, MissingFilesStopTheReading) {
       {"A=1\r\n*|<Model|NOPE.CHO|1|2|1", dir.File("NOPE.CHO") + " was not found"},
       {"A=1\r\n*|<|NOPE.CHO|0|2|1", dir.File("NOPE.CHO") + " was not found"},
       {"ASSIGN NOPE.DAT 9\r\n*|?Data|1", dir.File("NOPE.DAT") + " was not found"},
+      // A choice file without its count would give an empty list.
+      {"A=1\r\n*|<Model|NOCOUNT.CHO|1|2|1",
+       "The choice file " + dir.File("NOCOUNT.CHO") + " does not begin with the number of its entries"},
   };
+  dir.Write("NOCOUNT.CHO", Lines({"Flat plate,0.75,4.5", "Tubes,0.65,1.5"}));
   for (const auto& [lines, message] : cases) {
-    TMessageLog log;
-    EXPECT_EQ(Read(lines + "\r\nB=1\r\n*|Area|m2|ft2|0|1|0|10|1\r\n"), TDeckRead::Failed);
-    EXPECT_EQ(ErrorCode, 100);
-    EXPECT_EQ(log.Texts, std::vector<std::string>{message});
-    EXPECT_TRUE(deck.Rows.empty()) << lines; // nothing read after it
+    // Nothing is read after it: the malformed annotation below would give its own message.
+    EXPECT_FALSE(Read(lines + "\r\nB=1\r\n*|Area|m2|ft2|0|1|0|10\r\n")) << lines;
+    EXPECT_EQ(error, message);
   }
-  TMessageLog log;
-  EXPECT_EQ(ReadAnnotatedDeck(dir.File("MISSING.QPD"), installation.Path(), deck),
-            TDeckRead::CannotOpen);
-  EXPECT_EQ(log.Texts, std::vector<std::string>{"Cannot open file " + dir.File("MISSING.QPD") + "."});
+  const TResult<TFormDeck> missing = ReadAnnotatedDeck(dir.File("MISSING.QPD"), installation.Path());
+  EXPECT_FALSE(missing);
+  EXPECT_EQ(missing.Error(), "Cannot open file " + dir.File("MISSING.QPD") + ".");
+  EXPECT_EQ(missing.Error(), CannotOpenDeckMessage(dir.File("MISSING.QPD")));
 }
 
 TEST(DeckPaths, FilesOfADeckAreTakenInItsDirectory) {

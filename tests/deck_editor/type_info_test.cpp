@@ -100,12 +100,10 @@ TEST_F(TypeInfoTest, BuildAnnotation) {
 }
 
 TEST_F(TypeInfoTest, FileThatDoesNotOpen) {
-  ErrorCode = 0;
   const std::string failed = "Error 2 (No such file or directory) was encountered while trying to "
                              "open file ";
   ui.expectMessage(qor::mrOk, QString::fromStdString(failed));
   const TUnitInfo unit = Read("UNIT 1 TYPE 31\nPARAMETERS 2\n1 2\nEND\n");
-  EXPECT_EQ(ErrorCode, 100);
   EXPECT_TRUE(unit.NoData);
   EXPECT_EQ(Message(ui, 0), failed + install.Path() + "/INFO/TYPE31.INF");
   EXPECT_EQ(ui.beeps, 1);
@@ -114,7 +112,6 @@ TEST_F(TypeInfoTest, FileThatDoesNotOpen) {
   EXPECT_EQ(unit.ParamValues.size(), 2u);
   EXPECT_TRUE(unit.ParamInfos.empty());
   EXPECT_EQ(unit.DisplayText, "UNIT 1  - NO DATA AVAILABLE");
-  ErrorCode = 0;
 }
 
 TEST_F(TypeInfoTest, NoTypeLineAndTheNoDataTexts) {

@@ -30,9 +30,7 @@ protected:
   // (from 0) holds values[r - 1][k] where given.
   TTableForm* make(int runs, const std::vector<std::string>& names,
                    const std::vector<std::vector<long double>>& values = {}) {
-    TableRuns = runs;
-    TableParams = static_cast<int>(names.size());
-    auto* table = new TTableForm;
+    auto* table = new TTableForm(runs, static_cast<int>(names.size()));
     table->TableColumns = NewTableColumns(names, runs);
     for (std::size_t r = 0; r < values.size(); ++r)
       for (std::size_t k = 0; k < values[r].size(); ++k)
@@ -44,9 +42,7 @@ protected:
   }
   // A table window made as the workbench makes one for a table file, filled from the file.
   TTableForm* readTable(const std::string& file) {
-    TableRuns = 5;
-    TableParams = 3;
-    auto* table = new TTableForm;
+    auto* table = new TTableForm(5, 3);
     CurrentTable = table;
     main.AddDocument(table);
     const auto image = TTableForm::LoadTableFile(file);

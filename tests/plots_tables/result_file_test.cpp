@@ -15,6 +15,7 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -394,12 +395,17 @@ TEST(Autoscale, WorkedExamples) {
 // a range of one unit, so that no two neighbouring labels read alike, whatever digits the plot
 // before left in the dialog.
 TEST(Autoscale, AConstantColumnGetsDigitsThatTellItsLabelsApart) {
-  for (const long double value : {3.7L, 0.0L, -250.0L, 1E7L, 0.001L}) {
+  for (const long double value : {3.7L, 0.0L, -250.0L, 1E7L, 0.001L, 2E30L}) {
     const TAutoscale a = scale(value, value);
     const std::string name = std::to_string(double(value));
+    if (value > 1E20L) { // half a unit is lost beside it: no proposal
+      EXPECT_FALSE(a.Scaled) << name;
+      continue;
+    }
     ASSERT_TRUE(a.Scaled) << name;
-    EXPECT_NEAR(double(a.Min), double(value - 0.5L), 1e-6) << name;
-    EXPECT_NEAR(double(a.Max), double(value + 0.5L), 1e-6) << name;
+    const double near = 1e-6 * std::max(1.0, std::fabs(double(value)));
+    EXPECT_NEAR(double(a.Min), double(value - 0.5L), near) << name;
+    EXPECT_NEAR(double(a.Max), double(value + 0.5L), near) << name;
     EXPECT_EQ(a.Ticks, 5) << name;
     EXPECT_EQ(a.Digits, 2) << name;
     TNumberFormat f;

@@ -200,6 +200,61 @@ TEST(InsertDeleteRuns, AtTopBottomAndAfterARun) {
   }
 }
 
+// Insertion and deletion read their two fields alike: a text that is no whole number is
+// refused without a word, a number outside the table with what the table takes; deleting every
+// run is told before the position is read.
+TEST(InsertDeleteRuns, TheRequestIsReadFromTheDialogsTexts) {
+  struct Case {
+    bool insert;
+    TRunsWhere where;
+    const char *rows, *after;
+    int runs;
+    TRunsField refused;
+    const char* problem;
+    int count, position;
+    bool deletesAll;
+  };
+  constexpr TRunsWhere top = TRunsWhere::AtTop, bottom = TRunsWhere::AtBottom,
+                       after = TRunsWhere::AfterRow;
+  constexpr TRunsField none = TRunsField::None, rows = TRunsField::Rows,
+                       afterRow = TRunsField::AfterRow;
+  const Case cases[] = {
+      {true, top, "2", "x", 5, none, "", 2, 0, false},
+      {true, bottom, "2", "x", 5, none, "", 2, 5, false},
+      {false, after, "2", "3", 5, none, "", -2, 3, false},
+      {true, after, "94", "5", 5, none, "", 94, 5, false},
+      {true, top, "0", "", 99, none, "", 0, 0, false},
+      {false, top, "5", "x", 5, none, "", -5, 0, true},
+      {false, after, "7", "x", 5, none, "", -7, 0, true},
+      {true, top, "x", "2", 5, rows, "", 0, 0, false},
+      {false, top, "", "2", 5, rows, "", 0, 0, false},
+      {true, top, "-1", "2", 5, rows, "No. of Rows must be 0 or more, not -1.", 0, 0, false},
+      {false, top, "-1", "2", 5, rows, "No. of Rows must be 0 or more, not -1.", 0, 0, false},
+      {true, bottom, "95", "2", 5, rows,
+       "A table holds at most 99 runs and this one has 5: at most 94 rows can be inserted, "
+       "not 95.",
+       0, 0, false},
+      {true, bottom, "1", "2", 99, rows,
+       "A table holds at most 99 runs and this one has 99: no rows can be inserted.", 0, 0,
+       false},
+      {false, bottom, "95", "2", 99, none, "", -95, 99, false},
+      {true, after, "1", "two", 5, afterRow, "", 1, 0, false},
+      {false, after, "1", "6", 5, afterRow,
+       "After row must be a run of this table, from 0 to 5, not 6.", -1, 0, false},
+      {true, after, "1", "-1", 5, afterRow,
+       "After row must be a run of this table, from 0 to 5, not -1.", 1, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.insert ? "insert " : "delete ") + c.rows + " after " + c.after);
+    const TRunsRequest r = ReadRunsRequest(c.insert, c.where, c.rows, c.after, c.runs);
+    EXPECT_EQ(r.Refused, c.refused);
+    EXPECT_EQ(r.Problem, c.problem);
+    EXPECT_EQ(r.DeletesAll, c.deletesAll);
+    EXPECT_EQ(r.Count, c.count);
+    EXPECT_EQ(r.Position, c.position);
+  }
+}
+
 TEST(AlterValues, EveryFillMode) {
   struct Case {
     const char* what;

@@ -3,7 +3,7 @@
 #include "TableTestSupport.h"
 
 #include "deck_editor/logic/Makeqorp_Constants.h"
-#include "deck_editor/logic/Makeqorp_Message.h"
+#include "deck_editor/logic/Qorpad_Deck.h"
 #include "platform/Latin1.h"
 #include "platform/MoveList.h"
 #include "plots_tables/Alterval.h"
@@ -162,8 +162,8 @@ TEST_F(NewTableTest, OkMakesTheTableNamedAfterItsDeck) {
   EXPECT_EQ(t->windowTitle(), pathToQ(path("HOUSE.TBL")));
   EXPECT_EQ(t->Grid->RowCount(), 5);
   EXPECT_EQ(t->Grid->ColCount(), 3);
-  EXPECT_EQ(TableRuns, 4);
-  EXPECT_EQ(TableParams, 2);
+  EXPECT_EQ(t->AlterFirstRun, 1);
+  EXPECT_EQ(t->AlterLastRun, 4);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(oldTable.isNull());
   ASSERT_EQ(t->TableColumns.size(), 2u);
@@ -323,7 +323,7 @@ TEST_F(InsertRunsTest, InsertAndDeleteReshapeTheTable) {
   EXPECT_EQ(t->Grid->RowCount(), 8);
   EXPECT_EQ(runsOf(t->TableColumns[0]), (std::vector<long double>{N, N, 1, 2, 3, 4, 5}));
   EXPECT_EQ(runsOf(t->TableColumns[1]), (std::vector<long double>{N, N, 11, 12, 13, 14, 15}));
-  EXPECT_EQ(AlterLastRun, 7);
+  EXPECT_EQ(t->AlterLastRun, 7);
   EXPECT_TRUE(t->Modified);
   ASSERT_TRUE(ok(false, dlg.Attop, "2"));
   ASSERT_TRUE(ok(true, dlg.AfterRow, "2", "3"));
@@ -386,13 +386,13 @@ TEST_F(InsertRunsTest, CountsAndRunsOutsideTheTableAreRefused) {
   EXPECT_EQ(t->Grid->RowCount(), 100);
 }
 
-// The deck editor leaves its error code behind; the table's dialog does not look at it.
-TEST_F(InsertRunsTest, ALeftoverErrorCodeOfTheDeckEditorDoesNotBlockIt) {
+// An annotated deck that the deck editor could not read earlier in the run leaves nothing
+// behind that the table's dialog looks at.
+TEST_F(InsertRunsTest, AnEarlierErrorOfTheDeckEditorDoesNotBlockIt) {
   TTableForm* t = table();
-  ErrorCode = 100;
+  EXPECT_FALSE(ReadAnnotatedDeck(deck("BAD.QPD", "A=1\r\n*|Area|m2|ft2|0|1|0|10\r\n"), path("")));
   EXPECT_TRUE(ok(true, dlg.Attop, "1"));
   EXPECT_EQ(t->Grid->RowCount(), 7);
-  ErrorCode = 0;
 }
 
 TEST_F(InsertRunsTest, DeletingEveryRunClosesTheTable) {
@@ -429,9 +429,9 @@ protected:
 };
 
 TEST_F(AlterValuesTest, OpeningListsTheColumnsAndProposesTheLastRange) {
-  table();
-  AlterFirstRun = 2;
-  AlterLastRun = 4;
+  TTableForm* t = table();
+  t->AlterFirstRun = 2;
+  t->AlterLastRun = 4;
   dlg.FormActivate();
   EXPECT_EQ(texts(dlg.ListBox), QStringList({"A", "B"}));
   EXPECT_EQ(selected(dlg.ListBox), QStringList({"A"}));
@@ -484,8 +484,8 @@ TEST_F(AlterValuesTest, SeriesOfEveryModeAndTheRangeRules) {
   // Past the last run: filled to run 10, which is proposed next time; run 0 counts as 1.
   dlg.Increment1->trigger();
   ASSERT_TRUE(apply("0", "9999", "INF", "0"));
-  EXPECT_EQ(AlterFirstRun, 1);
-  EXPECT_EQ(AlterLastRun, 10);
+  EXPECT_EQ(t->AlterFirstRun, 1);
+  EXPECT_EQ(t->AlterLastRun, 10);
   EXPECT_EQ(t->TableColumns[0].Values[10], InfValue);
   dlg.FormActivate();
   EXPECT_EQ(dlg.LastRunV->text(), "10");

@@ -66,14 +66,12 @@ TEST_F(TableTest, ANewWindowSizesItsGridAndIsMarkedModified) {
   EXPECT_EQ(t->Grid->verticalHeader()->sectionSize(0), 21);
   EXPECT_TRUE(t->Modified);
   EXPECT_TRUE(t->OnScreen);
-  EXPECT_EQ(AlterFirstRun, 1);
-  EXPECT_EQ(AlterLastRun, 5);
+  EXPECT_EQ(t->AlterFirstRun, 1);
+  EXPECT_EQ(t->AlterLastRun, 5);
   EXPECT_GT(main.updates, updates);
   EXPECT_EQ(t->pos(), QPoint(34, 44));
   delete t;
   EXPECT_EQ(CurrentTable, nullptr);
-  EXPECT_EQ(TableRuns, 0);
-  EXPECT_EQ(TableParams, 0);
   delete before;
 }
 
@@ -338,7 +336,7 @@ TEST_F(TableTest, ATableFileIsReadBackIntoANewWindow) {
   EXPECT_EQ(r->TableColumns[1].Values[2], 2.5L);
   EXPECT_FALSE(r->Modified);
   // The alter range stays as the window's creation made it.
-  EXPECT_EQ(AlterLastRun, 5);
+  EXPECT_EQ(r->AlterLastRun, 5);
   // Saved again under the same name, the file is the same but for the window's place on the
   // screen, which is not restored.
   ASSERT_TRUE(r->SaveTable(path("HOUSE.TBL")));

@@ -99,10 +99,9 @@ protected:
   // The table window on a deck: one column per name, values[r - 1] the values of run r.
   TTableForm* makeTable(const std::string& deck, const std::vector<std::string>& names,
                         const std::vector<std::vector<long double>>& values) {
-    TableRuns = static_cast<int>(values.size());
-    TableParams = static_cast<int>(names.size());
-    auto* table = new TTableForm;
-    table->TableColumns = NewTableColumns(names, TableRuns);
+    const int runs = static_cast<int>(values.size());
+    auto* table = new TTableForm(runs, static_cast<int>(names.size()));
+    table->TableColumns = NewTableColumns(names, runs);
     for (std::size_t r = 0; r < values.size(); ++r)
       for (std::size_t k = 0; k < names.size(); ++k)
         table->TableColumns[k].Values[r + 1] = values[r][k];

@@ -15,6 +15,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -293,6 +294,22 @@ TEST_F(FieldHelpTest, ShowsTheTopicsSectionUnderTheCaptionOfItsRow) {
                                     QString("Help is not available for this topic")));
   EXPECT_EQ(show(0), std::make_pair(QString("SOLAR"),
                                     QString("Help is not available for this entry.")));
+}
+
+// Enter in the help text is OK and leaves the text as it was; the dialog has nothing to type.
+TEST_F(FieldHelpTest, EnterInTheTextIsOK) {
+  writeBytes(pathFromQ(dir.filePath("SOLAR.HLP")), crlf({".TOPIC=11", "Area."}));
+  show(11);
+  for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+    help.setResult(QDialog::Rejected);
+    help.show();
+    help.Info1->setFocus();
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, "\r");
+    QCoreApplication::sendEvent(help.Info1, &press);
+    EXPECT_EQ(help.result(), QDialog::Accepted) << key;
+    EXPECT_FALSE(help.isVisible());
+    EXPECT_EQ(help.Info1->toPlainText(), "Area.");
+  }
 }
 
 // A help file far larger than memory, read while no allocation of 1 GiB or more succeeds,

@@ -156,9 +156,9 @@ TEST_F(DemoRunTest, CalculateRunsASavedAnnotatedDeckWithItsCommands) {
   auto* q = qobject_cast<TQORPADForm*>(form->DocWindows().back());
   ASSERT_NE(q, nullptr);
   addWindow(q);
-  for (TLineNode* n : q->Nodes())
-    if (n->ListBox && n->ListBox->Shown && n->ListBox->ChoiceFile == "LENGTH.CHO")
-      n->ListBox->setCurrentIndex(0); // one day
+  for (std::size_t i = 0; i < q->Model().Rows().size(); ++i)
+    if (q->Controls(i).ListBox && q->Model().Row(i).ChoiceFile == "LENGTH.CHO")
+      q->Controls(i).ListBox->setCurrentIndex(0); // one day
   ui.expectMessage(qor::mrYes, qor::pathToQ("Do you wish to save file " + deck));
   form->Item("Calculate1")->trigger();
   EXPECT_NE(home.read("SOLAR.QPD").find("\r\nDAYS= 1\r\n"), std::string::npos);

@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 
 #include <set>
@@ -78,33 +79,38 @@ TEST_F(DemoTest, EachAnnotatedDeckOpensAsAFormAndKeepsWhatIsSaved) {
     auto* q = qobject_cast<TQORPADForm*>(ActiveChild.data());
     ASSERT_NE(q, nullptr);
     commands = commands || !q->BeforeCommand.empty() || !q->AfterCommand.empty();
-    TLineNode* number = nullptr;
-    for (TLineNode* n : q->Nodes()) {
-      kinds.insert(n->Kind);
-      if (!number && n->Kind == TRowKind::Number) number = n;
+    std::size_t number = q->Model().Rows().size();
+    for (std::size_t i = 0; i < q->Model().Rows().size(); ++i) {
+      kinds.insert(q->Model().Row(i).Kind);
+      if (number == q->Model().Rows().size() && q->Model().Row(i).Kind == TRowKind::Number) number = i;
     }
-    ASSERT_NE(number, nullptr);
-    const QString typed = qor::toQ(FieldText(number->Edit->Field, number->Edit->Field.Maximum, 1));
-    number->Edit->setText(typed);
+    ASSERT_LT(number, q->Model().Rows().size());
+    const TLineNode& row = q->Model().Row(number);
+    TInput* edit = q->Controls(number).Edit;
+    const QString typed = qor::toQ(FieldText(row.Number, row.Number.Maximum, 1));
+    edit->setText(typed);
     QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-    QCoreApplication::sendEvent(number->Edit, &out);
-    EXPECT_EQ(ErrorCode, 0);
+    QCoreApplication::sendEvent(edit, &out);
     form->ConvertDeckEditorUnits(1, 2);
-    EXPECT_EQ(number->UnitLabel->text(), qor::toQ(number->EngUnit));
+    EXPECT_EQ(q->Controls(number).UnitLabel->text(), qor::toQ(row.EngUnit));
     form->ConvertDeckEditorUnits(2, 1);
-    EXPECT_EQ(number->Edit->text(), typed);
+    EXPECT_EQ(edit->text(), typed);
     form->Save1Click();
     EXPECT_EQ(home.read(qor::pathFromQ(QFileInfo(qor::pathToQ(deck)).completeBaseName()) + ".BAK"),
               original);
     EXPECT_FALSE(q->DCKChanged());
-    const long line = number->LineNo;
+    const long line = row.LineNo;
+    // The new form may take the freed form's address: the old one is watched, not compared.
+    const QPointer<TQORPADForm> before(q);
     form->ReadaFile(deck); // frees the form of the deck first
-    EXPECT_TRUE(LastQorpadForm.data() != q);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(before.isNull());
     auto* again = qobject_cast<TQORPADForm*>(form->DocWindows().back());
     ASSERT_NE(again, nullptr);
     bool found = false;
-    for (TLineNode* n : again->Nodes())
-      if (n->LineNo == line) found = n->Edit && n->Edit->text() == typed;
+    for (std::size_t i = 0; i < again->Model().Rows().size(); ++i)
+      if (again->Model().Row(i).LineNo == line)
+        found = again->Controls(i).Edit && again->Controls(i).Edit->text() == typed;
     EXPECT_TRUE(found);
   }
   EXPECT_EQ(kinds.size(), 5u); // headings, numbers, lists, files and pictures

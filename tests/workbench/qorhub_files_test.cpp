@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 using namespace qor;
 
@@ -404,6 +405,35 @@ TEST_F(FilesTest, DialogsKeepAFixedFrameAndTheirHelpOpensTheHelpFile) {
     ui.expectMessage(qor::mrOk, missing);
     emit key->activated();
   }
+}
+
+// Every dialog the main window holds is either one with a help context, where F1 opens the help
+// file, or one of the few without; a dialog added to neither list fails here.
+TEST_F(FilesTest, F1OpensTheHelpFileInEveryDialogWithAHelpContext) {
+  start();
+  const std::set<QString> withHelp = {"SetupDlg",      "AboutBox",    "PrintDlg",
+                                      "PlotSetup",     "ModPlot",     "NewTableDlg",
+                                      "InsertRunsDlg", "AlterValuesDlg"};
+  // The progress window and the project help dialogs have no help context.
+  const std::set<QString> withoutHelp = {"Compiling", "HelpDlg", "AddHelpDlg", "IndexDlg"};
+  const QString missing = qor::pathToQ("The help file " + HomeDir + "/QORSIM.Hlp does not exist.");
+  std::set<QString> seen;
+  for (QDialog* d : form->findChildren<QDialog*>(Qt::FindDirectChildrenOnly)) {
+    const QString name = d->objectName();
+    SCOPED_TRACE(name.toStdString());
+    seen.insert(name);
+    auto* key = d->findChild<QShortcut*>("HelpKey");
+    if (withoutHelp.count(name)) {
+      EXPECT_EQ(key, nullptr);
+      continue;
+    }
+    ASSERT_TRUE(withHelp.count(name)) << "a dialog in neither list";
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(key->key(), QKeySequence(Qt::Key_F1));
+    ui.expectMessage(qor::mrOk, missing);
+    emit key->activated();
+  }
+  for (const QString& name : withHelp) EXPECT_TRUE(seen.count(name)) << name.toStdString();
 }
 
 TEST_F(FilesTest, RecentEntryOfADeletedFileIsDropped) {

@@ -88,7 +88,7 @@ TEST_F(IndexWorkbenchTest, AnEntryOpensAfterTheCloseQuestionsOfWhatItFrees) {
   TQORPADForm* first = forms()[0];
   EXPECT_EQ(first->FileName, deck);
 
-  first->Head->Edit->setText("25");
+  first->Controls(0).Edit->setText("25");
   form->IndexDlg->IndexFile = home.path("projects/P.IDX");
   ASSERT_TRUE(form->IndexDlg->FormActivate());
   form->IndexDlg->theList->setCurrentRow(0);
@@ -106,5 +106,5 @@ TEST_F(IndexWorkbenchTest, AnEntryOpensAfterTheCloseQuestionsOfWhatItFrees) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(old.isNull());
   ASSERT_EQ(forms().size(), 1u);
-  EXPECT_EQ(forms()[0]->Head->Edit->text().trimmed(), "20.0");
+  EXPECT_EQ(forms()[0]->Controls(0).Edit->text().trimmed(), "20.0");
 }

@@ -206,8 +206,7 @@ TEST_F(MakeTest, EveryDemoDeckBecomesAFormThatRunsAsThePlainDeck) {
     form->ReadaFile(pathFromQ(qpd));
     auto* made = qobject_cast<TQORPADForm*>(LastQorpadForm.data());
     ASSERT_NE(made, nullptr);
-    EXPECT_FALSE(made->Nodes().empty());
-    EXPECT_EQ(ErrorCode, 0);
+    EXPECT_FALSE(made->Model().Rows().empty());
 
     const TDriven plain = Drive(pathFromQ(plainDir + "/" + name));
     const TDriven annotated = Drive(pathFromQ(qpd));
@@ -234,7 +233,6 @@ TEST_F(MakeTest, TheSimulationCardRunsItsOwnPeriod) {
   form->Item("MakeQORPADfile1")->trigger();
   form->ReadaFile(pathFromQ(qpd));
   ASSERT_NE(qobject_cast<TQORPADForm*>(LastQorpadForm.data()), nullptr);
-  EXPECT_EQ(ErrorCode, 0);
   const TDriven run = Drive(pathFromQ(qpd));
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_TRUE(run.out.contains("672 steps")) << run.out.toStdString();
@@ -284,12 +282,13 @@ TEST_F(MakeTest, TheSimulationCardsChoiceFilesAreThoseOfTheInstallationInUse) {
   auto monthItems = [&]() -> QStringList {
     auto* f = qobject_cast<TQORPADForm*>(LastQorpadForm.data());
     if (!f) return {};
-    for (TLineNode* n : f->Nodes())
-      if (n->ListBox && n->Name == "MONTH") {
-        QStringList items;
-        for (int i = 0; i < n->ListBox->count(); ++i) items << n->ListBox->itemText(i);
-        return items;
-      }
+    for (std::size_t row = 0; row < f->Model().Rows().size(); ++row) {
+      const TFileInput* list = f->Controls(row).ListBox;
+      if (!list || f->Model().Row(row).Name != "MONTH") continue;
+      QStringList items;
+      for (int i = 0; i < list->count(); ++i) items << list->itemText(i);
+      return items;
+    }
     return {};
   };
   form->ReadaFile(pathFromQ(qpd));
@@ -318,5 +317,4 @@ TEST_F(MakeTest, TheSimulationCardsChoiceFilesAreThoseOfTheInstallationInUse) {
     old.replace(old.find(name), std::string(name).size(), std::string(QOR_DEMO_DIR) + name);
   form->ReadaFile(put("OLD.QPD", old));
   EXPECT_EQ(monthItems().value(1), "February");
-  EXPECT_EQ(ErrorCode, 0);
 }

@@ -76,7 +76,6 @@ TEST_F(QorpadWorkbenchTest, AMalformedAnnotationLeavesTheOtherWindowsAlone) {
   const std::string bad = put("BAD.QPD", "*QORPAD\r\nT0=20\r\n*|Initial|C|F|0|1|0|100\r\nEND\r\n");
   ui.expectMessage(qor::mrOk, qor::pathToQ("File " + bad + ", line 3"));
   form->ReadaFile(bad);
-  EXPECT_EQ(ErrorCode, 100);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(forms().empty());
   EXPECT_TRUE(LastQorpadForm.isNull());
@@ -108,13 +107,13 @@ TEST_F(QorpadWorkbenchTest, UnitSwitchesOfEditorMode) {
   EXPECT_EQ(UnitSystem, 7);
   TQORPADForm* q = open(put("A.QPD", kOneFieldDeck));
   ASSERT_NE(q, nullptr);
-  TInput* t = q->Head->Edit;
+  TInput* t = q->Controls(0).Edit;
   EXPECT_EQ(t->text(), "68.0"); // not SI: English
   EXPECT_TRUE(form->FEnglishUnitsItem->isChecked());
   form->FSIUnitsItem->trigger();
   EXPECT_EQ(UnitSystem, 1);
   EXPECT_EQ(t->text(), "20.0");
-  EXPECT_EQ(q->Head->UnitLabel->text(), "C");
+  EXPECT_EQ(q->Controls(0).UnitLabel->text(), "C");
   EXPECT_TRUE(form->FSIUnitsItem->isChecked());
   form->FSIUnitsItem->trigger(); // already SI: nothing
   EXPECT_EQ(t->text(), "20.0");
@@ -134,12 +133,12 @@ TEST_F(QorpadWorkbenchTest, AnUncheckedValueOutOfItsLimitsStopsEveryUnitSwitch) 
   const std::string a = put("A.QPD", kOneFieldDeck);
   TQORPADForm* q = open(a);
   ASSERT_NE(q, nullptr);
-  TInput* t = q->Head->Edit;
+  TInput* t = q->Controls(0).Edit;
   const QString refused = "This parameter must be >= -50.0 and <= 200.0";
   auto unchanged = [&] {
     EXPECT_EQ(UnitSystem, 1);
     EXPECT_EQ(q->Units(), SIUnits);
-    EXPECT_EQ(q->Head->UnitLabel->text(), "C");
+    EXPECT_EQ(q->Controls(0).UnitLabel->text(), "C");
     EXPECT_EQ(t->text(), "250");
     EXPECT_EQ(t->selectedText(), "250");
     EXPECT_TRUE(q->DCKChanged());
@@ -178,7 +177,7 @@ TEST_F(QorpadWorkbenchTest, AnUncheckedValueOutOfItsLimitsStopsEveryUnitSwitch) 
   form->FEnglishUnitsItem->trigger();
   EXPECT_EQ(UnitSystem, 2);
   EXPECT_EQ(t->text(), "77.0");
-  EXPECT_EQ(q->Head->UnitLabel->text(), "F");
+  EXPECT_EQ(q->Controls(0).UnitLabel->text(), "F");
   EXPECT_TRUE(form->FEnglishUnitsItem->isChecked());
   form->Save1Click();
   EXPECT_NE(home.read("A.QPD").find("T0=  2.5000E+0001"), std::string::npos);
@@ -191,7 +190,7 @@ TEST_F(QorpadWorkbenchTest, EditQorpadFileAsksTheFormFirst) {
   const std::string a = put("A.QPD", kOneFieldDeck);
   TQORPADForm* q = open(a);
   ASSERT_NE(q, nullptr);
-  q->Head->Edit->setText("25");
+  q->Controls(0).Edit->setText("25");
   ui.expectFileDialog({true, qor::pathToQ(a), 1});
   ui.expectMessage(qor::mrCancel, qor::pathToQ(a + " has been changed.  Save it?"));
   form->EditQORPADfile1Click();
@@ -218,8 +217,8 @@ TEST_F(QorpadWorkbenchTest, SetupConvertsEveryDeckEditorWindow) {
   }, "SetupDlg");
   form->Setup1Click();
   EXPECT_EQ(UnitSystem, 2);
-  EXPECT_EQ(q->Head->Edit->text(), "68.0");
-  EXPECT_EQ(q->Head->UnitLabel->text(), "F");
+  EXPECT_EQ(q->Controls(0).Edit->text(), "68.0");
+  EXPECT_EQ(q->Controls(0).UnitLabel->text(), "F");
 }
 
 TEST_F(QorpadWorkbenchTest, SaveAndSaveAs) {
@@ -227,7 +226,7 @@ TEST_F(QorpadWorkbenchTest, SaveAndSaveAs) {
   const std::string a = put("A.QPD", kOneFieldDeck);
   TQORPADForm* q = open(a);
   ASSERT_NE(q, nullptr);
-  q->Head->Edit->setText("25");
+  q->Controls(0).Edit->setText("25");
   form->Save1Click();
   EXPECT_EQ(home.read("A.BAK"), kOneFieldDeck);
   std::string saved = kOneFieldDeck;
@@ -237,7 +236,7 @@ TEST_F(QorpadWorkbenchTest, SaveAndSaveAs) {
   // Another name of the same file: rewritten in place, with its backup.
   QDir().mkpath(home.dir.path() + "/sub");
   const std::string sameFile = home.home() + "/sub/../A.QPD";
-  q->Head->Edit->setText("30");
+  q->Controls(0).Edit->setText("30");
   ui.expectFileDialog({true, qor::pathToQ(sameFile), 2});
   form->Saveas1Click();
   EXPECT_EQ(ui.records.back().file.defaultExt, "QPD");
@@ -248,7 +247,7 @@ TEST_F(QorpadWorkbenchTest, SaveAndSaveAs) {
 
   // A new name: the deck is written there, the old file and its backup stay.
   const std::string before = home.read("A.QPD");
-  q->Head->Edit->setText("35");
+  q->Controls(0).Edit->setText("35");
   ui.expectFileDialog({true, qor::pathToQ(home.path("NEW.QPD")), 2});
   form->Saveas1Click();
   EXPECT_EQ(q->FileName, home.path("NEW.QPD"));
@@ -258,7 +257,7 @@ TEST_F(QorpadWorkbenchTest, SaveAndSaveAs) {
   EXPECT_FALSE(home.exists("NEW.BAK"));
 
   // A field that fails its check: nothing written, the caption unchanged.
-  q->Head->Edit->setText("hot");
+  q->Controls(0).Edit->setText("hot");
   ui.expectFileDialog({true, qor::pathToQ(home.path("OTHER.QPD")), 2});
   ui.expectMessage(qor::mrOk, "Illegal character in input");
   form->Saveas1Click();

@@ -4,6 +4,8 @@
 #include "workbench/Compilin.h"
 
 #include <QAction>
+#include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -64,10 +66,25 @@ TEST_F(RunTest, ProgressWindowIsMadeAtStartUpAndShowsLinesAndRuns) {
   EXPECT_EQ(Compiling->LineL->text(), "0");
   const std::tuple<int, const char*, const char*> cases[] = {
       {7, "Reading line ", "7"}, {0, "QORSIM Run ", "0"}, {-3, "QORSIM Run ", "3"}};
+  // The dark columns of a label's text, in its parent's coordinates.
+  auto inked = [](QLabel* label, bool last) {
+    const QImage image = label->grab().toImage();
+    int found = -1;
+    for (int x = 0; x < image.width(); ++x)
+      for (int y = 0; y < image.height(); ++y)
+        if (qGray(image.pixel(x, y)) < 128) {
+          if (found < 0 || last) found = x;
+          break;
+        }
+    return label->x() + found;
+  };
+  const int blank = QFontMetrics(Compiling->PrefixL->font()).horizontalAdvance(' ');
   for (const auto& [n, label, line] : cases) {
     Compiling->Update(n);
     EXPECT_EQ(Compiling->PrefixL->text(), label) << n;
     EXPECT_EQ(Compiling->LineL->text(), line) << n;
+    // The blank of the label stands between its text and the number.
+    EXPECT_GE(inked(Compiling->LineL, false) - inked(Compiling->PrefixL, true), blank) << n;
   }
   Compiling->show();
   Compiling->FormDeactivate();
@@ -163,7 +180,7 @@ TEST_F(RunTest, BeforeAndAfterCommandsOfADeckEditorWindow) {
     QDir::setCurrent(qor::pathToQ(tools));
     TQORPADForm* deck = openForm(c.before, c.after);
     ASSERT_NE(deck, nullptr);
-    deck->Head->Edit->setText("5");
+    deck->Controls(0).Edit->setText("5");
     ui.expectMessage(qor::mrYes, qor::pathToQ(plant));
     form->Calculate1Click();
     // Saved before the run.

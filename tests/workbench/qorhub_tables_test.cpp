@@ -166,7 +166,7 @@ TEST_F(TablesTest, TheParametricsDialogsAreShownForTheTable) {
 
 TEST_F(TablesTest, TheTableDialogsKeepAFixedFrame) {
   start();
-  for (QDialog* d : std::initializer_list<QDialog*>{NewTableDlg, InsertRunsDlg, AlterValuesDlg}) {
+  for (QDialog* d : std::initializer_list<QDialog*>{form->NewTableDlg, form->InsertRunsDlg, form->AlterValuesDlg}) {
     SCOPED_TRACE(d->objectName().toStdString());
     d->show();
     EXPECT_EQ(d->minimumSize(), d->maximumSize());

@@ -85,20 +85,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   QOR_FUZZ_CHECK(choices.Read(Dir() + "/C.CHO"));
   CheckChoiceFile(choices);
 
-  TFormDeck deck;
   long lastLine = 0;
-  const TDeckRead result = ReadAnnotatedDeck(deckPath, Dir(), deck, [&](long line) {
+  const TResult<TFormDeck> read = ReadAnnotatedDeck(deckPath, Dir(), [&](long line) {
     QOR_FUZZ_CHECK(line == lastLine + 1);
     lastLine = line;
   });
-  QOR_FUZZ_CHECK(result != TDeckRead::CannotOpen);
-  QOR_FUZZ_CHECK((result == TDeckRead::Failed) == (ErrorCode == 100));
+  QOR_FUZZ_CHECK(read || (!read.Error().empty() && read.Error() != CannotOpenDeckMessage(deckPath)));
+  const TFormDeck deck = read ? *read : TFormDeck();
   const long lines = LineCount(deckText);
   QOR_FUZZ_CHECK(lastLine <= lines);
 
   std::vector<TLineChange> changes;
   std::int32_t index = 0;
-  for (const TFormRow& row : deck.Rows) {
+  for (const TLineNode& row : deck.Rows) {
     QOR_FUZZ_CHECK(row.LineNo >= 0 && row.LineNo <= lastLine);
     QOR_FUZZ_CHECK(row.SIUnit.size() <= 25 && row.EngUnit.size() <= 25);
     QOR_FUZZ_CHECK(row.DeckLine.size() <= 255 && row.Annotation.size() <= 255);
@@ -129,9 +128,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       break;
     }
     case TRowKind::List:
-      QOR_FUZZ_CHECK(row.Items.size() <= row.Choices.Entries.size());
-      QOR_FUZZ_CHECK(row.Items.empty() ? row.Choice == 0 : row.Choice >= 0 && row.Choice < static_cast<int>(row.Items.size()));
-      CheckChoiceFile(row.Choices);
+      QOR_FUZZ_CHECK(row.Choices != nullptr);
+      QOR_FUZZ_CHECK(row.Items.size() <= row.Choices->Entries.size());
+      QOR_FUZZ_CHECK(row.Items.empty() ? row.Choice == -1 : row.Choice >= 0 && row.Choice < static_cast<int>(row.Items.size()));
+      CheckChoiceFile(*row.Choices);
       changes.push_back({row.LineNo, row.IsAssign ? AssignLine(row.Name, row.ListValue, row.LogicalUnit)
                                                   : NameValueLine(row.Name, row.ListValue)});
       break;

@@ -1,0 +1,52 @@
+// The workbench's whole path from a result file to a picture, as a program of its own for the
+// plot benchmark: the plot setup dialog reads the file and proposes its limits, OK makes the plot
+// with the dialog's defaults (TIME over the second column, a thin line, symbol 1, colour 0), the
+// plot window, sized to a drawing area of the given width and height, draws its picture, and the
+// picture is written as a PNG file. Nothing is shown (the offscreen platform).
+// Usage: qorhub_plot_png RESULT_FILE PNG_FILE WIDTH HEIGHT; exit code 0 when the PNG was written.
+#include "plots_tables/Plotf.h"
+#include "plots_tables/Plotsetu.h"
+#include "workbench/Shared.h"
+
+#include <QApplication>
+#include <QImage>
+
+#include <cstdlib>
+
+using namespace qor;
+
+namespace {
+
+// The main window as far as the plot setup needs one: it keeps the plot window it is given.
+class TPlotOnlyMainWindow : public TMainWindowSeam {
+public:
+  TPlotForm* Plot = nullptr;
+  void UpdateMenu() override {}
+  bool SaveWindowAs(TDocForm*) override { return false; }
+  void AddDocument(TDocForm* window) override {
+    if (auto* p = qobject_cast<TPlotForm*>(window)) Plot = p;
+  }
+  bool ReleaseDocument(TDocForm*, TRelease) override { return false; }
+  std::vector<TDocForm*> DocWindows() const override { return {}; }
+  bool ConvertDeckEditorUnits(int, int) override { return true; }
+  void ModifyPlot(TDocForm*) override {}
+  bool OpenFile(const std::string&) override { return false; }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 5) return 2;
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  const QSize area(std::atoi(argv[3]), std::atoi(argv[4]));
+  TPlotOnlyMainWindow main;
+  TPlotSetup setup(main);
+  setup.FileName = argv[1];
+  if (!setup.FormActivate()) return 1;
+  setup.OKBtnClick();
+  TPlotForm* plot = main.Plot;
+  if (!plot) return 1;
+  plot->resize(plot->size() + area - plot->Canvas->viewport()->size());
+  return plot->Picture().save(QString::fromLocal8Bit(argv[2]), "PNG") ? 0 : 1;
+}
