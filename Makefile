@@ -8,9 +8,10 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 JOBS  ?= $(shell nproc)
 SECONDS ?= 600
-# Both builds of CI treat every compiler warning as an error; a developer's own configure
-# (cmake -S . -B dir) does not, unless it passes the same flag.
-WERROR := -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
+# Both builds of CI treat every compiler warning as an error, and keep of the debug information
+# the line tables and function names that a backtrace or a sanitizer's report shows (-g1); a
+# developer's own configure (cmake -S . -B dir) does neither, unless it passes the same flags.
+CI_FLAGS := -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DQOR_DEBUG_INFO=-g1
 
 .PHONY: deps bench-deps configure build run test test-sanitized fuzz bench clean
 
@@ -21,7 +22,7 @@ bench-deps:
 	bash scripts/install-deps.sh --bench
 
 configure: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(WERROR)
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CI_FLAGS)
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -36,7 +37,7 @@ test: build
 # build leaves them out.
 test-sanitized: deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQOR_SANITIZE=ON -DQOR_FUZZ=OFF \
-	  $(WERROR)
+	  $(CI_FLAGS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	bash scripts/test-sanitized.sh $(ASAN_BUILD) $(JOBS)
 

@@ -22,6 +22,9 @@ inline QString toQ(const std::string& latin1) {
 inline std::string fromQ(const QString& s) { return s.toLatin1().toStdString(); }
 inline QString pathToQ(const std::string& path) { return QFile::decodeName(path.c_str()); }
 inline std::string pathFromQ(const QString& path) { return QFile::encodeName(path).toStdString(); }
+// A caption or path as the text of a menu item, where "&" would become an accelerator.
+inline QString menuText(QString text) { return text.replace("&", "&&"); }
+inline QString menuText(const std::string& path) { return menuText(pathToQ(path)); }
 
 // The stand-in of a CR inside a line of a text window (DOWNWARDS ARROW WITH CORNER LEFTWARDS:
 // the fixed-pitch font has it, and Latin-1 has no character of its own there).

@@ -30,8 +30,6 @@ namespace qor {
 
 namespace {
 
-QString menuText(const std::string& text) { return pathToQ(text).replace("&", "&&"); }
-
 std::string fileNameOf(TDocForm* doc) {
   if (auto* e = qobject_cast<TEditForm*>(doc)) return e->FileName;
   return {};
@@ -197,7 +195,7 @@ void TQORHUBFORM::GetOUTFile(const std::string& name, bool show) {
   for (const QFileInfo& info : found) {
     // The item keeps the full path: a bare name would resolve in whatever directory is
     // current when it is clicked.
-    QAction* item = output->addAction(info.fileName().replace("&", "&&"));
+    QAction* item = output->addAction(menuText(info.fileName()));
     item->setData(info.filePath());
     connect(item, &QAction::triggered, this, [this, item] { OpenOutFile(item); });
     if (show) {

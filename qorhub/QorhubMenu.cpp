@@ -75,9 +75,6 @@ QMenu* addMenu(QMenuBar* bar, const char* name, const char* caption, const ItemD
   return menu;
 }
 
-// "&" in a path would become an accelerator.
-QString menuText(const std::string& text) { return pathToQ(text).replace("&", "&&"); }
-
 } // namespace
 
 QAction* TQORHUBFORM::Item(const char* name) const { return findChild<QAction*>(name); }
@@ -236,7 +233,7 @@ void TQORHUBFORM::FillWindowList() {
   for (int i = 0; i < windows.size(); ++i) {
     QMdiSubWindow* w = windows[i];
     QAction* a = WindowsMenu->addAction(QString("&%1 %2").arg(i + 1).arg(
-        w->windowTitle().replace("&", "&&")));
+        menuText(w->windowTitle())));
     a->setCheckable(true);
     a->setChecked(w == MdiArea->activeSubWindow());
     connect(a, &QAction::triggered, this, [this, w = QPointer<QMdiSubWindow>(w)] {

@@ -17,6 +17,9 @@
 
 using namespace qor;
 
+// The installation of the fixtures: the type files of INFO and Header.txt.
+inline const std::string kInstallation = QOR_FIXTURES_DIR "/deck_editor";
+
 // Installed once for the whole test program, before any test runs.
 inline const bool kDeckMessageBoxInstalled = (InstallDeckMessageBox(), true);
 

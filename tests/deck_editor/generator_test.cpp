@@ -16,9 +16,6 @@ using namespace qor;
 
 namespace {
 
-// The installation of the fixtures: the type files of INFO and Header.txt.
-const std::string kInstallation = QOR_FIXTURES_DIR "/deck_editor";
-
 std::string Fixture(const std::string& name) { return FixturePath("generator/" + name); }
 
 // The chosen positions (from 0) of the parameters and inputs of one unit.

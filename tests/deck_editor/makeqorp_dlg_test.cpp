@@ -5,6 +5,7 @@
 #include "DeckTestSupport.h"
 #include "platform/ScriptedInteraction.h"
 #include "platform/text/TextFile.h"
+#include "tests/support/ListTexts.h"
 #include "workbench/logic/SetupSettings.h"
 
 #include <QApplication>
@@ -20,15 +21,6 @@
 using namespace qor;
 
 namespace {
-
-const std::string kInstallation = QOR_FIXTURES_DIR "/deck_editor";
-
-QStringList Rows(const QListWidget* list) {
-  QStringList out;
-  for (int i = 0; i < list->count(); ++i)
-    out << list->item(i)->text();
-  return out;
-}
 
 std::vector<bool> Chosen(const QListWidget* list) {
   std::vector<bool> out;
@@ -80,20 +72,20 @@ protected:
 
 TEST_F(MakeDlgTest, TheListsShowTheUnitsAndTheRowsOfTheUnitChosen) {
   EXPECT_EQ(dlg.windowTitle(), "Make QORPAD File");
-  EXPECT_EQ(Rows(dlg.UnitBox), (QStringList{"UNIT 1 TYPE 23 LAYERS", "UNIT 7  - NO DATA AVAILABLE",
+  EXPECT_EQ(texts(dlg.UnitBox), (QStringList{"UNIT 1 TYPE 23 LAYERS", "UNIT 7  - NO DATA AVAILABLE",
                                             "UNIT 2 TYPE 22 SIGN"}));
   EXPECT_EQ(dlg.UnitBox->currentRow(), 0);
-  EXPECT_EQ(Rows(dlg.ParBox),
+  EXPECT_EQ(texts(dlg.ParBox),
             (QStringList{" First parameter", "*Second parameter", " Layer temperature"}));
-  EXPECT_EQ(Rows(dlg.InpBox),
+  EXPECT_EQ(texts(dlg.InpBox),
             (QStringList{" Inlet temperature", "*Inlet temperature", "*Inlet temperature"}));
   EXPECT_EQ(Chosen(dlg.ParBox), (Bools{false, false, false}));
 
   dlg.UnitBox->setCurrentRow(1);
-  EXPECT_TRUE(Rows(dlg.ParBox).isEmpty());
-  EXPECT_TRUE(Rows(dlg.InpBox).isEmpty());
+  EXPECT_TRUE(texts(dlg.ParBox).isEmpty());
+  EXPECT_TRUE(texts(dlg.InpBox).isEmpty());
   dlg.UnitBox->setCurrentRow(2);
-  EXPECT_EQ(Rows(dlg.ParBox), (QStringList{" Negative or zero section"}));
+  EXPECT_EQ(texts(dlg.ParBox), (QStringList{" Negative or zero section"}));
 }
 
 TEST_F(MakeDlgTest, AllAndNoneActOnTheListEnteredLast) {

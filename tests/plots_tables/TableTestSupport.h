@@ -2,6 +2,7 @@
 // What the table window and dialog tests share: a stand-in main window whose MDI area is shown,
 // the scripted interaction, and a table window made as the program makes one.
 #include "../workbench/DocTestSupport.h"
+#include "TableValues.h"
 
 #include "platform/ScriptedInteraction.h"
 #include "platform/text/TextFile.h"

@@ -3,6 +3,7 @@
 #include "PlotTestSupport.h"
 #include "RecordingSurface.h"
 #include "tests/support/FailingAllocator.h"
+#include "tests/support/ListTexts.h"
 #include "tests/workbench/DocTestSupport.h"
 
 #include "platform/Latin1.h"
@@ -41,19 +42,6 @@
 using namespace qor;
 
 namespace {
-
-QStringList texts(const QListWidget* list) {
-  QStringList out;
-  for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
-  return out;
-}
-
-QStringList selected(const QListWidget* list) {
-  QStringList out;
-  for (int i = 0; i < list->count(); ++i)
-    if (list->item(i)->isSelected()) out << list->item(i)->text();
-  return out;
-}
 
 void showActive(QWidget& w) {
   w.show();

@@ -6,6 +6,8 @@
 #include "plots_tables/logic/Table_Clip.h"
 #include "plots_tables/logic/Table_Data.h"
 
+#include "TableValues.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -23,12 +25,6 @@ TTableColumnList numbered(int runs, int columns = 3) {
     for (int r = 1; r <= runs; ++r) table[k].Values[r] = 10 * k + r;
   return table;
 }
-
-std::vector<long double> runsOf(const TTableColumn& column) {
-  return {column.Values.begin() + 1, column.Values.end()};
-}
-
-const long double N = NotEnteredValue;
 
 TEST(TableCells, TextsOfNamesSentinelsAndNumbers) {
   TTableColumnList table = NewTableColumns({"HEIGHT", "B"}, 6);

@@ -9,6 +9,7 @@
 #include "plots_tables/Alterval.h"
 #include "plots_tables/Insertru.h"
 #include "plots_tables/Newtable.h"
+#include "tests/support/ListTexts.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -20,29 +21,10 @@
 
 namespace {
 
-const long double N = NotEnteredValue;
-
-QStringList texts(const QListWidget* list) {
-  QStringList out;
-  for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
-  return out;
-}
-
-QStringList selected(const QListWidget* list) {
-  QStringList out;
-  for (int i = 0; i < list->count(); ++i)
-    if (list->item(i)->isSelected()) out << list->item(i)->text();
-  return out;
-}
-
 void select(QListWidget* list, const QStringList& entries) {
   list->clearSelection();
   for (int i = 0; i < list->count(); ++i)
     if (entries.contains(list->item(i)->text())) list->item(i)->setSelected(true);
-}
-
-std::vector<long double> runsOf(const TTableColumn& column) {
-  return {column.Values.begin() + 1, column.Values.end()};
 }
 
 class NewTableTest : public TableTest {

@@ -22,8 +22,6 @@
 
 namespace {
 
-const long double N = NotEnteredValue;
-
 int scrollBar(const TTableForm& t) {
   return t.Grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, t.Grid);
 }

@@ -1,6 +1,7 @@
 #include "DocTestSupport.h"
 
 #include "platform/ScriptedInteraction.h"
+#include "tests/support/ListTexts.h"
 #include "workbench/Printu.h"
 #include "workbench/PrintuDlg.h"
 #include "workbench/EditorU.h"
@@ -289,11 +290,6 @@ protected:
     }
     ActiveChild = windows[0];
     dlg.FormActivate();
-  }
-  static QStringList texts(const QListWidget* list) {
-    QStringList t;
-    for (int i = 0; i < list->count(); ++i) t << list->item(i)->text();
-    return t;
   }
   void selectSrc(const QStringList& names) {
     dlg.SrcList->clearSelection();

@@ -6,6 +6,7 @@
 #include "deck_editor/Makeqorp_Dlg.h"
 #include "deck_editor/Qorpad.h"
 #include "deck_editor/logic/Makeqorp_Message.h"
+#include "tests/support/ListTexts.h"
 #include "workbench/EditorU.h"
 
 #include <QAction>
@@ -29,13 +30,6 @@ namespace {
 const std::string kDeck = "SIMULATION 0 10 1\r\n"
                           "UNIT 1 TYPE 31 Lag\r\nPARAMETERS 2\r\n0.5 1\r\n"
                           "INPUTS 1\r\n0,0\r\n50\r\nDERIVATIVES 1\r\n0\r\nEND\r\n";
-
-QStringList Rows(const QListWidget* list) {
-  QStringList out;
-  for (int i = 0; i < list->count(); ++i)
-    out << list->item(i)->text();
-  return out;
-}
 
 class MakeTest : public WorkbenchTest {
 protected:
@@ -120,9 +114,9 @@ TEST_F(MakeTest, MakeShowsTheGeneratorOnTheSavedDeck) {
   ui.expectModal(
       [](QDialog& d) {
         auto& dlg = static_cast<TMakeQORPADDlg&>(d);
-        EXPECT_EQ(Rows(dlg.UnitBox), QStringList{"UNIT 1 TYPE 31 LAG"});
-        EXPECT_EQ(Rows(dlg.ParBox), (QStringList{" Time constant", " Gain"}));
-        EXPECT_EQ(Rows(dlg.InpBox), QStringList{" Driving value"});
+        EXPECT_EQ(texts(dlg.UnitBox), QStringList{"UNIT 1 TYPE 31 LAG"});
+        EXPECT_EQ(texts(dlg.ParBox), (QStringList{" Time constant", " Gain"}));
+        EXPECT_EQ(texts(dlg.InpBox), QStringList{" Driving value"});
         EXPECT_TRUE(dlg.Header->isChecked());
         EXPECT_TRUE(dlg.Simulationcard->isChecked());
         // F1 opens the help file, as in the workbench's other dialogs.
@@ -146,7 +140,7 @@ TEST_F(MakeTest, WithoutAnInstallationTheHomeDirectoryHoldsTheTypeFiles) {
   ui.expectModal(
       [](QDialog& d) {
         auto& dlg = static_cast<TMakeQORPADDlg&>(d);
-        EXPECT_EQ(Rows(dlg.ParBox), (QStringList{" Time constant", " Gain"}));
+        EXPECT_EQ(texts(dlg.ParBox), (QStringList{" Time constant", " Gain"}));
         dlg.CancelBtn->click();
         return int(mrCancel);
       },
