@@ -25,8 +25,6 @@
 
 namespace qor {
 
-TAlterValuesDlg* AlterValuesDlg = nullptr;
-
 namespace {
 
 void refuse(QLineEdit* field) {

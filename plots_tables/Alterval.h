@@ -58,6 +58,4 @@ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
-extern TAlterValuesDlg* AlterValuesDlg;
-
 } // namespace qor

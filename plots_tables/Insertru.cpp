@@ -22,8 +22,6 @@
 
 namespace qor {
 
-TInsertRunsDlg* InsertRunsDlg = nullptr;
-
 TInsertRunsDlg::TInsertRunsDlg(QWidget* parent) : QDialog(parent) {
   setObjectName("InsertRunsDlg");
   setWindowTitle("Insert or Delete Table Runs");

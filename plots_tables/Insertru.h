@@ -45,6 +45,4 @@ private:
   void SetWhere(TRunsWhere where);
 };
 
-extern TInsertRunsDlg* InsertRunsDlg;
-
 } // namespace qor

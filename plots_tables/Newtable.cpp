@@ -24,10 +24,8 @@
 
 namespace qor {
 
-TNewTableDlg* NewTableDlg = nullptr;
-
-TNewTableDlg::TNewTableDlg(QWidget* parent)
-    : QDialog(parent), TListPair("Parameters in File", "Parameters in Table") {
+TNewTableDlg::TNewTableDlg(TMainWindowSeam& main, QWidget* parent)
+    : QDialog(parent), TListPair("Parameters in File", "Parameters in Table"), main_(main) {
   setObjectName("NewTableDlg");
   setWindowTitle("New Parametric Table");
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
@@ -73,7 +71,9 @@ TNewTableDlg::TNewTableDlg(QWidget* parent)
   SetFixedDialogFrame(*this);
 }
 
-int TNewTableDlg::Execute() {
+int TNewTableDlg::Execute(bool modifyColumns, const std::string& deckFileName) {
+  ModifyColumns = modifyColumns;
+  if (!modifyColumns) DeckFileName = deckFileName;
   FormActivate();
   return ui().showModal(*this);
 }
@@ -188,7 +188,7 @@ void TNewTableDlg::OKBtnClick() {
   }
   // The table it replaces is asked its close question first; Cancel ends the command and
   // keeps that table with its values.
-  if (CurrentTable && !CurrentTable->FormCloseQuery()) {
+  if (CurrentTable && !main_.ReleaseDocument(CurrentTable)) {
     reject();
     return;
   }
@@ -197,7 +197,6 @@ void TNewTableDlg::OKBtnClick() {
 }
 
 void TNewTableDlg::NewTableOK(int runs) {
-  delete CurrentTable.data();
   TTableColumnList columns = NewTableColumns(ChosenNames(), runs);
   auto* table = new TTableForm(runs, DstList->count());
   table->TableColumns = std::move(columns);
@@ -205,7 +204,7 @@ void TNewTableDlg::NewTableOK(int runs) {
   table->DeckFileName = DeckFileName;
   table->TableFileName = CompanionName(DeckFileName, ".TBL");
   table->setWindowTitle(pathToQ(table->TableFileName));
-  if (QORHUBFORM && QORHUBFORM->mdiArea()) QORHUBFORM->mdiArea()->addSubWindow(table);
+  main_.AddDocument(table);
   table->show();
   ListsTable_ = table;
 }

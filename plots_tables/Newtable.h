@@ -18,14 +18,17 @@ class QListWidgetItem;
 class QPushButton;
 
 namespace qor {
+class TMainWindowSeam;
 class TTableForm;
 
 class TNewTableDlg : public QDialog, public TListPair {
   Q_OBJECT
 public:
-  explicit TNewTableDlg(QWidget* parent = nullptr);
+  // main: the main window that takes the table window made here and frees the one before.
+  explicit TNewTableDlg(TMainWindowSeam& main, QWidget* parent = nullptr);
 
-  // Set by the workbench before the dialog is shown.
+  // The deck whose constants a new table chooses from, and whether the dialog changes the
+  // columns of the current table instead: given by Execute.
   std::string DeckFileName;
   bool ModifyColumns = false;
 
@@ -39,8 +42,9 @@ public:
   QPushButton* CancelBtn;
   QPushButton* HelpBtn;
 
-  // FormActivate, then the modal show; the modal result.
-  int Execute();
+  // FormActivate, then the modal show; the modal result. A new table chooses from the
+  // constants of deckFileName; modifyColumns changes the current table's columns.
+  int Execute(bool modifyColumns, const std::string& deckFileName = {});
 
   void FormActivate();
   void SetButtons();
@@ -57,6 +61,7 @@ public:
   void OKBtnClick();
 
 private:
+  TMainWindowSeam& main_;
   // Moves the selected entries and selects the entry at the first moved position, at most the
   // last but one of those left.
   void MoveSelected(TMoveList& from, TMoveList& to);
@@ -75,7 +80,5 @@ private:
   // The table whose columns DstList shows, if any.
   QPointer<TTableForm> ListsTable_;
 };
-
-extern TNewTableDlg* NewTableDlg;
 
 } // namespace qor

@@ -5,7 +5,6 @@
 #include "platform/Memory.h"
 #include "platform/WaitCursor.h"
 #include "platform/text/TextFile.h"
-#include "plots_tables/Modplotu.h"
 #include "plots_tables/Plotf_Painter.h"
 #include "plots_tables/logic/Plotf_File.h"
 #include "workbench/Shared.h"
@@ -348,10 +347,8 @@ void TPlotForm::FormMouseUp() {
 }
 
 void TPlotForm::FormDblClick() {
-  // The dialog is made with the main window; a plot window without one has nothing to show.
-  if (!ModPlot) return;
-  ModPlot->TargetPlot = this;
-  ModPlot->Execute();
+  // The dialog belongs to the main window; a plot window without one has nothing to show.
+  if (MainWindow()) MainWindow()->ModifyPlot(this);
 }
 
 bool TPlotForm::FormCloseQuery() {
@@ -361,7 +358,7 @@ bool TPlotForm::FormCloseQuery() {
   case mrYes:
     if (!FileName.empty()) return Save(FileName);
     // A cancelled Save-as dialog or a failed write keeps the window and its plot.
-    return QORHUBFORM && QORHUBFORM->SaveWindowAs(this);
+    return MainWindow() && MainWindow()->SaveWindowAs(this);
   default:
     return true;
   }

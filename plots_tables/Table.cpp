@@ -57,7 +57,6 @@ TTableForm::TTableForm(int runs, int params)
   resize(435, 300);
   FormResize();
   AddHelpKey(*this);
-  if (QORHUBFORM) QORHUBFORM->UpdateMenu();
   Modified = true;
 }
 
@@ -301,8 +300,7 @@ void TTableForm::hideEvent(QHideEvent* event) {
 
 bool TTableForm::FormCloseQuery() {
   if (TableFileName.empty() || !Modified) return true;
-  switch (messageBox(MsgType::Warning, pathToQ(TableFileName) + " has been changed.  Save it?",
-                     mbYes | mbNo | mbCancel)) {
+  switch (AskToSaveChanges(pathToQ(TableFileName))) {
   case mrNo:
     return true;
   case mrYes:
@@ -371,7 +369,7 @@ void TTableForm::ReadTable(const std::string& fileName, TTableFileImage image) {
     RunDeckNames[static_cast<std::size_t>(s)] = image.RunDeckNames[static_cast<std::size_t>(s - 1)];
   TableColumns = std::move(image.Columns);
   RepaintGrid();
-  if (QORHUBFORM) QORHUBFORM->UpdateMenu();
+  if (MainWindow()) MainWindow()->UpdateMenu();
   Modified = false;
 }
 
@@ -380,7 +378,7 @@ bool TTableForm::WriteTableDeck() {
   for (std::size_t i = 0; i < result.Names.size(); ++i) RunDeckNames[i + 1] = result.Names[i];
   writtenRunDecks_ = result.Names;
   if (result.Failed) {
-    messageBox(MsgType::Error, toQ(result.Message), mbOK);
+    tell(MsgType::Error, toQ(result.Message));
     return false;
   }
   return true;

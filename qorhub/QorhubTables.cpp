@@ -27,13 +27,11 @@ void TQORHUBFORM::NewTable1Click() {
     return;
   ScanDeckConstants(deck);
   if (!DeckConstants) {
-    messageBox(MsgType::Warning,
-               "File " + pathToQ(deck) + " does not have any QORSIM Comment statements.", mbOK);
+    tell(MsgType::Warning,
+         "File " + pathToQ(deck) + " does not have any QORSIM Comment statements.");
   } else {
-    NewTableDlg->DeckFileName = deck;
-    NewTableDlg->ModifyColumns = false;
     const QPointer<TTableForm> before = CurrentTable;
-    NewTableDlg->Execute();
+    NewTableDlg->Execute(false, deck);
     if (CurrentTable && CurrentTable != before)
       SetItem("Table1", "Table " + CurrentTable->TableFileName);
   }
@@ -51,8 +49,7 @@ void TQORHUBFORM::InsertDeleteRuns1Click() {
 }
 
 void TQORHUBFORM::InsertDeleteVars1Click() {
-  NewTableDlg->ModifyColumns = true;
-  NewTableDlg->Execute();
+  NewTableDlg->Execute(true);
   UpdateMenu();
 }
 

@@ -180,13 +180,13 @@ bool TDiagramForm::LoadPicture(const QString& fileName) {
   QString error;
   const bool ok = Image->Picture.Load(fileName, error);
   Image->PictureChanged();
-  if (!ok) messageBox(MsgType::Error, error, mbOK);
+  if (!ok) tell(MsgType::Error, error);
   return ok;
 }
 
 bool TDiagramForm::SavePicture(const QString& fileName) {
   if (Image->Picture.Save(fileName)) return true;
-  messageBox(MsgType::Error, "The file " + fileName + " cannot be written.", mbOK);
+  tell(MsgType::Error, "The file " + fileName + " cannot be written.");
   return false;
 }
 

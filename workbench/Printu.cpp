@@ -2,6 +2,7 @@
 
 #include "platform/Interaction.h"
 #include "platform/Latin1.h"
+#include "platform/WaitCursor.h"
 #include "platform/text/TextFile.h"
 #include "workbench/DocForm.h"
 #include "workbench/PrintuDlg.h"
@@ -60,16 +61,15 @@ void printPageHeader(const QString& left) {
 // Restores the state outside a job whatever way the job ends.
 struct JobGuard {
   std::unique_ptr<TPrintProgress> progress = std::make_unique<TPrintProgress>();
+  TWaitCursor wait;
   JobGuard() {
     progress->show();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   }
   ~JobGuard() {
     Printing = false;
     PrintCanvas = nullptr;
     jobDevice = nullptr;
-    QApplication::restoreOverrideCursor();
   }
 };
 
@@ -187,7 +187,7 @@ bool PrintWindows(const QList<TDocForm*>& windows, QPagedPaintDevice& device) {
   // A window closed while the job runs is skipped.
   const QList<QPointer<TDocForm>> list(windows.begin(), windows.end());
   if (printJob(list, device)) return true;
-  messageBox(MsgType::Error, "The printer reported an error; printing was stopped.", mbOK);
+  tell(MsgType::Error, "The printer reported an error; printing was stopped.");
   return false;
 }
 
@@ -210,14 +210,12 @@ bool PrintWindows(const QList<TDocForm*>& windows) {
   }
   const bool replaced = FileReadable(file);
   if (!replaceFileAtomically(file, pdf.data().toStdString())) {
-    messageBox(MsgType::Error, messageText("The print file " + file + " could not be written."),
-               mbOK);
+    tell(MsgType::Error, messageText("The print file " + file + " could not be written."));
     return false;
   }
-  messageBox(MsgType::Information,
-             messageText("The print job was written to " + file +
-                         (replaced ? ", which replaced the earlier file of that name." : ".")),
-             mbOK);
+  tell(MsgType::Information,
+       messageText("The print job was written to " + file +
+                   (replaced ? ", which replaced the earlier file of that name." : ".")));
   return true;
 }
 

@@ -300,7 +300,7 @@ TViewForm::TViewForm(QWidget* parent) : TDocForm(TagListing, parent) {
 bool TViewForm::Open(const QString& fileName) {
   setWindowTitle(fileName);
   if (Viewer->Open(fileName)) return true;
-  messageBox(MsgType::Error, "The file " + fileName + " cannot be read.", mbOK);
+  tell(MsgType::Error, "The file " + fileName + " cannot be read.");
   return false;
 }
 

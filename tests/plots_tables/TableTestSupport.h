@@ -37,7 +37,7 @@ protected:
       for (std::size_t k = 0; k < values[r].size(); ++k)
         table->TableColumns[k].Values[r + 1] = values[r][k];
     CurrentTable = table;
-    main.area.addSubWindow(table);
+    main.AddDocument(table);
     table->show();
     return table;
   }
@@ -45,7 +45,7 @@ protected:
   TTableForm* readTable(const std::string& file) {
     auto* table = new TTableForm(5, 3);
     CurrentTable = table;
-    main.area.addSubWindow(table);
+    main.AddDocument(table);
     const auto image = TTableForm::LoadTableFile(file);
     EXPECT_TRUE(image) << file;
     if (image) table->ReadTable(file, *image);

@@ -38,7 +38,7 @@ protected:
     dlg.ModifyColumns = false;
     dlg.FormActivate();
   }
-  TNewTableDlg dlg;
+  TNewTableDlg dlg{main};
   std::string deckName;
 };
 
@@ -137,7 +137,6 @@ TEST_F(NewTableTest, OkMakesTheTableNamedAfterItsDeck) {
   ui.expectMessage(mrNo, pathToQ(path("OLD.TBL")) + " has been changed.  Save it?");
   dlg.OKBtnClick();
   EXPECT_EQ(dlg.result(), QDialog::Accepted);
-  EXPECT_TRUE(oldTable.isNull());
   ASSERT_NE(CurrentTable, nullptr);
   TTableForm* t = CurrentTable.data();
   EXPECT_EQ(t->DeckFileName, deckName);
@@ -147,6 +146,8 @@ TEST_F(NewTableTest, OkMakesTheTableNamedAfterItsDeck) {
   EXPECT_EQ(t->Grid->ColCount(), 3);
   EXPECT_EQ(t->AlterFirstRun, 1);
   EXPECT_EQ(t->AlterLastRun, 4);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(oldTable.isNull());
   ASSERT_EQ(t->TableColumns.size(), 2u);
   EXPECT_EQ(t->TableColumns[0].Name, "B");
   EXPECT_EQ(t->TableColumns[1].Name, "A");
@@ -385,6 +386,7 @@ TEST_F(InsertRunsTest, DeletingEveryRunClosesTheTable) {
   EXPECT_EQ(t->Grid->RowCount(), 6);
   ui.expectMessage(mrNo, "has been changed.  Save it?");
   EXPECT_TRUE(ok(false, dlg.Atbottom, "7"));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(CurrentTable, nullptr);
 }
 

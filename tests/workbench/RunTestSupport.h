@@ -111,7 +111,7 @@ protected:
   }
 
   template <class T> T* addWindow(T* window) {
-    if (!window->mdiArea()) form->mdiArea()->addSubWindow(window);
+    if (!window->mdiArea()) form->AddDocument(window);
     window->show();
     form->mdiArea()->setActiveSubWindow(window);
     ActiveChild = window;

@@ -285,7 +285,7 @@ protected:
                                 "/x/A.TBL"}) {
       auto* w = new LinesForm(caption, 1, log);
       w->setWindowTitle(caption);
-      main.area.addSubWindow(w);
+      main.AddDocument(w);
       windows.push_back(w);
     }
     ActiveChild = windows[0];
@@ -298,7 +298,7 @@ protected:
   }
   FakeMainWindow main;
   std::vector<TDocForm*> windows;
-  TPrintDlg dlg;
+  TPrintDlg dlg{main};
 };
 
 } // namespace

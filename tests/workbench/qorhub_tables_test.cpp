@@ -166,7 +166,7 @@ TEST_F(TablesTest, TheParametricsDialogsAreShownForTheTable) {
 
 TEST_F(TablesTest, TheTableDialogsKeepAFixedFrame) {
   start();
-  for (QDialog* d : std::initializer_list<QDialog*>{NewTableDlg, InsertRunsDlg, AlterValuesDlg}) {
+  for (QDialog* d : std::initializer_list<QDialog*>{form->NewTableDlg, form->InsertRunsDlg, form->AlterValuesDlg}) {
     SCOPED_TRACE(d->objectName().toStdString());
     d->show();
     EXPECT_EQ(d->minimumSize(), d->maximumSize());
@@ -278,6 +278,7 @@ TEST_F(TablesTest, ATableFileWithALowerCaseExtensionOpensFromFileOpen) {
   ui.expectFileDialog({true, pathToQ(home.path("lower.tbl")), 9});
   form->Open1Click();
   ASSERT_EQ(tables().size(), 1u);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(old.isNull());
   ASSERT_NE(CurrentTable, nullptr);
   EXPECT_EQ(CurrentTable->TableFileName, home.path("lower.tbl"));
@@ -314,6 +315,7 @@ TEST_F(TablesTest, NewTableAsksTheChangedTableItReplaces) {
   expectNewTable("3");
   ui.expectMessage(mrYes, "has been changed.  Save it?");
   form->NewTable1Click();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(old.isNull());
   ASSERT_NE(CurrentTable, nullptr);
   EXPECT_EQ(CurrentTable->Runs(), 3);
