@@ -57,7 +57,7 @@ public:
 
   // File > Save: the table beside its deck, under the deck's name with ".TBL".
   bool Save() override;
-  void Print() override;
+  void Print(TPrintJob& job) override;
   void Paste() override;
   void CopytoClip();
   void Copy() override { CopytoClip(); }
