@@ -15,19 +15,18 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QCloseEvent>
 #include <QHeaderView>
+#include <QHideEvent>
 #include <QLayout>
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QStyle>
 
 #include <algorithm>
 
 namespace qor {
-
-QPointer<TTableForm> CurrentTable;
 
 namespace {
 
@@ -254,11 +253,6 @@ void TTableForm::FormResize() {
   if (w != client.width() || h != client.height()) SetClientSize(QSize(w, h));
   Grid->setUpdatesEnabled(true);
   fitting_ = false;
-}
-
-void TTableForm::closeEvent(QCloseEvent* event) {
-  TDocForm::closeEvent(event);
-  if (event->isAccepted() && CurrentTable.data() == this) CurrentTable = nullptr;
 }
 
 void TTableForm::resizeEvent(QResizeEvent* event) {
