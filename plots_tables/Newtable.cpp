@@ -71,14 +71,16 @@ TNewTableDlg::TNewTableDlg(TMainWindowSeam& main, QWidget* parent)
   SetFixedDialogFrame(*this);
 }
 
-int TNewTableDlg::Execute(bool modifyColumns, const std::string& deckFileName) {
+int TNewTableDlg::Execute(QPointer<TTableForm>& current, bool modifyColumns,
+                          const std::string& deckFileName) {
   ModifyColumns = modifyColumns;
   if (!modifyColumns) DeckFileName = deckFileName;
-  FormActivate();
+  FormActivate(current);
   return ui().showModal(*this);
 }
 
-void TNewTableDlg::FormActivate() {
+void TNewTableDlg::FormActivate(QPointer<TTableForm>& current) {
+  current_ = &current;
   if (!ModifyColumns) {
     ClearLists();
     ListsTable_ = nullptr;
@@ -88,8 +90,8 @@ void TNewTableDlg::FormActivate() {
         SrcList->AddEntry(toQ(item.GetName()), static_cast<int>(Items_.size()) - 1);
       }
     }
-  } else if (CurrentTable && ListsTable_ != CurrentTable) {
-    FillFromTable(*CurrentTable);
+  } else if (current && ListsTable_ != current) {
+    FillFromTable(*current);
   }
   SetButtons();
 }
@@ -171,9 +173,10 @@ std::vector<std::string> TNewTableDlg::ChosenNames() const {
 }
 
 void TNewTableDlg::OKBtnClick() {
-  if (DstList->count() == 0) return;
+  if (DstList->count() == 0 || !current_) return;
+  QPointer<TTableForm>& current = *current_;
   if (ModifyColumns) {
-    if (CurrentTable) ModifyColumnsOK(*CurrentTable);
+    if (current) ModifyColumnsOK(*current);
     accept();
     return;
   }
@@ -188,7 +191,7 @@ void TNewTableDlg::OKBtnClick() {
   }
   // The table it replaces is asked its close question first; Cancel ends the command and
   // keeps that table with its values.
-  if (CurrentTable && !main_.ReleaseDocument(CurrentTable)) {
+  if (current && !main_.ReleaseDocument(current)) {
     reject();
     return;
   }
@@ -200,7 +203,7 @@ void TNewTableDlg::NewTableOK(int runs) {
   TTableColumnList columns = NewTableColumns(ChosenNames(), runs);
   auto* table = new TTableForm(runs, DstList->count());
   table->TableColumns = std::move(columns);
-  CurrentTable = table;
+  *current_ = table;
   table->DeckFileName = DeckFileName;
   table->TableFileName = CompanionName(DeckFileName, ".TBL");
   table->setWindowTitle(pathToQ(table->TableFileName));

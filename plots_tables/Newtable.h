@@ -43,10 +43,13 @@ public:
   QPushButton* HelpBtn;
 
   // FormActivate, then the modal show; the modal result. A new table chooses from the
-  // constants of deckFileName; modifyColumns changes the current table's columns.
-  int Execute(bool modifyColumns, const std::string& deckFileName = {});
+  // constants of deckFileName and becomes current in place of the one before; modifyColumns
+  // changes the current table's columns.
+  int Execute(QPointer<TTableForm>& current, bool modifyColumns,
+              const std::string& deckFileName = {});
 
-  void FormActivate();
+  // The dialog works on current, the main window's current table, until it is activated again.
+  void FormActivate(QPointer<TTableForm>& current);
   void SetButtons();
   void IncludeBtnClick();
   void ExcludeBtnClick();
@@ -62,6 +65,7 @@ public:
 
 private:
   TMainWindowSeam& main_;
+  QPointer<TTableForm>* current_ = nullptr;
   // Moves the selected entries and selects the entry at the first moved position, at most the
   // last but one of those left.
   void MoveSelected(TMoveList& from, TMoveList& to);

@@ -247,34 +247,35 @@ bool TPlotForm::SaveAs(const std::string& fileName) {
   return false;
 }
 
-long double TPlotForm::PrintScale() const {
+long double TPlotForm::PrintScale(const TPrintJob& job) const {
   const QSize client = Canvas->viewport()->size();
-  return PageFitScale(PrintPageWidth, PrintPageHeight, PrintLandscape, client.width(),
+  return PageFitScale(job.PageWidth, job.PageHeight, job.Landscape, client.width(),
                       client.height());
 }
 
-int TPlotForm::PrintHeight() { return PlotPrintHeight(Drawing.AxisBox, PrintScale()); }
+int TPlotForm::PrintHeight(const TPrintJob& job) {
+  return PlotPrintHeight(Drawing.AxisBox, PrintScale(job));
+}
 
-void TPlotForm::Print() {
-  if (!PrintCanvas) return;
-  Printing = true;
+void TPlotForm::Print(TPrintJob& job) {
+  if (!job.Canvas) return;
   if (!Drawing.DrawnBoxValid) measure();
-  Drawing.PrintScale = PrintScale();
+  Drawing.PrintScale = PrintScale(job);
   Drawing.Printing = true;
-  PrintCanvas->save();
+  job.Canvas->save();
   {
-    TPainterSurface surface(*PrintCanvas, QRect(0, 0, PrintPageWidth, PrintPageHeight));
+    TPainterSurface surface(*job.Canvas, QRect(0, 0, job.PageWidth, job.PageHeight));
     // Laid out from the caption's line, so that a plot below other output on its page stands
     // below it, and one that begins a page stands below the top margin.
     TPrintPlacement place;
-    place.PageWidth = PrintPageWidth;
-    place.PrintLeft = PrintLeft;
-    place.Top = PrintY - PrintLineHeight;
-    place.CaptionY = PrintY;
+    place.PageWidth = job.PageWidth;
+    place.PrintLeft = job.Left;
+    place.Top = job.Y - job.LineHeight;
+    place.CaptionY = job.Y;
     TPlotEngine(Drawing, Plot, surface).Display(fromQ(windowTitle()), &place);
   }
-  PrintCanvas->restore();
-  NextPrintLine(1);
+  job.Canvas->restore();
+  job.NextLine(1);
   Drawing.PrintScale = 1.0;
   Drawing.Printing = false;
 }

@@ -15,19 +15,18 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QCloseEvent>
 #include <QHeaderView>
+#include <QHideEvent>
 #include <QLayout>
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QStyle>
 
 #include <algorithm>
 
 namespace qor {
-
-QPointer<TTableForm> CurrentTable;
 
 namespace {
 
@@ -150,8 +149,8 @@ void TTableForm::Cut() {
   Clear();
 }
 
-void TTableForm::Print() {
-  QPainter& canvas = *PrintCanvas;
+void TTableForm::Print(TPrintJob& job) {
+  QPainter& canvas = *job.Canvas;
   const QFont base = canvas.font();
   QFont regular = base;
   regular.setBold(false);
@@ -161,7 +160,7 @@ void TTableForm::Print() {
   QFont title = bold;
   title.setUnderline(true);
   canvas.setFont(title);
-  PrintText(PrintLeft, PrintY, windowTitle());
+  job.Text(job.Left, job.Y, windowTitle());
 
   const int columns = Grid->ColCount() - 1;
   const int runs = Runs();
@@ -179,7 +178,7 @@ void TTableForm::Print() {
   }
   // A column wider than the page is laid out as wide as the page; its texts start at its left
   // edge and the page cuts them.
-  const int printable = std::max(PrintPageWidth - 2 * PrintLeft, 1);
+  const int printable = std::max(job.PageWidth - 2 * job.Left, 1);
   for (int c = 1; c <= columns; ++c) {
     int& w = widest[static_cast<std::size_t>(c)];
     w = std::min(w, printable);
@@ -187,14 +186,14 @@ void TTableForm::Print() {
   }
   auto step = [&](int c) { return 5 * widest[static_cast<std::size_t>(c)] / 4; };
   for (int first = 1; first <= columns;) {
-    int x = 2 * PrintLeft + step(first);
+    int x = 2 * job.Left + step(first);
     int last = first;
-    while (x < PrintPageWidth && last < columns) x += step(++last);
+    while (x < job.PageWidth && last < columns) x += step(++last);
     // The column that did not fit starts the next band; a band holds at least one column,
     // however wide, or printing would never end.
-    if (x > PrintPageWidth) last = std::max(last - 1, first);
+    if (x > job.PageWidth) last = std::max(last - 1, first);
     for (int r = 0; r <= runs; ++r) {
-      NextPrintLine(1);
+      job.NextLine(1);
       canvas.setFont(r == 0 ? bold : regular);
       const QFontMetrics& metrics = r == 0 ? boldMetrics : regularMetrics;
       int offset = 0;
@@ -204,7 +203,7 @@ void TTableForm::Print() {
         const int wc = widest[static_cast<std::size_t>(c)];
         const int vc = widestValue[static_cast<std::size_t>(c)];
         const int at = std::max(r == 0 ? (wc - w) / 2 : (wc - w) - (wc - vc) / 2, 0);
-        PrintText(PrintLeft + offset + at, PrintY, text);
+        job.Text(job.Left + offset + at, job.Y, text);
         offset += step(c);
       }
     }
@@ -254,11 +253,6 @@ void TTableForm::FormResize() {
   if (w != client.width() || h != client.height()) SetClientSize(QSize(w, h));
   Grid->setUpdatesEnabled(true);
   fitting_ = false;
-}
-
-void TTableForm::closeEvent(QCloseEvent* event) {
-  TDocForm::closeEvent(event);
-  if (event->isAccepted() && CurrentTable.data() == this) CurrentTable = nullptr;
 }
 
 void TTableForm::resizeEvent(QResizeEvent* event) {

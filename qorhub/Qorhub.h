@@ -27,6 +27,7 @@ class TNewTableDlg;
 class TPlotSetup;
 class TPrintDlg;
 class TSetupDlg;
+class TTableForm;
 
 class TQORHUBFORM : public QMainWindow, public TMainWindowSeam {
   Q_OBJECT
@@ -152,6 +153,9 @@ public:
   std::vector<std::string> FRecentFiles; // full paths, oldest first
   std::string FPlotFileName;             // the result file of the current input, or empty
   std::string FInputFileName;            // the current input, or empty
+  // The table window the Parametrics commands work on, handed to the table dialogs when they
+  // are shown; null when there is none.
+  QPointer<TTableForm> CurrentTable;
   QAction* FAboutItem = nullptr;         // made in editor mode
   QAction* FSIUnitsItem = nullptr;
   QAction* FEnglishUnitsItem = nullptr;

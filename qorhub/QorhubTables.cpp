@@ -31,7 +31,7 @@ void TQORHUBFORM::NewTable1Click() {
          "File " + pathToQ(deck) + " does not have any QORSIM Comment statements.");
   } else {
     const QPointer<TTableForm> before = CurrentTable;
-    NewTableDlg->Execute(false, deck);
+    NewTableDlg->Execute(CurrentTable, false, deck);
     if (CurrentTable && CurrentTable != before)
       SetItem("Table1", "Table " + CurrentTable->TableFileName);
   }
@@ -39,17 +39,17 @@ void TQORHUBFORM::NewTable1Click() {
 }
 
 void TQORHUBFORM::AlterTable1Click() {
-  AlterValuesDlg->Execute();
+  AlterValuesDlg->Execute(CurrentTable);
   UpdateMenu();
 }
 
 void TQORHUBFORM::InsertDeleteRuns1Click() {
-  InsertRunsDlg->Execute();
+  InsertRunsDlg->Execute(CurrentTable);
   UpdateMenu();
 }
 
 void TQORHUBFORM::InsertDeleteVars1Click() {
-  NewTableDlg->Execute(true);
+  NewTableDlg->Execute(CurrentTable, true);
   UpdateMenu();
 }
 

@@ -10,6 +10,7 @@
 namespace qor {
 
 class TMainWindowSeam;
+class TPrintJob;
 
 class TDocForm : public QMdiSubWindow {
   Q_OBJECT
@@ -34,8 +35,8 @@ public:
   // keeps the default, which does nothing.
   // File > Save of a named window: writes its file; false when writing failed.
   virtual bool Save() { return true; }
-  // Prints the window into the running print job from (PrintLeft, PrintY) downwards.
-  virtual void Print() {}
+  // Prints the window into the running print job from (job.Left, job.Y) downwards.
+  virtual void Print(TPrintJob& /*job*/) {}
   // The Edit menu.
   virtual void Cut() {}
   virtual void Copy() {}

@@ -192,13 +192,13 @@ bool TEditForm::Save() {
   return true;
 }
 
-void TEditForm::Print() {
-  QFont font = PrintCanvas->font();
+void TEditForm::Print(TPrintJob& job) {
+  QFont font = job.Canvas->font();
   font.setFamily("DejaVu Sans Mono");
-  PrintCanvas->setFont(font);
+  job.Canvas->setFont(font);
   for (QTextBlock block = Editor->document()->begin(); block.isValid(); block = block.next()) {
-    PrintText(PrintLeft, PrintY, PrintableLine(block.text()));
-    NextPrintLine(1);
+    job.Text(job.Left, job.Y, PrintableLine(block.text()));
+    job.NextLine(1);
   }
 }
 

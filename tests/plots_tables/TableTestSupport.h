@@ -27,6 +27,8 @@ protected:
     main.area.show();
   }
   void TearDown() override { delete CurrentTable.data(); }
+  // The table the main window would hold as its current one.
+  QPointer<TTableForm> CurrentTable;
   // A table of `runs` runs with one column per name, shown in the MDI area; run r of column k
   // (from 0) holds values[r - 1][k] where given.
   TTableForm* make(int runs, const std::vector<std::string>& names,

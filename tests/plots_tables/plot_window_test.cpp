@@ -275,9 +275,9 @@ TEST_F(PlotWindowTest, PrintedScaledOnItsOwnPage) {
   class Probe : public TDocForm {
   public:
     Probe(TPlotForm& p, int& h, long double& s) : TDocForm(TagTextEditor), p_(p), h_(h), s_(s) {}
-    void Print() override {
-      h_ = p_.PrintHeight();
-      s_ = p_.PrintScale();
+    void Print(TPrintJob& job) override {
+      h_ = p_.PrintHeight(job);
+      s_ = p_.PrintScale(job);
     }
     TPlotForm& p_;
     int& h_;

@@ -106,7 +106,7 @@ protected:
       for (std::size_t k = 0; k < names.size(); ++k)
         table->TableColumns[k].Values[r + 1] = values[r][k];
     table->DeckFileName = deck;
-    CurrentTable = table;
+    form->CurrentTable = table;
     return addWindow(table);
   }
 
