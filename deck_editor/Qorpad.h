@@ -76,7 +76,7 @@ public:
   // The rows for the field help: a value row by its help topic, a heading by the help topic of
   // its field (so that F1 there finds the heading's caption), each with its caption.
   std::vector<THelpLine> HelpLines() const override;
-  void Print() override;
+  void Print(TPrintJob& job) override;
   // The Edit commands act on a focused edit field (Tag TagEditField) only.
   void Cut() override;
   void Copy() override;

@@ -12,11 +12,11 @@
 
 namespace qor {
 
-void TQORPADForm::Print() {
-  QFont font = PrintCanvas->font();
+void TQORPADForm::Print(TPrintJob& job) {
+  QFont font = job.Canvas->font();
   font.setFamily(QorpadFont().family());
-  PrintCanvas->setFont(font);
-  const QFontMetrics metrics(font, PrintCanvas->device());
+  job.Canvas->setFont(font);
+  const QFontMetrics metrics(font, job.Canvas->device());
   const int cw = metrics.horizontalAdvance('8');
   const int dh = metrics.height();
   for (std::size_t i = 0; i < model_.Rows().size(); ++i) {
@@ -25,48 +25,48 @@ void TQORPADForm::Print() {
     // printer's.
     int x = 0;
     auto label = [&](const std::string& text) {
-      PrintText(PrintLeft + x, PrintY, toQ(text));
+      job.Text(job.Left + x, job.Y, toQ(text));
       x += metrics.horizontalAdvance(toQ(text));
     };
     auto boxed = [&](const QString& text) {
       const int width = metrics.horizontalAdvance(text);
-      PrintText(PrintLeft + x + 2 * cw, PrintY, text);
-      PrintCanvas->save();
-      PrintCanvas->setPen(Qt::black);
-      PrintCanvas->setBrush(Qt::NoBrush);
-      PrintCanvas->drawRect(PrintLeft + x + cw, PrintY, width + 2 * cw, PrintLineHeight);
-      PrintCanvas->restore();
+      job.Text(job.Left + x + 2 * cw, job.Y, text);
+      job.Canvas->save();
+      job.Canvas->setPen(Qt::black);
+      job.Canvas->setBrush(Qt::NoBrush);
+      job.Canvas->drawRect(job.Left + x + cw, job.Y, width + 2 * cw, job.LineHeight);
+      job.Canvas->restore();
       x += width + 4 * cw;
     };
     switch (row.Kind) {
     case TRowKind::Heading:
     case TRowKind::Number:
-      NextPrintLine(1);
+      job.NextLine(1);
       label(row.Caption);
       if (row.Kind == TRowKind::Number || row.HasField) boxed(toQ(row.Text));
       if (row.Kind == TRowKind::Number) label(model_.UnitText(row));
       break;
     case TRowKind::List:
       if (!row.Shown()) break;
-      NextPrintLine(1);
+      job.NextLine(1);
       label(row.Caption);
       x += cw;
       boxed(row.Choice >= 0 ? toQ(row.Items[std::size_t(row.Choice)]) : QString());
       break;
     case TRowKind::File:
-      NextPrintLine(1);
+      job.NextLine(1);
       label(row.Caption);
       boxed(pathToQ(row.FileName));
       break;
     case TRowKind::Picture: {
-      NextPrintLine(row.Height / LineHeight + 1);
+      job.NextLine(row.Height / LineHeight + 1);
       const long double s = static_cast<long double>(dh) / LineHeight;
       const TPicture& picture = controls_[i].Picture->Picture;
       const QSize size = picture.Size();
-      const int left = static_cast<int>(Round((80 * CharWidth - size.width()) * s * 0.5L)) + PrintLeft;
+      const int left = static_cast<int>(Round((80 * CharWidth - size.width()) * s * 0.5L)) + job.Left;
       const int width = static_cast<int>(Round(size.width() * s));
       const int height = static_cast<int>(Round(size.height() * s));
-      picture.Draw(*PrintCanvas, QRect(left, PrintY - height, width, height));
+      picture.Draw(*job.Canvas, QRect(left, job.Y - height, width, height));
       break;
     }
     }

@@ -26,13 +26,17 @@ Interaction* setInteraction(Interaction* interaction) {
   return previous;
 }
 
-int messageBox(MsgType type, const QString& text, unsigned buttons, const QString& caption) {
+int ask(MsgType type, const QString& text, unsigned buttons, const QString& caption) {
   MessagePrompt prompt;
   prompt.type = type;
   prompt.caption = caption;
   prompt.text = text;
   prompt.buttons = buttons;
   return ui().message(prompt);
+}
+
+void tell(MsgType type, const QString& text, const QString& caption) {
+  ask(type, text, mbOK, caption);
 }
 
 FileDialogResult fileDialog(const FileDialogRequest& request) {

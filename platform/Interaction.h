@@ -69,9 +69,13 @@ Interaction& ui();
 // Installs an interaction; returns the previous one. Null reinstalls the Qt one.
 Interaction* setInteraction(Interaction* interaction);
 
-// Convenience calls used by the program. fileDialog makes the chosen file's directory current,
-// as the old common dialogs did (parts of the system rely on that).
-int messageBox(MsgType type, const QString& text, unsigned buttons, const QString& caption = {});
+// The program's two calls for a message box: tell shows a text with OK; ask shows a question
+// with these buttons and returns the button pressed (a ModalResult). caption empty: the
+// application title.
+void tell(MsgType type, const QString& text, const QString& caption = {});
+int ask(MsgType type, const QString& text, unsigned buttons, const QString& caption = {});
+// fileDialog makes the chosen file's directory current, as the old common dialogs did (parts
+// of the system rely on that).
 FileDialogResult fileDialog(const FileDialogRequest& request);
 
 } // namespace qor

@@ -110,18 +110,20 @@ void ScriptedInteraction::expectFileDialog(const FileDialogResult& answer, Where
 
 void ScriptedInteraction::expectFileDialogCancel(Where where) { add(Kind::FileDialog, where); }
 
-void ScriptedInteraction::expectDirectory(const QString& choice, Where where) {
-  Step& s = add(Kind::Directory, where);
+void ScriptedInteraction::addAnswer(Kind kind, const QString& answer, Where where) {
+  Step& s = add(kind, where);
   s.accepted = true;
-  s.text = choice;
+  s.text = answer;
+}
+
+void ScriptedInteraction::expectDirectory(const QString& choice, Where where) {
+  addAnswer(Kind::Directory, choice, where);
 }
 
 void ScriptedInteraction::expectDirectoryCancel(Where where) { add(Kind::Directory, where); }
 
 void ScriptedInteraction::expectInput(const QString& answer, Where where) {
-  Step& s = add(Kind::Input, where);
-  s.accepted = true;
-  s.text = answer;
+  addAnswer(Kind::Input, answer, where);
 }
 
 void ScriptedInteraction::expectInputCancel(Where where) { add(Kind::Input, where); }
@@ -188,34 +190,29 @@ FileDialogResult ScriptedInteraction::fileDialog(const FileDialogRequest& reques
   return s.file;
 }
 
-bool ScriptedInteraction::selectDirectory(const QString& caption, const QString& root,
-                                          QString& dir) {
+bool ScriptedInteraction::answerText(Kind kind, const QString& caption, const QString& text,
+                                     QString& value, const QString& shown) {
   Record r;
-  r.kind = Kind::Directory;
+  r.kind = kind;
   r.caption = caption;
-  r.text = root;
-  r.value = dir;
+  r.text = text;
+  r.value = value;
   records.push_back(r);
   Step s;
-  if (!take(Kind::Directory, s, caption) || !s.accepted)
+  if (!take(kind, s, shown) || !s.accepted)
     return false;
-  dir = s.text;
+  value = s.text;
   return true;
+}
+
+bool ScriptedInteraction::selectDirectory(const QString& caption, const QString& root,
+                                          QString& dir) {
+  return answerText(Kind::Directory, caption, root, dir, caption);
 }
 
 bool ScriptedInteraction::inputQuery(const QString& caption, const QString& prompt,
                                      QString& value) {
-  Record r;
-  r.kind = Kind::Input;
-  r.caption = caption;
-  r.text = prompt;
-  r.value = value;
-  records.push_back(r);
-  Step s;
-  if (!take(Kind::Input, s, prompt) || !s.accepted)
-    return false;
-  value = s.text;
-  return true;
+  return answerText(Kind::Input, caption, prompt, value, prompt);
 }
 
 bool ScriptedInteraction::printerSetup(QPrinter&) {

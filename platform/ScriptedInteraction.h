@@ -79,6 +79,13 @@ private:
     std::function<int(QDialog&)> modal;
   };
   Step& add(Kind kind, Where where);
+  // A directory choice or an input query answered with a text.
+  void addAnswer(Kind kind, const QString& answer, Where where);
+  // Records a directory choice or an input query and answers it from the script: value holds
+  // the start value and, when the script accepts, the scripted text. shown names the prompt in
+  // a failure.
+  bool answerText(Kind kind, const QString& caption, const QString& text, QString& value,
+                  const QString& shown);
   bool take(Kind kind, Step& step, const QString& what);
   void fail(const std::string& message) const;
   void failUnanswered();

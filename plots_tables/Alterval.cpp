@@ -25,8 +25,6 @@
 
 namespace qor {
 
-TAlterValuesDlg* AlterValuesDlg = nullptr;
-
 namespace {
 
 void refuse(QLineEdit* field) {
@@ -108,20 +106,21 @@ TAlterValuesDlg::TAlterValuesDlg(QWidget* parent) : QDialog(parent) {
   SetFixedDialogFrame(*this);
 }
 
-int TAlterValuesDlg::Execute() {
-  FormActivate();
+int TAlterValuesDlg::Execute(TTableForm* table) {
+  FormActivate(table);
   return ui().showModal(*this);
 }
 
-void TAlterValuesDlg::FormActivate() {
+void TAlterValuesDlg::FormActivate(TTableForm* table) {
+  table_ = table;
   ListBox->clear();
-  if (CurrentTable)
-    for (const TTableColumn& column : CurrentTable->TableColumns)
+  if (table_)
+    for (const TTableColumn& column : table_->TableColumns)
       ListBox->addItem(toQ(column.Name));
   if (ListBox->count() > 0) ListBox->setCurrentRow(0);
-  if (CurrentTable) {
-    FirstRunV->setText(toQ(IntToShortStr(CurrentTable->AlterFirstRun)));
-    LastRunV->setText(toQ(IntToShortStr(CurrentTable->AlterLastRun)));
+  if (table_) {
+    FirstRunV->setText(toQ(IntToShortStr(table_->AlterFirstRun)));
+    LastRunV->setText(toQ(IntToShortStr(table_->AlterLastRun)));
   }
   ShowValueFields();
 }
@@ -150,7 +149,7 @@ bool TAlterValuesDlg::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool TAlterValuesDlg::FillTable() {
-  TTableForm* table = CurrentTable.data();
+  TTableForm* table = table_.data();
   if (!table) return false;
   const int runs = table->Runs();
   std::int32_t first = 0;

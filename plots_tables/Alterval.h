@@ -4,6 +4,7 @@
 #include "plots_tables/logic/Alterval_Fill.h"
 
 #include <QDialog>
+#include <QPointer>
 
 class QGroupBox;
 class QLabel;
@@ -15,6 +16,7 @@ class QPushButton;
 class QRadioButton;
 
 namespace qor {
+class TTableForm;
 
 class TAlterValuesDlg : public QDialog {
   Q_OBJECT
@@ -44,8 +46,10 @@ public:
   QPushButton* Cancel;
   QPushButton* HelpBtn;
 
-  int Execute();
-  void FormActivate();
+  // FormActivate on the table, then the modal show; the modal result.
+  int Execute(TTableForm* table);
+  // The dialog shows and works on table (none: it fills nothing) until it is activated again.
+  void FormActivate(TTableForm* table);
   void SetFillMode(TFillMode mode);
   // Clear Values hides the value fields, Set Values shows them.
   void ShowValueFields();
@@ -56,8 +60,9 @@ public:
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
-};
 
-extern TAlterValuesDlg* AlterValuesDlg;
+private:
+  QPointer<TTableForm> table_;
+};
 
 } // namespace qor

@@ -22,8 +22,6 @@
 
 namespace qor {
 
-TInsertRunsDlg* InsertRunsDlg = nullptr;
-
 TInsertRunsDlg::TInsertRunsDlg(QWidget* parent) : QDialog(parent) {
   setObjectName("InsertRunsDlg");
   setWindowTitle("Insert or Delete Table Runs");
@@ -73,8 +71,8 @@ TInsertRunsDlg::TInsertRunsDlg(QWidget* parent) : QDialog(parent) {
   SetFixedDialogFrame(*this);
 }
 
-int TInsertRunsDlg::Execute() {
-  FormActivate();
+int TInsertRunsDlg::Execute(TTableForm* table) {
+  FormActivate(table);
   return ui().showModal(*this);
 }
 
@@ -83,7 +81,8 @@ void TInsertRunsDlg::SetWhere(TRunsWhere where) {
   AfterRowEdit->setEnabled(where == TRunsWhere::AfterRow);
 }
 
-void TInsertRunsDlg::FormActivate() {
+void TInsertRunsDlg::FormActivate(TTableForm* table) {
+  table_ = table;
   (InsertRows ? InsertButton : DeleteButton)->setChecked(true);
   (Where == TRunsWhere::AtTop      ? Attop
    : Where == TRunsWhere::AtBottom ? Atbottom
@@ -95,7 +94,7 @@ void TInsertRunsDlg::FormActivate() {
 }
 
 void TInsertRunsDlg::OKBtnClick() {
-  TTableForm* table = CurrentTable.data();
+  TTableForm* table = table_.data();
   if (!table) {
     reject();
     return;

@@ -4,6 +4,7 @@
 #include "plots_tables/logic/Insertru_Runs.h"
 
 #include <QDialog>
+#include <QPointer>
 
 class QGroupBox;
 class QLabel;
@@ -12,6 +13,7 @@ class QPushButton;
 class QRadioButton;
 
 namespace qor {
+class TTableForm;
 
 class TInsertRunsDlg : public QDialog {
   Q_OBJECT
@@ -37,14 +39,15 @@ public:
   QPushButton* OKBtn;
   QPushButton* CancelBtn;
 
-  int Execute();
-  void FormActivate();
+  // FormActivate on the table, then the modal show; the modal result.
+  int Execute(TTableForm* table);
+  // The dialog works on table (none: OK only closes it) until it is activated again.
+  void FormActivate(TTableForm* table);
   void OKBtnClick();
 
 private:
   void SetWhere(TRunsWhere where);
+  QPointer<TTableForm> table_;
 };
-
-extern TInsertRunsDlg* InsertRunsDlg;
 
 } // namespace qor

@@ -6,6 +6,7 @@
 #include "platform/text/ShortText.h"
 #include "plots_tables/Plotf.h"
 #include "plots_tables/Plotsetu_Picker.h"
+#include "workbench/Shared.h"
 #include "plots_tables/logic/Plotsetu_Axes.h"
 #include "workbench/Utilu.h"
 
@@ -23,15 +24,14 @@
 
 namespace qor {
 
-TModPlot* ModPlot = nullptr;
-
 std::string PlotLineEntry(const TPlotLine& line) {
   return ((line.YName + " vs. ").substr(0, 25) + line.XName).substr(0, 45);
 }
 
-TModPlot::TModPlot(QWidget* parent)
+TModPlot::TModPlot(TMainWindowSeam& main, QWidget* parent)
     : TPlotDialog("ModPlot", "Modify Plot", Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint,
-                  "Legend", parent) {
+                  "Legend", parent),
+      main_(main) {
   PlotLineBox = Named<QComboBox>("PlotLineBox");
   Delete = Named<QPushButton>("Delete", "Delete");
 
@@ -61,7 +61,8 @@ TModPlot::TModPlot(QWidget* parent)
   connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-int TModPlot::Execute() {
+int TModPlot::Execute(TPlotForm& target) {
+  TargetPlot = &target;
   if (!TargetPlot || TargetPlot->Plot.LineCount() == 0) return mrCancel;
   FormActivate();
   return ui().showModal(*this);
@@ -131,7 +132,7 @@ void TModPlot::DeleteClick() {
   TPlotDef& t = TargetPlot->Plot;
   if (t.LineCount() == 1) {
     // Without its last line the plot is gone: the window goes without a question.
-    TargetPlot->deleteLater();
+    main_.ReleaseDocument(TargetPlot, TRelease::WithoutQuestion);
   } else {
     t.Lines.erase(t.Lines.begin() + (ChosenLine - 1));
     TargetPlot->Canvas->viewport()->update();

@@ -15,15 +15,17 @@ class QLineEdit;
 class QPushButton;
 
 namespace qor {
+class TMainWindowSeam;
 class TPlotForm;
 struct TPlotLine;
 
 class TModPlot : public TPlotDialog {
   Q_OBJECT
 public:
-  explicit TModPlot(QWidget* parent = nullptr);
+  // main: the main window that frees the plot whose last line is deleted.
+  explicit TModPlot(TMainWindowSeam& main, QWidget* parent = nullptr);
 
-  // Set by the caller before the dialog is shown.
+  // The plot being modified: given by Execute.
   QPointer<TPlotForm> TargetPlot;
   // The line (from 1) whose settings the pickers show.
   std::int32_t ChosenLine = 1;
@@ -36,19 +38,21 @@ public:
   QLineEdit* YAxisLabel;
   QCheckBox* YGridLines;
 
-  // FormActivate, then the modal show; the modal result. Nothing without a target.
-  int Execute();
+  // FormActivate on the target, then the modal show; the modal result. Nothing for a plot
+  // without lines.
+  int Execute(TPlotForm& target);
 
   void FormActivate();
   void SetPlotLineInfo();
   void PlotLineBoxClick();
   void OKBtnClick();
   void DeleteClick();
+
+private:
+  TMainWindowSeam& main_;
 };
 
 // The entry of a line in the dialog's list: "T1 vs. TIME".
 std::string PlotLineEntry(const TPlotLine& line);
-
-extern TModPlot* ModPlot;
 
 } // namespace qor

@@ -24,10 +24,8 @@
 
 namespace qor {
 
-TNewTableDlg* NewTableDlg = nullptr;
-
-TNewTableDlg::TNewTableDlg(QWidget* parent)
-    : QDialog(parent), TListPair("Parameters in File", "Parameters in Table") {
+TNewTableDlg::TNewTableDlg(TMainWindowSeam& main, QWidget* parent)
+    : QDialog(parent), TListPair("Parameters in File", "Parameters in Table"), main_(main) {
   setObjectName("NewTableDlg");
   setWindowTitle("New Parametric Table");
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
@@ -73,12 +71,16 @@ TNewTableDlg::TNewTableDlg(QWidget* parent)
   SetFixedDialogFrame(*this);
 }
 
-int TNewTableDlg::Execute() {
-  FormActivate();
+int TNewTableDlg::Execute(QPointer<TTableForm>& current, bool modifyColumns,
+                          const std::string& deckFileName) {
+  ModifyColumns = modifyColumns;
+  if (!modifyColumns) DeckFileName = deckFileName;
+  FormActivate(current);
   return ui().showModal(*this);
 }
 
-void TNewTableDlg::FormActivate() {
+void TNewTableDlg::FormActivate(QPointer<TTableForm>& current) {
+  current_ = &current;
   if (!ModifyColumns) {
     ClearLists();
     ListsTable_ = nullptr;
@@ -88,8 +90,8 @@ void TNewTableDlg::FormActivate() {
         SrcList->AddEntry(toQ(item.GetName()), static_cast<int>(Items_.size()) - 1);
       }
     }
-  } else if (CurrentTable && ListsTable_ != CurrentTable) {
-    FillFromTable(*CurrentTable);
+  } else if (current && ListsTable_ != current) {
+    FillFromTable(*current);
   }
   SetButtons();
 }
@@ -171,9 +173,10 @@ std::vector<std::string> TNewTableDlg::ChosenNames() const {
 }
 
 void TNewTableDlg::OKBtnClick() {
-  if (DstList->count() == 0) return;
+  if (DstList->count() == 0 || !current_) return;
+  QPointer<TTableForm>& current = *current_;
   if (ModifyColumns) {
-    if (CurrentTable) ModifyColumnsOK(*CurrentTable);
+    if (current) ModifyColumnsOK(*current);
     accept();
     return;
   }
@@ -188,7 +191,7 @@ void TNewTableDlg::OKBtnClick() {
   }
   // The table it replaces is asked its close question first; Cancel ends the command and
   // keeps that table with its values.
-  if (CurrentTable && !CurrentTable->FormCloseQuery()) {
+  if (current && !main_.ReleaseDocument(current)) {
     reject();
     return;
   }
@@ -197,15 +200,14 @@ void TNewTableDlg::OKBtnClick() {
 }
 
 void TNewTableDlg::NewTableOK(int runs) {
-  delete CurrentTable.data();
   TTableColumnList columns = NewTableColumns(ChosenNames(), runs);
   auto* table = new TTableForm(runs, DstList->count());
   table->TableColumns = std::move(columns);
-  CurrentTable = table;
+  *current_ = table;
   table->DeckFileName = DeckFileName;
   table->TableFileName = CompanionName(DeckFileName, ".TBL");
   table->setWindowTitle(pathToQ(table->TableFileName));
-  if (QORHUBFORM && QORHUBFORM->mdiArea()) QORHUBFORM->mdiArea()->addSubWindow(table);
+  main_.AddDocument(table);
   table->show();
   ListsTable_ = table;
 }

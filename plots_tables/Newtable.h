@@ -18,14 +18,17 @@ class QListWidgetItem;
 class QPushButton;
 
 namespace qor {
+class TMainWindowSeam;
 class TTableForm;
 
 class TNewTableDlg : public QDialog, public TListPair {
   Q_OBJECT
 public:
-  explicit TNewTableDlg(QWidget* parent = nullptr);
+  // main: the main window that takes the table window made here and frees the one before.
+  explicit TNewTableDlg(TMainWindowSeam& main, QWidget* parent = nullptr);
 
-  // Set by the workbench before the dialog is shown.
+  // The deck whose constants a new table chooses from, and whether the dialog changes the
+  // columns of the current table instead: given by Execute.
   std::string DeckFileName;
   bool ModifyColumns = false;
 
@@ -39,10 +42,14 @@ public:
   QPushButton* CancelBtn;
   QPushButton* HelpBtn;
 
-  // FormActivate, then the modal show; the modal result.
-  int Execute();
+  // FormActivate, then the modal show; the modal result. A new table chooses from the
+  // constants of deckFileName and becomes current in place of the one before; modifyColumns
+  // changes the current table's columns.
+  int Execute(QPointer<TTableForm>& current, bool modifyColumns,
+              const std::string& deckFileName = {});
 
-  void FormActivate();
+  // The dialog works on current, the main window's current table, until it is activated again.
+  void FormActivate(QPointer<TTableForm>& current);
   void SetButtons();
   void IncludeBtnClick();
   void ExcludeBtnClick();
@@ -57,6 +64,8 @@ public:
   void OKBtnClick();
 
 private:
+  TMainWindowSeam& main_;
+  QPointer<TTableForm>* current_ = nullptr;
   // Moves the selected entries and selects the entry at the first moved position, at most the
   // last but one of those left.
   void MoveSelected(TMoveList& from, TMoveList& to);
@@ -75,7 +84,5 @@ private:
   // The table whose columns DstList shows, if any.
   QPointer<TTableForm> ListsTable_;
 };
-
-extern TNewTableDlg* NewTableDlg;
 
 } // namespace qor

@@ -5,7 +5,6 @@
 #include "platform/Memory.h"
 #include "platform/WaitCursor.h"
 #include "platform/text/TextFile.h"
-#include "plots_tables/Modplotu.h"
 #include "plots_tables/Plotf_Painter.h"
 #include "plots_tables/logic/Plotf_File.h"
 #include "workbench/Shared.h"
@@ -248,34 +247,35 @@ bool TPlotForm::SaveAs(const std::string& fileName) {
   return false;
 }
 
-long double TPlotForm::PrintScale() const {
+long double TPlotForm::PrintScale(const TPrintJob& job) const {
   const QSize client = Canvas->viewport()->size();
-  return PageFitScale(PrintPageWidth, PrintPageHeight, PrintLandscape, client.width(),
+  return PageFitScale(job.PageWidth, job.PageHeight, job.Landscape, client.width(),
                       client.height());
 }
 
-int TPlotForm::PrintHeight() { return PlotPrintHeight(Drawing.AxisBox, PrintScale()); }
+int TPlotForm::PrintHeight(const TPrintJob& job) {
+  return PlotPrintHeight(Drawing.AxisBox, PrintScale(job));
+}
 
-void TPlotForm::Print() {
-  if (!PrintCanvas) return;
-  Printing = true;
+void TPlotForm::Print(TPrintJob& job) {
+  if (!job.Canvas) return;
   if (!Drawing.DrawnBoxValid) measure();
-  Drawing.PrintScale = PrintScale();
+  Drawing.PrintScale = PrintScale(job);
   Drawing.Printing = true;
-  PrintCanvas->save();
+  job.Canvas->save();
   {
-    TPainterSurface surface(*PrintCanvas, QRect(0, 0, PrintPageWidth, PrintPageHeight));
+    TPainterSurface surface(*job.Canvas, QRect(0, 0, job.PageWidth, job.PageHeight));
     // Laid out from the caption's line, so that a plot below other output on its page stands
     // below it, and one that begins a page stands below the top margin.
     TPrintPlacement place;
-    place.PageWidth = PrintPageWidth;
-    place.PrintLeft = PrintLeft;
-    place.Top = PrintY - PrintLineHeight;
-    place.CaptionY = PrintY;
+    place.PageWidth = job.PageWidth;
+    place.PrintLeft = job.Left;
+    place.Top = job.Y - job.LineHeight;
+    place.CaptionY = job.Y;
     TPlotEngine(Drawing, Plot, surface).Display(fromQ(windowTitle()), &place);
   }
-  PrintCanvas->restore();
-  NextPrintLine(1);
+  job.Canvas->restore();
+  job.NextLine(1);
   Drawing.PrintScale = 1.0;
   Drawing.Printing = false;
 }
@@ -348,10 +348,8 @@ void TPlotForm::FormMouseUp() {
 }
 
 void TPlotForm::FormDblClick() {
-  // The dialog is made with the main window; a plot window without one has nothing to show.
-  if (!ModPlot) return;
-  ModPlot->TargetPlot = this;
-  ModPlot->Execute();
+  // The dialog belongs to the main window; a plot window without one has nothing to show.
+  if (MainWindow()) MainWindow()->ModifyPlot(this);
 }
 
 bool TPlotForm::FormCloseQuery() {
@@ -361,7 +359,7 @@ bool TPlotForm::FormCloseQuery() {
   case mrYes:
     if (!FileName.empty()) return Save(FileName);
     // A cancelled Save-as dialog or a failed write keeps the window and its plot.
-    return QORHUBFORM && QORHUBFORM->SaveWindowAs(this);
+    return MainWindow() && MainWindow()->SaveWindowAs(this);
   default:
     return true;
   }

@@ -81,11 +81,11 @@ public:
   // The plot as the client area shows it.
   QImage Picture();
 
-  int PrintHeight() override;
-  // Draws the plot on the running print job's page at PrintY, at the page-fit scale.
-  void Print() override;
-  // The page-fit scale of this window on the running job's page.
-  long double PrintScale() const;
+  int PrintHeight(const TPrintJob& job) override;
+  // Draws the plot on the job's page at its Y, at the page-fit scale.
+  void Print(TPrintJob& job) override;
+  // The page-fit scale of this window on the job's page.
+  long double PrintScale(const TPrintJob& job) const;
 
   // Mouse positions in the plot's coordinates.
   void FormMouseDown(int x, int y);

@@ -33,8 +33,6 @@
 
 namespace qor {
 
-TPlotSetup* PlotSetup = nullptr;
-
 namespace {
 
 // The entry chosen in a list of one choice, or -1.
@@ -49,9 +47,10 @@ void choose(QListWidget* list, int row) {
 
 } // namespace
 
-TPlotSetup::TPlotSetup(QWidget* parent)
+TPlotSetup::TPlotSetup(TMainWindowSeam& main, QWidget* parent)
     : TPlotDialog("PlotSetup", "Plot Setup", Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint,
-                  "LegendBox", parent) {
+                  "LegendBox", parent),
+      main_(main) {
   ListBoxX = Named<QListWidget>("ListBoxX");
   ListBoxX->setSelectionMode(QAbstractItemView::SingleSelection);
   ListBoxY = Named<QListWidget>("ListBoxY");
@@ -84,7 +83,10 @@ TPlotSetup::TPlotSetup(QWidget* parent)
   connect(CancelBtn, &QPushButton::clicked, this, &TPlotSetup::CancelBtnClick);
 }
 
-int TPlotSetup::Execute() {
+int TPlotSetup::Execute(const std::string& resultFile, TPlotForm* overlayTarget) {
+  FileName = resultFile;
+  Overlay = overlayTarget != nullptr;
+  TargetPlot = overlayTarget;
   if (!FormActivate()) return mrCancel;
   OKBtn->setFocus();
   return ui().showModal(*this);
@@ -266,7 +268,7 @@ void TPlotSetup::OKBtnClick() {
     PlotTemplate.Lines.clear();
     plot = new TPlotForm;
     plot->SetCaption("Plot from " + FileName);
-    if (QORHUBFORM && QORHUBFORM->mdiArea()) QORHUBFORM->mdiArea()->addSubWindow(plot);
+    main_.AddDocument(plot);
     const TPlotLine& l = lines.front();
     plot->Plot.XTitle = (l.XName + " " + l.XUnit).substr(0, kPlotTitleCapacity);
     plot->Plot.YTitle = (l.YName + " " + l.YUnit).substr(0, kPlotTitleCapacity);

@@ -15,14 +15,16 @@ class QLineEdit;
 class QListWidget;
 
 namespace qor {
+class TMainWindowSeam;
 class TPlotForm;
 
 class TPlotSetup : public TPlotDialog {
   Q_OBJECT
 public:
-  explicit TPlotSetup(QWidget* parent = nullptr);
+  // main: the main window that takes the plot windows made here.
+  explicit TPlotSetup(TMainWindowSeam& main, QWidget* parent = nullptr);
 
-  // Set by the workbench before the dialog is shown.
+  // The result file, and for an overlay the plot to extend: given by Execute.
   std::string FileName;
   bool Overlay = false;
   QPointer<TPlotForm> TargetPlot;
@@ -38,9 +40,10 @@ public:
   // Shown, with OK disabled, while the result file has names but no rows.
   QLabel* NoRowsNote;
 
-  // FormActivate, then the modal show; the modal result. A result file that cannot be read
-  // gets its message and the dialog is not shown.
-  int Execute();
+  // FormActivate on the result file, then the modal show; the modal result. overlayTarget:
+  // the plot that the lines chosen extend, null for a new plot window. A result file that
+  // cannot be read gets its message and the dialog is not shown.
+  int Execute(const std::string& resultFile, TPlotForm* overlayTarget);
 
   // Reads the result file and fills the dialog; false (after the message) when the file
   // cannot be read or is empty.
@@ -60,6 +63,7 @@ public:
   void done(int result) override;
 
 private:
+  TMainWindowSeam& main_;
   // Overlay mode with a plot to extend.
   bool overlaying() const;
   // OK can make lines: the file has rows and a Y column is selected.
@@ -69,7 +73,5 @@ private:
   // The field is focused with its text selected, after a beep; the dialog stays open.
   static void Refuse(QWidget* field);
 };
-
-extern TPlotSetup* PlotSetup;
 
 } // namespace qor

@@ -15,19 +15,18 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QCloseEvent>
 #include <QHeaderView>
+#include <QHideEvent>
 #include <QLayout>
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QStyle>
 
 #include <algorithm>
 
 namespace qor {
-
-QPointer<TTableForm> CurrentTable;
 
 namespace {
 
@@ -57,7 +56,6 @@ TTableForm::TTableForm(int runs, int params)
   resize(435, 300);
   FormResize();
   AddHelpKey(*this);
-  if (QORHUBFORM) QORHUBFORM->UpdateMenu();
   Modified = true;
 }
 
@@ -151,8 +149,8 @@ void TTableForm::Cut() {
   Clear();
 }
 
-void TTableForm::Print() {
-  QPainter& canvas = *PrintCanvas;
+void TTableForm::Print(TPrintJob& job) {
+  QPainter& canvas = *job.Canvas;
   const QFont base = canvas.font();
   QFont regular = base;
   regular.setBold(false);
@@ -162,7 +160,7 @@ void TTableForm::Print() {
   QFont title = bold;
   title.setUnderline(true);
   canvas.setFont(title);
-  PrintText(PrintLeft, PrintY, windowTitle());
+  job.Text(job.Left, job.Y, windowTitle());
 
   const int columns = Grid->ColCount() - 1;
   const int runs = Runs();
@@ -180,7 +178,7 @@ void TTableForm::Print() {
   }
   // A column wider than the page is laid out as wide as the page; its texts start at its left
   // edge and the page cuts them.
-  const int printable = std::max(PrintPageWidth - 2 * PrintLeft, 1);
+  const int printable = std::max(job.PageWidth - 2 * job.Left, 1);
   for (int c = 1; c <= columns; ++c) {
     int& w = widest[static_cast<std::size_t>(c)];
     w = std::min(w, printable);
@@ -188,14 +186,14 @@ void TTableForm::Print() {
   }
   auto step = [&](int c) { return 5 * widest[static_cast<std::size_t>(c)] / 4; };
   for (int first = 1; first <= columns;) {
-    int x = 2 * PrintLeft + step(first);
+    int x = 2 * job.Left + step(first);
     int last = first;
-    while (x < PrintPageWidth && last < columns) x += step(++last);
+    while (x < job.PageWidth && last < columns) x += step(++last);
     // The column that did not fit starts the next band; a band holds at least one column,
     // however wide, or printing would never end.
-    if (x > PrintPageWidth) last = std::max(last - 1, first);
+    if (x > job.PageWidth) last = std::max(last - 1, first);
     for (int r = 0; r <= runs; ++r) {
-      NextPrintLine(1);
+      job.NextLine(1);
       canvas.setFont(r == 0 ? bold : regular);
       const QFontMetrics& metrics = r == 0 ? boldMetrics : regularMetrics;
       int offset = 0;
@@ -205,7 +203,7 @@ void TTableForm::Print() {
         const int wc = widest[static_cast<std::size_t>(c)];
         const int vc = widestValue[static_cast<std::size_t>(c)];
         const int at = std::max(r == 0 ? (wc - w) / 2 : (wc - w) - (wc - vc) / 2, 0);
-        PrintText(PrintLeft + offset + at, PrintY, text);
+        job.Text(job.Left + offset + at, job.Y, text);
         offset += step(c);
       }
     }
@@ -257,11 +255,6 @@ void TTableForm::FormResize() {
   fitting_ = false;
 }
 
-void TTableForm::closeEvent(QCloseEvent* event) {
-  TDocForm::closeEvent(event);
-  if (event->isAccepted() && CurrentTable.data() == this) CurrentTable = nullptr;
-}
-
 void TTableForm::resizeEvent(QResizeEvent* event) {
   TDocForm::resizeEvent(event);
   FormResize();
@@ -301,8 +294,7 @@ void TTableForm::hideEvent(QHideEvent* event) {
 
 bool TTableForm::FormCloseQuery() {
   if (TableFileName.empty() || !Modified) return true;
-  switch (messageBox(MsgType::Warning, pathToQ(TableFileName) + " has been changed.  Save it?",
-                     mbYes | mbNo | mbCancel)) {
+  switch (AskToSaveChanges(pathToQ(TableFileName))) {
   case mrNo:
     return true;
   case mrYes:
@@ -371,7 +363,7 @@ void TTableForm::ReadTable(const std::string& fileName, TTableFileImage image) {
     RunDeckNames[static_cast<std::size_t>(s)] = image.RunDeckNames[static_cast<std::size_t>(s - 1)];
   TableColumns = std::move(image.Columns);
   RepaintGrid();
-  if (QORHUBFORM) QORHUBFORM->UpdateMenu();
+  if (MainWindow()) MainWindow()->UpdateMenu();
   Modified = false;
 }
 
@@ -380,7 +372,7 @@ bool TTableForm::WriteTableDeck() {
   for (std::size_t i = 0; i < result.Names.size(); ++i) RunDeckNames[i + 1] = result.Names[i];
   writtenRunDecks_ = result.Names;
   if (result.Failed) {
-    messageBox(MsgType::Error, toQ(result.Message), mbOK);
+    tell(MsgType::Error, toQ(result.Message));
     return false;
   }
   return true;

@@ -1,7 +1,7 @@
 #pragma once
 // The parametric table window: one column per varied deck constant, one row per run, edited in
 // an owner-drawn grid, pasted, copied, cleared and printed, kept in a table file, and written
-// out as one run deck per run for Run Table. There is at most one (CurrentTable).
+// out as one run deck per run for Run Table. There is at most one, the main window's current table.
 #include "plots_tables/logic/Table_Data.h"
 #include "plots_tables/logic/Table_File.h"
 #include "workbench/DocForm.h"
@@ -57,7 +57,7 @@ public:
 
   // File > Save: the table beside its deck, under the deck's name with ".TBL".
   bool Save() override;
-  void Print() override;
+  void Print(TPrintJob& job) override;
   void Paste() override;
   void CopytoClip();
   void Copy() override { CopytoClip(); }
@@ -99,8 +99,6 @@ public:
   int TableRowCount() const;
 
 protected:
-  // A table that closes is no longer the table, even before it is freed.
-  void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
@@ -113,8 +111,5 @@ private:
   // The document window that had the focus last when this one was made.
   QPointer<TDocForm> placeAfter_;
 };
-
-// The table state shared by the table window, its dialogs and the workbench.
-extern QPointer<TTableForm> CurrentTable;
 
 } // namespace qor

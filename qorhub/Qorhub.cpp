@@ -6,6 +6,7 @@
 #include "platform/Interaction.h"
 #include "platform/Latin1.h"
 #include "platform/ProgramIcon.h"
+#include "platform/WaitCursor.h"
 #include "platform/text/TextFile.h"
 #include "plots_tables/Alterval.h"
 #include "plots_tables/Insertru.h"
@@ -46,25 +47,10 @@ TQORHUBFORM::TQORHUBFORM() {
   MdiArea->setObjectName("MdiArea");
   setCentralWidget(MdiArea);
   BuildMenus();
-  QORHUBFORM = this;
   InstallDeckMessageBox();
 }
 
-TQORHUBFORM::~TQORHUBFORM() {
-  if (QORHUBFORM == this) QORHUBFORM = nullptr;
-  // The start-up dialogs are children of this window and go with it.
-  SetupDlg = nullptr;
-  AlterValuesDlg = nullptr;
-  PlotSetup = nullptr;
-  ModPlot = nullptr;
-  InsertRunsDlg = nullptr;
-  NewTableDlg = nullptr;
-  AboutBox = nullptr;
-  Compiling = nullptr;
-  HelpDlg = nullptr;
-  AddHelpDlg = nullptr;
-  IndexDlg = nullptr;
-}
+TQORHUBFORM::~TQORHUBFORM() = default;
 
 bool TQORHUBFORM::FormCreate() {
   if (ReadDFT() == DftStatus::Missing) return false;
@@ -134,18 +120,21 @@ void TQORHUBFORM::Setup1Click() {
 }
 
 void CreateStartupDialogs(TQORHUBFORM& form) {
-  SetupDlg = new TSetupDlg(&form);
-  AlterValuesDlg = new TAlterValuesDlg(&form);
-  PlotSetup = new TPlotSetup(&form);
-  ModPlot = new TModPlot(&form);
-  InsertRunsDlg = new TInsertRunsDlg(&form);
-  NewTableDlg = new TNewTableDlg(&form);
-  AboutBox = new TAboutBox(&form);
-  form.PrintDlg = new TPrintDlg(&form);
-  Compiling = new TCompiling(&form);
-  HelpDlg = new THelpDlg(&form);
-  AddHelpDlg = new TAddHelpDlg(&form);
-  IndexDlg = new TIndexDlg(&form);
+  form.SetupDlg = new TSetupDlg(form, &form);
+  form.AlterValuesDlg = new TAlterValuesDlg(&form);
+  form.PlotSetup = new TPlotSetup(form, &form);
+  form.ModPlot = new TModPlot(form, &form);
+  form.InsertRunsDlg = new TInsertRunsDlg(&form);
+  form.NewTableDlg = new TNewTableDlg(form, &form);
+  form.AboutBox = new TAboutBox(&form);
+  form.PrintDlg = new TPrintDlg(form, &form);
+  form.Compiling = new TCompiling(&form);
+  form.HelpDlg = new THelpDlg(&form);
+  form.AddHelpDlg = new TAddHelpDlg(&form);
+  form.IndexDlg = new TIndexDlg(form, *form.AddHelpDlg, &form);
+  // The deck editor's reader and its F1 find these two of the main window's dialogs.
+  qor::Compiling = form.Compiling;
+  qor::HelpDlg = form.HelpDlg;
 }
 
 std::unique_ptr<TQORHUBFORM> StartQORHUB(const std::string& exeName, int& exitCode) {
@@ -153,18 +142,19 @@ std::unique_ptr<TQORHUBFORM> StartQORHUB(const std::string& exeName, int& exitCo
   SetStartPaths(exeName);
   // Every window of the program, the document windows inside the main one too, shows it.
   QApplication::setWindowIcon(ProgramIcon(ProgramIconName()));
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  QApplication::setApplicationName("QORHUB32");
-  auto form = std::make_unique<TQORHUBFORM>();
-  if (!form->FormCreate()) {
-    QApplication::restoreOverrideCursor();
-    exitCode = 1;
-    return nullptr;
+  std::unique_ptr<TQORHUBFORM> form;
+  {
+    const TWaitCursor wait;
+    QApplication::setApplicationName("QORHUB32");
+    form = std::make_unique<TQORHUBFORM>();
+    if (!form->FormCreate()) {
+      exitCode = 1;
+      return nullptr;
+    }
+    CreateStartupDialogs(*form);
   }
-  CreateStartupDialogs(*form);
-  QApplication::restoreOverrideCursor();
   form->showMaximized();
-  AboutBox->Execute();
+  form->AboutBox->Execute();
   form->FFirstOpen = true;
   if (EditorMode) form->Open1Click();
   return form;

@@ -15,7 +15,19 @@ class QMdiArea;
 class QMenu;
 
 namespace qor {
+class TAboutBox;
+class TAddHelpDlg;
+class TAlterValuesDlg;
+class TCompiling;
+class THelpDlg;
+class TIndexDlg;
+class TInsertRunsDlg;
+class TModPlot;
+class TNewTableDlg;
+class TPlotSetup;
 class TPrintDlg;
+class TSetupDlg;
+class TTableForm;
 
 class TQORHUBFORM : public QMainWindow, public TMainWindowSeam {
   Q_OBJECT
@@ -30,8 +42,13 @@ public:
   // TMainWindowSeam
   void UpdateMenu() override;
   bool SaveWindowAs(TDocForm* window) override;
-  QMdiArea* mdiArea() override { return MdiArea; }
+  void AddDocument(TDocForm* window) override;
+  bool ReleaseDocument(TDocForm* window, TRelease how = TRelease::AfterCloseQuestion) override;
+  std::vector<TDocForm*> DocWindows() const override;
   bool ConvertDeckEditorUnits(int oldSystem, int newSystem) override;
+  void ModifyPlot(TDocForm* plot) override;
+
+  QMdiArea* mdiArea() const { return MdiArea; }
 
   // An item of the menus by its name; null when the mode has removed it.
   QAction* Item(const char* name) const;
@@ -62,6 +79,9 @@ public:
 
   // Opening files and the companion files of the input.
   void DisposeQORSIMWindows(int kind);
+  // The diagram is shown, the listing, output, table and result files of the input are
+  // looked up and entered in the menus.
+  void LookUpCompanions(const std::string& name);
   void GetLSTFile(const std::string& name, bool show);
   // The listing or result file itself, after the windows of its kind are freed: shown when
   // asked, and entered in the menus when it exists.
@@ -128,19 +148,32 @@ public:
   void RebuildQORSIM1Click();
   void ExecuteCommand1Click();
 
-  // The document windows in the order of the main window's list.
-  std::vector<TDocForm*> DocWindows() const;
-
   bool FFindActive = false;
   bool FReplaceActive = false;
   std::vector<std::string> FRecentFiles; // full paths, oldest first
   std::string FPlotFileName;             // the result file of the current input, or empty
   std::string FInputFileName;            // the current input, or empty
+  // The table window the Parametrics commands work on, handed to the table dialogs when they
+  // are shown; null when there is none.
+  QPointer<TTableForm> CurrentTable;
   QAction* FAboutItem = nullptr;         // made in editor mode
   QAction* FSIUnitsItem = nullptr;
   QAction* FEnglishUnitsItem = nullptr;
   QAction* FUserCommandItem = nullptr;
+  // The dialogs made once at start-up (CreateStartupDialogs), in their order of creation:
+  // children of this window, they live as long as it does and keep their state between uses.
+  TSetupDlg* SetupDlg = nullptr;
+  TAlterValuesDlg* AlterValuesDlg = nullptr;
+  TPlotSetup* PlotSetup = nullptr;
+  TModPlot* ModPlot = nullptr;
+  TInsertRunsDlg* InsertRunsDlg = nullptr;
+  TNewTableDlg* NewTableDlg = nullptr;
+  TAboutBox* AboutBox = nullptr;
   TPrintDlg* PrintDlg = nullptr;
+  TCompiling* Compiling = nullptr; // the progress window
+  THelpDlg* HelpDlg = nullptr;     // field help
+  TAddHelpDlg* AddHelpDlg = nullptr; // entry help
+  TIndexDlg* IndexDlg = nullptr;
   bool FIndexFound = false;
   bool FFirstOpen = false;
   std::string FIndexFileName; // bare name of the project index in the home directory
@@ -156,8 +189,7 @@ private:
   // Asks the close question of every window of these kinds not asked yet in this command;
   // false at the first Cancel.
   bool AskCloseQuestions(const std::vector<int>& kinds);
-  // Frees the window unless its close question, not asked yet in this command, is refused.
-  bool FreeWindow(TDocForm* window);
+  // AddDocument, and the window shown.
   void AddDocWindow(TDocForm* window);
   class TEditForm* OpenTextWindow(const std::string& name);
   // The runner's path in QorsimDir, after the directory choice when it is missing there;

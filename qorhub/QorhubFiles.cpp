@@ -5,6 +5,7 @@
 #include "deck_editor/Qorpad.h"
 #include "platform/Interaction.h"
 #include "platform/Latin1.h"
+#include "platform/WaitCursor.h"
 #include "platform/text/TextFile.h"
 #include "plots_tables/Plotf.h"
 #include "plots_tables/Table.h"
@@ -69,8 +70,13 @@ std::vector<TDocForm*> TQORHUBFORM::DocWindows() const {
   return out;
 }
 
-void TQORHUBFORM::AddDocWindow(TDocForm* window) {
+void TQORHUBFORM::AddDocument(TDocForm* window) {
+  window->SetMainWindow(*this);
   MdiArea->addSubWindow(window);
+}
+
+void TQORHUBFORM::AddDocWindow(TDocForm* window) {
+  AddDocument(window);
   window->show();
 }
 
@@ -91,10 +97,16 @@ bool TQORHUBFORM::AskCloseQuestions(const std::vector<int>& kinds) {
   return true;
 }
 
-bool TQORHUBFORM::FreeWindow(TDocForm* window) {
+bool TQORHUBFORM::ReleaseDocument(TDocForm* window, TRelease how) {
   const bool asked = std::find(FAnswered.begin(), FAnswered.end(), window) != FAnswered.end();
-  if (!asked && !window->FormCloseQuery()) return false;
-  delete window;
+  if (how == TRelease::AfterCloseQuestion && !asked && !window->FormCloseQuery()) return false;
+  // Out of the lists at once, so that the running command sees it gone; the references to it
+  // go with it.
+  if (ActiveChild == window) ActiveChild = nullptr;
+  if (LastQorpadForm == window) LastQorpadForm = nullptr;
+  if (CurrentTable == window) CurrentTable = nullptr;
+  MdiArea->removeSubWindow(window);
+  window->deleteLater();
   return true;
 }
 
@@ -113,7 +125,7 @@ void TQORHUBFORM::SetItem(const char* name, const std::string& caption) {
 void TQORHUBFORM::DisposeQORSIMWindows(int kind) {
   bool kept = false;
   for (TDocForm* doc : DocWindows())
-    if (doc->Tag == kind && !FreeWindow(doc)) kept = true;
+    if (doc->Tag == kind && !ReleaseDocument(doc)) kept = true;
   switch (kind) {
   case TagDeckText:
   case TagQorpadForm:
@@ -140,6 +152,15 @@ void TQORHUBFORM::DisposeQORSIMWindows(int kind) {
   default:
     break;
   }
+}
+
+void TQORHUBFORM::LookUpCompanions(const std::string& name) {
+  // The order in which opening an input has asked the close questions of these kinds.
+  GetDGMFile(name);
+  GetLSTFile(name, false);
+  GetOUTFile(name, false);
+  GetTBLFile(name, false);
+  GetPLTFile(name, false);
 }
 
 void TQORHUBFORM::GetLSTFile(const std::string& name, bool show) {
@@ -284,7 +305,7 @@ void TQORHUBFORM::Open1Click() {
   const bool go = AskCloseQuestions({TagDeckText, TagQorpadText, TagQorpadForm, TagTable});
   if (go) {
     for (TDocForm* doc : DocWindows())
-      if (doc->Tag == TagOutput) delete doc;
+      if (doc->Tag == TagOutput) ReleaseDocument(doc, TRelease::WithoutQuestion);
     if (FIndexFound) {
       FOpenDefaultExt = "IDX";
       FOpenFilterIndex = 4;
@@ -296,8 +317,7 @@ void TQORHUBFORM::Open1Click() {
       if (FIndexFound && FFirstOpen) {
         // The first Open of editor mode is the project index of the home directory, which is
         // still the current directory.
-        IndexDlg->IndexFile = FIndexFileName;
-        IndexDlg->Execute();
+        IndexDlg->Execute(FIndexFileName);
         FFirstOpen = false;
         return;
       }
@@ -325,14 +345,12 @@ void TQORHUBFORM::Open1Click() {
       FOpenFilterIndex = chosen.filterIndex;
       if (FileKindExtension(FOpenFileName) == ".IDX") {
         // The index dialog opens what is chosen there.
-        IndexDlg->IndexFile = FOpenFileName;
-        IndexDlg->Execute();
+        IndexDlg->Execute(FOpenFileName);
       } else {
         OpenFile(FOpenFileName);
       }
     }
   }
-  QApplication::restoreOverrideCursor();
   UpdateMenu();
 }
 
@@ -359,29 +377,21 @@ void TQORHUBFORM::ReadaFile(const std::string& name) {
   }
   if (IsQorpadFirstLine(*firstLine)) ext = ".QPD";
   if (EditorMode && ext != ".QPD") MsgBox(name + " is not a QORPAD file.", 0, true);
-  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const TWaitCursor wait;
   switch (OpenAsFor(ext)) {
   case TOpenAs::DeckText:
   case TOpenAs::DekText:
     DisposeQORSIMWindows(TagDeckText);
-    GetDGMFile(name);
-    GetLSTFile(name, false);
-    GetOUTFile(name, false);
-    GetTBLFile(name, false);
-    GetPLTFile(name, false);
+    LookUpCompanions(name);
     OpenTextWindow(name);
     SetItem("Input1", "Input " + name);
     FInputFileName = name;
     break;
   case TOpenAs::QorpadForm: {
     DisposeQORSIMWindows(TagQorpadForm);
-    GetDGMFile(name);
-    GetPLTFile(name, false);
-    GetLSTFile(name, false);
-    GetOUTFile(name, false);
-    GetTBLFile(name, false);
+    LookUpCompanions(name);
     auto* q = new TQORPADForm;
-    MdiArea->addSubWindow(q);
+    AddDocument(q);
     LastQorpadForm = q;
     // A deck that cannot be made into a form releases its window; the input stays, so that
     // Windows > Input opens it as text for the user to mend.
@@ -392,11 +402,8 @@ void TQORHUBFORM::ReadaFile(const std::string& name) {
   }
   case TOpenAs::Plot: {
     // A file that is not a plot gets its message and no window.
-    auto* plot = new TPlotForm;
-    if (plot->Open(name))
-      AddDocWindow(plot);
-    else
-      delete plot;
+    auto plot = std::make_unique<TPlotForm>();
+    if (plot->Open(name)) AddDocWindow(plot.release());
     break;
   }
   case TOpenAs::Diagram:
@@ -419,7 +426,6 @@ void TQORHUBFORM::ReadaFile(const std::string& name) {
     break;
   }
   FixFileNameList();
-  QApplication::restoreOverrideCursor();
 }
 
 void TQORHUBFORM::OpenFileItem(int tag) {
@@ -455,11 +461,7 @@ void TQORHUBFORM::EditQORPADfile1Click() {
       DisposeQORSIMWindows(TagDeckText);
       FInputFileName = name;
       OpenTextWindow(name)->Tag = TagQorpadText;
-      GetDGMFile(name);
-      GetPLTFile(name, false);
-      GetLSTFile(name, false);
-      GetOUTFile(name, false);
-      GetTBLFile(name, false);
+      LookUpCompanions(name);
     }
   }
   UpdateMenu();
@@ -480,7 +482,6 @@ void TQORHUBFORM::Input1Click() {
     if (FileKindExtension(FInputFileName) == ".QPD") e->Tag = TagQorpadText;
   }
   UpdateMenu();
-  QApplication::restoreOverrideCursor();
 }
 
 namespace {

@@ -11,9 +11,7 @@
 namespace qor {
 
 void TQORHUBFORM::NewPlot1Click() {
-  PlotSetup->FileName = FPlotFileName;
-  PlotSetup->Overlay = false;
-  PlotSetup->Execute();
+  PlotSetup->Execute(FPlotFileName, nullptr);
   UpdateMenu();
 }
 
@@ -32,18 +30,14 @@ void TQORHUBFORM::OverlayPlot1Click() {
     SoundBeep();
     SoundBeep();
   }
-  PlotSetup->FileName = FPlotFileName;
-  PlotSetup->TargetPlot = target;
-  PlotSetup->Overlay = true;
-  PlotSetup->Execute();
+  PlotSetup->Execute(FPlotFileName, target);
   UpdateMenu();
 }
 
-void TQORHUBFORM::ModifyPlot1Click() {
-  auto* plot = qobject_cast<TPlotForm*>(ActiveChild.data());
-  if (!plot) return;
-  ModPlot->TargetPlot = plot;
-  ModPlot->Execute();
+void TQORHUBFORM::ModifyPlot1Click() { ModifyPlot(ActiveChild.data()); }
+
+void TQORHUBFORM::ModifyPlot(TDocForm* window) {
+  if (auto* plot = qobject_cast<TPlotForm*>(window)) ModPlot->Execute(*plot);
 }
 
 } // namespace qor

@@ -27,13 +27,11 @@ void TQORHUBFORM::NewTable1Click() {
     return;
   ScanDeckConstants(deck);
   if (!DeckConstants) {
-    messageBox(MsgType::Warning,
-               "File " + pathToQ(deck) + " does not have any QORSIM Comment statements.", mbOK);
+    tell(MsgType::Warning,
+         "File " + pathToQ(deck) + " does not have any QORSIM Comment statements.");
   } else {
-    NewTableDlg->DeckFileName = deck;
-    NewTableDlg->ModifyColumns = false;
     const QPointer<TTableForm> before = CurrentTable;
-    NewTableDlg->Execute();
+    NewTableDlg->Execute(CurrentTable, false, deck);
     if (CurrentTable && CurrentTable != before)
       SetItem("Table1", "Table " + CurrentTable->TableFileName);
   }
@@ -41,18 +39,17 @@ void TQORHUBFORM::NewTable1Click() {
 }
 
 void TQORHUBFORM::AlterTable1Click() {
-  AlterValuesDlg->Execute();
+  AlterValuesDlg->Execute(CurrentTable);
   UpdateMenu();
 }
 
 void TQORHUBFORM::InsertDeleteRuns1Click() {
-  InsertRunsDlg->Execute();
+  InsertRunsDlg->Execute(CurrentTable);
   UpdateMenu();
 }
 
 void TQORHUBFORM::InsertDeleteVars1Click() {
-  NewTableDlg->ModifyColumns = true;
-  NewTableDlg->Execute();
+  NewTableDlg->Execute(CurrentTable, true);
   UpdateMenu();
 }
 

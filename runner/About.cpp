@@ -9,7 +9,7 @@
 
 namespace qor {
 
-TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
+TRunnerAboutBox::TRunnerAboutBox(QWidget* parent) : QDialog(parent) {
   setObjectName("AboutBox");
   setWindowTitle("About");
   auto* layout = new QVBoxLayout(this);

@@ -4,9 +4,9 @@
 
 namespace qor {
 
-class TAboutBox : public QDialog {
+class TRunnerAboutBox : public QDialog {
 public:
-  explicit TAboutBox(QWidget* parent = nullptr);
+  explicit TRunnerAboutBox(QWidget* parent = nullptr);
 };
 
 } // namespace qor

@@ -9,7 +9,7 @@ namespace qor {
 namespace {
 
 void showErrorAndExit(const KernelErrorMessage& m) {
-  ui().message(MessagePrompt{MsgType::Error, toQ(m.caption), toQ(m.text), mbOK});
+  tell(MsgType::Error, toQ(m.text), toQ(m.caption));
   ExitRunner(1);
 }
 

@@ -23,7 +23,7 @@ TOnlineWindow::TOnlineWindow(QWidget* parent) : QMainWindow(parent) {
   setWindowTitle("OnlineWindow");
   FPointX.assign(PointCapacity + 1, 0);
 
-  FCanvas = new TPlotCanvas(this);
+  FCanvas = new TOnlineCanvas(this);
   FCanvas->setObjectName("PlotArea");
   setCentralWidget(FCanvas);
 
@@ -57,7 +57,7 @@ TOnlineWindow::TOnlineWindow(QWidget* parent) : QMainWindow(parent) {
 
   // Both exist before the first run: F1 and a drag are handled inside it.
   ZoomWindow = new TZoomWindow(Plot, this);
-  AboutBox = new TAboutBox(this);
+  AboutBox = new TRunnerAboutBox(this);
 
   move(0, 0);
   const QSize screen = QGuiApplication::primaryScreen()->size();
@@ -129,7 +129,7 @@ void TOnlineWindow::Resume1Click() {
       if (Plot.PauseAtPage && Interactive) {
         RefreshScreen(true);
         const int answer =
-            messageBox(MsgType::Confirmation, "Continue calculations?", mbYes | mbNo, "QORSIM");
+            ask(MsgType::Confirmation, "Continue calculations?", mbYes | mbNo, "QORSIM");
         if (RunnerEnded()) return StopLoop();
         if (answer != mrYes) {
           StopRequested = true;
@@ -153,8 +153,8 @@ void TOnlineWindow::Finish() {
   StopRequested = true;
   StopLoop();
   if (Interactive &&
-      messageBox(MsgType::Information, "Calculations completed!   Exit the program?",
-                 mbYes | mbNo, "QORSIM") != mrYes)
+      ask(MsgType::Information, "Calculations completed!   Exit the program?", mbYes | mbNo,
+          "QORSIM") != mrYes)
     return;
   EndRunner();
 }

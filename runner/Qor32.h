@@ -27,9 +27,9 @@ class QPainter;
 
 namespace qor {
 
-class TAboutBox;
+class TRunnerAboutBox;
 class TZoomWindow;
-class TPlotCanvas;
+class TOnlineCanvas;
 
 class TOnlineWindow : public QMainWindow {
   Q_OBJECT
@@ -107,7 +107,7 @@ public:
   QAction* White1;
   QAction* About1;
   TZoomWindow* ZoomWindow;
-  TAboutBox* AboutBox;
+  TRunnerAboutBox* AboutBox;
 
 protected:
   void closeEvent(QCloseEvent* event) override;
@@ -116,7 +116,7 @@ protected:
   void changeEvent(QEvent* event) override;
 
 private:
-  friend class TPlotCanvas;
+  friend class TOnlineCanvas;
   void FormResize();
   void UpdateMenuState();
   void StopLoop();
@@ -141,7 +141,7 @@ private:
   void EnsureImage();
   void ReadingLineAt(int x);
 
-  TPlotCanvas* FCanvas;
+  TOnlineCanvas* FCanvas;
   QImage FImage;
   // Apart, not as one bounding box: the time text and the newest columns lie far apart, and
   // copying the box between them to the screen would cost more than the run's drawing.

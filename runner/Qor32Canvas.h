@@ -7,9 +7,9 @@ namespace qor {
 
 class TOnlineWindow;
 
-class TPlotCanvas : public QWidget {
+class TOnlineCanvas : public QWidget {
 public:
-  explicit TPlotCanvas(TOnlineWindow* window);
+  explicit TOnlineCanvas(TOnlineWindow* window);
 
 protected:
   void paintEvent(QPaintEvent* event) override;

@@ -110,8 +110,7 @@ void TOnlineWindow::WMLButtonUp(int x, int y) {
   if (SelectZoom(Plot, FPointX, FPlotRect, FDragStart.x(), FDragStart.y(), x, y))
     Zoom();
   else
-    messageBox(MsgType::Information, "Can't zoom, Please choose a larger area!", mbOK,
-               "Information");
+    tell(MsgType::Information, "Can't zoom, Please choose a larger area!", "Information");
 }
 
 void TOnlineWindow::Zoom() {

@@ -24,7 +24,7 @@ const char* const kDeckFilter =
     "Standard File (*.DCK)|*.DCK|QORPAD File (*.QPD)|*.QPD|PLANIX File (*.DEK)|*.DEK|"
     "All files (*.*)|*.*";
 
-void plainError(const QString& text) { messageBox(MsgType::Plain, text, mbOK, "Error"); }
+void plainError(const QString& text) { tell(MsgType::Plain, text, "Error"); }
 
 void RunProgressForm() {
   Prog32 = new TProg32;
@@ -46,15 +46,15 @@ bool Initialize(const QString& exePath, const QStringList& args) {
   switch (AcquireInstanceLock(lockProblem)) {
   case LockResult::Acquired: break;
   case LockResult::Busy:
-    messageBox(MsgType::Error, "Only one QORSIM application is allowed.", mbOK, "ERROR");
+    tell(MsgType::Error, "Only one QORSIM application is allowed.", "ERROR");
     ExitRunner(1);
     return false;
   case LockResult::Failed:
     // Without the lock a second runner could not be told apart, so none runs.
-    messageBox(MsgType::Error,
-               "The lock that allows only one QORSIM application cannot be made: " +
-                   pathToQ(lockProblem) + ".",
-               mbOK, "ERROR");
+    tell(MsgType::Error,
+         "The lock that allows only one QORSIM application cannot be made: " +
+             pathToQ(lockProblem) + ".",
+         "ERROR");
     ExitRunner(1);
     return false;
   }

@@ -15,8 +15,6 @@
 
 namespace qor {
 
-TAboutBox* AboutBox = nullptr;
-
 const char* ProgramIconName() { return EditorMode ? "QORPAD" : "QORHUB"; }
 
 namespace {

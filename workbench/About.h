@@ -24,8 +24,6 @@ private:
   QLabel* Bits;
 };
 
-extern TAboutBox* AboutBox;
-
 // The name of the program's icon in its mode: "QORPAD" or "QORHUB".
 const char* ProgramIconName();
 

@@ -14,8 +14,6 @@
 
 namespace qor {
 
-TAddHelpDlg* AddHelpDlg = nullptr;
-
 namespace {
 const char* const kNoHelp = "Help is not available for this subject";
 }

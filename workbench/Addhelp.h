@@ -32,6 +32,4 @@ public:
   void HelpMemoSelectionChanged();
 };
 
-extern TAddHelpDlg* AddHelpDlg;
-
 } // namespace qor

@@ -12,7 +12,7 @@
 
 namespace qor {
 
-TCompiling* Compiling = nullptr;
+QPointer<TCompiling> Compiling;
 
 TCompiling::TCompiling(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {

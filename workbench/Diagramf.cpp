@@ -180,13 +180,13 @@ bool TDiagramForm::LoadPicture(const QString& fileName) {
   QString error;
   const bool ok = Image->Picture.Load(fileName, error);
   Image->PictureChanged();
-  if (!ok) messageBox(MsgType::Error, error, mbOK);
+  if (!ok) tell(MsgType::Error, error);
   return ok;
 }
 
 bool TDiagramForm::SavePicture(const QString& fileName) {
   if (Image->Picture.Save(fileName)) return true;
-  messageBox(MsgType::Error, "The file " + fileName + " cannot be written.", mbOK);
+  tell(MsgType::Error, "The file " + fileName + " cannot be written.");
   return false;
 }
 
@@ -195,13 +195,13 @@ void TDiagramForm::FormActivate() {
   TDocForm::FormActivate();
 }
 
-void TDiagramForm::Print() {
-  const long double scale = PrinterPixelsPerInch / static_cast<long double>(screenPixelsPerInch());
+void TDiagramForm::Print(TPrintJob& job) {
+  const long double scale = job.PixelsPerInch / static_cast<long double>(screenPixelsPerInch());
   const QSize size = Image->Picture.Size();
   const int width = int(Round(size.width() * scale));
   const int height = int(Round(size.height() * scale));
-  Image->Picture.Draw(*PrintCanvas, QRect(PrintLeft, PrintY, width, height));
-  NextPrintLine(PrintLineHeight > 0 ? height / PrintLineHeight : 0);
+  Image->Picture.Draw(*job.Canvas, QRect(job.Left, job.Y, width, height));
+  job.NextLine(job.LineHeight > 0 ? height / job.LineHeight : 0);
 }
 
 } // namespace qor

@@ -67,8 +67,8 @@ public:
   bool SavePicture(const QString& fileName);
 
   void FormActivate() override;
-  // The picture stretched by printer pixels per screen pixel, advancing PrintY by its height.
-  void Print() override;
+  // The picture stretched by printer pixels per screen pixel, advancing the job's Y by its height.
+  void Print(TPrintJob& job) override;
 };
 
 } // namespace qor

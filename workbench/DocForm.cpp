@@ -9,7 +9,6 @@
 namespace qor {
 
 TDocForm::TDocForm(int tag, QWidget* parent) : QMdiSubWindow(parent), Tag(tag) {
-  setAttribute(Qt::WA_DeleteOnClose);
   connect(this, &QMdiSubWindow::aboutToActivate, this, [this] { FormActivate(); });
 }
 
@@ -21,23 +20,17 @@ QSize TDocForm::sizeHint() const {
 
 void TDocForm::FormActivate() {
   ActiveChild = this;
-  if (QORHUBFORM) QORHUBFORM->UpdateMenu();
+  if (main_) main_->UpdateMenu();
 }
 
 int TDocForm::AskToSaveChanges(const QString& name) {
-  MessagePrompt prompt;
-  prompt.type = MsgType::Warning;
-  prompt.text = name + " has been changed.  Save it?";
-  prompt.buttons = mbYes | mbNo | mbCancel;
-  return ui().message(prompt);
+  return ask(MsgType::Warning, name + " has been changed.  Save it?", mbYes | mbNo | mbCancel);
 }
 
 void TDocForm::closeEvent(QCloseEvent* event) {
-  if (!FormCloseQuery()) {
-    event->ignore();
-    return;
-  }
-  QMdiSubWindow::closeEvent(event);
+  // The release has taken the window away and frees it; the close itself only reports it.
+  // A window that no main window owns (a test's, alone) belongs to its maker and only closes.
+  event->setAccepted(main_ ? main_->ReleaseDocument(this) : FormCloseQuery());
 }
 
 } // namespace qor

@@ -1,7 +1,7 @@
 #pragma once
 // The base of every document window of the workbench: an MDI child with a window kind in its
-// Tag that sets ActiveChild and refreshes the main window's menus when it is activated, asks
-// its close question before it closes, and frees itself once closed.
+// Tag that sets ActiveChild and refreshes the main window's menus when it is activated, and
+// that the main window, which owns it, releases when the user closes it.
 #include <QMdiSubWindow>
 #include <QString>
 
@@ -9,11 +9,19 @@
 
 namespace qor {
 
+class TMainWindowSeam;
+class TPrintJob;
+
 class TDocForm : public QMdiSubWindow {
   Q_OBJECT
 public:
   explicit TDocForm(int tag, QWidget* parent = nullptr);
   int Tag;
+
+  // The main window that owns the window: set by its AddDocument; null for a window that no
+  // main window has taken (it then answers no activation and no close).
+  TMainWindowSeam* MainWindow() const { return main_; }
+  void SetMainWindow(TMainWindowSeam& main) { main_ = &main; }
 
   // The size a new window opens at, unless it sizes itself: 680 x 440 pixels, about 80 columns
   // and 25 lines of the text windows' fixed-pitch font, within the MDI area's room.
@@ -27,8 +35,8 @@ public:
   // keeps the default, which does nothing.
   // File > Save of a named window: writes its file; false when writing failed.
   virtual bool Save() { return true; }
-  // Prints the window into the running print job from (PrintLeft, PrintY) downwards.
-  virtual void Print() {}
+  // Prints the window into the running print job from (job.Left, job.Y) downwards.
+  virtual void Print(TPrintJob& /*job*/) {}
   // The Edit menu.
   virtual void Cut() {}
   virtual void Copy() {}
@@ -40,10 +48,14 @@ public:
   virtual void SearchAgain(bool /*findActive*/, bool /*replaceActive*/) {}
 
 protected:
+  // A close of the user is a release by the main window, after the close question.
   void closeEvent(QCloseEvent* event) override;
   // The question of a close about unsaved changes: name (the file, or "This file" and the like)
   // + " has been changed.  Save it?" with Yes, No and Cancel; the modal result.
   static int AskToSaveChanges(const QString& name);
+
+private:
+  TMainWindowSeam* main_ = nullptr;
 };
 
 } // namespace qor

@@ -123,19 +123,18 @@ bool TEditForm::Open(const std::string& fileName) {
   Editor->ensureCursorVisible();
   Editor->document()->setModified(false);
   if (!read) {
-    messageBox(MsgType::Error, messageText("The file " + fileName + " cannot be read."), mbOK);
+    tell(MsgType::Error, messageText("The file " + fileName + " cannot be read."));
     return false;
   }
   if (cutLines_ > 0)
-    messageBox(MsgType::Information,
-               messageText(fileName + " has " + IntToShortStr(cutLines_) +
-                           (cutLines_ == 1 ? " line" : " lines") +
-                           " longer than 255 characters (the first is line " +
-                           IntToShortStr(firstCut) +
-                           "); the window shows the first 255 characters of each. "
-                           "File > Save leaves the file as it is while the text is unchanged, "
-                           "and a save that would shorten it asks first."),
-               mbOK);
+    tell(MsgType::Information,
+         messageText(fileName + " has " + IntToShortStr(cutLines_) +
+                     (cutLines_ == 1 ? " line" : " lines") +
+                     " longer than 255 characters (the first is line " +
+                     IntToShortStr(firstCut) +
+                     "); the window shows the first 255 characters of each. "
+                     "File > Save leaves the file as it is while the text is unchanged, "
+                     "and a save that would shorten it asks first."));
   return true;
 }
 
@@ -143,18 +142,14 @@ namespace {
 
 // Yes or No to a question about a save; no beep, as the window's other save question.
 bool confirmSave(const std::string& text) {
-  MessagePrompt prompt;
-  prompt.type = MsgType::Warning;
-  prompt.text = messageText(text);
-  prompt.buttons = mbYes | mbNo;
-  return ui().message(prompt) == mrYes;
+  return ask(MsgType::Warning, messageText(text), mbYes | mbNo) == mrYes;
 }
 
 } // namespace
 
 bool TEditForm::Save() {
   const auto cannotWrite = [this] {
-    messageBox(MsgType::Error, messageText("The file " + FileName + " cannot be written."), mbOK);
+    tell(MsgType::Error, messageText("The file " + FileName + " cannot be written."));
     return false;
   };
   if (FileName.empty()) return cannotWrite();
@@ -197,13 +192,13 @@ bool TEditForm::Save() {
   return true;
 }
 
-void TEditForm::Print() {
-  QFont font = PrintCanvas->font();
+void TEditForm::Print(TPrintJob& job) {
+  QFont font = job.Canvas->font();
   font.setFamily("DejaVu Sans Mono");
-  PrintCanvas->setFont(font);
+  job.Canvas->setFont(font);
   for (QTextBlock block = Editor->document()->begin(); block.isValid(); block = block.next()) {
-    PrintText(PrintLeft, PrintY, PrintableLine(block.text()));
-    NextPrintLine(1);
+    job.Text(job.Left, job.Y, PrintableLine(block.text()));
+    job.NextLine(1);
   }
 }
 
@@ -240,7 +235,7 @@ void TEditForm::Replace(TFindDialog* sender) {
       Editor->setTextCursor(found);
     }
   }
-  if (QORHUBFORM) QORHUBFORM->UpdateMenu();
+  if (MainWindow()) MainWindow()->UpdateMenu();
 }
 
 bool TEditForm::FormCloseQuery() {
@@ -251,7 +246,7 @@ bool TEditForm::FormCloseQuery() {
   case mrYes:
     if (!FileName.empty()) return Save();
     // Cancelling the Save-as dialog, or a failed write, keeps the window and its text.
-    return QORHUBFORM && QORHUBFORM->SaveWindowAs(this) && !Modified();
+    return MainWindow() && MainWindow()->SaveWindowAs(this) && !Modified();
   default:
     return false;
   }

@@ -36,7 +36,7 @@ public:
   // Lines of FileName that the window shows cut; File > Save passes over such a window while
   // its text is unchanged. 0 once the file holds what the window shows.
   int CutLines() const { return cutLines_; }
-  void Print() override;
+  void Print(TPrintJob& job) override;
   // The find event of either dialog, and the replace event of the replace dialog.
   void Find(TFindDialog* sender);
   void Replace(TFindDialog* sender);

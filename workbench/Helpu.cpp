@@ -16,7 +16,7 @@
 
 namespace qor {
 
-THelpDlg* HelpDlg = nullptr;
+QPointer<THelpDlg> HelpDlg;
 
 THelpDlg::THelpDlg(QWidget* parent) : QDialog(parent) {
   setObjectName("HelpDlg");

@@ -18,8 +18,6 @@
 
 namespace qor {
 
-TIndexDlg* IndexDlg = nullptr;
-
 namespace {
 
 QLabel* centredLabel(const char* name) {
@@ -47,7 +45,8 @@ std::string directoryOf(const std::string& path) {
 
 } // namespace
 
-TIndexDlg::TIndexDlg(QWidget* parent) : QDialog(parent) {
+TIndexDlg::TIndexDlg(TMainWindowSeam& main, TAddHelpDlg& addHelp, QWidget* parent)
+    : QDialog(parent), main_(main), addHelp_(addHelp) {
   setObjectName("IndexDlg");
   setWindowTitle("Select Project");
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
@@ -100,7 +99,8 @@ TIndexDlg::TIndexDlg(QWidget* parent) : QDialog(parent) {
   for (QLabel* label : {Label1, Label2, Label3}) label->setFixedWidth(textWidth_);
 }
 
-int TIndexDlg::Execute() {
+int TIndexDlg::Execute(const std::string& indexFile) {
+  IndexFile = indexFile;
   if (!FormActivate()) return mrCancel;
   return ui().showModal(*this);
 }
@@ -166,17 +166,17 @@ void TIndexDlg::OKBtnClick() {
     return;
   }
   // A close question answered with Cancel opens nothing, and the choice stays open.
-  if (QORHUBFORM && QORHUBFORM->OpenFile(name)) accept();
+  if (main_.OpenFile(name)) accept();
 }
 
 void TIndexDlg::HelpBtnClick() {
   const TIndexEntry* chosen = Chosen();
-  if (!chosen || !AddHelpDlg) return;
-  AddHelpDlg->Topic = chosen->Text;
+  if (!chosen) return;
+  addHelp_.Topic = chosen->Text;
   if (!FileReadable(chosen->Files.HelpFile)) return;
-  AddHelpDlg->HelpFile = chosen->Files.HelpFile;
-  AddHelpDlg->SetupWindow();
-  if (!AddHelpDlg->ShownByWinHelp) ui().showModal(*AddHelpDlg);
+  addHelp_.HelpFile = chosen->Files.HelpFile;
+  addHelp_.SetupWindow();
+  if (!addHelp_.ShownByWinHelp) ui().showModal(addHelp_);
 }
 
 } // namespace qor

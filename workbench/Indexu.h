@@ -15,11 +15,15 @@ class QPushButton;
 
 namespace qor {
 class TImage;
+class TAddHelpDlg;
+class TMainWindowSeam;
 
 class TIndexDlg : public QDialog {
   Q_OBJECT
 public:
-  explicit TIndexDlg(QWidget* parent = nullptr);
+  // main: the main window that opens the file chosen; addHelp: the dialog that shows an
+  // entry's help text.
+  TIndexDlg(TMainWindowSeam& main, TAddHelpDlg& addHelp, QWidget* parent = nullptr);
 
   QLabel* Label1; // the title, centred in red bold type
   QLabel* Label2;
@@ -29,11 +33,12 @@ public:
   QPushButton* OKBtn;
   QPushButton* CancelBtn;
   QPushButton* HelpBtn;
-  // The index file, set by the main window before the dialog is shown.
+  // The index file: given by Execute.
   std::string IndexFile;
 
-  // FormActivate, then the modal show; mrCancel without a show when the index cannot be read.
-  int Execute();
+  // FormActivate on the index file, then the modal show; mrCancel without a show when the
+  // index cannot be read.
+  int Execute(const std::string& indexFile);
   // Reads IndexFile into the labels and the list; nothing is chosen then. False, after a
   // message, when the file cannot be read.
   bool FormActivate();
@@ -45,10 +50,10 @@ public:
   const TIndexEntry* Chosen() const;
 
 private:
+  TMainWindowSeam& main_;
+  TAddHelpDlg& addHelp_;
   std::vector<TIndexEntry> entries_; // by list row
   int textWidth_ = 0;                 // of the three lines above the list
 };
-
-extern TIndexDlg* IndexDlg;
 
 } // namespace qor

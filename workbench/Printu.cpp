@@ -2,6 +2,7 @@
 
 #include "platform/Interaction.h"
 #include "platform/Latin1.h"
+#include "platform/WaitCursor.h"
 #include "platform/text/TextFile.h"
 #include "workbench/DocForm.h"
 #include "workbench/PrintuDlg.h"
@@ -22,23 +23,7 @@
 
 namespace qor {
 
-bool Printing = false;
-int PrintY = 0;
-int PrintMargin = 0;
-int PrinterPixelsPerInch = 0;
-int PrintLeft = 0;
-int PrintLineHeight = 0;
-int PrintPageWidth = 0;
-int PrintPageHeight = 0;
-bool PrintLandscape = false;
-QPainter* PrintCanvas = nullptr;
-
 namespace {
-
-// What NextPrintLine needs of the running job beyond the public state.
-QPagedPaintDevice* jobDevice = nullptr;
-int jobPageNumber = 0;
-bool jobFailed = false;
 
 const QString kPrinterFont = "DejaVu Sans";  // stands in for the old proportional face
 
@@ -46,38 +31,15 @@ QString dateTimeText() {
   return QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
 }
 
-// Right-aligned text that ends at x.
-void printTextEndingAt(int x, int y, const QString& text) {
-  const QFontMetrics fm(PrintCanvas->font(), PrintCanvas->device());
-  PrintText(x - fm.horizontalAdvance(text), y, text);
-}
-
-void printPageHeader(const QString& left) {
-  PrintText(PrintLeft, PrintHeaderY(), left);
-  printTextEndingAt(PrintPageWidth - PrintLeft / 2, PrintHeaderY(), dateTimeText());
-}
-
-// Restores the state outside a job whatever way the job ends.
+// The progress window and the wait cursor, for the time of the job whatever way it ends.
 struct JobGuard {
   std::unique_ptr<TPrintProgress> progress = std::make_unique<TPrintProgress>();
+  TWaitCursor wait;
   JobGuard() {
     progress->show();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   }
-  ~JobGuard() {
-    Printing = false;
-    PrintCanvas = nullptr;
-    jobDevice = nullptr;
-    QApplication::restoreOverrideCursor();
-  }
 };
-
-// The page break the job makes around plots.
-void breakPage() {
-  PrintY = PrintPageHeight - PrintMargin + 1;
-  NextPrintLine(1);
-}
 
 } // namespace
 
@@ -94,11 +56,26 @@ QPrinter& Printer() {
   return printer;
 }
 
-int PrintHeaderY() { return PrintMargin / 4; }
+void TPrintJob::Text(int x, int y, const QString& text) const {
+  const QFontMetrics fm(Canvas->font(), Canvas->device());
+  Canvas->drawText(QPoint(x, y + fm.ascent()), text);
+}
 
-void PrintText(int x, int y, const QString& text) {
-  const QFontMetrics fm(PrintCanvas->font(), PrintCanvas->device());
-  PrintCanvas->drawText(QPoint(x, y + fm.ascent()), text);
+// Right-aligned text that ends at x.
+void TPrintJob::textEndingAt(int x, int y, const QString& text) const {
+  const QFontMetrics fm(Canvas->font(), Canvas->device());
+  Text(x - fm.horizontalAdvance(text), y, text);
+}
+
+void TPrintJob::pageHeader(const QString& left) {
+  Text(Left, HeaderY(), left);
+  textEndingAt(PageWidth - Left / 2, HeaderY(), dateTimeText());
+}
+
+// The page break the job makes around plots.
+void TPrintJob::breakPage() {
+  Y = PageHeight - Margin + 1;
+  NextLine(1);
 }
 
 QString PrintableLine(const QString& line) {
@@ -116,78 +93,75 @@ QString PrintableLine(const QString& line) {
   return out;
 }
 
-void NextPrintLine(int n) {
-  PrintY += n * PrintLineHeight;
-  if (!Printing || PrintY <= PrintPageHeight - PrintMargin) return;
-  if (!jobFailed) {
-    if (jobDevice && jobDevice->newPage()) {
-      ++jobPageNumber;
-      printPageHeader("Page " + QString::number(jobPageNumber));
+void TPrintJob::NextLine(int n) {
+  Y += n * LineHeight;
+  if (!device_ || Y <= PageHeight - Margin) return;
+  if (!failed_) {
+    if (device_->newPage()) {
+      ++pageNumber_;
+      pageHeader("Page " + QString::number(pageNumber_));
     } else {
-      jobFailed = true;
+      failed_ = true;
     }
   }
-  PrintY = PrintMargin + n * PrintLineHeight;
+  Y = Margin + n * LineHeight;
 }
 
-namespace {
-
-// The job itself; false after a printer error. The guard's end closes the progress window
-// before the error is reported.
-bool printJob(const QList<QPointer<TDocForm>>& list, QPagedPaintDevice& device) {
+// The guard's end closes the progress window before the caller reports an error.
+bool TPrintJob::Run(const QList<QPointer<TDocForm>>& list, QPagedPaintDevice& device) {
   JobGuard guard;
-  Printing = true;
-  jobFailed = false;
-  jobPageNumber = 1;
-  jobDevice = &device;
+  failed_ = false;
+  pageNumber_ = 1;
 
   const QRect page = device.pageLayout().paintRectPixels(device.logicalDpiY());
-  PrintPageWidth = page.width();
-  PrintPageHeight = page.height();
-  PrintLandscape = device.pageLayout().orientation() == QPageLayout::Landscape;
-  PrintMargin = PrinterPixelsPerInch = (PrintLandscape ? PrintPageWidth : PrintPageHeight) / 11;
-  PrintLeft = PrintMargin / 2;
+  PageWidth = page.width();
+  PageHeight = page.height();
+  Landscape = device.pageLayout().orientation() == QPageLayout::Landscape;
+  Margin = PixelsPerInch = (Landscape ? PageWidth : PageHeight) / 11;
+  Left = Margin / 2;
 
   QPainter painter;
   if (!painter.begin(&device)) return false;
-  PrintCanvas = &painter;
+  device_ = &device;
+  Canvas = &painter;
   QFont font(kPrinterFont);
   font.setPointSize(9);
   painter.setFont(font);
   painter.setPen(Qt::black);
-  painter.setClipRect(0, 0, PrintPageWidth, PrintPageHeight);
-  printPageHeader("QORHUB Ver. " + QString::fromLatin1(VersionText.substr(0, 20).c_str()));
+  painter.setClipRect(0, 0, PageWidth, PageHeight);
+  pageHeader("QORHUB Ver. " + QString::fromLatin1(VersionText.substr(0, 20).c_str()));
 
   font.setPointSize(10);
   painter.setFont(font);
-  PrintLineHeight = QFontMetrics(font, &device).height() + 1;
-  PrintY = PrintHeaderY() + 3 * PrintLineHeight;
+  LineHeight = QFontMetrics(font, &device).height() + 1;
+  Y = HeaderY() + 3 * LineHeight;
 
   for (const QPointer<TDocForm>& window : list) {
     if (!window) continue;
     if (auto* block = dynamic_cast<TPrintBlock*>(window.data()); block && window->Tag == TagPlot) {
-      if (PrintY + block->PrintHeight() > PrintPageHeight - PrintMargin) breakPage();
-      window->Print();
+      if (Y + block->PrintHeight(*this) > PageHeight - Margin) breakPage();
+      window->Print(*this);
       breakPage();
     } else {
-      window->Print();
-      NextPrintLine(2);
+      window->Print(*this);
+      NextLine(2);
     }
-    if (jobFailed) break;
+    if (failed_) break;
   }
   painter.setClipping(false);
   const bool ended = painter.end();
-  return ended && !jobFailed;
+  Canvas = nullptr;
+  device_ = nullptr;
+  return ended && !failed_;
 }
-
-} // namespace
 
 bool PrintWindows(const QList<TDocForm*>& windows, QPagedPaintDevice& device) {
   if (windows.isEmpty()) return true;
   // A window closed while the job runs is skipped.
   const QList<QPointer<TDocForm>> list(windows.begin(), windows.end());
-  if (printJob(list, device)) return true;
-  messageBox(MsgType::Error, "The printer reported an error; printing was stopped.", mbOK);
+  TPrintJob job;
+  if (job.Run(list, device)) return true;
+  tell(MsgType::Error, "The printer reported an error; printing was stopped.");
   return false;
 }
 
@@ -210,14 +184,12 @@ bool PrintWindows(const QList<TDocForm*>& windows) {
   }
   const bool replaced = FileReadable(file);
   if (!replaceFileAtomically(file, pdf.data().toStdString())) {
-    messageBox(MsgType::Error, messageText("The print file " + file + " could not be written."),
-               mbOK);
+    tell(MsgType::Error, messageText("The print file " + file + " could not be written."));
     return false;
   }
-  messageBox(MsgType::Information,
-             messageText("The print job was written to " + file +
-                         (replaced ? ", which replaced the earlier file of that name." : ".")),
-             mbOK);
+  tell(MsgType::Information,
+       messageText("The print job was written to " + file +
+                   (replaced ? ", which replaced the earlier file of that name." : ".")));
   return true;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
-// The print state shared by every window's Print, the line advance with its page breaks and
-// page headers, and the print job that prints a list of windows as one printer document.
+// The print job that prints a list of windows as one printer document: its page, its line
+// advance with the page breaks and page headers, and the canvas every window's Print draws on.
 // Positions are printer pixels; the page is the printable area of the device.
 #include <QList>
+#include <QPointer>
 #include <QString>
 
 class QPagedPaintDevice;
@@ -12,26 +13,54 @@ class QPrinter;
 namespace qor {
 class TDocForm;
 
-// A print job runs: NextPrintLine breaks pages and plots draw on the printer canvas.
-extern bool Printing;
-extern int PrintY;                // vertical position of the next line
-extern int PrintMargin;           // top and bottom margin: the long side / 11
-extern int PrinterPixelsPerInch;  // the same value (the long side counted as 11 inches)
-extern int PrintLeft;             // left margin: PrintMargin / 2
-extern int PrintLineHeight;       // height of "h" in the 10 point printer font, plus 1
-extern int PrintPageWidth;        // W and H of the running job's page
-extern int PrintPageHeight;
-extern bool PrintLandscape;       // the running job's page is in landscape orientation
-// The canvas of the running job; null outside a job.
-extern QPainter* PrintCanvas;
+// One print job: the page of its device, the position of the next line, the canvas, and the
+// line advance with its page breaks and page headers. The print command makes one for the time
+// of a job and hands it to every window it prints. A job that is not running (made by hand,
+// with no device) only advances Y: it never breaks a page.
+class TPrintJob {
+public:
+  TPrintJob() = default;
+  TPrintJob(const TPrintJob&) = delete;
+  TPrintJob& operator=(const TPrintJob&) = delete;
+
+  int Y = 0;             // vertical position of the next line
+  int Margin = 0;        // top and bottom margin: the long side / 11
+  int PixelsPerInch = 0; // the same value (the long side counted as 11 inches)
+  int Left = 0;          // left margin: Margin / 2
+  int LineHeight = 0;    // height of "h" in the 10 point printer font, plus 1
+  int PageWidth = 0;     // W and H of the page
+  int PageHeight = 0;
+  bool Landscape = false; // the page is in landscape orientation
+  QPainter* Canvas = nullptr;
+
+  // Advances Y by n lines; while the job runs, a line that passes the page's body ends the
+  // page and continues below the next page's header.
+  void NextLine(int n);
+  // The height of a page header line: Margin / 4.
+  int HeaderY() const { return Margin / 4; }
+  // Text placed by its top left corner, as every Print places its lines.
+  void Text(int x, int y, const QString& text) const;
+
+  // The windows, in order, as one document on the device; false after a printer error.
+  bool Run(const QList<QPointer<TDocForm>>& windows, QPagedPaintDevice& device);
+
+private:
+  void textEndingAt(int x, int y, const QString& text) const;
+  void pageHeader(const QString& left);
+  void breakPage();
+
+  QPagedPaintDevice* device_ = nullptr; // set while the job runs
+  int pageNumber_ = 0;
+  bool failed_ = false;
+};
 
 // A window that prints as one block, a plot: the print job starts a new page before it when
-// its height does not fit below PrintY, and always after it.
+// its height does not fit below the job's Y, and always after it.
 class TPrintBlock {
 public:
   virtual ~TPrintBlock() = default;
   // The printer pixels that the window's Print will take on the page.
-  virtual int PrintHeight() = 0;
+  virtual int PrintHeight(const TPrintJob& job) = 0;
 };
 
 // The one printer of the program; Print Setup configures it, every print job uses it. With no
@@ -39,18 +68,11 @@ public:
 // the home directory until one is chosen.
 QPrinter& Printer();
 
-// Advances PrintY by n lines; during a job, a line that passes the page's body ends the page
-// and continues below the next page's header.
-void NextPrintLine(int n);
-// The height of a page header line: PrintMargin / 4.
-int PrintHeaderY();
-// Text placed by its top left corner, as every Print places its lines.
-void PrintText(int x, int y, const QString& text);
 // A line as printed: tabs expanded to the next multiple of 8 columns, at most 255 characters.
 QString PrintableLine(const QString& line);
 
 // The print job: the windows, in order, as one document on the device (the printer normally).
-// False after a printer error, which has been reported; the print state is reset either way.
+// False after a printer error, which has been reported.
 bool PrintWindows(const QList<TDocForm*>& windows, QPagedPaintDevice& device);
 // The same on the program's printer. A PDF file is written whole or not at all (an earlier one
 // stays until the new one is complete), and a message names it once the job is done.

@@ -10,13 +10,13 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMdiArea>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace qor {
 
-TPrintDlg::TPrintDlg(QWidget* parent) : QDialog(parent), TListPair("&Windows:", "&Print:") {
+TPrintDlg::TPrintDlg(TMainWindowSeam& main, QWidget* parent)
+    : QDialog(parent), TListPair("&Windows:", "&Print:"), main_(main) {
   setObjectName("PrintDlg");
   setWindowTitle("Select Windows to Print");
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
@@ -61,13 +61,10 @@ void TPrintDlg::FormActivate() {
     const QString caption = w->windowTitle();
     return caption.mid(caption.lastIndexOf('/') + 1);
   };
-  if (QORHUBFORM && QORHUBFORM->mdiArea()) {
-    for (QMdiSubWindow* sub : QORHUBFORM->mdiArea()->subWindowList()) {
-      auto* w = qobject_cast<TDocForm*>(sub);
-      if (!w || w == ActiveChild.data()) continue;
-      windows_.emplace_back(w);
-      SrcList->AddEntry(entryText(w), int(windows_.size()) - 1);
-    }
+  for (TDocForm* w : main_.DocWindows()) {
+    if (w == ActiveChild.data()) continue;
+    windows_.emplace_back(w);
+    SrcList->AddEntry(entryText(w), int(windows_.size()) - 1);
   }
   if (ActiveChild) {
     windows_.emplace_back(ActiveChild.data());

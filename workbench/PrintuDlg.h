@@ -12,11 +12,13 @@ class QPushButton;
 
 namespace qor {
 class TDocForm;
+class TMainWindowSeam;
 
 class TPrintDlg : public QDialog, public TListPair {
   Q_OBJECT
 public:
-  explicit TPrintDlg(QWidget* parent = nullptr);
+  // main: the main window whose document windows the lists offer.
+  explicit TPrintDlg(TMainWindowSeam& main, QWidget* parent = nullptr);
 
   // SrcList "Windows:", sorted by text; DstList "Print:", in the order of printing.
   QPushButton* OKBtn;
@@ -45,6 +47,7 @@ private:
   void SetItem(TMoveList* list, int index);
   void SetButtons();
 
+  TMainWindowSeam& main_;
   std::vector<QPointer<TDocForm>> windows_;  // what the entries stand for
 };
 

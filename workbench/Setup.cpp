@@ -24,8 +24,6 @@
 
 namespace qor {
 
-TSetupDlg* SetupDlg = nullptr;
-
 namespace {
 
 std::string dftPath() { return HomeDir + "/QORHUB.DFT"; }
@@ -101,7 +99,7 @@ bool RewriteCfgFile(const TCfgOptions& options) {
   return true;
 }
 
-TSetupDlg::TSetupDlg(QWidget* parent) : QDialog(parent) {
+TSetupDlg::TSetupDlg(TMainWindowSeam& main, QWidget* parent) : QDialog(parent), main_(main) {
   setObjectName("SetupDlg");
   setWindowTitle("QORHUB Setup");
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
@@ -270,7 +268,7 @@ void TSetupDlg::TabSetClick(int index) { Notebook->setCurrentIndex(index); }
 // the other settings apply all the same, so that the dialog closes and the field can be mended.
 void TSetupDlg::ApplyUnitSystem() {
   const int wanted = SIB->isChecked() ? 1 : 2;
-  if (!QORHUBFORM || QORHUBFORM->ConvertDeckEditorUnits(UnitSystem, wanted)) UnitSystem = wanted;
+  if (main_.ConvertDeckEditorUnits(UnitSystem, wanted)) UnitSystem = wanted;
 }
 
 TSetupDlg::TApplied TSetupDlg::ApplyControls() {

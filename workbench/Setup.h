@@ -20,6 +20,7 @@ class QStackedWidget;
 class QTabBar;
 
 namespace qor {
+class TMainWindowSeam;
 
 enum class DftStatus { Read, Missing, Damaged };
 // Fills the settings from HomeDir + "/QORHUB.DFT". Missing: the message asking for the file
@@ -38,7 +39,8 @@ bool RewriteCfgFile(const TCfgOptions& options);
 class TSetupDlg : public QDialog {
   Q_OBJECT
 public:
-  explicit TSetupDlg(QWidget* parent = nullptr);
+  // main: the main window whose deck editor windows follow a switch of the unit system.
+  explicit TSetupDlg(TMainWindowSeam& main, QWidget* parent = nullptr);
 
   // Loads the controls and shows the dialog modally. Without CFGSET.QOR only the message is
   // shown. Returns the modal result.
@@ -60,6 +62,7 @@ public:
   void reject() override;
 
 private:
+  TMainWindowSeam& main_;
   enum class TApplied { FieldTooLong, Applied, RewriteFailed };
   void ApplyUnitSystem();
   TApplied ApplyControls();
@@ -84,7 +87,5 @@ private:
   QRadioButton* B16;
   QRadioButton* B32;
 };
-
-extern TSetupDlg* SetupDlg;
 
 } // namespace qor

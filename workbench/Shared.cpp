@@ -6,7 +6,6 @@ namespace qor {
 
 QPointer<TDocForm> ActiveChild;
 QPointer<TDocForm> LastQorpadForm;
-TMainWindowSeam* QORHUBFORM = nullptr;
 std::string VersionText;
 
 } // namespace qor

@@ -8,8 +8,7 @@
 #include <QPointer>
 
 #include <string>
-
-class QMdiArea;
+#include <vector>
 
 namespace qor {
 
@@ -23,7 +22,11 @@ extern QPointer<TDocForm> LastQorpadForm;
 // puts it into the first page header.
 extern std::string VersionText;
 
-// What document windows need of the main window.
+// How a document window is released: after its close question, or without one.
+enum class TRelease { AfterCloseQuestion, WithoutQuestion };
+
+// What document windows and the dialogs that make or free them need of the main window,
+// which owns every document window: it alone adds a window to its MDI area and frees one.
 class TMainWindowSeam {
 public:
   virtual ~TMainWindowSeam() = default;
@@ -32,18 +35,24 @@ public:
   // unnamed text or plot window). False when the user cancelled the dialog or the file could
   // not be written.
   virtual bool SaveWindowAs(TDocForm* window) = 0;
-  // The MDI area in which document windows live.
-  virtual QMdiArea* mdiArea() = 0;
+  // Takes a new document window into the MDI area; the window shows itself when it is ready.
+  virtual void AddDocument(TDocForm* window) = 0;
+  // Frees a document window: its close question first unless told otherwise (or asked already
+  // in the running command), then it leaves the MDI area at once and is deleted once control
+  // returns to the event loop, so that a window may release itself from its own handlers.
+  // False, and the window stays, when the question was answered with Cancel.
+  virtual bool ReleaseDocument(TDocForm* window, TRelease how = TRelease::AfterCloseQuestion) = 0;
+  // The document windows in the order of the MDI area's list.
+  virtual std::vector<TDocForm*> DocWindows() const = 0;
   // Every deck editor window switches its number fields from one unit system to the other
   // (1 SI, 2 English) and is repainted. All or none: a value typed and not yet checked that
   // fails its check stops the switch of every window with its message. False then.
   virtual bool ConvertDeckEditorUnits(int oldSystem, int newSystem) = 0;
+  // The modify plot dialog on this plot window (its double click).
+  virtual void ModifyPlot(TDocForm* plot) = 0;
   // Opens a file by its kind after the close questions of the windows that opening it frees
   // (the project index's entries); false when a question was cancelled and nothing opened.
   virtual bool OpenFile(const std::string& name) = 0;
 };
-
-// The main window, once it exists (null in tests that run a document window alone).
-extern TMainWindowSeam* QORHUBFORM;
 
 } // namespace qor

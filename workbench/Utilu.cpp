@@ -35,7 +35,7 @@ int MsgBox(const std::string& text, int kind, bool beep) {
   case 6: type = MsgType::Warning; buttons = mbYes | mbNo; break;
   default: return 0;
   }
-  return messageBox(type, messageText(text), buttons);
+  return ask(type, messageText(text), buttons);
 }
 
 QString MemoText(const std::string& bytes) {

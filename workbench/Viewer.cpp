@@ -300,20 +300,20 @@ TViewForm::TViewForm(QWidget* parent) : TDocForm(TagListing, parent) {
 bool TViewForm::Open(const QString& fileName) {
   setWindowTitle(fileName);
   if (Viewer->Open(fileName)) return true;
-  messageBox(MsgType::Error, "The file " + fileName + " cannot be read.", mbOK);
+  tell(MsgType::Error, "The file " + fileName + " cannot be read.");
   return false;
 }
 
-void TViewForm::Print() {
-  QFont font = PrintCanvas->font();
+void TViewForm::Print(TPrintJob& job) {
+  QFont font = job.Canvas->font();
   font.setFamily("DejaVu Sans Mono");
-  PrintCanvas->setFont(font);
+  job.Canvas->setFont(font);
   const TLineFile& file = Viewer->File();
   for (qint64 line = 0; line < file.LineCount(); ++line) {
     const std::string bytes = file.Line(line, 255);
-    PrintText(PrintLeft, PrintY,
+    job.Text(job.Left, job.Y,
               PrintableLine(QString::fromLatin1(bytes.data(), qsizetype(bytes.size()))));
-    NextPrintLine(1);
+    job.NextLine(1);
   }
 }
 

@@ -67,7 +67,7 @@ public:
 
   // Shows the file, with its name as caption; false (after a message) when it cannot be read.
   bool Open(const QString& fileName);
-  void Print() override;
+  void Print(TPrintJob& job) override;
   // The find event of the find dialog; beeps when nothing is found.
   void Find();
   void Copy() override;

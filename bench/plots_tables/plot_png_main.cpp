@@ -6,6 +6,7 @@
 // Usage: qorhub_plot_png RESULT_FILE PNG_FILE WIDTH HEIGHT; exit code 0 when the PNG was written.
 #include "plots_tables/Plotf.h"
 #include "plots_tables/Plotsetu.h"
+#include "workbench/Shared.h"
 
 #include <QApplication>
 #include <QImage>
@@ -14,18 +15,37 @@
 
 using namespace qor;
 
+namespace {
+
+// The main window as far as the plot setup needs one: it keeps the plot window it is given.
+class TPlotOnlyMainWindow : public TMainWindowSeam {
+public:
+  TPlotForm* Plot = nullptr;
+  void UpdateMenu() override {}
+  bool SaveWindowAs(TDocForm*) override { return false; }
+  void AddDocument(TDocForm* window) override {
+    if (auto* p = qobject_cast<TPlotForm*>(window)) Plot = p;
+  }
+  bool ReleaseDocument(TDocForm*, TRelease) override { return false; }
+  std::vector<TDocForm*> DocWindows() const override { return {}; }
+  bool ConvertDeckEditorUnits(int, int) override { return true; }
+  void ModifyPlot(TDocForm*) override {}
+  bool OpenFile(const std::string&) override { return false; }
+};
+
+} // namespace
+
 int main(int argc, char** argv) {
   if (argc != 5) return 2;
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   const QSize area(std::atoi(argv[3]), std::atoi(argv[4]));
-  TPlotSetup setup;
+  TPlotOnlyMainWindow main;
+  TPlotSetup setup(main);
   setup.FileName = argv[1];
   if (!setup.FormActivate()) return 1;
   setup.OKBtnClick();
-  TPlotForm* plot = nullptr;
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* p = qobject_cast<TPlotForm*>(w)) plot = p;
+  TPlotForm* plot = main.Plot;
   if (!plot) return 1;
   plot->resize(plot->size() + area - plot->Canvas->viewport()->size());
   return plot->Picture().save(QString::fromLocal8Bit(argv[2]), "PNG") ? 0 : 1;

@@ -772,7 +772,6 @@ TEST_F(FormTest, PrintsItsRowsWithTheirValues) {
   EXPECT_EQ(lineWith("Collector area"), "Collector area 7.5 m2");
   EXPECT_EQ(lineWith("Collector model"), "Collector model Flat plate");
   EXPECT_EQ(lineWith("Collector log"), "Collector log DATA.OUT");
-  EXPECT_FALSE(Printing);
 }
 
 } // namespace

@@ -92,7 +92,7 @@ TEST(ScriptedInteraction, AnswersEachKindFromTheScriptAndRecordsIt) {
     return int(mrYes);
   }, "SetupDialog");
 
-  EXPECT_EQ(messageBox(MsgType::Confirmation, "Do you want to save?", mbYes | mbNo | mbCancel, "Cap"),
+  EXPECT_EQ(ask(MsgType::Confirmation, "Do you want to save?", mbYes | mbNo | mbCancel, "Cap"),
             mrNo);
   FileDialogRequest request;
   request.caption = "Open";
@@ -182,7 +182,7 @@ TEST(ScriptedInteraction, APromptOffTheScriptFailsAtOnceWhereTheScriptWasMade) {
   std::vector<Failure> failures = FailuresOf([&] {
     scriptLine = __LINE__ + 1;
     ScriptedInteraction s;
-    EXPECT_EQ(messageBox(MsgType::Error, "Nobody expects this", mbYes | mbNo), mrCancel);
+    EXPECT_EQ(ask(MsgType::Error, "Nobody expects this", mbYes | mbNo), mrCancel);
     EXPECT_EQ(s.records.size(), 1u);  // recorded all the same
   });
   ASSERT_EQ(failures.size(), 1u);
@@ -199,7 +199,7 @@ TEST(ScriptedInteraction, APromptOffTheScriptFailsAtOnceWhereTheScriptWasMade) {
   });
   ASSERT_EQ(failures.size(), 1u);
   EXPECT_THAT(failures[0].message, HasSubstr("where the script expects a message box"));
-  EXPECT_EQ(messageBox(MsgType::Information, "Done.", mbOK), mrOk);
+  EXPECT_EQ(ask(MsgType::Information, "Done.", mbOK), mrOk);
 }
 
 TEST(ScriptedInteraction, AStepThatDoesNotFitItsPromptFailsWhereItWasScripted) {
@@ -210,9 +210,9 @@ TEST(ScriptedInteraction, AStepThatDoesNotFitItsPromptFailsWhereItWasScripted) {
   const std::vector<Failure> failures = FailuresOf([&] {
     first = __LINE__ + 1;
     s.expectMessage(mrOk, "File saved");
-    EXPECT_EQ(messageBox(MsgType::Information, "File not saved", mbOK), mrCancel);
+    EXPECT_EQ(ask(MsgType::Information, "File not saved", mbOK), mrCancel);
     s.expectMessage(mrYes);
-    EXPECT_EQ(messageBox(MsgType::Information, "Done.", mbOK), mrCancel);  // no Yes button
+    EXPECT_EQ(ask(MsgType::Information, "Done.", mbOK), mrCancel);  // no Yes button
     s.expectModal([](QDialog&) { return int(mrOk); }, "Wanted");
     EXPECT_EQ(ui().showModal(dialog), mrCancel);
   });
@@ -258,13 +258,13 @@ TEST(DISABLED_ScriptedPrompts, AnAnswerNoPromptTakesFailsTheTest) {
 
 TEST(DISABLED_ScriptedPrompts, APromptOffTheScriptFailsTheTest) {
   ScriptedInteraction s;
-  messageBox(MsgType::Error, "Nobody expects this", mbOK);
+  ask(MsgType::Error, "Nobody expects this", mbOK);
 }
 
 TEST(DISABLED_ScriptedPrompts, AnAnsweredScriptPasses) {
   ScriptedInteraction s;
   s.expectMessage(mrOk, "expected");
-  messageBox(MsgType::Information, "expected", mbOK);
+  ask(MsgType::Information, "expected", mbOK);
 }
 
 class DISABLED_SuiteScript : public ::testing::Test {

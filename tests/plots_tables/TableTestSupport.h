@@ -27,6 +27,8 @@ protected:
     main.area.show();
   }
   void TearDown() override { delete CurrentTable.data(); }
+  // The table the main window would hold as its current one.
+  QPointer<TTableForm> CurrentTable;
   // A table of `runs` runs with one column per name, shown in the MDI area; run r of column k
   // (from 0) holds values[r - 1][k] where given.
   TTableForm* make(int runs, const std::vector<std::string>& names,
@@ -37,7 +39,7 @@ protected:
       for (std::size_t k = 0; k < values[r].size(); ++k)
         table->TableColumns[k].Values[r + 1] = values[r][k];
     CurrentTable = table;
-    main.area.addSubWindow(table);
+    main.AddDocument(table);
     table->show();
     return table;
   }
@@ -45,7 +47,7 @@ protected:
   TTableForm* readTable(const std::string& file) {
     auto* table = new TTableForm(5, 3);
     CurrentTable = table;
-    main.area.addSubWindow(table);
+    main.AddDocument(table);
     const auto image = TTableForm::LoadTableFile(file);
     EXPECT_TRUE(image) << file;
     if (image) table->ReadTable(file, *image);

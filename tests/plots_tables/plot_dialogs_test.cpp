@@ -127,7 +127,7 @@ protected:
     }
     PlotTemplate.Lines[0].YColumn = 1;
     auto* p = new TPlotForm;
-    main.area.addSubWindow(p);
+    main.AddDocument(p);
     p->show();
     return p;
   }
@@ -136,7 +136,7 @@ protected:
   ScriptedInteraction ui;
   QTemporaryDir dir;
   std::string file;
-  TPlotSetup dlg;
+  TPlotSetup dlg{main};
 };
 
 } // namespace
@@ -452,7 +452,7 @@ TEST_F(PlotSetupTest, NoRoomForThePointsIsReportedAndChangesNothing) {
 TEST_F(PlotSetupTest, AResultFileThatCannotBeReadIsReportedAndTheDialogNotShown) {
   replaceFileAtomically(file, "TIME A\r\nh m\r\n1 2\r\n3\r\n4 5\r\n");
   ui.expectMessage(mrOk, "RUN.PLT cannot be read: line 4 holds 1 number where a row has 2.");
-  EXPECT_EQ(dlg.Execute(), mrCancel);
+  EXPECT_EQ(dlg.Execute(file, nullptr), mrCancel);
   EXPECT_FALSE(dlg.isVisible());
 
   replaceFileAtomically(file, resultText(5000));
@@ -460,12 +460,12 @@ TEST_F(PlotSetupTest, AResultFileThatCannotBeReadIsReportedAndTheDialogNotShown)
                              pathToQ(file));
   {
     qortest::FailAllocationsFrom fail(5000 * sizeof(double));
-    EXPECT_EQ(dlg.Execute(), mrCancel);
+    EXPECT_EQ(dlg.Execute(file, nullptr), mrCancel);
   }
 
   QFile::remove(pathToQ(file));
   ui.expectMessage(mrOk, "RUN.PLT cannot be opened.");
-  EXPECT_EQ(dlg.Execute(), mrCancel);
+  EXPECT_EQ(dlg.Execute(file, nullptr), mrCancel);
 }
 
 // A run that stopped while it wrote a row: the dialog opens with the rows before the cut line
@@ -636,7 +636,7 @@ protected:
     mod.FormActivate();
   }
   TPlotForm* plot = nullptr;
-  TModPlot mod;
+  TModPlot mod{main};
 };
 
 } // namespace
@@ -875,8 +875,10 @@ TEST_F(ModPlotTest, DeletingTheOnlyLineClosesThePlotWithoutAQuestion) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(alive.isNull());
   EXPECT_TRUE(plots().empty());
-  // Without its plot the dialog does nothing.
-  EXPECT_EQ(mod.Execute(), mrCancel);
+  // A plot without lines gets no dialog.
+  TPlotForm empty;
+  empty.Plot.Lines.clear();
+  EXPECT_EQ(mod.Execute(empty), mrCancel);
 }
 
 // F1 in either plot dialog opens the program's help file, as in the workbench's other dialogs;

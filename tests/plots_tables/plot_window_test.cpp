@@ -40,7 +40,7 @@ protected:
   }
   TPlotForm* newPlot() {
     auto* p = new TPlotForm;
-    main.area.addSubWindow(p);
+    main.AddDocument(p);
     p->show();
     return p;
   }
@@ -118,22 +118,12 @@ TEST_F(PlotWindowTest, MovingAndResizingTheAxisBox) {
 TEST_F(PlotWindowTest, DoubleClickOpensModifyPlotAndMovesNothing) {
   TPlotForm* p = newPlot();
   p->Picture();
-  TModPlot dialog;
-  ModPlot = &dialog;
-  TPlotForm* target = nullptr;
-  ui.expectModal(
-      [&](QDialog& d) {
-        target = static_cast<TModPlot&>(d).TargetPlot;
-        return int(mrCancel);
-      },
-      "ModPlot");
   // What the platform reports: press, release, the double click, release.
   p->FormMouseDown(200, 100);
   p->FormMouseUp();
   p->FormDblClick();
   p->FormMouseUp();
-  ModPlot = nullptr;
-  EXPECT_EQ(target, p);
+  EXPECT_EQ(main.modifiedPlots, std::vector<TDocForm*>{p});
   EXPECT_EQ(p->Drawing.AxisBox, (TPlotRect{100, 20, 400, 225}));
 }
 
@@ -285,9 +275,9 @@ TEST_F(PlotWindowTest, PrintedScaledOnItsOwnPage) {
   class Probe : public TDocForm {
   public:
     Probe(TPlotForm& p, int& h, long double& s) : TDocForm(TagTextEditor), p_(p), h_(h), s_(s) {}
-    void Print() override {
-      h_ = p_.PrintHeight();
-      s_ = p_.PrintScale();
+    void Print(TPrintJob& job) override {
+      h_ = p_.PrintHeight(job);
+      s_ = p_.PrintScale(job);
     }
     TPlotForm& p_;
     int& h_;

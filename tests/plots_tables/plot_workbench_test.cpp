@@ -70,7 +70,7 @@ TEST_F(PlotWorkbenchTest, SaveWritesNamedPlotsAndAsksANameForNewOnes) {
   form->ReadaFile(home.path("WAVE.HPL"));
   PlotTemplate = WavePlot(5);
   auto* fresh = new TPlotForm;
-  form->mdiArea()->addSubWindow(fresh);
+  form->AddDocument(fresh);
   fresh->show();
   replaceFileAtomically(home.path("WAVE.HPL"), "overwritten");
   ui.expectFileDialog({true, pathToQ(home.path("NEW.HPL")), 6});
@@ -107,7 +107,7 @@ TEST_F(PlotWorkbenchTest, SaveAsOfAPlotProposesItsOwnFileNeverTheInputDeck) {
   // A plot never saved is proposed as a plot file, to be named.
   PlotTemplate = WavePlot(5);
   auto* fresh = new TPlotForm;
-  form->mdiArea()->addSubWindow(fresh);
+  form->AddDocument(fresh);
   fresh->show();
   fresh->FormActivate();
   ui.expectFileDialogCancel();
@@ -120,7 +120,7 @@ TEST_F(PlotWorkbenchTest, SaveAsOfAPlotProposesItsOwnFileNeverTheInputDeck) {
 TEST_F(PlotWorkbenchTest, CloseQuestionOfANewPlotSavesThroughSaveAs) {
   PlotTemplate = WavePlot(5);
   auto* fresh = new TPlotForm;
-  form->mdiArea()->addSubWindow(fresh);
+  form->AddDocument(fresh);
   fresh->show();
   QPointer<TPlotForm> alive(fresh);
   // Yes, then a cancelled dialog: the plot stays.
@@ -272,7 +272,7 @@ TEST_F(PlotWorkbenchTest, OverlayExtendsTheLastPlotWindowAndBeepsWhenThereAreSev
 
   PlotTemplate = WavePlot(5);
   auto* second = new TPlotForm;
-  form->mdiArea()->addSubWindow(second);
+  form->AddDocument(second);
   second->show();
   ui.expectModal(
       [&](QDialog& d) {

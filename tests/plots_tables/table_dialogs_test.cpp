@@ -36,9 +36,9 @@ protected:
     ScanDeckConstants(deckName);
     dlg.DeckFileName = deckName;
     dlg.ModifyColumns = false;
-    dlg.FormActivate();
+    dlg.FormActivate(CurrentTable);
   }
-  TNewTableDlg dlg;
+  TNewTableDlg dlg{main};
   std::string deckName;
 };
 
@@ -107,7 +107,7 @@ TEST_F(NewTableTest, ThePanelShowsOnlyAConstantOfTheListsShown) {
                                               "CONSTANTS 1\r\nP=1\r\n*|Tank pressure|\r\nEND\r\n");
   ScanDeckConstants(other);
   dlg.DeckFileName = other;
-  dlg.FormActivate();
+  dlg.FormActivate(CurrentTable);
   EXPECT_EQ(texts(dlg.SrcList), QStringList({"P"}));
   EXPECT_EQ(dlg.Label1->text(), "");
   EXPECT_EQ(dlg.Label2->text(), "");
@@ -118,7 +118,7 @@ TEST_F(NewTableTest, ThePanelShowsOnlyAConstantOfTheListsShown) {
   TTableForm* t = make(2, {"A"});
   t->DeckFileName = deckName;
   dlg.ModifyColumns = true;
-  dlg.FormActivate();
+  dlg.FormActivate(CurrentTable);
   EXPECT_EQ(texts(dlg.DstList), QStringList({"A"}));
   EXPECT_EQ(dlg.Label2->text(), "");
 }
@@ -137,7 +137,6 @@ TEST_F(NewTableTest, OkMakesTheTableNamedAfterItsDeck) {
   ui.expectMessage(mrNo, pathToQ(path("OLD.TBL")) + " has been changed.  Save it?");
   dlg.OKBtnClick();
   EXPECT_EQ(dlg.result(), QDialog::Accepted);
-  EXPECT_TRUE(oldTable.isNull());
   ASSERT_NE(CurrentTable, nullptr);
   TTableForm* t = CurrentTable.data();
   EXPECT_EQ(t->DeckFileName, deckName);
@@ -147,6 +146,8 @@ TEST_F(NewTableTest, OkMakesTheTableNamedAfterItsDeck) {
   EXPECT_EQ(t->Grid->ColCount(), 3);
   EXPECT_EQ(t->AlterFirstRun, 1);
   EXPECT_EQ(t->AlterLastRun, 4);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(oldTable.isNull());
   ASSERT_EQ(t->TableColumns.size(), 2u);
   EXPECT_EQ(t->TableColumns[0].Name, "B");
   EXPECT_EQ(t->TableColumns[1].Name, "A");
@@ -199,7 +200,7 @@ TEST_F(NewTableTest, ModifyKeepsTheValuesOfTheColumnsThatStay) {
   deckName = deck("HOUSE.DCK", "CONSTANTS 3\r\nA=1\r\nB=2\r\nD=4\r\nEND\r\n");
   ScanDeckConstants(deckName);
   dlg.DeckFileName = deckName;
-  dlg.FormActivate();
+  dlg.FormActivate(CurrentTable);
   select(dlg.SrcList, {"B"});
   dlg.IncludeBtnClick();
   select(dlg.SrcList, {"A"});
@@ -214,7 +215,7 @@ TEST_F(NewTableTest, ModifyKeepsTheValuesOfTheColumnsThatStay) {
 
   // Insert/Delete Vars: the lists as they were left; A goes, D comes.
   dlg.ModifyColumns = true;
-  dlg.FormActivate();
+  dlg.FormActivate(CurrentTable);
   EXPECT_EQ(texts(dlg.DstList), QStringList({"B", "A"}));
   select(dlg.DstList, {"A"});
   dlg.ExcludeBtnClick();
@@ -233,7 +234,7 @@ TEST_F(NewTableTest, ModifyKeepsTheValuesOfTheColumnsThatStay) {
 
   // Back again: B keeps its values, A comes as a new column.
   t->TableColumns[0].Values = {0, 7, 8};
-  dlg.FormActivate();
+  dlg.FormActivate(CurrentTable);
   dlg.ExcAllBtnClick();
   select(dlg.SrcList, {"A", "B"});
   dlg.IncludeBtnClick();
@@ -251,7 +252,7 @@ TEST_F(NewTableTest, ModifyOnATableOfAnotherDeckShowsThatTable) {
   TTableForm* t = make(2, {"Q", "GONE"}, {{1, 2}, {3, 4}});
   t->DeckFileName = other;
   dlg.ModifyColumns = true;
-  dlg.FormActivate();
+  dlg.FormActivate(CurrentTable);
   EXPECT_EQ(texts(dlg.DstList), QStringList({"Q", "GONE"}));
   EXPECT_EQ(texts(dlg.SrcList), QStringList({"P", "R"}));
   dlg.ListMouseDown(dlg.DstList->item(1));
@@ -269,7 +270,7 @@ protected:
   TTableForm* table() { return make(5, {"A", "B"}, {{1, 11}, {2, 12}, {3, 13}, {4, 14}, {5, 15}}); }
   // Chooses the mode and position, types the count (and the run), presses OK.
   bool ok(bool insert, QRadioButton* where, const QString& rows, const QString& after = "2") {
-    dlg.FormActivate();
+    dlg.FormActivate(CurrentTable);
     (insert ? dlg.InsertButton : dlg.DeleteButton)->click();
     where->click();
     dlg.RowsEdit->setText(rows);
@@ -285,7 +286,7 @@ TEST_F(InsertRunsTest, OpeningProposesTenRowsAfterRowTwo) {
   table();
   dlg.RowsEdit->setText("3");
   dlg.AfterRow->click();
-  dlg.FormActivate();
+  dlg.FormActivate(CurrentTable);
   EXPECT_EQ(dlg.RowsEdit->text(), "10");
   EXPECT_EQ(dlg.AfterRowEdit->text(), "2");
   EXPECT_TRUE(dlg.AfterRow->isChecked());
@@ -385,6 +386,7 @@ TEST_F(InsertRunsTest, DeletingEveryRunClosesTheTable) {
   EXPECT_EQ(t->Grid->RowCount(), 6);
   ui.expectMessage(mrNo, "has been changed.  Save it?");
   EXPECT_TRUE(ok(false, dlg.Atbottom, "7"));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(CurrentTable, nullptr);
 }
 
@@ -412,7 +414,7 @@ TEST_F(AlterValuesTest, OpeningListsTheColumnsAndProposesTheLastRange) {
   TTableForm* t = table();
   t->AlterFirstRun = 2;
   t->AlterLastRun = 4;
-  dlg.FormActivate();
+  dlg.FormActivate(CurrentTable);
   EXPECT_EQ(texts(dlg.ListBox), QStringList({"A", "B"}));
   EXPECT_EQ(selected(dlg.ListBox), QStringList({"A"}));
   EXPECT_EQ(dlg.FirstRunV->text(), "2");
@@ -449,7 +451,7 @@ TEST_F(AlterValuesTest, ThePopupMenuChoosesTheFillMode) {
 
 TEST_F(AlterValuesTest, SeriesOfEveryModeAndTheRangeRules) {
   TTableForm* t = table(10);
-  dlg.FormActivate();
+  dlg.FormActivate(CurrentTable);
   t->Modified = false;
   ASSERT_TRUE(apply("1", "5", "10", "2"));
   EXPECT_EQ(runsOf(t->TableColumns[0]), (std::vector<long double>{10, 12, 14, 16, 18, 6, 7, 8, 9, 10}));
@@ -467,7 +469,7 @@ TEST_F(AlterValuesTest, SeriesOfEveryModeAndTheRangeRules) {
   EXPECT_EQ(t->AlterFirstRun, 1);
   EXPECT_EQ(t->AlterLastRun, 10);
   EXPECT_EQ(t->TableColumns[0].Values[10], InfValue);
-  dlg.FormActivate();
+  dlg.FormActivate(CurrentTable);
   EXPECT_EQ(dlg.LastRunV->text(), "10");
   // A last run below the first fills the first only.
   ASSERT_TRUE(apply("3", "2", "7", "1"));
@@ -489,7 +491,7 @@ TEST_F(AlterValuesTest, SeriesOfEveryModeAndTheRangeRules) {
 
 TEST_F(AlterValuesTest, FieldsThatDoNotConvertAreSelectedWithABeep) {
   TTableForm* t = table();
-  dlg.FormActivate();
+  dlg.FormActivate(CurrentTable);
   struct Case {
     const char *first, *last, *value, *step;
     QLineEdit* field;
@@ -522,7 +524,7 @@ TEST_F(AlterValuesTest, FieldsThatDoNotConvertAreSelectedWithABeep) {
 
 TEST_F(AlterValuesTest, OkClosesApplyStaysAndCancelLeavesWhatWasApplied) {
   TTableForm* t = table();
-  dlg.FormActivate();
+  dlg.FormActivate(CurrentTable);
   dlg.FirstRunV->setText("1");
   dlg.LastRunV->setText("2");
   dlg.FirstValue->setText("5");

@@ -49,7 +49,7 @@ int pixels(const QImage& image, const QRect& rect, std::function<bool(QColor)> t
 TEST_F(TableTest, ANewWindowSizesItsGridAndIsMarkedModified) {
   auto* before = new TDocForm(TagDeckText);
   before->setWidget(new QWidget);
-  main.area.addSubWindow(before);
+  main.AddDocument(before);
   before->show();
   before->move(10, 20);
   ActiveChild = before;

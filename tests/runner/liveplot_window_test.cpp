@@ -269,8 +269,10 @@ TEST_F(LivePlotWindow, AboutDuringARunPausesAndWhileStoppedShowsTheBox) {
   EXPECT_EQ(fake.steps, 2);
   EXPECT_TRUE(StopRequested);
   EXPECT_TRUE(script.records.empty());
+  // F1, the help key of the workbench's dialogs, is the about box's key here.
+  EXPECT_EQ(window->About1->shortcut(), QKeySequence(Qt::Key_F1));
   script.expectModal([](QDialog&) { return mrOk; }, "AboutBox");
-  window->About1Click();
+  window->About1->trigger();
   EXPECT_EQ(window->AboutBox->windowTitle(), "About");
 }
 

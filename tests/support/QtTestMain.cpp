@@ -10,10 +10,13 @@
 namespace {
 
 // A script that is still alive when its test ends (held beyond the test's scope) is checked
-// here, before the result is printed: what the test did not ask for fails that test.
+// here, before the result is printed: what the test did not ask for fails that test. Windows
+// released during the test (deleted once control returns to an event loop, which a test may
+// never run) are deleted here, so that each test leaves nothing behind.
 class UnansweredStepsListener : public ::testing::EmptyTestEventListener {
   void OnTestEnd(const ::testing::TestInfo&) override {
     qor::ScriptedInteraction::failUnansweredSteps();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 };
 

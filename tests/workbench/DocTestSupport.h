@@ -13,18 +13,34 @@
 
 using namespace qor;
 
-// Installs itself as QORHUBFORM for the lifetime of a test.
+// A stand-in for the main window: it owns the document windows given to it, as the main
+// window does, in an MDI area of its own.
 class FakeMainWindow : public TMainWindowSeam {
 public:
-  FakeMainWindow() { QORHUBFORM = this; }
-  ~FakeMainWindow() override { QORHUBFORM = nullptr; }
   void UpdateMenu() override { ++updates; }
   bool SaveWindowAs(TDocForm* window) override {
     ++saveAsCalls;
     return saveAs ? saveAs(window) : false;
   }
-  QMdiArea* mdiArea() override { return &area; }
+  void AddDocument(TDocForm* window) override {
+    window->SetMainWindow(*this);
+    area.addSubWindow(window);
+  }
+  bool ReleaseDocument(TDocForm* window, TRelease how) override {
+    if (how == TRelease::AfterCloseQuestion && !window->FormCloseQuery()) return false;
+    ++releases;
+    area.removeSubWindow(window);
+    window->deleteLater();
+    return true;
+  }
+  std::vector<TDocForm*> DocWindows() const override {
+    std::vector<TDocForm*> out;
+    for (QMdiSubWindow* w : area.subWindowList())
+      if (auto* doc = qobject_cast<TDocForm*>(w)) out.push_back(doc);
+    return out;
+  }
   bool ConvertDeckEditorUnits(int, int) override { return true; }
+  void ModifyPlot(TDocForm* plot) override { modifiedPlots.push_back(plot); }
   bool OpenFile(const std::string& name) override {
     opened.push_back(name);
     return openAnswer;
@@ -33,6 +49,8 @@ public:
   QMdiArea area;
   int updates = 0;
   int saveAsCalls = 0;
+  int releases = 0;
+  std::vector<TDocForm*> modifiedPlots; // what ModifyPlot was asked to show
   std::vector<std::string> opened; // what OpenFile was asked to open
   bool openAnswer = true;          // false: as if a close question was cancelled
   std::function<bool(TDocForm*)> saveAs;

@@ -106,12 +106,12 @@ protected:
       for (std::size_t k = 0; k < names.size(); ++k)
         table->TableColumns[k].Values[r + 1] = values[r][k];
     table->DeckFileName = deck;
-    CurrentTable = table;
+    form->CurrentTable = table;
     return addWindow(table);
   }
 
   template <class T> T* addWindow(T* window) {
-    if (!window->mdiArea()) form->mdiArea()->addSubWindow(window);
+    if (!window->mdiArea()) form->AddDocument(window);
     window->show();
     form->mdiArea()->setActiveSubWindow(window);
     ActiveChild = window;

@@ -244,6 +244,7 @@ TEST_F(EditorTest, FindForwardBackwardAndMatchCase) {
 TEST_F(EditorTest, ReplaceOneAtATimeSearchAgainAndReplaceAll) {
   FakeMainWindow main;
   TEditForm form;
+  form.SetMainWindow(main);
   form.Editor->setPlainText("x=1 x=2\nx=3");
   qor::TFindDialog& replace = *form.ReplaceDialog;
   replace.SetFindText("x=");
@@ -302,6 +303,7 @@ TEST_F(EditorTest, CloseQuestion) {
       return edit->Save();
     };
     QPointer<TEditForm> form = new TEditForm;
+    main.AddDocument(form);
     if (c.named) form->Open(path("deck.dck"));
     type(*form, "changed");
     script.expectMessage(c.answer, c.named ? qpath("deck.dck") + " has been changed.  Save it?"

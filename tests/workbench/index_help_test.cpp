@@ -53,10 +53,8 @@ protected:
     write("P.IDX", crlf({"Demo projects", "Line two", "Line three", "Solar water heating",
                          "SUB/SOLAR.QPD,SOLAR.BMP,solar help.txt", "Lags",
                          "LAGS.QPD NONE.BMP NONE.TXT", "Missing", "NONE.QPD SOLAR.BMP"}));
-    AddHelpDlg = &addHelp;
   }
   void TearDown() override {
-    AddHelpDlg = nullptr;
     QDir::setCurrent(before);
   }
   void write(const std::string& name, const std::string& bytes) {
@@ -79,7 +77,7 @@ protected:
   FakeMainWindow main;
   ScriptedInteraction ui;
   TAddHelpDlg addHelp;
-  TIndexDlg dlg;
+  TIndexDlg dlg{main, addHelp};
 };
 
 } // namespace
@@ -165,9 +163,8 @@ TEST_F(IndexTest, LongLinesAreCutSoThatTheDialogKeepsItsWidth) {
 
 TEST_F(IndexTest, AnIndexThatCannotBeReadIsReportedAndNotShown) {
   QDir::setCurrent(dir.path());
-  dlg.IndexFile = "NONE.IDX";
   ui.expectMessage(mrOk, "The index file NONE.IDX cannot be read.");
-  EXPECT_EQ(dlg.Execute(), mrCancel);
+  EXPECT_EQ(dlg.Execute("NONE.IDX"), mrCancel);
 }
 
 // The entry is opened by its full name from its own directory, which is made current first: a

@@ -48,17 +48,29 @@ struct Placed {
   int y;
 };
 
+// The job's page and position as the last window printed saw them when it was done.
+struct Seen {
+  int pageWidth = 0, pageHeight = 0, margin = 0, pixelsPerInch = 0, left = 0, headerY = 0;
+  int lineHeight = 0, y = 0;
+  void record(const TPrintJob& job) {
+    *this = {job.PageWidth, job.PageHeight, job.Margin, job.PixelsPerInch, job.Left,
+             job.HeaderY(), job.LineHeight, job.Y};
+  }
+};
+Seen seen;
+
 // A text window of n numbered lines, recording where each line went.
 class LinesForm : public TDocForm {
 public:
   LinesForm(QString name, int lines, std::vector<Placed>& log)
       : TDocForm(TagTextEditor), name_(std::move(name)), lines_(lines), log_(log) {}
-  void Print() override {
+  void Print(TPrintJob& job) override {
     for (int i = 1; i <= lines_; ++i) {
-      log_.push_back({name_, device ? device->pages : 0, PrintY});
-      PrintText(PrintLeft, PrintY, name_ + " line " + QString::number(i));
-      NextPrintLine(1);
+      log_.push_back({name_, device ? device->pages : 0, job.Y});
+      job.Text(job.Left, job.Y, name_ + " line " + QString::number(i));
+      job.NextLine(1);
     }
+    seen.record(job);
   }
 
 private:
@@ -72,10 +84,11 @@ class PlotForm : public TDocForm, public TPrintBlock {
 public:
   PlotForm(QString name, int height, std::vector<Placed>& log)
       : TDocForm(TagPlot), name_(std::move(name)), height_(height), log_(log) {}
-  int PrintHeight() override { return height_; }
-  void Print() override {
-    log_.push_back({name_, device->pages, PrintY});
-    PrintY += height_;
+  int PrintHeight(const TPrintJob&) override { return height_; }
+  void Print(TPrintJob& job) override {
+    log_.push_back({name_, device->pages, job.Y});
+    job.Y += height_;
+    seen.record(job);
   }
 
 private:
@@ -87,7 +100,10 @@ private:
 
 class PrintTest : public ::testing::Test {
 protected:
-  void TearDown() override { device = nullptr; }
+  void TearDown() override {
+    device = nullptr;
+    seen = {};
+  }
   QTemporaryDir dir;
   qor::ScriptedInteraction ui;
   std::vector<Placed> log;
@@ -100,13 +116,12 @@ TEST_F(PrintTest, PortraitPagesBreakBelowTheBodyAndContinueUnderTheMargin) {
   device = &writer;
   LinesForm text("T", 300, log);
   ASSERT_TRUE(PrintWindows({&text}, writer));
-  EXPECT_FALSE(Printing);
-  EXPECT_EQ(PrintPageHeight, 6600);
-  EXPECT_EQ(PrintMargin, 600);
-  EXPECT_EQ(PrinterPixelsPerInch, 600);
-  EXPECT_EQ(PrintLeft, 300);
-  EXPECT_EQ(PrintHeaderY(), 150);
-  const int lh = PrintLineHeight;
+  EXPECT_EQ(seen.pageHeight, 6600);
+  EXPECT_EQ(seen.margin, 600);
+  EXPECT_EQ(seen.pixelsPerInch, 600);
+  EXPECT_EQ(seen.left, 300);
+  EXPECT_EQ(seen.headerY, 150);
+  const int lh = seen.lineHeight;
   ASSERT_GT(lh, 10);
 
   ASSERT_EQ(log.size(), 300u);
@@ -131,10 +146,10 @@ TEST_F(PrintTest, LandscapeMarginsComeFromTheWidth) {
   device = &writer;
   LinesForm text("T", 200, log);
   ASSERT_TRUE(PrintWindows({&text}, writer));
-  EXPECT_EQ(PrintPageWidth, 6600);
-  EXPECT_EQ(PrintPageHeight, 5100);
-  EXPECT_EQ(PrintMargin, 600);
-  EXPECT_EQ(PrintLeft, 300);
+  EXPECT_EQ(seen.pageWidth, 6600);
+  EXPECT_EQ(seen.pageHeight, 5100);
+  EXPECT_EQ(seen.margin, 600);
+  EXPECT_EQ(seen.left, 300);
   for (const Placed& p : log) EXPECT_LE(p.y, 5100 - 600);
   EXPECT_GT(writer.pages, 1);
 }
@@ -145,7 +160,7 @@ TEST_F(PrintTest, PlotsStandOnPagesOfTheirOwn) {
   LinesForm before("A", 5, log), after("B", 1, log);
   PlotForm fits("fits", 1000, log), tall("tall", 5800, log), second("second", 1000, log);
   ASSERT_TRUE(PrintWindows({&before, &fits, &second, &after}, writer));
-  const int lh = PrintLineHeight;
+  const int lh = seen.lineHeight;
   ASSERT_EQ(log.size(), 8u);
   // A plot that fits below the text stays on its page, two lines below it.
   EXPECT_EQ(log[5].window, "fits");
@@ -220,7 +235,6 @@ TEST_F(PrintTest, APrintFileIsNamedReplacedWholeAndReported) {
                                   " could not be written.");
   EXPECT_FALSE(PrintWindows({&text}));
   EXPECT_FALSE(QDir(dir.filePath("missing-dir")).exists());
-  EXPECT_FALSE(Printing);
 }
 
 TEST_F(PrintTest, TextWindowsPrintTheirLines) {
@@ -230,13 +244,14 @@ TEST_F(PrintTest, TextWindowsPrintTheirLines) {
   TEditForm editor;
   editor.Editor->setPlainText("UNIT 1 TYPE 3\nEND");
   CountingWriter writer(dir.filePath("text.pdf"), QPageLayout::Portrait);
-  ASSERT_TRUE(PrintWindows({&editor, &viewer}, writer));
+  LinesForm last("last", 0, log);  // sees where the job stands after the two
+  ASSERT_TRUE(PrintWindows({&editor, &viewer, &last}, writer));
   const QString text = pdfText(dir.filePath("text.pdf"));
   EXPECT_LT(text.indexOf("UNIT 1 TYPE 3"), text.indexOf("END"));
   EXPECT_LT(text.indexOf("END"), text.indexOf("LISTING LINE 1"));
   EXPECT_LT(text.indexOf("LISTING LINE 1"), text.indexOf("LISTING LINE 2"));
   // Two lines each, and a gap of two lines after each window.
-  EXPECT_EQ(PrintY, 150 + 3 * PrintLineHeight + 8 * PrintLineHeight);
+  EXPECT_EQ(seen.y, 150 + 3 * seen.lineHeight + 8 * seen.lineHeight);
 }
 
 TEST_F(PrintTest, APrinterThatCannotStartLeavesNoJobBehind) {
@@ -244,8 +259,6 @@ TEST_F(PrintTest, APrinterThatCannotStartLeavesNoJobBehind) {
   LinesForm text("T", 3, log);
   ui.expectMessage(qor::mrOk, "printer");
   EXPECT_FALSE(PrintWindows({&text}, writer));
-  EXPECT_FALSE(Printing);
-  EXPECT_EQ(PrintCanvas, nullptr);
   EXPECT_TRUE(log.empty());
   for (QWidget* w : QApplication::topLevelWidgets())
     EXPECT_NE(w->objectName(), "PrintProgress");
@@ -259,13 +272,14 @@ TEST_F(PrintTest, LinesAreCutAndTabsExpanded) {
   EXPECT_EQ(PrintableLine(QString(250, 'x') + "\tend").size(), 255);
 }
 
-TEST_F(PrintTest, NextPrintLineOutsideAJobOnlyAdvances) {
-  PrintLineHeight = 50;
-  PrintY = 100;
-  PrintPageHeight = 200;
-  PrintMargin = 10;
-  NextPrintLine(3);
-  EXPECT_EQ(PrintY, 250);
+TEST_F(PrintTest, NextLineOutsideAJobOnlyAdvances) {
+  TPrintJob job;
+  job.LineHeight = 50;
+  job.Y = 100;
+  job.PageHeight = 200;
+  job.Margin = 10;
+  job.NextLine(3);
+  EXPECT_EQ(job.Y, 250);
 }
 
 // ---- the selection dialog
@@ -279,7 +293,7 @@ protected:
                                 "/x/A.TBL"}) {
       auto* w = new LinesForm(caption, 1, log);
       w->setWindowTitle(caption);
-      main.area.addSubWindow(w);
+      main.AddDocument(w);
       windows.push_back(w);
     }
     ActiveChild = windows[0];
@@ -292,7 +306,7 @@ protected:
   }
   FakeMainWindow main;
   std::vector<TDocForm*> windows;
-  TPrintDlg dlg;
+  TPrintDlg dlg{main};
 };
 
 } // namespace
@@ -383,5 +397,4 @@ TEST_F(PrintDlgTest, OkPrintsTheListInItsOrder) {
   EXPECT_EQ(log[0].window, "/runs/HOUSE.DCK");
   EXPECT_EQ(log[1].window, "notes.txt");
   EXPECT_TRUE(QFile::exists(dir.filePath("dlg.pdf")));
-  EXPECT_FALSE(Printing);
 }

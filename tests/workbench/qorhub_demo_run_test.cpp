@@ -75,7 +75,7 @@ TEST_F(DemoRunTest, TheDemoTableOfACopiedInstallationRunsItsOwnDeck) {
   const std::string deck = copyDemoDeck("HEATING.DCK");
   const std::string tableFile = copyDemoDeck("HEATING.TBL");
   form->ReadaFile(tableFile);
-  TTableForm* table = CurrentTable.data();
+  TTableForm* table = form->CurrentTable.data();
   ASSERT_NE(table, nullptr);
   EXPECT_EQ(table->DeckFileName, deck);
   EXPECT_EQ(table->Runs(), 4);
@@ -113,7 +113,7 @@ TEST_F(DemoRunTest, ATableOfTheDemoDeckIsMadeSavedReopenedAndRun) {
       },
       "NewTableDlg");
   form->Item("NewTable1")->trigger();
-  TTableForm* table = CurrentTable.data();
+  TTableForm* table = form->CurrentTable.data();
   ASSERT_NE(table, nullptr);
   addWindow(table);
   QApplication::clipboard()->setText("2\t50\r\n4\t55\r\n");
@@ -127,7 +127,7 @@ TEST_F(DemoRunTest, ATableOfTheDemoDeckIsMadeSavedReopenedAndRun) {
   QApplication::processEvents();
 
   form->Item("Table1")->trigger();
-  table = CurrentTable.data();
+  table = form->CurrentTable.data();
   ASSERT_NE(table, nullptr);
   EXPECT_EQ(table->GetS(1, 3), "6.000");
   EXPECT_EQ(table->GetS(2, 2), "55.00");

@@ -103,6 +103,7 @@ TEST_F(DemoTest, EachAnnotatedDeckOpensAsAFormAndKeepsWhatIsSaved) {
     // The new form may take the freed form's address: the old one is watched, not compared.
     const QPointer<TQORPADForm> before(q);
     form->ReadaFile(deck); // frees the form of the deck first
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(before.isNull());
     auto* again = qobject_cast<TQORPADForm*>(form->DocWindows().back());
     ASSERT_NE(again, nullptr);
@@ -120,19 +121,19 @@ TEST_F(DemoTest, EachAnnotatedDeckOpensAsAFormAndKeepsWhatIsSaved) {
 // text; OK opens the form, and every field of it finds its own section in the deck's help file.
 TEST_F(DemoTest, TheProjectIndexOpensEachFormAndEveryFieldHasItsHelp) {
   const std::string demo = QOR_DEMO_DIR;
-  IndexDlg->IndexFile = demo + "/PROJECTS.IDX";
-  ASSERT_TRUE(IndexDlg->FormActivate());
-  EXPECT_EQ(IndexDlg->Label1->text(), "QORPAD demonstration projects");
-  ASSERT_EQ(IndexDlg->theList->count(), 2);
+  form->IndexDlg->IndexFile = demo + "/PROJECTS.IDX";
+  ASSERT_TRUE(form->IndexDlg->FormActivate());
+  EXPECT_EQ(form->IndexDlg->Label1->text(), "QORPAD demonstration projects");
+  ASSERT_EQ(form->IndexDlg->theList->count(), 2);
   for (int row = 0; row < 2; ++row) {
     SCOPED_TRACE(row);
-    ASSERT_TRUE(IndexDlg->FormActivate());
-    IndexDlg->theList->setCurrentRow(row);
-    EXPECT_TRUE(IndexDlg->OKBtn->isEnabled());
-    EXPECT_TRUE(IndexDlg->HelpBtn->isEnabled());
-    EXPECT_EQ(IndexDlg->Image1->Picture.Size(), QSize(120, 120));
-    const std::string deck = IndexDlg->Chosen()->Files.FileName;
-    IndexDlg->OKBtnClick();
+    ASSERT_TRUE(form->IndexDlg->FormActivate());
+    form->IndexDlg->theList->setCurrentRow(row);
+    EXPECT_TRUE(form->IndexDlg->OKBtn->isEnabled());
+    EXPECT_TRUE(form->IndexDlg->HelpBtn->isEnabled());
+    EXPECT_EQ(form->IndexDlg->Image1->Picture.Size(), QSize(120, 120));
+    const std::string deck = form->IndexDlg->Chosen()->Files.FileName;
+    form->IndexDlg->OKBtnClick();
     auto* q = qobject_cast<TQORPADForm*>(ActiveChild.data());
     ASSERT_NE(q, nullptr);
     EXPECT_EQ(q->FileName, deck);

@@ -9,6 +9,8 @@
 #include "workbench/Viewer.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCursor>
 #include <QImage>
 #include <QMdiArea>
 #include <QMenu>
@@ -18,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 using namespace qor;
@@ -381,7 +384,7 @@ TEST_F(FilesTest, DialogsKeepAFixedFrameAndTheirHelpOpensTheHelpFile) {
   start();
   form->New1Click();
   auto* text = qobject_cast<TEditForm*>(form->DocWindows().back());
-  for (QDialog* d : std::initializer_list<QDialog*>{SetupDlg, AboutBox, form->PrintDlg,
+  for (QDialog* d : std::initializer_list<QDialog*>{form->SetupDlg, form->AboutBox, form->PrintDlg,
                                                      text->FindDialog, text->ReplaceDialog}) {
     SCOPED_TRACE(d->objectName().toStdString());
     d->show();
@@ -394,7 +397,7 @@ TEST_F(FilesTest, DialogsKeepAFixedFrameAndTheirHelpOpensTheHelpFile) {
   const QString missing = qor::pathToQ("The help file " + HomeDir + "/QORSIM.Hlp does not exist.");
   ui.expectMessage(qor::mrOk, missing);
   form->PrintDlg->HelpBtn->click();
-  for (QDialog* d : std::initializer_list<QDialog*>{SetupDlg, AboutBox, form->PrintDlg}) {
+  for (QDialog* d : std::initializer_list<QDialog*>{form->SetupDlg, form->AboutBox, form->PrintDlg}) {
     SCOPED_TRACE(d->objectName().toStdString());
     auto* key = d->findChild<QShortcut*>("HelpKey");
     ASSERT_NE(key, nullptr);
@@ -524,4 +527,70 @@ TEST_F(FilesTest, SaveLeavesAFileShownCutAsItIsWhileItsTextIsUnchanged) {
   EXPECT_EQ(get(dir + "/NOTES.TXT"), text);
   EXPECT_EQ(get(dir + "/DATA.BIN"), binary);
   EXPECT_TRUE(notes->Modified());
+}
+
+// Open and Windows > Input put back only the hourglass they showed themselves: a cursor set
+// around them stays, also when the Open dialog is cancelled or the input is opened as text.
+TEST_F(FilesTest, OpenAndInputLeaveTheCursorShownAroundThemAlone) {
+  start();
+  const std::string deck = runs() + "/HOUSE.DCK";
+  put(deck, "SIMULATION 0 1 1\r\nEND\r\n");
+  QApplication::setOverrideCursor(Qt::IBeamCursor);
+  ui.expectFileDialogCancel();
+  form->Open1Click();
+  ui.expectFileDialog({true, qor::pathToQ(deck), 1});
+  form->Open1Click();
+  form->ReleaseDocument(form->DocWindows().back());
+  form->Input1Click();
+  ASSERT_NE(QApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::IBeamCursor);
+  QApplication::restoreOverrideCursor();
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// The main window owns its document windows: AddDocument takes a window in, and a release,
+// asked for or by the user's close, asks the close question first. Cancel keeps the window
+// with its changes; Yes (after saving) and No take it out of the window list at once, and the
+// window is gone once control returns to the event loop.
+TEST_F(FilesTest, ReleasingADocumentAsksItsCloseQuestionFirst) {
+  start();
+  const std::string deck = runs() + "/A.DCK";
+  struct Case {
+    int answer;
+    bool byClose; // the user's close of the window instead of a release by the program
+    bool released;
+    const char* file;
+  };
+  for (const Case c : {Case{qor::mrCancel, false, false, "a\r\n"},
+                       Case{qor::mrCancel, true, false, "a\r\n"},
+                       Case{qor::mrNo, false, true, "a\r\n"},
+                       Case{qor::mrNo, true, true, "a\r\n"},
+                       Case{qor::mrYes, false, true, "a\r\nchanged\r\n"},
+                       Case{qor::mrYes, true, true, "a\r\nchanged\r\n"}}) {
+    SCOPED_TRACE(std::to_string(c.answer) + (c.byClose ? " by close" : " by release"));
+    put(deck, "a\r\n");
+    auto* e = new TEditForm;
+    form->AddDocument(e);
+    EXPECT_EQ(e->MainWindow(), form.get());
+    e->show();
+    e->Open(deck);
+    e->Editor->appendPlainText("changed");
+    ActiveChild = e;
+    QPointer<TEditForm> window(e);
+    ui.expectMessage(c.answer, qor::pathToQ(deck + " has been changed.  Save it?"));
+    if (c.byClose)
+      e->close();
+    else
+      EXPECT_EQ(form->ReleaseDocument(e), c.released);
+    const auto listed = form->DocWindows();
+    EXPECT_EQ(std::count(listed.begin(), listed.end(), e) == 1, !c.released);
+    EXPECT_EQ(ActiveChild.isNull(), c.released);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(window.isNull(), c.released);
+    EXPECT_EQ(get(deck), c.file);
+    if (window) {
+      form->ReleaseDocument(window, TRelease::WithoutQuestion);
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+  }
 }

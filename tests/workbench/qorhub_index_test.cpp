@@ -6,6 +6,7 @@
 #include "deck_editor/Qorpad.h"
 #include "workbench/Indexu.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QListWidget>
 #include <QPointer>
@@ -88,20 +89,21 @@ TEST_F(IndexWorkbenchTest, AnEntryOpensAfterTheCloseQuestionsOfWhatItFrees) {
   EXPECT_EQ(first->FileName, deck);
 
   first->Controls(0).Edit->setText("25");
-  IndexDlg->IndexFile = home.path("projects/P.IDX");
-  ASSERT_TRUE(IndexDlg->FormActivate());
-  IndexDlg->theList->setCurrentRow(0);
-  IndexDlg->setResult(QDialog::Rejected);
+  form->IndexDlg->IndexFile = home.path("projects/P.IDX");
+  ASSERT_TRUE(form->IndexDlg->FormActivate());
+  form->IndexDlg->theList->setCurrentRow(0);
+  form->IndexDlg->setResult(QDialog::Rejected);
   ui.expectMessage(qor::mrCancel, qor::pathToQ(deck + " has been changed.  Save it?"));
-  IndexDlg->OKBtnClick();
-  EXPECT_EQ(IndexDlg->result(), QDialog::Rejected);
+  form->IndexDlg->OKBtnClick();
+  EXPECT_EQ(form->IndexDlg->result(), QDialog::Rejected);
   ASSERT_EQ(forms().size(), 1u);
   EXPECT_EQ(forms()[0], first);
 
   QPointer<TQORPADForm> old = first;
   ui.expectMessage(qor::mrNo, "Save it?");
-  IndexDlg->OKBtnClick();
-  EXPECT_EQ(IndexDlg->result(), QDialog::Accepted);
+  form->IndexDlg->OKBtnClick();
+  EXPECT_EQ(form->IndexDlg->result(), QDialog::Accepted);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(old.isNull());
   ASSERT_EQ(forms().size(), 1u);
   EXPECT_EQ(forms()[0]->Controls(0).Edit->text().trimmed(), "20.0");

@@ -58,6 +58,7 @@ TEST_F(QorpadWorkbenchTest, AnAnnotatedDeckOpensAsItsForm) {
   QPointer<TQORPADForm> old = first;
   TQORPADForm* second = open(b);
   ASSERT_NE(second, nullptr);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(old.isNull());
   EXPECT_EQ(LastQorpadForm.data(), second);
   delete second;

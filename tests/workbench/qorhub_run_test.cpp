@@ -21,8 +21,7 @@ class FakePlot : public TDocForm {
 public:
   FakePlot() : TDocForm(TagPlot) { setWidget(new QWidget); }
   bool FormCloseQuery() override {
-    return qor::messageBox(qor::MsgType::Warning, "PLOT has been changed.  Save it?",
-                           qor::mbYes | qor::mbNo | qor::mbCancel) != qor::mrCancel;
+    return AskToSaveChanges("PLOT") != qor::mrCancel;
   }
 };
 
@@ -226,6 +225,7 @@ TEST_F(RunTest, PlotWindowsAreAskedBeforeTheRun) {
   ui.expectMessage(qor::mrNo, "Save it?"); // asked once, not again when the plot is freed
   form->Calculate1Click();
   EXPECT_EQ(calls().size(), 1u);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(plot.isNull());
 }
 

@@ -82,7 +82,6 @@ TEST_F(StartTest, WithoutSettingsFileTheProgramEndsWithExitCodeOne) {
   int code = 0;
   EXPECT_EQ(StartQORHUB(exe, code), nullptr);
   EXPECT_EQ(code, 1);
-  EXPECT_EQ(QORHUBFORM, nullptr);
 }
 
 TEST_F(StartTest, WorkbenchStartsWithMenusListAboutBoxAndDialogsInOrder) {
@@ -97,7 +96,6 @@ TEST_F(StartTest, WorkbenchStartsWithMenusListAboutBoxAndDialogsInOrder) {
   auto form = start(exe, code);
   ASSERT_NE(form, nullptr);
   EXPECT_EQ(code, 0);
-  EXPECT_EQ(QORHUBFORM, form.get());
   EXPECT_EQ(form->windowTitle(), "QORHUB 32");
   EXPECT_EQ(QApplication::applicationName(), "QORHUB32");
   EXPECT_EQ(aboutCaption, "About QORHUB");
@@ -245,11 +243,11 @@ TEST_F(StartTest, EachModeShowsItsOwnIconOnItsWindowsAndInTheAboutBox) {
     auto form = StartQORHUB(exe, code);
     ASSERT_NE(form, nullptr);
     const QImage expected = icons[editor ? 1 : 0];
-    for (QWidget* w : std::initializer_list<QWidget*>{form.get(), SetupDlg, AboutBox,
+    for (QWidget* w : std::initializer_list<QWidget*>{form.get(), form->SetupDlg, form->AboutBox,
                                                      form->PrintDlg})
       EXPECT_EQ(image(w->windowIcon(), 32), expected) << w->objectName().toStdString();
     auto* text = new TEditForm;
-    form->mdiArea()->addSubWindow(text);
+    form->AddDocument(text);
     EXPECT_EQ(image(text->windowIcon(), 32), expected);
     EXPECT_EQ(shownInBox, image(ProgramIcon(editor ? "QORPAD" : "QORHUB"), 64));
   }
@@ -293,7 +291,7 @@ TEST_F(StartTest, ExitWritesTheListAlsoWhenAWindowRefusesToClose) {
   auto form = start(exe, code);
   ASSERT_NE(form, nullptr);
   auto* stubborn = new StubbornForm;
-  form->mdiArea()->addSubWindow(stubborn);
+  form->AddDocument(stubborn);
   stubborn->show();
   RecordRecentFile(form->FRecentFiles, "/a/three.DCK");
   QDir::setCurrent(QDir::tempPath());

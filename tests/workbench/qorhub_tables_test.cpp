@@ -89,16 +89,16 @@ TEST_F(TablesTest, NewTableMakesTheTableOfTheActiveDeckAndSaveWritesItBesideTheD
   expectNewTable("3");
   form->Item("NewTable1")->trigger();
   ASSERT_EQ(tables().size(), 1u);
-  ASSERT_NE(CurrentTable, nullptr);
-  EXPECT_EQ(CurrentTable.data(), tables()[0]);
-  EXPECT_EQ(CurrentTable->DeckFileName, home.path("HOUSE.DCK"));
+  ASSERT_NE(form->CurrentTable, nullptr);
+  EXPECT_EQ(form->CurrentTable.data(), tables()[0]);
+  EXPECT_EQ(form->CurrentTable->DeckFileName, home.path("HOUSE.DCK"));
   EXPECT_EQ(form->Item("Table1")->text(), pathToQ("Table " + home.path("HOUSE.TBL")));
   EXPECT_TRUE(form->Item("Table1")->isEnabled());
-  EXPECT_EQ(CurrentTable->Grid->RowCount(), 4);
-  EXPECT_EQ(CurrentTable->Grid->ColCount(), 3);
+  EXPECT_EQ(form->CurrentTable->Grid->RowCount(), 4);
+  EXPECT_EQ(form->CurrentTable->Grid->ColCount(), 3);
 
   // Save as under another name, then Save: the deck's companion name all the same.
-  addWindow(CurrentTable.data());
+  addWindow(form->CurrentTable.data());
   EXPECT_TRUE(form->Item("RunTable1")->isEnabled());
   EXPECT_FALSE(form->Item("NewTable1")->isEnabled());
   ui.expectFileDialog({true, pathToQ(home.path("OTHER.TBL")), 8});
@@ -109,8 +109,8 @@ TEST_F(TablesTest, NewTableMakesTheTableOfTheActiveDeckAndSaveWritesItBesideTheD
   EXPECT_EQ(ui.records.back().file.filterIndex, 8); // "QORPAD table files|*.TBL"
   EXPECT_EQ(ui.records.back().file.defaultExt, "TBL");
   EXPECT_TRUE(home.exists("OTHER.TBL"));
-  EXPECT_EQ(CurrentTable->TableFileName, home.path("OTHER.TBL"));
-  EXPECT_EQ(CurrentTable->windowTitle(), pathToQ(home.path("HOUSE.TBL")));
+  EXPECT_EQ(form->CurrentTable->TableFileName, home.path("OTHER.TBL"));
+  EXPECT_EQ(form->CurrentTable->windowTitle(), pathToQ(home.path("HOUSE.TBL")));
   EXPECT_FALSE(home.exists("HOUSE.TBL"));
   // Saved under another name, the table is proposed under that name next time.
   ui.expectFileDialogCancel();
@@ -118,7 +118,7 @@ TEST_F(TablesTest, NewTableMakesTheTableOfTheActiveDeckAndSaveWritesItBesideTheD
   EXPECT_EQ(ui.records.back().file.fileName, pathToQ(home.path("OTHER.TBL")));
   form->Item("Save1")->trigger();
   EXPECT_EQ(home.read("HOUSE.TBL").size(), static_cast<std::size_t>(TableFileSize(2, 4)));
-  EXPECT_EQ(CurrentTable->TableFileName, home.path("HOUSE.TBL"));
+  EXPECT_EQ(form->CurrentTable->TableFileName, home.path("HOUSE.TBL"));
 }
 
 TEST_F(TablesTest, TheEditCommandsGoToTheTable) {
@@ -126,20 +126,20 @@ TEST_F(TablesTest, TheEditCommandsGoToTheTable) {
   openDeck("HOUSE.DCK", kDeck);
   expectNewTable("2");
   form->NewTable1Click();
-  addWindow(CurrentTable.data());
+  addWindow(form->CurrentTable.data());
   QApplication::clipboard()->setText("5\t6\n7\t8");
-  CurrentTable->Grid->SetCurrentCell(1, 1);
+  form->CurrentTable->Grid->SetCurrentCell(1, 1);
   form->Item("Paste1")->trigger();
-  EXPECT_EQ(CurrentTable->GetS(2, 2), "8.000");
-  CurrentTable->Grid->SelectRange({2, 1, 2, 2});
+  EXPECT_EQ(form->CurrentTable->GetS(2, 2), "8.000");
+  form->CurrentTable->Grid->SelectRange({2, 1, 2, 2});
   form->Item("Cut1")->trigger();
   EXPECT_EQ(QApplication::clipboard()->text(), "6.000\r\n8.000");
-  EXPECT_EQ(CurrentTable->GetS(2, 1), "Enter value");
-  CurrentTable->Grid->SelectRange({1, 1, 1, 1});
+  EXPECT_EQ(form->CurrentTable->GetS(2, 1), "Enter value");
+  form->CurrentTable->Grid->SelectRange({1, 1, 1, 1});
   form->Item("Copy1")->trigger();
   EXPECT_EQ(QApplication::clipboard()->text(), "5.000");
   form->Item("Clear1")->trigger();
-  EXPECT_EQ(CurrentTable->GetS(1, 1), "Enter value");
+  EXPECT_EQ(form->CurrentTable->GetS(1, 1), "Enter value");
 }
 
 TEST_F(TablesTest, TheParametricsDialogsAreShownForTheTable) {
@@ -147,7 +147,7 @@ TEST_F(TablesTest, TheParametricsDialogsAreShownForTheTable) {
   openDeck("HOUSE.DCK", kDeck);
   expectNewTable("2");
   form->NewTable1Click();
-  addWindow(CurrentTable.data());
+  addWindow(form->CurrentTable.data());
   ui.expectModal([](QDialog&) { return int(mrCancel); }, "AlterValuesDlg");
   form->Item("AlterTable1")->trigger();
   ui.expectModal([](QDialog&) { return int(mrCancel); }, "InsertRunsDlg");
@@ -166,7 +166,7 @@ TEST_F(TablesTest, TheParametricsDialogsAreShownForTheTable) {
 
 TEST_F(TablesTest, TheTableDialogsKeepAFixedFrame) {
   start();
-  for (QDialog* d : std::initializer_list<QDialog*>{NewTableDlg, InsertRunsDlg, AlterValuesDlg}) {
+  for (QDialog* d : std::initializer_list<QDialog*>{form->NewTableDlg, form->InsertRunsDlg, form->AlterValuesDlg}) {
     SCOPED_TRACE(d->objectName().toStdString());
     d->show();
     EXPECT_EQ(d->minimumSize(), d->maximumSize());
@@ -195,8 +195,8 @@ TEST_F(TablesTest, F1InTheTableWindowAndItsDialogsOpensTheHelpFile) {
       "NewTableDlg");
   ui.expectMessage(mrOk, missing);
   form->Item("NewTable1")->trigger();
-  ASSERT_NE(CurrentTable, nullptr);
-  addWindow(CurrentTable.data());
+  ASSERT_NE(form->CurrentTable, nullptr);
+  addWindow(form->CurrentTable.data());
   // The table's key is its own: F1 in the deck's window beside it opens nothing.
   TEditForm* deckWindow = nullptr;
   for (TDocForm* d : form->DocWindows())
@@ -206,8 +206,8 @@ TEST_F(TablesTest, F1InTheTableWindowAndItsDialogsOpensTheHelpFile) {
   deckWindow->widget()->setFocus();
   pressF1(*form);
   EXPECT_EQ(ui.beeps, 1);
-  form->mdiArea()->setActiveSubWindow(CurrentTable.data());
-  CurrentTable->Grid->setFocus();
+  form->mdiArea()->setActiveSubWindow(form->CurrentTable.data());
+  form->CurrentTable->Grid->setFocus();
   ui.expectMessage(mrOk, missing);
   pressF1(*form);
   for (const char* item : {"AlterTable1", "InsertDeleteRuns1"}) {
@@ -229,19 +229,19 @@ TEST_F(TablesTest, ATableFileOpensInTheTableWindowAndADamagedOneInNone) {
   writeTable("HOUSE.TBL", home.path("HOUSE.DCK"), 2, 4);
   form->ReadaFile(home.path("HOUSE.TBL"));
   ASSERT_EQ(tables().size(), 1u);
-  ASSERT_NE(CurrentTable, nullptr);
-  EXPECT_EQ(CurrentTable->GetS(1, 2), "4.000");
-  EXPECT_FALSE(CurrentTable->Modified);
+  ASSERT_NE(form->CurrentTable, nullptr);
+  EXPECT_EQ(form->CurrentTable->GetS(1, 2), "4.000");
+  EXPECT_FALSE(form->CurrentTable->Modified);
   EXPECT_EQ(form->Item("Table1")->text(), pathToQ("Table " + home.path("HOUSE.TBL")));
 
   // A damaged file: its message, and the table open before stays with its Windows item.
-  const QPointer<TTableForm> before = CurrentTable;
+  const QPointer<TTableForm> before = form->CurrentTable;
   qor::replaceFileAtomically(home.path("BAD.TBL"), home.read("HOUSE.TBL") + "x");
   ui.expectMessage(mrOk, "The table file " + pathToQ(home.path("BAD.TBL")) + " cannot be read");
   form->ReadaFile(home.path("BAD.TBL"));
   ASSERT_EQ(tables().size(), 1u);
-  EXPECT_EQ(CurrentTable, before);
-  EXPECT_EQ(CurrentTable->GetS(1, 2), "4.000");
+  EXPECT_EQ(form->CurrentTable, before);
+  EXPECT_EQ(form->CurrentTable->GetS(1, 2), "4.000");
   EXPECT_EQ(form->Item("Table1")->text(), pathToQ("Table " + home.path("HOUSE.TBL")));
 
   // The Windows item opens the input's table again.
@@ -260,7 +260,7 @@ TEST_F(TablesTest, ATableFileWithALowerCaseExtensionOpensFromFileOpen) {
   openDeck("HOUSE.DCK", kDeck);
   expectNewTable("2");
   form->NewTable1Click();
-  const QPointer<TTableForm> old = CurrentTable;
+  const QPointer<TTableForm> old = form->CurrentTable;
   ASSERT_NE(old, nullptr);
   addWindow(old.data());
 
@@ -270,7 +270,7 @@ TEST_F(TablesTest, ATableFileWithALowerCaseExtensionOpensFromFileOpen) {
   ui.expectFileDialog({true, pathToQ(home.path("bad.tbl")), 9});
   ui.expectMessage(mrOk, "The table file " + pathToQ(home.path("bad.tbl")) + " cannot be read");
   form->Open1Click();
-  EXPECT_EQ(CurrentTable, old);
+  EXPECT_EQ(form->CurrentTable, old);
   ASSERT_EQ(tables().size(), 1u);
   EXPECT_EQ(form->Item("Table1")->text(), pathToQ("Table " + home.path("HOUSE.TBL")));
 
@@ -278,11 +278,12 @@ TEST_F(TablesTest, ATableFileWithALowerCaseExtensionOpensFromFileOpen) {
   ui.expectFileDialog({true, pathToQ(home.path("lower.tbl")), 9});
   form->Open1Click();
   ASSERT_EQ(tables().size(), 1u);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(old.isNull());
-  ASSERT_NE(CurrentTable, nullptr);
-  EXPECT_EQ(CurrentTable->TableFileName, home.path("lower.tbl"));
-  EXPECT_EQ(CurrentTable->GetS(1, 1), "7.000");
-  EXPECT_EQ(CurrentTable->DeckFileName, home.path("HOUSE.DCK"));
+  ASSERT_NE(form->CurrentTable, nullptr);
+  EXPECT_EQ(form->CurrentTable->TableFileName, home.path("lower.tbl"));
+  EXPECT_EQ(form->CurrentTable->GetS(1, 1), "7.000");
+  EXPECT_EQ(form->CurrentTable->DeckFileName, home.path("HOUSE.DCK"));
   EXPECT_TRUE(form->Item("Table1")->isEnabled());
   EXPECT_EQ(form->Item("Table1")->text(), pathToQ("Table " + home.path("lower.tbl")));
 }
@@ -294,7 +295,7 @@ TEST_F(TablesTest, NewTableAsksTheChangedTableItReplaces) {
   TEditForm* deck = openDeck("HOUSE.DCK", kDeck);
   expectNewTable("2");
   form->NewTable1Click();
-  const QPointer<TTableForm> old = CurrentTable;
+  const QPointer<TTableForm> old = form->CurrentTable;
   ASSERT_NE(old, nullptr);
   old->GridSetEditText(1, 1, "5");
   ASSERT_TRUE(old->Modified);
@@ -304,7 +305,7 @@ TEST_F(TablesTest, NewTableAsksTheChangedTableItReplaces) {
   ui.expectMessage(mrCancel, pathToQ(home.path("HOUSE.TBL")) + " has been changed.  Save it?");
   form->NewTable1Click();
   ASSERT_FALSE(old.isNull());
-  EXPECT_EQ(CurrentTable, old);
+  EXPECT_EQ(form->CurrentTable, old);
   EXPECT_EQ(old->TableColumns[0].Values[1], 5);
   EXPECT_EQ(old->Runs(), 2);
   EXPECT_EQ(tables().size(), 1u);
@@ -314,9 +315,10 @@ TEST_F(TablesTest, NewTableAsksTheChangedTableItReplaces) {
   expectNewTable("3");
   ui.expectMessage(mrYes, "has been changed.  Save it?");
   form->NewTable1Click();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(old.isNull());
-  ASSERT_NE(CurrentTable, nullptr);
-  EXPECT_EQ(CurrentTable->Runs(), 3);
+  ASSERT_NE(form->CurrentTable, nullptr);
+  EXPECT_EQ(form->CurrentTable->Runs(), 3);
   EXPECT_EQ(tables().size(), 1u);
   // The old table was saved with its value.
   TTableFileImage saved;

@@ -1,3 +1,4 @@
+#include "DocTestSupport.h"
 #include "HomeFixture.h"
 
 #include "platform/ScriptedInteraction.h"
@@ -56,7 +57,8 @@ protected:
     return w;
   }
   HomeFixture home;
-  TSetupDlg dlg;
+  FakeMainWindow main;
+  TSetupDlg dlg{main};
 };
 
 } // namespace
