@@ -1,6 +1,7 @@
 #include "deck_editor/Qorpad.h"
 
 #include "platform/Latin1.h"
+#include "platform/WaitCursor.h"
 #include "platform/text/EventPacer.h"
 #include "platform/text/TextFile.h"
 #include "workbench/Compilin.h"
@@ -19,6 +20,7 @@
 #include <QScrollBar>
 #include <QShortcut>
 
+#include <optional>
 
 namespace qor {
 
@@ -30,7 +32,8 @@ constexpr std::int64_t kProgressIntervalNs = 50'000'000;
 
 } // namespace
 
-TQORPADForm::TQORPADForm(QWidget* parent) : TDocForm(TagQorpadForm, parent) {
+TQORPADForm::TQORPADForm(TCompiling* progress, THelpDlg* help, QWidget* parent)
+    : TDocForm(TagQorpadForm, parent), progress_(progress), help_(help) {
   setObjectName("QORPADForm");
   setWindowTitle("QORPADForm");
   resize(483, 300);
@@ -49,8 +52,8 @@ TQORPADForm::TQORPADForm(QWidget* parent) : TDocForm(TagQorpadForm, parent) {
   ScrollBox->setPalette(white);
   ScrollBox->setWidget(content_);
   setWidget(ScrollBox);
-  auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this, [this] { FormKeyDown(Qt::Key_F1); });
-  help->setContext(Qt::WidgetWithChildrenShortcut);
+  auto* helpKey = new QShortcut(QKeySequence(Qt::Key_F1), this, [this] { FormKeyDown(Qt::Key_F1); });
+  helpKey->setContext(Qt::WidgetWithChildrenShortcut);
   // The controls follow the view: those of the rows scrolled into it are built.
   connect(ScrollBox->verticalScrollBar(), &QScrollBar::valueChanged, this,
           [this] { BuildRowsInView(); });
@@ -106,26 +109,27 @@ bool TQORPADForm::ReadDeck(const std::string& fileName) {
   Hide();
   // Pending events are handled here and at every line read: the window may be closed in them.
   const QPointer<TQORPADForm> self(this);
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  QCoreApplication::processEvents();
-  if (!self) {
-    QApplication::restoreOverrideCursor();
-    return false;
+  std::optional<TResult<TFormDeck>> read;
+  {
+    const TWaitCursor hourglass;
+    QCoreApplication::processEvents();
+    if (!self) return false;
+    const QPointer<TCompiling> progress(progress_);
+    if (progress) {
+      progress->show();
+      progress->Update(0);
+    }
+    // The installation's choice files are those of the installation that Calculate runs.
+    UseHomeDirForMissingQorsimDir(HomeDir);
+    TEventPacer pacer(kProgressIntervalNs);
+    read.emplace(ReadAnnotatedDeck(fileName, QorsimDir, [&](long line) {
+      if (progress && progress->isVisible() && pacer.Due())
+        progress->Update(static_cast<int>(line));
+    }));
+    if (progress) progress->hide();
   }
-  QPointer<TCompiling> progress(Compiling);
-  if (progress) {
-    progress->show();
-    progress->Update(0);
-  }
-  // The installation's choice files are those of the installation that Calculate runs.
-  UseHomeDirForMissingQorsimDir(HomeDir);
-  TEventPacer pacer(kProgressIntervalNs);
-  TResult<TFormDeck> deck = ReadAnnotatedDeck(fileName, QorsimDir, [&](long line) {
-    if (progress && progress->isVisible() && pacer.Due()) progress->Update(static_cast<int>(line));
-  });
-  if (progress) progress->hide();
-  QApplication::restoreOverrideCursor();
   if (!self) return false;
+  TResult<TFormDeck>& deck = *read;
 
   bool built = false;
   if (deck) {

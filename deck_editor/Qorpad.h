@@ -8,6 +8,8 @@
 #include "workbench/DocForm.h"
 #include "workbench/Helpu.h"
 
+#include <QPointer>
+
 #include <cstddef>
 #include <string>
 #include <utility>
@@ -16,6 +18,7 @@
 class QScrollArea;
 
 namespace qor {
+class TCompiling;
 class TImage;
 
 // The controls that show one row of the form; null where the row has none (a hidden list has
@@ -32,7 +35,10 @@ struct TRowControls {
 class TQORPADForm : public TDocForm, public TFieldHelpLines {
   Q_OBJECT
 public:
-  explicit TQORPADForm(QWidget* parent = nullptr);
+  // The main window's progress window, shown while the deck is read, and its field help
+  // dialog, which F1 shows; a form without them (outside the workbench) shows neither.
+  explicit TQORPADForm(TCompiling* progress = nullptr, THelpDlg* help = nullptr,
+                       QWidget* parent = nullptr);
   ~TQORPADForm() override;
 
   QScrollArea* ScrollBox;
@@ -99,6 +105,9 @@ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+  QPointer<TCompiling> progress_;
+  QPointer<THelpDlg> help_;
+
   // The rows laid out, the pictures placed, the form sized to the rows and the controls of its
   // first screen built; false after the message of a picture that cannot be shown.
   bool BuildRows();

@@ -68,16 +68,16 @@ bool TQORPADForm::FormCloseQuery() {
 }
 
 void TQORPADForm::FormKeyDown(int key) {
-  if (key != Qt::Key_F1 || !HelpDlg) return;
+  if (key != Qt::Key_F1 || !help_) return;
   QWidget* focused = focusWidget();
   if (auto* edit = qobject_cast<TInput*>(focused))
-    HelpDlg->HelpTopic = edit->HelpTopic;
+    help_->HelpTopic = edit->HelpTopic;
   else if (auto* list = qobject_cast<TFileInput*>(focused))
-    HelpDlg->HelpTopic = list->HelpTopic;
+    help_->HelpTopic = list->HelpTopic;
   else if (auto* file = qobject_cast<TOpenFile*>(focused))
-    HelpDlg->HelpTopic = file->HelpTopic;
-  HelpDlg->FileName = FileName;
-  HelpDlg->Execute();
+    help_->HelpTopic = file->HelpTopic;
+  help_->FileName = FileName;
+  help_->Execute();
 }
 
 std::vector<THelpLine> TQORPADForm::HelpLines() const {

@@ -132,9 +132,6 @@ void CreateStartupDialogs(TQORHUBFORM& form) {
   form.HelpDlg = new THelpDlg(&form);
   form.AddHelpDlg = new TAddHelpDlg(&form);
   form.IndexDlg = new TIndexDlg(form, *form.AddHelpDlg, &form);
-  // The deck editor's reader and its F1 find these two of the main window's dialogs.
-  qor::Compiling = form.Compiling;
-  qor::HelpDlg = form.HelpDlg;
 }
 
 std::unique_ptr<TQORHUBFORM> StartQORHUB(const std::string& exeName, int& exitCode) {

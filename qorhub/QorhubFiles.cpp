@@ -390,7 +390,7 @@ void TQORHUBFORM::ReadaFile(const std::string& name) {
   case TOpenAs::QorpadForm: {
     DisposeQORSIMWindows(TagQorpadForm);
     LookUpCompanions(name);
-    auto* q = new TQORPADForm;
+    auto* q = new TQORPADForm(Compiling, HelpDlg);
     AddDocument(q);
     LastQorpadForm = q;
     // A deck that cannot be made into a form releases its window; the input stays, so that

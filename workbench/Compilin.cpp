@@ -12,8 +12,6 @@
 
 namespace qor {
 
-QPointer<TCompiling> Compiling;
-
 TCompiling::TCompiling(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
   setObjectName("Compiling");

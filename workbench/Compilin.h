@@ -3,7 +3,6 @@
 // read, "QORSIM Run " n during a table run. It stays on top, has no frame, ignores the
 // user's clicks and keys, and hides itself for the rest of the command once another window
 // is activated.
-#include <QPointer>
 #include <QWidget>
 
 class QLabel;
@@ -26,10 +25,5 @@ public:
 protected:
   bool event(QEvent* e) override;
 };
-
-// Made at start-up by the main window; null before and in tests that run without it.
-// The main window's progress window, as the deck editor's reader finds it; null without a main
-// window, and once the main window has gone.
-extern QPointer<TCompiling> Compiling;
 
 } // namespace qor

@@ -16,8 +16,6 @@
 
 namespace qor {
 
-QPointer<THelpDlg> HelpDlg;
-
 THelpDlg::THelpDlg(QWidget* parent) : QDialog(parent) {
   setObjectName("HelpDlg");
   setWindowTitle("Help");

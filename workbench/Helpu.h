@@ -3,7 +3,6 @@
 // section of the deck's help file that belongs to the field's help topic, under the caption of
 // the row that has that topic.
 #include <QDialog>
-#include <QPointer>
 #include <QString>
 
 #include <cstdint>
@@ -53,9 +52,5 @@ protected:
 private:
   std::string text_; // the help file while the dialog is filled
 };
-
-// The main window's field help dialog, as the deck editor's F1 finds it; null without a main
-// window, and once the main window has gone.
-extern QPointer<THelpDlg> HelpDlg;
 
 } // namespace qor

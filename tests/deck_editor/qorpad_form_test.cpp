@@ -67,7 +67,7 @@ protected:
   void TearDown() override { delete form.data(); }
   TQORPADForm* Open(const std::string& text, const std::string& name = "F.QPD") {
     deck = dir.Write(name, text);
-    auto* f = new TQORPADForm;
+    auto* f = new TQORPADForm(nullptr, &help);
     area.addSubWindow(f);
     form = f;
     f->ReadDeck(deck);
@@ -84,6 +84,8 @@ protected:
   TDeckDir dir;
   std::string deck;
   QMdiArea area;
+  // The field help dialog of the forms that Open makes, as the main window's would be.
+  THelpDlg help;
   QPointer<TQORPADForm> form;
   ScriptedInteraction ui;
 };
@@ -579,15 +581,16 @@ TEST_F(FormTest, AMalformedDeckGivesAMessageAndNoWindow) {
 // Every message of a deck that cannot become a form shows with the progress window hidden,
 // which would cover its last line and its button; a picture's message names it once.
 TEST_F(FormTest, TheMessagesOfADeckThatCannotBeReadShowWithTheProgressWindowHidden) {
+  TCompiling progress;
   struct TWatchingUi : ScriptedInteraction {
+    explicit TWatchingUi(const TCompiling* shown) : progress(shown) {}
+    const TCompiling* progress;
     std::vector<bool> progressShown;
     int message(const MessagePrompt& prompt) override {
-      progressShown.push_back(Compiling && Compiling->isVisible());
+      progressShown.push_back(progress && progress->isVisible());
       return ScriptedInteraction::message(prompt);
     }
   };
-  TCompiling progress;
-  Compiling = &progress;
   dir.Write("NOTAPIC.BMP", "text, not a bitmap");
   const std::string notBitmap = dir.File("NOTAPIC.BMP");
   const struct {
@@ -601,10 +604,10 @@ TEST_F(FormTest, TheMessagesOfADeckThatCannotBeReadShowWithTheProgressWindowHidd
       {Lines({"A=1", "*|<Model|NONE.CHO|1|2|1", "END"}), dir.File("NONE.CHO") + " was not found"},
   };
   for (const auto& c : cases) {
-    TWatchingUi watching;
+    TWatchingUi watching(&progress);
     watching.expectMessage(mrOk, pathToQ(c.message));
     deck = dir.Write("BAD.QPD", c.text);
-    auto* f = new TQORPADForm;
+    auto* f = new TQORPADForm(&progress);
     area.addSubWindow(f);
     QPointer<TQORPADForm> watch = f;
     EXPECT_FALSE(f->ReadDeck(deck)) << c.message;
@@ -614,19 +617,17 @@ TEST_F(FormTest, TheMessagesOfADeckThatCannotBeReadShowWithTheProgressWindowHidd
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(watch.isNull());
   }
-  Compiling = nullptr;
 }
 
 // Pending events are handled before the deck is read and with every update of the progress
 // window; a window closed in them is left alone once the reading ends.
 TEST_F(FormTest, AWindowClosedWhileItsDeckIsReadIsNotUsedAfterwards) {
   TCompiling progress;
-  Compiling = &progress;
   deck = dir.Write("F.QPD", kForm);
   // Closed before the first line, and at the first line (the deck is then read to its end).
   for (const char* closedAt : {"", "1"}) {
     progress.LineL->setText("");
-    auto* f = new TQORPADForm;
+    auto* f = new TQORPADForm(&progress);
     area.addSubWindow(f);
     QPointer<TQORPADForm> watch = f;
     QTimer closer;
@@ -640,7 +641,6 @@ TEST_F(FormTest, AWindowClosedWhileItsDeckIsReadIsNotUsedAfterwards) {
     EXPECT_FALSE(progress.isVisible());
     EXPECT_EQ(progress.LineL->text().isEmpty(), *closedAt == 0) << closedAt;
   }
-  Compiling = nullptr;
 }
 
 // While a long deck is read the progress window shows the line read and the other windows
@@ -648,12 +648,11 @@ TEST_F(FormTest, AWindowClosedWhileItsDeckIsReadIsNotUsedAfterwards) {
 // than reading the line.
 TEST_F(FormTest, TheProgressOfALongDeckIsShownByTime) {
   TCompiling progress;
-  Compiling = &progress;
   std::string text;
   constexpr int kLines = 200000;
   for (int i = 0; i < kLines; ++i) text += "* a comment line of the deck\r\n";
   deck = dir.Write("LONG.QPD", text);
-  auto* f = new TQORPADForm;
+  auto* f = new TQORPADForm(&progress);
   area.addSubWindow(f);
   form = f;
   // What the progress window shows each time the events are handled.
@@ -678,7 +677,6 @@ TEST_F(FormTest, TheProgressOfALongDeckIsShownByTime) {
   // At least 50 ms between two updates after the first, however long the reading took here.
   EXPECT_LE(static_cast<qint64>(shown.size()), elapsedMs / 50 + 2) << elapsedMs << " ms";
   EXPECT_FALSE(progress.isVisible());
-  Compiling = nullptr;
 }
 
 // F1 shows the section of the deck's help file for the focused field's topic, under the
@@ -686,8 +684,6 @@ TEST_F(FormTest, TheProgressOfALongDeckIsShownByTime) {
 TEST_F(FormTest, FieldHelpAndEditCommands) {
   TQORPADForm* f = Open(kForm);
   area.setActiveSubWindow(f);
-  THelpDlg help;
-  HelpDlg = &help;
   LastQorpadForm = f;
   struct Shown {
     QString caption, text;
@@ -738,7 +734,6 @@ TEST_F(FormTest, FieldHelpAndEditCommands) {
   f->FormKeyDown(Qt::Key_F1);
   EXPECT_EQ(number.caption, "Collector area      ");
   EXPECT_EQ(number.text, "The area of the collector.\n Per panel.");
-  HelpDlg = nullptr;
   area->selectAll();
   f->Cut();
   EXPECT_EQ(area->text(), "");

@@ -69,7 +69,7 @@ protected:
     area.resize(1000, 800);
     area.show();
     deck = dir.Write("BIG.QPD", LargeDeck());
-    form = new TQORPADForm;
+    form = new TQORPADForm(nullptr, &help);
     area.addSubWindow(form);
     ASSERT_TRUE(form->ReadDeck(deck));
     ASSERT_EQ(form->Model().Rows().size(), kRows);
@@ -107,6 +107,8 @@ protected:
   TDeckDir dir;
   std::string deck;
   QMdiArea area;
+  // The field help dialog of the form, as the main window's would be.
+  THelpDlg help;
   QPointer<TQORPADForm> form;
   ScriptedInteraction ui;
 };
@@ -214,8 +216,6 @@ TEST_F(LargeFormTest, AUnitSwitchReachesFieldsNeverShown) {
 // A field built late checks its value and shows its own help like one of the first screen; a
 // save finds a bad value in a field out of view and brings it back with the message.
 TEST_F(LargeFormTest, ChecksAndHelpOfAFieldBuiltLate) {
-  THelpDlg help;
-  HelpDlg = &help;
   LastQorpadForm = form;
   dir.Write("BIG.HLP", Lines({".TOPIC=399", "The last temperature.", ".TOPIC=52", "The log."}));
   TInput* edit = form->Controls(Temperature(299)).Edit;
@@ -231,7 +231,6 @@ TEST_F(LargeFormTest, ChecksAndHelpOfAFieldBuiltLate) {
   form->FormKeyDown(Qt::Key_F1);
   EXPECT_EQ(help.HelpTopic, 399);
   EXPECT_EQ(shown, "The last temperature.");
-  HelpDlg = nullptr;
 
   edit->setText("1000.1");
   ui.expectMessage(mrOk, "This parameter must be >= -50.0 and <= 1000.0");

@@ -142,11 +142,11 @@ TEST_F(DemoTest, TheProjectIndexOpensEachFormAndEveryFieldHasItsHelp) {
       if (line.HelpTopic <= 0) continue; // pictures, and rows without help
       SCOPED_TRACE(line.HelpTopic);
       ++topics;
-      HelpDlg->HelpTopic = line.HelpTopic;
-      HelpDlg->FileName = deck;
-      HelpDlg->FormActivate();
-      EXPECT_EQ(HelpDlg->windowTitle(), line.Caption);
-      const QString text = HelpDlg->Info1->toPlainText();
+      form->HelpDlg->HelpTopic = line.HelpTopic;
+      form->HelpDlg->FileName = deck;
+      form->HelpDlg->FormActivate();
+      EXPECT_EQ(form->HelpDlg->windowTitle(), line.Caption);
+      const QString text = form->HelpDlg->Info1->toPlainText();
       EXPECT_FALSE(text.startsWith("Help is not available")) << text.toStdString();
       EXPECT_FALSE(text.startsWith("File ")) << text.toStdString();
     }

@@ -58,12 +58,12 @@ protected:
 
 TEST_F(RunTest, ProgressWindowIsMadeAtStartUpAndShowsLinesAndRuns) {
   start();
-  ASSERT_NE(Compiling, nullptr);
-  EXPECT_EQ(form->findChild<TCompiling*>("Compiling"), Compiling);
-  EXPECT_EQ(Compiling->size(), QSize(219, 58));
-  EXPECT_FALSE(Compiling->isVisible());
-  EXPECT_EQ(Compiling->PrefixL->text(), "Reading line ");
-  EXPECT_EQ(Compiling->LineL->text(), "0");
+  ASSERT_NE(form->Compiling, nullptr);
+  EXPECT_EQ(form->findChild<TCompiling*>("Compiling"), form->Compiling);
+  EXPECT_EQ(form->Compiling->size(), QSize(219, 58));
+  EXPECT_FALSE(form->Compiling->isVisible());
+  EXPECT_EQ(form->Compiling->PrefixL->text(), "Reading line ");
+  EXPECT_EQ(form->Compiling->LineL->text(), "0");
   const std::tuple<int, const char*, const char*> cases[] = {
       {7, "Reading line ", "7"}, {0, "QORSIM Run ", "0"}, {-3, "QORSIM Run ", "3"}};
   // The dark columns of a label's text, in its parent's coordinates.
@@ -78,17 +78,17 @@ TEST_F(RunTest, ProgressWindowIsMadeAtStartUpAndShowsLinesAndRuns) {
         }
     return label->x() + found;
   };
-  const int blank = QFontMetrics(Compiling->PrefixL->font()).horizontalAdvance(' ');
+  const int blank = QFontMetrics(form->Compiling->PrefixL->font()).horizontalAdvance(' ');
   for (const auto& [n, label, line] : cases) {
-    Compiling->Update(n);
-    EXPECT_EQ(Compiling->PrefixL->text(), label) << n;
-    EXPECT_EQ(Compiling->LineL->text(), line) << n;
+    form->Compiling->Update(n);
+    EXPECT_EQ(form->Compiling->PrefixL->text(), label) << n;
+    EXPECT_EQ(form->Compiling->LineL->text(), line) << n;
     // The blank of the label stands between its text and the number.
-    EXPECT_GE(inked(Compiling->LineL, false) - inked(Compiling->PrefixL, true), blank) << n;
+    EXPECT_GE(inked(form->Compiling->LineL, false) - inked(form->Compiling->PrefixL, true), blank) << n;
   }
-  Compiling->show();
-  Compiling->FormDeactivate();
-  EXPECT_FALSE(Compiling->isVisible());
+  form->Compiling->show();
+  form->Compiling->FormDeactivate();
+  EXPECT_FALSE(form->Compiling->isVisible());
 }
 
 TEST_F(RunTest, CalculatePassesTheDeckAsOneArgumentAndLooksUpItsResults) {
@@ -329,8 +329,8 @@ TEST_F(RunTest, RunTableRunsEachRunDeckUnattendedAndDeletesThem) {
                       home.home() + "/my runs/HOUSE2.TMP"};
   std::vector<QString> shown;
   duringRun(1, [&] {
-    shown.push_back(Compiling->PrefixL->text() + Compiling->LineL->text());
-    shown.push_back(Compiling->isVisible() ? "shown" : "hidden");
+    shown.push_back(form->Compiling->PrefixL->text() + form->Compiling->LineL->text());
+    shown.push_back(form->Compiling->isVisible() ? "shown" : "hidden");
   });
   form->RunTable1Click();
   const auto c = calls();
@@ -340,9 +340,9 @@ TEST_F(RunTest, RunTableRunsEachRunDeckUnattendedAndDeletesThem) {
     EXPECT_FALSE(QFile::exists(qor::pathToQ(decks[i]))) << i;
   }
   EXPECT_EQ(shown, (std::vector<QString>{"QORSIM Run 1", "shown"}));
-  EXPECT_EQ(Compiling->LineL->text(), "3");
-  EXPECT_EQ(Compiling->y(), 120);
-  EXPECT_FALSE(Compiling->isVisible());
+  EXPECT_EQ(form->Compiling->LineL->text(), "3");
+  EXPECT_EQ(form->Compiling->y(), 120);
+  EXPECT_FALSE(form->Compiling->isVisible());
 
   // A run without a value: its message, and nothing runs.
   QFile::remove(qor::pathToQ(record));
