@@ -46,7 +46,7 @@ fuzz: build
 
 # Every benchmark runs, and the command fails when one of them missed its target.
 bench: bench-deps build
-	@status=0; for b in $(BUILD)/bench/*/bench_*; do [ -x "$$b" ] || continue; "$$b" || status=1; done; exit $$status
+	@status=0; for b in $(BUILD)/bench/*/bench_*; do [ -f "$$b" ] && [ -x "$$b" ] || continue; "$$b" || status=1; done; exit $$status
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -27,11 +27,15 @@ using benchsupport::Median;
 
 constexpr int kRows = 1000000;
 constexpr int kWidth = 1024, kHeight = 768;
+// CPU seconds after which a program is stopped: it is then counted as taking at least that
+// long, and left out of the later rounds.
+constexpr int kCpuLimit = 30;
 
 struct Program {
   const char* name;
   const char* key; // of its column in the table
   std::vector<double> wall, cpu;
+  bool stopped = false;
 };
 // The order of the programs in the first round; each round starts one later.
 Program programs[] = {{"QORHUB (dialog, plot window, PNG)", "qorhub_s", {}, {}},
@@ -82,9 +86,14 @@ void BM_PlotRounds(benchmark::State& state) {
     const int first = int(loads.size() % 3);
     for (int k = 0; k < 3; ++k) {
       const int p = (first + k) % 3;
+      if (programs[p].stopped) continue;
       std::error_code ec;
       std::filesystem::remove(png, ec);
-      const auto t = benchsupport::Run(dir.file(""), command(p, dir));
+      const auto t = benchsupport::Run(dir.file(""), command(p, dir), {}, nullptr, kCpuLimit);
+      if (t && t->stopped) {
+        programs[p].stopped = true;
+        continue;
+      }
       if (!t || std::filesystem::file_size(png, ec) == 0 || ec) {
         fault = std::string(programs[p].name) + " wrote no picture";
         state.SkipWithError(fault.c_str());
@@ -95,7 +104,8 @@ void BM_PlotRounds(benchmark::State& state) {
     }
     loads.push_back(benchsupport::LoadAverage());
   }
-  for (const Program& p : programs) state.counters[p.key] = Median(p.wall);
+  for (const Program& p : programs)
+    if (!p.stopped) state.counters[p.key] = Median(p.wall);
 }
 BENCHMARK(BM_PlotRounds)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -115,8 +125,13 @@ int main(int argc, char** argv) {
   for (const std::string& l : loads) each += (each.empty() ? "" : ", ") + l.substr(0, l.find(' '));
   std::printf("plot of a result file of %d noisy rows to a %d x %d PNG, whole processes, medians "
               "of %zu rounds:", kRows, kWidth, kHeight, loads.size());
-  for (const Program& p : programs)
-    std::printf(" %s %.2f s (CPU %.2f s);", p.name, Median(p.wall), Median(p.cpu));
+  for (const Program& p : programs) {
+    if (p.stopped)
+      std::printf(" %s stopped after %d s of CPU, more than %.0f times the CPU time of QORHUB;", p.name,
+                  kCpuLimit, kCpuLimit / Median(programs[0].cpu));
+    else
+      std::printf(" %s %.2f s (CPU %.2f s);", p.name, Median(p.wall), Median(p.cpu));
+  }
   std::printf(" load average %s (1 minute, each round), now %s\n", each.c_str(),
               benchsupport::LoadAverage().c_str());
   return 0;

@@ -2,6 +2,7 @@
 // Programs measured as processes of their own, as a user starts them: the CPU time and peak
 // memory the system counted for each, in a directory of the benchmark's own.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,6 +23,7 @@ namespace fs = std::filesystem;
 struct Times {
   double cpu = 0, wall = 0;  // seconds
   long peakKiB = 0;          // resident memory at its highest
+  bool stopped = false;      // at its limit of CPU time, before its end
 };
 
 // A directory of its own under /tmp (deck paths stay within 79 characters), removed with it.
@@ -48,11 +50,12 @@ private:
 };
 
 // Runs a program to its end in dir, with the variables env ("NAME=value") set and its standard
-// error discarded; its standard output goes to out, or is discarded without it. None when it
-// cannot start or does not end with exit code 0.
+// error discarded; its standard output goes to out, or is discarded without it. With a
+// cpuLimit (whole seconds) the system stops it once it has used that much CPU time: its Times
+// then say so. None when it cannot start or does not end with exit code 0 (or at its limit).
 inline std::optional<Times> Run(const std::string& dir, const std::vector<std::string>& args,
                                 const std::vector<std::string>& env = {},
-                                std::string* out = nullptr) {
+                                std::string* out = nullptr, int cpuLimit = 0) {
   std::vector<char*> argv;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
@@ -70,6 +73,10 @@ inline std::optional<Times> Run(const std::string& dir, const std::vector<std::s
       close(pipeFds[1]);
     }
     if (chdir(dir.c_str()) != 0) _exit(127);
+    if (cpuLimit > 0) {
+      const rlimit limit{rlim_t(cpuLimit), rlim_t(cpuLimit)};
+      setrlimit(RLIMIT_CPU, &limit);
+    }
     for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
     execv(argv[0], argv.data());
     _exit(127);
@@ -83,9 +90,12 @@ inline std::optional<Times> Run(const std::string& dir, const std::vector<std::s
   }
   int status = 0;
   rusage use{};
-  if (wait4(pid, &status, 0, &use) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-    return std::nullopt;
+  if (wait4(pid, &status, 0, &use) != pid) return std::nullopt;
   Times t;
+  // At the soft limit the system sends SIGXCPU, at the hard one SIGKILL.
+  t.stopped = cpuLimit > 0 && WIFSIGNALED(status) &&
+              (WTERMSIG(status) == SIGXCPU || WTERMSIG(status) == SIGKILL);
+  if (!t.stopped && (!WIFEXITED(status) || WEXITSTATUS(status) != 0)) return std::nullopt;
   t.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   const auto secs = [](const timeval& tv) { return tv.tv_sec + tv.tv_usec / 1e6; };
   t.cpu = secs(use.ru_utime) + secs(use.ru_stime);
