@@ -181,10 +181,9 @@ void TNewTableDlg::OKBtnClick() {
     return;
   }
   // The number of runs is judged before the current table goes.
-  std::int32_t runs = 0;
-  std::string problem;
-  if (!ReadRunCount(fromQ(Runs->text()), runs, problem)) {
-    MsgBox(problem, 0, true);
+  const TResult<std::int32_t> runs = ReadRunCount(fromQ(Runs->text()));
+  if (!runs) {
+    MsgBox(runs.Error(), 0, true);
     Runs->setFocus();
     Runs->selectAll();
     return;
@@ -195,7 +194,7 @@ void TNewTableDlg::OKBtnClick() {
     reject();
     return;
   }
-  NewTableOK(runs);
+  NewTableOK(*runs);
   accept();
 }
 

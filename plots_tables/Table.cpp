@@ -338,13 +338,12 @@ bool TTableForm::SaveTable(const std::string& fileName) {
 }
 
 std::optional<TTableFileImage> TTableForm::LoadTableFile(const std::string& fileName) {
-  TTableFileImage image;
-  std::string problem;
-  if (!ReadTableFile(fileName, image, problem)) {
-    MsgBox("The table file " + fileName + " cannot be read: " + problem + ".", 0, true);
+  TResult<TTableFileImage> image = ReadTableFile(fileName);
+  if (!image) {
+    MsgBox("The table file " + fileName + " cannot be read: " + image.Error() + ".", 0, true);
     return std::nullopt;
   }
-  return image;
+  return std::move(*image);
 }
 
 void TTableForm::ReadTable(const std::string& fileName, TTableFileImage image) {

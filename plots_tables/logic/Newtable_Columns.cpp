@@ -7,20 +7,16 @@
 
 namespace qor {
 
-bool ReadRunCount(const std::string& text, std::int32_t& runs, std::string& problem) {
+TResult<std::int32_t> ReadRunCount(const std::string& text) {
   const std::string limits = "A table holds 1 to " + IntToShortStr(kMaxTableRuns) + " runs";
   std::int32_t n = 0;
-  if (!TextToInt(text, n)) {
-    problem = limits + (text.empty() ? ": No. of Runs is empty."
-                                     : ": \"" + text + "\" is not a whole number.");
-    return false;
-  }
-  if (n < 1 || n > kMaxTableRuns) {
-    problem = limits + ", not " + IntToShortStr(n) + ".";
-    return false;
-  }
-  runs = n;
-  return true;
+  if (!TextToInt(text, n))
+    return TResult<std::int32_t>::Failure(
+        limits + (text.empty() ? ": No. of Runs is empty."
+                               : ": \"" + text + "\" is not a whole number."));
+  if (n < 1 || n > kMaxTableRuns)
+    return TResult<std::int32_t>::Failure(limits + ", not " + IntToShortStr(n) + ".");
+  return n;
 }
 
 TTableColumnList NewTableColumns(const std::vector<std::string>& names, int runs) {

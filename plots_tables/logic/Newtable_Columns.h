@@ -1,5 +1,6 @@
 #pragma once
 // The columns of a new table and of a table whose set of columns changes.
+#include "platform/text/Result.h"
 #include "plots_tables/logic/Table_Data.h"
 
 #include <cstdint>
@@ -8,9 +9,9 @@
 
 namespace qor {
 
-// The number of runs of a new table from the text typed for it: true when the text is a whole
-// number from 1 to kMaxTableRuns; else false, with what is wrong in `problem`.
-bool ReadRunCount(const std::string& text, std::int32_t& runs, std::string& problem);
+// The number of runs of a new table from the text typed for it: a whole number from 1 to
+// kMaxTableRuns, or what is wrong with the text.
+TResult<std::int32_t> ReadRunCount(const std::string& text);
 
 // One new column per name, numbered 1, 2, 3 ..., every run not entered.
 TTableColumnList NewTableColumns(const std::vector<std::string>& names, int runs);

@@ -104,35 +104,7 @@ bool countsFitSize(const std::uint8_t* p, std::int64_t size, std::string& proble
   return true;
 }
 
-} // namespace
-
-bool ReadTableFile(const std::string& path, TTableFileImage& image, std::string& problem) {
-  const ByteFile file(path);
-  if (!file.isOpen()) {
-    problem = "it cannot be opened";
-    return false;
-  }
-  const auto size = static_cast<std::int64_t>(file.size());
-  std::uint8_t head[kHeaderSize] = {};
-  if (size >= TableFileSize(0, 1) && !file.read(0, head, kHeaderSize)) {
-    problem = "it cannot be read";
-    return false;
-  }
-  if (!countsFitSize(head, size, problem)) return false;
-  try {
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    if (!file.read(0, bytes.data(), bytes.size())) {
-      problem = "it cannot be read";
-      return false;
-    }
-    return DecodeTableFile(bytes, image, problem);
-  } catch (const std::bad_alloc&) {
-    problem = "there is not enough memory available for it";
-    return false;
-  }
-}
-
-bool DecodeTableFile(const std::string& bytes, TTableFileImage& image, std::string& problem) {
+bool decodeInto(const std::string& bytes, TTableFileImage& image, std::string& problem) {
   const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.data());
   if (!countsFitSize(p, static_cast<std::int64_t>(bytes.size()), problem)) return false;
   const std::int32_t colCount = getInt32(p + 256);
@@ -193,6 +165,53 @@ bool DecodeTableFile(const std::string& bytes, TTableFileImage& image, std::stri
   }
   image = std::move(read);
   return true;
+}
+
+bool readInto(const std::string& path, TTableFileImage& image, std::string& problem) {
+  const ByteFile file(path);
+  if (!file.isOpen()) {
+    problem = "it cannot be opened";
+    return false;
+  }
+  const auto size = static_cast<std::int64_t>(file.size());
+  std::uint8_t head[kHeaderSize] = {};
+  if (size >= TableFileSize(0, 1) && !file.read(0, head, kHeaderSize)) {
+    problem = "it cannot be read";
+    return false;
+  }
+  if (!countsFitSize(head, size, problem)) return false;
+  try {
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    if (!file.read(0, bytes.data(), bytes.size())) {
+      problem = "it cannot be read";
+      return false;
+    }
+    return decodeInto(bytes, image, problem);
+  } catch (const std::bad_alloc&) {
+    problem = "there is not enough memory available for it";
+    return false;
+  }
+}
+
+TResult<TTableFileImage> resultOf(bool done, TTableFileImage image, std::string problem) {
+  if (!done) return TResult<TTableFileImage>::Failure(std::move(problem));
+  return image;
+}
+
+} // namespace
+
+TResult<TTableFileImage> DecodeTableFile(const std::string& bytes) {
+  TTableFileImage image;
+  std::string problem;
+  const bool done = decodeInto(bytes, image, problem);
+  return resultOf(done, std::move(image), std::move(problem));
+}
+
+TResult<TTableFileImage> ReadTableFile(const std::string& path) {
+  TTableFileImage image;
+  std::string problem;
+  const bool done = readInto(path, image, problem);
+  return resultOf(done, std::move(image), std::move(problem));
 }
 
 namespace {

@@ -8,6 +8,7 @@
 //   276  97 x RowCount  run-deck name slots (length byte, 96 characters)
 //   then per column a 60-byte image (number, reserved, name, format) and RowCount values
 //   end  2    0
+#include "platform/text/Result.h"
 #include "plots_tables/logic/Table_Data.h"
 
 #include <cstdint>
@@ -38,11 +39,11 @@ std::string EncodeTableFile(const TTableFileImage& image);
 // Reads a table file's bytes. A file whose counts do not fit a table (RowCount 1 to 100,
 // ColCount at least 1), whose size differs from what its counts give, whose names, slots
 // or column numbers do not fit their fields, or that holds a value that is no number (NaN) is
-// refused: false, and `problem` says why.
-bool DecodeTableFile(const std::string& bytes, TTableFileImage& image, std::string& problem);
+// refused with what is wrong.
+TResult<TTableFileImage> DecodeTableFile(const std::string& bytes);
 // The same from the file at path, whose counts are checked against its size before it is read
 // whole: a file far larger than a table is refused having read its head.
-bool ReadTableFile(const std::string& path, TTableFileImage& image, std::string& problem);
+TResult<TTableFileImage> ReadTableFile(const std::string& path);
 
 // The deck name field holds at most this many bytes.
 constexpr std::size_t kTableDeckNameMax = 255;

@@ -100,9 +100,9 @@ TEST(TableFile, ThreeColumnsOfTenRunsAtTheirOffsets) {
 TEST(TableFile, ReadingAndWritingAgainGivesTheSameBytes) {
   const TTableFileImage written = threeByTen();
   const std::string bytes = EncodeTableFile(written);
-  TTableFileImage read;
-  std::string problem;
-  ASSERT_TRUE(DecodeTableFile(bytes, read, problem)) << problem;
+  const TResult<TTableFileImage> decoded = DecodeTableFile(bytes);
+  ASSERT_TRUE(decoded) << decoded.Error();
+  const TTableFileImage& read = *decoded;
   EXPECT_EQ(read.DeckFileName, written.DeckFileName);
   EXPECT_EQ(read.ColCount, 4);
   EXPECT_EQ(read.RowCount, 11);
@@ -162,12 +162,9 @@ TEST(TableFile, FilesThatAreNoTableAreRefusedWithTheirReason) {
        "its value of run 10 in column 3 is not a number"},
   };
   for (const Case& c : cases) {
-    TTableFileImage image;
-    image.DeckFileName = "untouched";
-    std::string problem;
-    EXPECT_FALSE(DecodeTableFile(c.bytes(), image, problem)) << c.what;
-    EXPECT_NE(problem.find(c.reason), std::string::npos) << c.what << ": " << problem;
-    EXPECT_EQ(image.DeckFileName, "untouched") << c.what;
+    const TResult<TTableFileImage> image = DecodeTableFile(c.bytes());
+    EXPECT_FALSE(image) << c.what;
+    EXPECT_NE(image.Error().find(c.reason), std::string::npos) << c.what << ": " << image.Error();
   }
 }
 
@@ -175,13 +172,13 @@ TEST(TableFile, FilesThatAreNoTableAreRefusedWithTheirReason) {
 TEST(TableFile, ANaNWhereNoRunIsIsRead) {
   std::string bytes = EncodeTableFile(threeByTen());
   bytes.replace(276 + 97 * 11 + 60, 10, std::string("\0\0\0\0\0\0\0\xC0\xFF\x7F", 10));
-  TTableFileImage image;
-  std::string problem;
-  EXPECT_TRUE(DecodeTableFile(bytes, image, problem)) << problem;
+  const TResult<TTableFileImage> withNaN = DecodeTableFile(bytes);
+  EXPECT_TRUE(withNaN) << withNaN.Error();
   // Infinities are values of their own (a series can overflow to one); a run refuses them.
   bytes.replace(276 + 97 * 11 + 70, 10, std::string("\0\0\0\0\0\0\0\x80\xFF\xFF", 10));
-  ASSERT_TRUE(DecodeTableFile(bytes, image, problem)) << problem;
-  EXPECT_EQ(image.Columns[0].Values[1], -HUGE_VALL);
+  const TResult<TTableFileImage> image = DecodeTableFile(bytes);
+  ASSERT_TRUE(image) << image.Error();
+  EXPECT_EQ(image->Columns[0].Values[1], -HUGE_VALL);
 }
 
 TEST(TableFile, TheDeckNameKeptIsTheOneThatFindsTheDeckFromTheTable) {

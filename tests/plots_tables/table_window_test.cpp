@@ -416,11 +416,10 @@ TEST_F(TableTest, RunDeckNamesLongerThanTheSlotsAreKeptWholeAndCutInTheFile) {
   ASSERT_TRUE(t->WriteTableDeck());
   EXPECT_EQ(t->RunDeckNames[2], deep + "/HOUSE1.TMP");
   ASSERT_TRUE(t->SaveTable(path("HOUSE.TBL")));
-  TTableFileImage image;
-  std::string problem;
-  ASSERT_TRUE(DecodeTableFile(*readFileBytes(path("HOUSE.TBL")), image, problem)) << problem;
-  EXPECT_EQ(image.RunDeckNames[1], (deep + "/HOUSE1.TMP").substr(0, 96));
-  EXPECT_EQ(image.DeckFileName, d);
+  const TResult<TTableFileImage> image = DecodeTableFile(*readFileBytes(path("HOUSE.TBL")));
+  ASSERT_TRUE(image) << image.Error();
+  EXPECT_EQ(image->RunDeckNames[1], (deep + "/HOUSE1.TMP").substr(0, 96));
+  EXPECT_EQ(image->DeckFileName, d);
 }
 
 // Leaving the in-place editor without typing hands back the rounded text it showed; the cell
@@ -463,10 +462,9 @@ TEST_F(TableTest, SaveKeepsTheDeckNameSoThatACopiedTableFindsItsOwnDeck) {
   TTableForm* t = readTable(path("HOUSE.TBL"));
   EXPECT_EQ(t->DeckFileName, d);
   auto storedName = [&](const std::string& file) {
-    TTableFileImage image;
-    std::string problem;
-    EXPECT_TRUE(DecodeTableFile(*readFileBytes(file), image, problem)) << problem;
-    return image.DeckFileName;
+    const TResult<TTableFileImage> image = DecodeTableFile(*readFileBytes(file));
+    EXPECT_TRUE(image) << image.Error();
+    return image ? image->DeckFileName : std::string();
   };
   ASSERT_TRUE(t->SaveTable(path("HOUSE.TBL")));
   EXPECT_EQ(storedName(path("HOUSE.TBL")), "HOUSE.DCK");

@@ -321,10 +321,9 @@ TEST_F(TablesTest, NewTableAsksTheChangedTableItReplaces) {
   EXPECT_EQ(form->CurrentTable->Runs(), 3);
   EXPECT_EQ(tables().size(), 1u);
   // The old table was saved with its value.
-  TTableFileImage saved;
-  std::string problem;
-  ASSERT_TRUE(DecodeTableFile(home.read("HOUSE.TBL"), saved, problem)) << problem;
-  EXPECT_EQ(saved.Columns[0].Values[1], 5);
+  const TResult<TTableFileImage> saved = DecodeTableFile(home.read("HOUSE.TBL"));
+  ASSERT_TRUE(saved) << saved.Error();
+  EXPECT_EQ(saved->Columns[0].Values[1], 5);
 }
 
 } // namespace

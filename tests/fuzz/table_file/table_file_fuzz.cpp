@@ -40,24 +40,18 @@ void CheckSame(const TTableFileImage& a, const TTableFileImage& b) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
-  TTableFileImage image;
-  image.DeckFileName = "untouched";
-  std::string problem;
-  const bool decoded = DecodeTableFile(bytes, image, problem);
+  const TResult<TTableFileImage> decoded = DecodeTableFile(bytes);
   // Read from a file, whose head is checked before the rest is read, it reads the same.
-  TTableFileImage fromFile;
-  fromFile.DeckFileName = "untouched";
-  std::string fileProblem;
   const std::string path = qorfuzz::WriteFile(qorfuzz::ScratchDir() + "/T.TBL", bytes);
-  QOR_FUZZ_CHECK(ReadTableFile(path, fromFile, fileProblem) == decoded);
-  QOR_FUZZ_CHECK(fileProblem == problem);
+  const TResult<TTableFileImage> fromFile = ReadTableFile(path);
+  QOR_FUZZ_CHECK(bool(fromFile) == bool(decoded));
+  QOR_FUZZ_CHECK(fromFile.Error() == decoded.Error());
   if (!decoded) {
-    QOR_FUZZ_CHECK(!problem.empty());
-    QOR_FUZZ_CHECK(image.DeckFileName == "untouched" && image.Columns.empty());
-    QOR_FUZZ_CHECK(fromFile.DeckFileName == "untouched" && fromFile.Columns.empty());
+    QOR_FUZZ_CHECK(!decoded.Error().empty());
     return 0;
   }
-  CheckSame(image, fromFile);
+  const TTableFileImage& image = *decoded;
+  CheckSame(image, *fromFile);
   QOR_FUZZ_CHECK(image.RowCount >= 1 && image.RowCount <= kRunDeckSlots);
   QOR_FUZZ_CHECK(image.ColCount >= 1);
   QOR_FUZZ_CHECK(static_cast<std::int64_t>(size) ==
@@ -83,9 +77,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const std::string written = EncodeTableFile(image);
   QOR_FUZZ_CHECK(written.size() == size);
-  TTableFileImage again;
-  QOR_FUZZ_CHECK(DecodeTableFile(written, again, problem));
-  CheckSame(image, again);
-  QOR_FUZZ_CHECK(EncodeTableFile(again) == written);
+  const TResult<TTableFileImage> again = DecodeTableFile(written);
+  QOR_FUZZ_CHECK(bool(again));
+  CheckSame(image, *again);
+  QOR_FUZZ_CHECK(EncodeTableFile(*again) == written);
   return 0;
 }
