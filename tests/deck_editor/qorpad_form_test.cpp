@@ -1,6 +1,6 @@
 // The deck editor window: its rows and their layout, the field checks, the unit switch, the
 // changed state, the write-back, the close question, printing and the field help key.
-#include "QorpadTestSupport.h"
+#include "FormWindowTestSupport.h"
 
 #include "deck_editor/Makeqorp_MessageBox.h"
 #include "deck_editor/Qorpad.h"
@@ -54,7 +54,7 @@ const std::string kForm = Lines({
     "SIMULATION 0 1 1",                                                  // 15
     "END"});                                                             // 16
 
-class FormTest : public ::testing::Test {
+class FormTest : public TFormWindowTest {
 protected:
   void SetUp() override {
     UnitSystem = 1;
@@ -64,7 +64,6 @@ protected:
     dir.Picture("PIC.BMP", 40, 30);
     area.resize(1000, 800);
   }
-  void TearDown() override { delete form.data(); }
   TQORPADForm* Open(const std::string& text, const std::string& name = "F.QPD") {
     deck = dir.Write(name, text);
     auto* f = new TQORPADForm(nullptr, &help);
@@ -80,14 +79,6 @@ protected:
     QFocusEvent out(QEvent::FocusOut, reason);
     QCoreApplication::sendEvent(w, &out);
   }
-
-  TDeckDir dir;
-  std::string deck;
-  QMdiArea area;
-  // The field help dialog of the forms that Open makes, as the main window's would be.
-  THelpDlg help;
-  QPointer<TQORPADForm> form;
-  ScriptedInteraction ui;
 };
 
 TEST_F(FormTest, EveryKindOfRowAndItsLayout) {

@@ -2,7 +2,7 @@
 // into view get their controls as the user reaches them, by scrolling or by Tab, and what the
 // user typed, the checks, the help, the unit switch, the changed state, the write-back and
 // printing cover every row, built or not.
-#include "QorpadTestSupport.h"
+#include "FormWindowTestSupport.h"
 
 #include "deck_editor/Makeqorp_MessageBox.h"
 #include "deck_editor/Qorpad.h"
@@ -60,7 +60,7 @@ constexpr std::size_t Mode(int unit) { return 3 * std::size_t(unit - 1) + 2; }
 constexpr std::size_t kProject = 3 * kUnits;
 constexpr std::size_t kLogFile = 3 * kUnits + 1;
 
-class LargeFormTest : public ::testing::Test {
+class LargeFormTest : public TFormWindowTest {
 protected:
   void SetUp() override {
     UnitSystem = 1;
@@ -76,7 +76,6 @@ protected:
     form->activateWindow();
     QApplication::setActiveWindow(&area);
   }
-  void TearDown() override { delete form.data(); }
 
   QScrollBar* Bar() const { return form->ScrollBox->verticalScrollBar(); }
   // Scrolls as the user does, and lets the window release what went out of view.
@@ -103,14 +102,6 @@ protected:
     QKeyEvent press(QEvent::KeyPress, key, modifiers);
     QCoreApplication::sendEvent(w, &press);
   }
-
-  TDeckDir dir;
-  std::string deck;
-  QMdiArea area;
-  // The field help dialog of the form, as the main window's would be.
-  THelpDlg help;
-  QPointer<TQORPADForm> form;
-  ScriptedInteraction ui;
 };
 
 TEST_F(LargeFormTest, OnlyTheRowsInViewHaveControls) {
