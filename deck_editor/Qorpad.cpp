@@ -71,11 +71,7 @@ TQORPADForm::~TQORPADForm() {
   QObject::disconnect(qApp, nullptr, this, nullptr);
   ScrollBox->verticalScrollBar()->disconnect(this);
   ScrollBox->viewport()->removeEventFilter(this);
-  for (const std::size_t i : builtRows_) {
-    const TRowControls& c = controls_[i];
-    for (TRowControl* control : std::initializer_list<TRowControl*>{c.Edit, c.ListBox, c.FileEdit})
-      if (control) control->Bind(nullptr, 0);
-  }
+  for (const std::size_t i : builtRows_) controls_[i].Unbind();
 }
 
 bool TQORPADForm::eventFilter(QObject* watched, QEvent* event) {

@@ -30,6 +30,14 @@ struct TRowControls {
   TFileInput* ListBox = nullptr;
   TOpenFile* FileEdit = nullptr;
   TImage* Picture = nullptr;
+
+  // The fields let go of the model's row, so that their going reaches it no more.
+  void Unbind() const {
+    for (TRowControl* control : {static_cast<TRowControl*>(Edit),
+                                 static_cast<TRowControl*>(ListBox),
+                                 static_cast<TRowControl*>(FileEdit)})
+      if (control) control->Bind(nullptr, 0);
+  }
 };
 
 class TQORPADForm : public TDocForm, public TFieldHelpLines {

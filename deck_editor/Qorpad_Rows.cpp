@@ -233,8 +233,7 @@ void TQORPADForm::ReleaseRowsOutOfView() {
 
 void TQORPADForm::ReleaseRow(std::size_t i) {
   TRowControls& c = controls_[i];
-  for (TRowControl* control : std::initializer_list<TRowControl*>{c.Edit, c.ListBox, c.FileEdit})
-    if (control) control->Bind(nullptr, 0);
+  c.Unbind();
   delete c.Caption;
   delete c.UnitLabel;
   delete c.Edit;
