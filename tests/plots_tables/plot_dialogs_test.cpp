@@ -261,8 +261,10 @@ TEST_F(PlotSetupTest, TheCaptionOfANewPlotKeepsThePathOfItsResultFile) {
   TPlotForm* p = plots()[0];
   EXPECT_EQ(p->windowTitle(), "Plot from " + pathToQ(dlg.FileName));
   ASSERT_TRUE(p->Save(folder + "/RUN.HPL"));
-  const TPlotReadResult back = DecodePlotFile(*readFileBytes(folder + "/RUN.HPL"), "RUN.HPL");
-  EXPECT_EQ(back.caption, "Plot from " + dlg.FileName);
+  const TResult<TPlotFileImage> back =
+      DecodePlotFile(*readFileBytes(folder + "/RUN.HPL"), "RUN.HPL");
+  ASSERT_TRUE(back) << back.Error();
+  EXPECT_EQ(back->Caption, "Plot from " + dlg.FileName);
 }
 
 TEST_F(PlotSetupTest, RowRanges) {
