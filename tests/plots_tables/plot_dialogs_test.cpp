@@ -931,7 +931,9 @@ TEST(PlotAxes, ALogScaleNeedsLimitsAboveZero) {
       {'X', false, 0, ""},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(ScaleFault(c.name, c.log, c.min), c.fault) << c.name << " " << double(c.min);
+    const TResult<> scale = CheckScale(c.name, c.log, c.min);
+    EXPECT_EQ(bool(scale), c.fault[0] == '\0') << c.name << " " << double(c.min);
+    EXPECT_EQ(scale.Error(), c.fault) << c.name << " " << double(c.min);
     EXPECT_EQ(LogScaleFits(c.min), c.min > 0);
   }
 }
