@@ -245,7 +245,7 @@ TEST(PlotImage, StampedSymbolsDrawTheSamePixelsAsEverySymbol) {
     QPainter painter(&image);
     painter.translate(shift);
     TPainterSurface surface(painter, QRect(-shift, image.size()));
-    surface.StampSymbols = stamp;
+    surface.WritePixels = stamp;
     TPlotDrawState state;
     TPlotEngine(state, def, surface).Display("P");
     painter.end();
