@@ -72,9 +72,12 @@ TNewTableDlg::TNewTableDlg(TMainWindowSeam& main, QWidget* parent)
 }
 
 int TNewTableDlg::Execute(QPointer<TTableForm>& current, bool modifyColumns,
-                          const std::string& deckFileName) {
+                          const std::string& deckFileName, TDeckItemList deckConstants) {
   ModifyColumns = modifyColumns;
-  if (!modifyColumns) DeckFileName = deckFileName;
+  if (!modifyColumns) {
+    DeckFileName = deckFileName;
+    DeckConstants = std::move(deckConstants);
+  }
   FormActivate(current);
   return ui().showModal(*this);
 }
@@ -84,11 +87,9 @@ void TNewTableDlg::FormActivate(QPointer<TTableForm>& current) {
   if (!ModifyColumns) {
     ClearLists();
     ListsTable_ = nullptr;
-    if (DeckConstants) {
-      for (const TDeckItem& item : *DeckConstants) {
-        Items_.push_back(item);
-        SrcList->AddEntry(toQ(item.GetName()), static_cast<int>(Items_.size()) - 1);
-      }
+    for (const TDeckItem& item : DeckConstants) {
+      Items_.push_back(item);
+      SrcList->AddEntry(toQ(item.GetName()), static_cast<int>(Items_.size()) - 1);
     }
   } else if (current && ListsTable_ != current) {
     FillFromTable(*current);
@@ -107,9 +108,10 @@ void TNewTableDlg::ClearLists() {
 
 void TNewTableDlg::FillFromTable(TTableForm& table) {
   ClearLists();
-  ScanDeckConstants(table.DeckFileName);
+  // A deck without constants leaves only the table's columns.
+  TResult<TDeckItemList> scanned = ScanDeckConstants(table.DeckFileName);
   TDeckItemList none;
-  TDeckItemList& constants = DeckConstants ? *DeckConstants : none;
+  TDeckItemList& constants = scanned ? *scanned : none;
   for (const TTableColumn& column : table.TableColumns) {
     const TDeckItem* item = FindItem(column.Name, constants);
     Items_.push_back(item ? *item

@@ -27,9 +27,10 @@ public:
   // main: the main window that takes the table window made here and frees the one before.
   explicit TNewTableDlg(TMainWindowSeam& main, QWidget* parent = nullptr);
 
-  // The deck whose constants a new table chooses from, and whether the dialog changes the
-  // columns of the current table instead: given by Execute.
+  // The deck whose constants a new table chooses from, those constants, and whether the dialog
+  // changes the columns of the current table instead: given by Execute.
   std::string DeckFileName;
+  TDeckItemList DeckConstants;
   bool ModifyColumns = false;
 
   // SrcList: the constants not chosen, sorted by name; DstList: the table's columns, in
@@ -42,11 +43,11 @@ public:
   QPushButton* CancelBtn;
   QPushButton* HelpBtn;
 
-  // FormActivate, then the modal show; the modal result. A new table chooses from the
-  // constants of deckFileName and becomes current in place of the one before; modifyColumns
-  // changes the current table's columns.
+  // FormActivate, then the modal show; the modal result. A new table chooses from
+  // deckConstants, the constants of deckFileName, and becomes current in place of the one
+  // before; modifyColumns changes the current table's columns.
   int Execute(QPointer<TTableForm>& current, bool modifyColumns,
-              const std::string& deckFileName = {});
+              const std::string& deckFileName = {}, TDeckItemList deckConstants = {});
 
   // The dialog works on current, the main window's current table, until it is activated again.
   void FormActivate(QPointer<TTableForm>& current);

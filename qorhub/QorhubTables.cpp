@@ -25,13 +25,13 @@ void TQORHUBFORM::NewTable1Click() {
     deck = qorpad->FileName;
   else
     return;
-  ScanDeckConstants(deck);
-  if (!DeckConstants) {
-    tell(MsgType::Warning,
-         "File " + pathToQ(deck) + " does not have any QORSIM Comment statements.");
+  TResult<TDeckItemList> constants = ScanDeckConstants(deck);
+  if (!constants) {
+    // The deck's name as the file system gives it; the rest of the text is plain ASCII.
+    tell(MsgType::Warning, pathToQ(constants.Error()));
   } else {
     const QPointer<TTableForm> before = CurrentTable;
-    NewTableDlg->Execute(CurrentTable, false, deck);
+    NewTableDlg->Execute(CurrentTable, false, deck, std::move(*constants));
     if (CurrentTable && CurrentTable != before)
       SetItem("Table1", "Table " + CurrentTable->TableFileName);
   }

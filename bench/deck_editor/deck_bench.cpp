@@ -99,9 +99,9 @@ void BM_ReadUnitsWithTypeInfo(benchmark::State& state) {
     while (have) {
       TrimBlanks(line);
       if (UpperStr(line.substr(0, 3)) == "UNI" && !IsSkipType(WordAsInteger(line, 4))) {
-        unitList.emplace_back().Init(deck, line, qorsimDir, variables);
-        if (PendingLine.Handed) {
-          line = PendingLine.Line;
+        TPendingLine pending = unitList.emplace_back().Init(deck, line, qorsimDir, variables);
+        if (pending.Handed) {
+          line = std::move(pending.Line);
           continue;
         }
       }
@@ -118,11 +118,13 @@ BENCHMARK(BM_ReadUnitsWithTypeInfo)->Arg(1000)->Arg(10000)->Unit(benchmark::kMil
 
 void BM_ScanGeneratedConstants(benchmark::State& state) {
   const std::string deckPath = GeneratedDeck(static_cast<int>(state.range(0)));
+  std::size_t constants = 0;
   for (auto _ : state) {
-    ScanDeckConstants(deckPath);
-    benchmark::DoNotOptimize(DeckConstants->size());
+    const TResult<TDeckItemList> scanned = ScanDeckConstants(deckPath);
+    constants = scanned->size();
+    benchmark::DoNotOptimize(constants);
   }
-  state.counters["constants"] = static_cast<double>(DeckConstants->size());
+  state.counters["constants"] = static_cast<double>(constants);
   state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_ScanGeneratedConstants)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)

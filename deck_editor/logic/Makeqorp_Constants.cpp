@@ -3,6 +3,8 @@
 #include "deck_editor/logic/Makeqorp_Items.h"
 #include "platform/text/ShortText.h"
 
+#include <optional>
+
 namespace qor {
 
 namespace {
@@ -56,8 +58,8 @@ std::string GroupText(const std::string& line) {
 
 // Reads the block of the CONSTANTS line in hand; returns false when the file has ended, else
 // the line in hand is the one to examine next.
-bool ReadBlock(TInputFile& file, std::string& line, const std::string& group) {
-  TDeckItemList& constants = *DeckConstants;
+bool ReadBlock(TInputFile& file, std::string& line, const std::string& group,
+               TDeckItemList& constants) {
   const std::int32_t n = WordAsInteger(line, 2);
   bool have = ReadByAnnotationRule(file, line);
   for (std::int32_t k = 0; k < n && have; ++k) {
@@ -87,13 +89,17 @@ bool ReadBlock(TInputFile& file, std::string& line, const std::string& group) {
 
 } // namespace
 
-void ScanDeckConstants(const std::string& fileName) {
-  OtherLines.clear();
-  DeckConstants.reset();
+TResult<TDeckItemList> ScanDeckConstants(const std::string& fileName) {
+  const auto none = [&fileName] {
+    return TResult<TDeckItemList>::Failure(
+        "File " + fileName + " does not have any QORSIM Comment statements.",
+        TFailureKind::Warning);
+  };
   TInputFile file;
   if (!file.Open(fileName))
-    return;
+    return none();
 
+  std::optional<TDeckItemList> constants;
   std::string group = " ";
   std::string line;
   bool have = file.ReadLine(line);
@@ -102,13 +108,16 @@ void ScanDeckConstants(const std::string& fileName) {
     if (line.find(kUnitHeader) != std::string::npos)
       group = GroupText(line);
     if (UpperStr(line.substr(0, 3)) == "CON") {
-      if (!DeckConstants)
-        DeckConstants.emplace();
-      have = ReadBlock(file, line, group);
+      if (!constants)
+        constants.emplace();
+      have = ReadBlock(file, line, group, *constants);
     } else {
       have = file.ReadLine(line);
     }
   }
+  if (!constants)
+    return none();
+  return std::move(*constants);
 }
 
 } // namespace qor

@@ -218,13 +218,13 @@ void TDeckGenerator::AddVariable(std::string name, const std::string& value) {
 }
 
 bool TDeckGenerator::CopyEquationBlock(TInputFile& deck, std::string& line) {
-  AddOtherLine(line);
+  AddLine(OtherLines, line);
   const std::int32_t n = WordAsInteger(line, 2);
   std::string statement;
   for (std::int32_t k = 0; k < n; ++k) {
     bool found = false;
     while (!found && deck.ReadLine(statement)) {
-      AddOtherLine(statement);
+      AddLine(OtherLines, statement);
       found = !IsCommentOrEmpty(statement);
     }
     if (!found)
@@ -239,17 +239,16 @@ bool TDeckGenerator::CopyEquationBlock(TInputFile& deck, std::string& line) {
   }
   bool have = deck.ReadLine(line);
   while (have && IsComment(line)) {
-    AddOtherLine(line);
+    AddLine(OtherLines, line);
     have = deck.ReadLine(line);
   }
-  AddOtherLine("*|*");
+  AddLine(OtherLines, "*|*");
   return have;
 }
 
 bool TDeckGenerator::MakeDeck(const std::string& deckFile, const std::string& qorsimDir) {
   OtherLines.clear();
   AssignLines.clear();
-  PendingLine = {};
   SimulationLine.clear();
   TInputFile deck;
   const auto open = [&deck, &deckFile] {
@@ -271,13 +270,13 @@ bool TDeckGenerator::MakeDeck(const std::string& deckFile, const std::string& qo
     // place.
     const std::string key = UpperStr(line.substr(0, 3));
     if (key == "UNI" && IsSkipType(WordAsInteger(line, 4))) {
-      AddOtherLine("  ");
-      AddOtherLine(line);
+      AddLine(OtherLines, "  ");
+      AddLine(OtherLines, line);
     } else if (key == "UNI") {
       UnitList.emplace_back();
-      UnitList.back().Init(deck, line, qorsimDir, DeckVariables);
-      if (PendingLine.Handed) {
-        line = PendingLine.Line;
+      TPendingLine pending = UnitList.back().Init(deck, line, qorsimDir, DeckVariables);
+      if (pending.Handed) {
+        line = std::move(pending.Line);
         continue;
       }
     } else if (key == "EQU" || key == "EQN" || key == "CON") {
@@ -286,9 +285,9 @@ bool TDeckGenerator::MakeDeck(const std::string& deckFile, const std::string& qo
     } else if (key == "SIM") {
       SimulationLine = line;
     } else if (key == "ASS") {
-      AddAssignLine(line);
+      AddLine(AssignLines, line);
     } else if (key != "END") {
-      AddOtherLine(line);
+      AddLine(OtherLines, line);
     }
     have = deck.ReadLine(line);
   }
@@ -331,6 +330,9 @@ bool TDeckGenerator::WriteAnnotatedDeck(const std::string& fileName, bool header
 void TDeckGenerator::Release() {
   UnitList.clear();
   DeckVariables.clear();
+  SimulationLine.clear();
+  OtherLines.clear();
+  AssignLines.clear();
 }
 
 void WriteHeaderBlock(AtomicTextWriter& out, const std::string& headerFile) {

@@ -42,12 +42,14 @@ public:
   bool WriteAnnotatedDeck(const std::string& fileName, bool header, bool simulationCard,
                           const std::string& qorsimDir);
 
-  // Lets go of the units and the variables.
+  // Lets go of what the deck reader took from the deck.
   void Release();
 
   std::vector<TUnitInfo> UnitList;
   TDeckItemList DeckVariables;
   std::string SimulationLine; // the deck's, or empty when it has none
+  TWordList OtherLines;       // copied unchanged into the annotated deck, in deck order
+  TWordList AssignLines;
 
 private:
   // Copies the block whose header line is in hand and registers its names; true when a line

@@ -7,10 +7,6 @@
 
 namespace qor {
 
-TWordList OtherLines;
-TWordList AssignLines;
-std::optional<TDeckItemList> DeckConstants;
-
 namespace {
 
 std::string Cut(std::string text, std::size_t max = kTextMax) {
@@ -134,15 +130,8 @@ void AddWords(TWordList& list, const std::string& line) {
     list.push_back(std::move(word));
 }
 
-namespace {
-
-void AddLine(TWordList& list, const std::string& line) {
-  list.emplace_back(line.empty() ? std::string(" ") : line);
+void AddLine(TWordList& lines, const std::string& line) {
+  lines.emplace_back(line.empty() ? std::string(" ") : line);
 }
-
-} // namespace
-
-void AddOtherLine(const std::string& line) { AddLine(OtherLines, line); }
-void AddAssignLine(const std::string& line) { AddLine(AssignLines, line); }
 
 } // namespace qor

@@ -1,13 +1,12 @@
 #pragma once
 // The items of the deck model (words, named items with their descriptions, named deck values),
-// the lists that own them, the global line lists and the deck's constants, and the small text
-// routines that read decks word by word. Texts are Latin-1 bytes of at most 255 characters.
+// the lists that own them, and the small text routines that read decks word by word. Texts are
+// Latin-1 bytes of at most 255 characters.
 #include "deck_editor/logic/Makeqorp_InputFile.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -130,13 +129,6 @@ I* FindItem(const std::string& name, TItemList<I>& list) {
 
 using TDeckItemList = TItemList<TDeckItem>;
 
-// Deck lines that the generator copies unchanged, and the deck's ASSIGN lines.
-extern TWordList OtherLines;
-extern TWordList AssignLines;
-// The deck's CONSTANTS statements, or none (no scan yet, the file did not open, or it holds
-// no CONSTANTS line).
-extern std::optional<TDeckItemList> DeckConstants;
-
 // The format with its "%d" placeholders filled in order from the integers; the result is cut
 // at 255 characters. Placeholders past the tenth stay as they are.
 std::string FormatInts(const std::string& format, const std::array<std::int32_t, 10>& values);
@@ -151,8 +143,7 @@ TWordList SplitWords(const std::string& line);
 // gives the nearest 32-bit integer.
 std::int32_t WordAsInteger(const std::string& line, int n);
 void AddWords(TWordList& list, const std::string& line);
-// Append one line (an empty line is kept as one blank).
-void AddOtherLine(const std::string& line);
-void AddAssignLine(const std::string& line);
+// Appends one line to a list of whole lines (an empty line is kept as one blank).
+void AddLine(TWordList& lines, const std::string& line);
 
 } // namespace qor

@@ -108,18 +108,18 @@ void TUnitInfo::SetNoDataState() {
   DisplayText = UnitLine.substr(0, 7) + " - NO DATA AVAILABLE";
 }
 
-void TUnitInfo::Init(TInputFile& deck, const std::string& unitLine, const std::string& qorsimDir,
-                     TDeckItemList& deckVariables) {
+TPendingLine TUnitInfo::Init(TInputFile& deck, const std::string& unitLine,
+                              const std::string& qorsimDir, TDeckItemList& deckVariables) {
   ParamConstFirst = ParamConstEnd = InputConstFirst = InputConstEnd = 0;
   NoData = false;
-  ParseUnit(deck, unitLine);
+  TPendingLine pending = ParseUnit(deck, unitLine);
 
   TInputFile info;
   if (!info.Open(TypeInfoFileName(qorsimDir, TypeNo))) {
     DeckMessage("Error " + SystemErrorNumber(info.OpenError()) +
                 " was encountered while trying to open file " + info.Name());
     SetNoDataState();
-    return;
+    return pending;
   }
   FindTypeSection(info, deckVariables);
   if (!NoData) {
@@ -132,11 +132,12 @@ void TUnitInfo::Init(TInputFile& deck, const std::string& unitLine, const std::s
 
   if (NoData) {
     SetNoDataState();
-    return;
+    return pending;
   }
   SavedParamCount = ParamCount;
   SavedInputCount = InputCount;
   DisplayText = UnitLine;
+  return pending;
 }
 
 bool TUnitInfo::ParamValueNumber(std::size_t k, long double& x) const {

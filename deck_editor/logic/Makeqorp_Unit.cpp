@@ -9,8 +9,6 @@
 
 namespace qor {
 
-TPendingLine PendingLine;
-
 namespace {
 
 constexpr std::int64_t kCountMax = std::numeric_limits<std::int32_t>::max();
@@ -96,7 +94,7 @@ void TUnitInfo::MarkInputs() {
   }
 }
 
-void TUnitInfo::ParseUnit(TInputFile& deck, const std::string& unitLine) {
+TPendingLine TUnitInfo::ParseUnit(TInputFile& deck, const std::string& unitLine) {
   UnitLine = UpperStr(unitLine.substr(0, kTextMax));
   TypeNo = WordAsInteger(UnitLine, 4);
   ParamCount = InputCount = 0;
@@ -171,8 +169,9 @@ void TUnitInfo::ParseUnit(TInputFile& deck, const std::string& unitLine) {
     have = ReadStatement(deck, line, &asRead);
   }
 
-  PendingLine.Handed = have;
-  PendingLine.Line = have ? asRead : std::string();
+  if (!have)
+    return {};
+  return {true, asRead};
 }
 
 } // namespace qor

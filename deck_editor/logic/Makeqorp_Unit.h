@@ -18,7 +18,6 @@ struct TPendingLine {
   bool Handed = false; // false: the deck reader reads on with the next line of the deck
   std::string Line;
 };
-extern TPendingLine PendingLine;
 
 // True when the whole text is a real number (sign, digits, point, exponent).
 bool IsRealNumber(const std::string& text);
@@ -37,12 +36,12 @@ public:
   // Builds the record from the deck, which stands after the UNIT line; the UNIT line comes
   // trimmed at both ends. Reads the unit's statements, then the type-information file of its
   // type under qorsimDir + "/INFO"; a PARMOD value that is a name is looked up in
-  // deckVariables. On return the deck stands after the unit, PendingLine is set, and the
-  // record has its type information or NoData.
-  void Init(TInputFile& deck, const std::string& unitLine, const std::string& qorsimDir,
-            TDeckItemList& deckVariables);
+  // deckVariables. On return the deck stands after the unit and the record has its type
+  // information or NoData; the line read past the unit is given back.
+  TPendingLine Init(TInputFile& deck, const std::string& unitLine, const std::string& qorsimDir,
+                    TDeckItemList& deckVariables);
   // The unit's statements alone (the first step of Init).
-  void ParseUnit(TInputFile& deck, const std::string& unitLine);
+  TPendingLine ParseUnit(TInputFile& deck, const std::string& unitLine);
 
   // Every chosen value (a selectable one whose description is Selected) becomes a constant
   // appended to deckVariables under its description's name, numbered when that name is taken,

@@ -195,8 +195,7 @@ std::string StoredDeckPath(const std::string& storedName, const std::string& tab
 std::string FindTableDeck(const std::string& storedName, const std::string& tableFile,
                           bool& found) {
   const std::string storedDeck = StoredDeckPath(storedName, tableFile);
-  ScanDeckConstants(storedDeck);
-  found = DeckConstants.has_value();
+  found = static_cast<bool>(ScanDeckConstants(storedDeck));
   if (found) return storedDeck;
   const std::size_t slash = storedDeck.rfind('/');
   const std::size_t dot = storedDeck.rfind('.');
@@ -204,8 +203,7 @@ std::string FindTableDeck(const std::string& storedName, const std::string& tabl
   if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
     ext = storedDeck.substr(dot, 4);
   const std::string deck = CompanionBase(tableFile) + ext;
-  ScanDeckConstants(deck);
-  found = DeckConstants.has_value();
+  found = static_cast<bool>(ScanDeckConstants(deck));
   return deck;
 }
 

@@ -54,8 +54,7 @@ std::string StoredDeckPath(const std::string& storedName, const std::string& tab
 
 // The deck of a table read from tableFile: the stored deck (StoredDeckPath) when it has
 // constants, else the name of the table file cut before its first "." with the stored deck's
-// extension. `found` tells whether that deck has constants (DeckConstants is left from the
-// last scan).
+// extension. `found` tells whether that deck has constants.
 std::string FindTableDeck(const std::string& storedName, const std::string& tableFile,
                           bool& found);
 

@@ -17,11 +17,12 @@ struct TExpected {
   std::int32_t count;
 };
 
-void ExpectConstants(const std::vector<TExpected>& expected) {
-  ASSERT_TRUE(DeckConstants.has_value());
-  ASSERT_EQ(DeckConstants->size(), expected.size());
+void ExpectConstants(const TResult<TDeckItemList>& constants,
+                     const std::vector<TExpected>& expected) {
+  ASSERT_TRUE(constants) << constants.Error();
+  ASSERT_EQ(constants->size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
-    const TDeckItem& item = (*DeckConstants)[i];
+    const TDeckItem& item = (*constants)[i];
     EXPECT_EQ(item.GetName(), expected[i].name) << i;
     EXPECT_EQ(item.GetValue(), expected[i].value) << i;
     EXPECT_EQ(item.GetDescription(), expected[i].description) << i;
@@ -35,10 +36,7 @@ const char* const kNone = "No description available";
 // Before the first unit header the group is one blank, which the item stores without its
 // leading blanks.
 TEST(ScanDeckConstants, GeneratedDeckWithUnitGroups) {
-  AddOtherLine("left from before");
-  ScanDeckConstants(FixturePath("GENERATED.QPD"));
-  EXPECT_TRUE(OtherLines.empty());
-  ExpectConstants({
+  ExpectConstants(ScanDeckConstants(FixturePath("GENERATED.QPD")), {
       {"ALPHA", "0.5", kNone, "", 0},
       // The "*|*" that closes a copied block is no description.
       {"BETA", "2*ALPHA", kNone, "", 0},
@@ -51,8 +49,7 @@ TEST(ScanDeckConstants, GeneratedDeckWithUnitGroups) {
 }
 
 TEST(ScanDeckConstants, PlainBlocksNumberRepeatedNames) {
-  ScanDeckConstants(FixturePath("PLAIN.DCK"));
-  ExpectConstants({
+  ExpectConstants(ScanDeckConstants(FixturePath("PLAIN.DCK")), {
       {"DAY", "1", kNone, "", 3},
       // An indented comment inside a block is a comment, not a statement.
       {"LENGTH", "28", "Length of the run in days", "", 0},
@@ -65,26 +62,26 @@ TEST(ScanDeckConstants, PlainBlocksNumberRepeatedNames) {
 
 TEST(ScanDeckConstants, NoneEmptyAndEdgeBlocks) {
   TTempInstallation dir;
-  ScanDeckConstants(dir.Path() + "/MISSING.DCK");
-  EXPECT_FALSE(DeckConstants.has_value());
+  // A deck that does not open and one without a CONSTANTS line have no constants to offer,
+  // and the New Table command warns of both alike.
+  for (const std::string& deck : {dir.Path() + "/MISSING.DCK",
+                                  dir.Write("A.DCK", "EQUATIONS 1\nX=1\nEND\n")}) {
+    const TResult<TDeckItemList> none = ScanDeckConstants(deck);
+    EXPECT_FALSE(none);
+    EXPECT_EQ(none.Error(), "File " + deck + " does not have any QORSIM Comment statements.");
+    EXPECT_EQ(none.FailureKind(), TFailureKind::Warning);
+  }
 
-  ScanDeckConstants(dir.Write("A.DCK", "EQUATIONS 1\nX=1\nEND\n"));
-  EXPECT_FALSE(DeckConstants.has_value());
-
-  ScanDeckConstants(dir.Write("B.DCK", "CONSTANTS\nX=1\nEND\n"));
-  ASSERT_TRUE(DeckConstants.has_value());
-  EXPECT_TRUE(DeckConstants->empty());
+  ExpectConstants(ScanDeckConstants(dir.Write("B.DCK", "CONSTANTS\nX=1\nEND\n")), {});
 
   // A block as the deck's last line, and a deck that ends inside a block.
-  ScanDeckConstants(dir.Write("C.DCK", "CONSTANTS 0"));
-  ASSERT_TRUE(DeckConstants.has_value());
-  EXPECT_TRUE(DeckConstants->empty());
-  ScanDeckConstants(dir.Write("D.DCK", "CONSTANTS 5\r\nA=1\r\n*|First|x|\r\nB"));
-  ExpectConstants({{"A", "1", "First", "", 0}, {"", "B", kNone, "", 0}});
+  ExpectConstants(ScanDeckConstants(dir.Write("C.DCK", "CONSTANTS 0")), {});
+  ExpectConstants(ScanDeckConstants(dir.Write("D.DCK", "CONSTANTS 5\r\nA=1\r\n*|First|x|\r\nB")),
+                  {{"A", "1", "First", "", 0}, {"", "B", kNone, "", 0}});
 
   // A description without a closing "|" is the whole rest of the line.
-  ScanDeckConstants(dir.Write("E.DCK", "CONSTANTS 1\nQ=1\n*|   Whole rest   \nEND\n"));
-  ExpectConstants({{"Q", "1", "Whole rest", "", 0}});
+  ExpectConstants(ScanDeckConstants(dir.Write("E.DCK", "CONSTANTS 1\nQ=1\n*|   Whole rest   \nEND\n")),
+                  {{"Q", "1", "Whole rest", "", 0}});
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The annotated deck generator without its dialog: whole generated decks compared with the
 // expected files, what the deck reader keeps for the dialog, and the failures it reports.
+#include "deck_editor/logic/Makeqorp_Constants.h"
 #include "deck_editor/logic/Makeqorp_Generator.h"
 #include "deck_editor/logic/Makeqorp_Message.h"
 
@@ -102,8 +103,8 @@ TEST(Generator, MakeDeckKeepsWhatTheDialogShows) {
   const TUnitInfo& unit = generator.UnitList[0];
   EXPECT_EQ(unit.DisplayText, "UNIT 1 TYPE 23 LAYERS");
   EXPECT_EQ(generator.SimulationLine, "SIMULATION 0 24 STEP");
-  ASSERT_EQ(AssignLines.size(), 1u);
-  EXPECT_EQ(AssignLines[0].GetText(), "Assign Tank.out 7");
+  ASSERT_EQ(generator.AssignLines.size(), 1u);
+  EXPECT_EQ(generator.AssignLines[0].GetText(), "Assign Tank.out 7");
   std::vector<std::string> names;
   for (const TDeckItem& item : generator.DeckVariables)
     names.push_back(item.GetName());
@@ -118,6 +119,23 @@ TEST(Generator, MakeDeckKeepsWhatTheDialogShows) {
   ASSERT_EQ(inputs.size(), 2u);
   EXPECT_TRUE(inputs[0].Selectable);
   EXPECT_EQ(inputs[1].Text, "*Inlet temperature"); // 3,1 is connected
+}
+
+// What a generator read stays its own until it writes: a scan of a deck's constants for a
+// table, or another generator reading another deck, in between change nothing of its deck.
+TEST(Generator, AReadDeckIsWrittenWholeWhateverRunsInBetween) {
+  ScriptedInteraction ui;
+  TDeckGenerator generator;
+  ASSERT_TRUE(generator.MakeDeck(Fixture("BASIC.DCK"), kInstallation));
+  Choose(generator, {{0, {0, 2}, {0}}});
+  ASSERT_TRUE(ScanDeckConstants(FixturePath("GENERATED.QPD")));
+  TDeckGenerator other;
+  ASSERT_TRUE(other.MakeDeck(Fixture("NAMES.DCK"), kInstallation));
+  TTempInstallation out;
+  const std::string written = out.Path() + "/OUT.QPD";
+  ASSERT_TRUE(generator.WriteAnnotatedDeck(written, false, false, kInstallation));
+  const std::string text = Replaced(readFileBytes(written).value_or(""), kInstallation, "<QORSIM>");
+  EXPECT_EQ(text, readFileBytes(Fixture("BASIC-PLAIN.QPD")).value_or("<missing>")) << text;
 }
 
 TEST(Generator, UnitsWithoutDataShowTheFirstSevenCharacters) {

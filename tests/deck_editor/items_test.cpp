@@ -135,18 +135,13 @@ TEST(InfoItems, WriteOfDeckAndWordItems) {
 }
 
 TEST(LineLists, EmptyLineIsKeptAsOneBlank) {
-  OtherLines.clear();
-  AssignLines.clear();
-  AddOtherLine("");
-  AddOtherLine("REAL LINE");
-  AddAssignLine("ASSIGN X.OUT 7");
-  ASSERT_EQ(OtherLines.size(), 2u);
-  EXPECT_EQ(OtherLines[0].GetText(), " ");
-  EXPECT_EQ(OtherLines[1].GetText(), "REAL LINE");
-  ASSERT_EQ(AssignLines.size(), 1u);
-  EXPECT_EQ(Written([](auto& out) { out.writeLine(OtherLines[0].GetText()); }), " \r\n");
-  OtherLines.clear();
-  AssignLines.clear();
+  TWordList lines;
+  AddLine(lines, "");
+  AddLine(lines, "REAL LINE");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].GetText(), " ");
+  EXPECT_EQ(lines[1].GetText(), "REAL LINE");
+  EXPECT_EQ(Written([&](auto& out) { out.writeLine(lines[0].GetText()); }), " \r\n");
 }
 
 TEST(LineLists, AddWordsAppendsEveryWord) {

@@ -350,15 +350,15 @@ TEST(DemoInstallation, TypeFilesReadWithoutMessages) {
         if (!described)
           ui.expectMessage(qor::mrOk, "was encountered while trying to open file");
         TUnitInfo unit;
-        unit.Init(deck, line, QOR_DEMO_DIR, variables);
+        TPendingLine pending = unit.Init(deck, line, QOR_DEMO_DIR, variables);
         if (described) {
           EXPECT_FALSE(unit.NoData) << name.toStdString() << ": " << line;
           EXPECT_EQ(unit.ParamInfos.size(), unit.ParamValues.size()) << line;
           EXPECT_EQ(unit.InputInfos.size(), unit.InputConnections.size()) << line;
           ++units;
         }
-        if (PendingLine.Handed) {
-          line = PendingLine.Line;
+        if (pending.Handed) {
+          line = std::move(pending.Line);
           continue;
         }
       }

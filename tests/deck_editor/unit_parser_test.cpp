@@ -24,9 +24,7 @@ TParsed Parse(const std::string& deckText) {
   EXPECT_TRUE(ReadStatementLine(deck, line));
   TrimBlanks(line);
   TParsed parsed;
-  PendingLine = {true, "stale"};
-  parsed.unit.ParseUnit(deck, line);
-  parsed.pending = PendingLine;
+  parsed.pending = parsed.unit.ParseUnit(deck, line);
   return parsed;
 }
 

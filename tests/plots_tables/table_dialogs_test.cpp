@@ -33,8 +33,8 @@ protected:
   void scan() {
     deckName = deck("HOUSE.DCK", "*|*     ***** UNIT 3 TYPE 15 Pump *****\r\nCONSTANTS 3\r\nC=3\r\n"
                                  "A=1\r\n*|Flow of the pump|\r\nB=2\r\nEND\r\n");
-    ScanDeckConstants(deckName);
     dlg.DeckFileName = deckName;
+    dlg.DeckConstants = *ScanDeckConstants(deckName);
     dlg.ModifyColumns = false;
     dlg.FormActivate(CurrentTable);
   }
@@ -105,8 +105,8 @@ TEST_F(NewTableTest, ThePanelShowsOnlyAConstantOfTheListsShown) {
   EXPECT_EQ(dlg.Label2->text(), "Flow of the pump");
   const std::string other = deck("OTHER.DCK", "*|*     ***** UNIT 1 TYPE 2 Tank *****\r\n"
                                               "CONSTANTS 1\r\nP=1\r\n*|Tank pressure|\r\nEND\r\n");
-  ScanDeckConstants(other);
   dlg.DeckFileName = other;
+  dlg.DeckConstants = *ScanDeckConstants(other);
   dlg.FormActivate(CurrentTable);
   EXPECT_EQ(texts(dlg.SrcList), QStringList({"P"}));
   EXPECT_EQ(dlg.Label1->text(), "");
@@ -198,8 +198,8 @@ TEST_F(NewTableTest, ARunCountOutsideOneTo99IsRefusedBeforeTheOldTableGoes) {
 
 TEST_F(NewTableTest, ModifyKeepsTheValuesOfTheColumnsThatStay) {
   deckName = deck("HOUSE.DCK", "CONSTANTS 3\r\nA=1\r\nB=2\r\nD=4\r\nEND\r\n");
-  ScanDeckConstants(deckName);
   dlg.DeckFileName = deckName;
+  dlg.DeckConstants = *ScanDeckConstants(deckName);
   dlg.FormActivate(CurrentTable);
   select(dlg.SrcList, {"B"});
   dlg.IncludeBtnClick();

@@ -47,7 +47,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The generator's deck reader: units are read with their type file, other lines passed over.
   TInputFile deck;
   QOR_FUZZ_CHECK(deck.Open(deckPath));
-  PendingLine = {};
   std::string line;
   bool have = deck.ReadLine(line);
   while (have) {
@@ -58,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (!typeFileMissing)
         qorfuzz::WriteFile(typePath, typeText);
       TUnitInfo unit;
-      unit.Init(deck, line, Dir(), variables);
+      TPendingLine pending = unit.Init(deck, line, Dir(), variables);
       std::remove(typePath.c_str());
       QOR_FUZZ_CHECK(unit.ParamValues.size() <= static_cast<std::size_t>(std::max(unit.SavedParamCount, 0)));
       QOR_FUZZ_CHECK(unit.InputConnections.size() <=
@@ -66,17 +65,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       QOR_FUZZ_CHECK(unit.Derivatives.size() <= unit.DerivativeCount);
       QOR_FUZZ_CHECK(!unit.NoData || (unit.ParamInfos.empty() && unit.InputInfos.empty()));
       QOR_FUZZ_CHECK(unit.UnitLine.size() <= 255 && unit.DisplayText.size() <= 255);
-      if (PendingLine.Handed) {
-        line = PendingLine.Line;
+      if (pending.Handed) {
+        line = std::move(pending.Line);
         continue;
       }
     }
     have = deck.ReadLine(line);
   }
 
-  ScanDeckConstants(deckPath);
-  if (DeckConstants) {
-    for (const TDeckItem& item : *DeckConstants)
+  const TResult<TDeckItemList> constants = ScanDeckConstants(deckPath);
+  if (constants) {
+    for (const TDeckItem& item : *constants)
       QOR_FUZZ_CHECK(item.GetDescription().size() <= 40 && item.GetName().size() <= 255);
   }
   QOR_FUZZ_CHECK(FormatInts(deckText.substr(0, 300), {1, -2, 3, -4, 5, -6, 7, -8, 9, -10}).size() <= 255);
