@@ -11,18 +11,23 @@
 
 using namespace qor;
 
+namespace {
+
+const TAxisScale kAxes[] = {
+    MakeAxisScale(0, 100, false, 5, 100, 300),
+    MakeAxisScale(-1.2L, 1.2L, false, 5, 700, -680),
+    MakeAxisScale(0, 4, false, 4, 0, 2),                  // every integer a half pixel
+    MakeAxisScale(1E20L, 1E20L + 16, false, 5, 100, 300), // too close for doubles
+    MakeAxisScale(1, 100, true, 5, 100, 300),
+    MakeAxisScale(0.1L, 0.3L, false, 5, 0, 1000),         // limits that doubles do not hold
+};
+
+} // namespace
+
 TEST(PlotCurve, PixelMapGivesValueToPixel) {
   std::mt19937_64 random(7);
   std::uniform_real_distribution<double> any(-50, 150);
-  const TAxisScale axes[] = {
-      MakeAxisScale(0, 100, false, 5, 100, 300),
-      MakeAxisScale(-1.2L, 1.2L, false, 5, 700, -680),
-      MakeAxisScale(0, 4, false, 4, 0, 2),            // every integer a half pixel
-      MakeAxisScale(1E20L, 1E20L + 16, false, 5, 100, 300), // too close for doubles
-      MakeAxisScale(1, 100, true, 5, 100, 300),
-      MakeAxisScale(0.1L, 0.3L, false, 5, 0, 1000),   // limits that doubles do not hold
-  };
-  for (const TAxisScale& a : axes) {
+  for (const TAxisScale& a : kAxes) {
     const TPixelMap map(a);
     for (int i = 0; i < 20000; ++i) {
       const double v = i < 200 ? i * 0.5 - 20 : any(random);
@@ -40,15 +45,8 @@ TEST(PlotCurve, PixelMapGivesValueToPixel) {
 TEST(PlotCurve, PointsMappedInBatchesGiveThePixelMapOfEachValue) {
   std::mt19937_64 random(11);
   std::uniform_real_distribution<double> any(-50, 150);
-  const TAxisScale axes[] = {
-      MakeAxisScale(0, 100, false, 5, 100, 300),
-      MakeAxisScale(-1.2L, 1.2L, false, 5, 700, -680),
-      MakeAxisScale(0, 4, false, 4, 0, 2),
-      MakeAxisScale(1, 100, true, 5, 100, 300),
-      MakeAxisScale(1E20L, 1E20L + 16, false, 5, 100, 300),
-  };
-  for (const TAxisScale& ax : axes)
-    for (const TAxisScale& ay : axes) {
+  for (const TAxisScale& ax : kAxes)
+    for (const TAxisScale& ay : kAxes) {
       const TPixelMap px(ax), py(ay);
       std::vector<TPlotPoint> points;
       for (int i = 0; i < 3000; ++i) points.push_back({any(random), any(random)});
