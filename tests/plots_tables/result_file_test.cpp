@@ -15,10 +15,16 @@
 
 #include <QTemporaryDir>
 
+#include <sched.h>
+
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -289,6 +295,27 @@ TEST(ResultFile, ValuesAreRoundedToReal6AndTheLimitsAreThoseOfTheValues) {
   EXPECT_EQ(f.ColumnMax[1], real6(3E35L));
 }
 
+namespace {
+
+// The quick reading of each text gives what the exact conversion gives.
+void expectExactConversion(const std::vector<std::string>& texts) {
+  for (const std::string& t : texts) {
+    double quick = 0;
+    bool quickLarge = false;
+    const bool quickOk = ResultNumber(t, quick, quickLarge);
+    long double x = 0;
+    const bool exactOk = StandardConversion(t, x) == 0;
+    const std::optional<Real6> r = exactOk ? Real6::from(x) : std::nullopt;
+    ASSERT_EQ(quickOk, exactOk && r.has_value()) << t;
+    ASSERT_EQ(quickLarge, exactOk && !r.has_value()) << t;
+    if (quickOk) {
+      ASSERT_EQ(std::bit_cast<std::uint64_t>(quick), std::bit_cast<std::uint64_t>(r->value())) << t;
+    }
+  }
+}
+
+} // namespace
+
 // The quick reading of a number gives what the exact conversion gives, for the texts that a
 // kernel writes and for the edges of the quick path.
 TEST(ResultNumber, AgreesWithTheExactConversion) {
@@ -322,19 +349,35 @@ TEST(ResultNumber, AgreesWithTheExactConversion) {
     ASSERT_EQ(ec2, std::errc());
     texts.emplace_back(buffer, end2);
   }
-  for (const std::string& t : texts) {
-    double quick = 0;
-    bool quickLarge = false;
-    const bool quickOk = ResultNumber(t, quick, quickLarge);
-    long double x = 0;
-    const bool exactOk = StandardConversion(t, x) == 0;
-    const std::optional<Real6> r = exactOk ? Real6::from(x) : std::nullopt;
-    ASSERT_EQ(quickOk, exactOk && r.has_value()) << t;
-    ASSERT_EQ(quickLarge, exactOk && !r.has_value()) << t;
-    if (quickOk) {
-      ASSERT_EQ(quick, r->value()) << t;
-    }
+  expectExactConversion(texts);
+}
+
+// The kernel's own form, "-d.ddddddE+dd", has a reading of its own: its near misses, the
+// exponents beyond its powers of ten, and its numbers next to the midpoints between two Real6
+// values, where its product, rounded twice, could round to the other neighbour.
+TEST(ResultNumber, TheKernelsFormAgreesWithTheExactConversion) {
+  std::vector<std::string> texts = {
+      "1.234567E+01", "-1.234567E+01", "1.234567e-01", "+1.234567E+01", "0.000000E+00",
+      "-0.000000E+00", "9.999999E+28",  "9.999999E+29", "1.000000E-16", "1.000000E-17",
+      "1.701411E+38", "1.701412E+38",  "-1.701412E+38", "2.938736E-39", "2.938735E-39",
+      "1.175494E-38", "1.234567E+0",   "1.234567E+012", "1,234567E+01", "1.23456xE+01",
+      "1.234567E*01", "1.234567F+01",  "1.234567E+0x",  "12.34567E+01", "1.2345678E+01",
+      "1.234567E+01 ", "--1.234567E+01", "1.234567E++1", "\xB1.234567E+01", "1.234567\xC5+01"};
+  // Seven digits whose double lies within a few units in its last place of a midpoint between two
+  // Real6 values, found among many.
+  std::mt19937_64 random(29);
+  char buffer[32];
+  while (texts.size() < 50000) {
+    const std::uint64_t m = 1000000 + random() % 9000000;
+    const int exponent = int(random() % 60) - 25;
+    const double d = double(m) * std::pow(10.0, exponent - 6);
+    const std::uint64_t dropped = std::bit_cast<std::uint64_t>(d) & 0x1FFF;
+    if (dropped < 0xFFD || dropped > 0x1003) continue;
+    std::snprintf(buffer, sizeof buffer, "%s%d.%06dE%c%02d", random() % 2 ? "-" : "",
+                  int(m / 1000000), int(m % 1000000), exponent < 0 ? '-' : '+', std::abs(exponent));
+    texts.emplace_back(buffer);
   }
+  expectExactConversion(texts);
 }
 
 TEST(ResultFile, ReadFromAFileAndAFileThatIsNotThere) {
@@ -547,5 +590,115 @@ TEST(ResultFile, AFirstLineLongerThanABlock) {
     EXPECT_TRUE(r.file.HasUnits);
     EXPECT_EQ(r.file.ColumnUnit[1], "m");
     EXPECT_EQ(r.file.ColumnValues[1], (std::vector<double>{2, 4}));
+  }
+}
+
+namespace {
+
+// The read of f() with this thread on one processor, where the reader runs no threads and reads
+// the rows straight into the columns; none when the program may use only one processor anyway.
+template <class Read>
+std::optional<TResultRead> onOneProcessor(Read read) {
+  cpu_set_t allowed;
+  if (sched_getaffinity(0, sizeof allowed, &allowed) != 0 || CPU_COUNT(&allowed) < 2)
+    return std::nullopt;
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  for (int c = 0; c < CPU_SETSIZE; ++c)
+    if (CPU_ISSET(c, &allowed)) {
+      CPU_SET(c, &one);
+      break;
+    }
+  EXPECT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+  TResultRead r = read();
+  EXPECT_EQ(sched_setaffinity(0, sizeof allowed, &allowed), 0);
+  return r;
+}
+
+bool sameBits(const std::vector<double>& a, const std::vector<double>& b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+}
+
+void expectSameRead(const TResultRead& a, const TResultRead& b, const std::string& name) {
+  EXPECT_EQ(a.ok, b.ok) << name;
+  EXPECT_EQ(a.message, b.message) << name;
+  EXPECT_EQ(a.note, b.note) << name;
+  const TResultFile &f = a.file, &g = b.file;
+  EXPECT_EQ(f.HasHeader, g.HasHeader) << name;
+  EXPECT_EQ(f.HasUnits, g.HasUnits) << name;
+  EXPECT_EQ(f.DataRows, g.DataRows) << name;
+  ASSERT_EQ(f.ColumnCount, g.ColumnCount) << name;
+  EXPECT_EQ(f.ColumnName, g.ColumnName) << name;
+  EXPECT_EQ(f.ColumnUnit, g.ColumnUnit) << name;
+  for (std::size_t c = 0; c < std::size_t(kMaxResultColumns); ++c) {
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(f.ColumnMin[c]), std::bit_cast<std::uint64_t>(g.ColumnMin[c])) << name << " column " << c;
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(f.ColumnMax[c]), std::bit_cast<std::uint64_t>(g.ColumnMax[c])) << name << " column " << c;
+    EXPECT_TRUE(sameBits(f.ColumnValues[c], g.ColumnValues[c])) << name << " column " << c;
+  }
+}
+
+// Rows of n numbers as the kernel writes them, of several megabytes, row r from `from` on.
+std::string kernelRows(int rows, int n, int from = 0, const char* end = "\r\n") {
+  std::string text;
+  char buffer[32];
+  for (int r = from; r < from + rows; ++r) {
+    for (int c = 0; c < n; ++c) {
+      const double v = c == 0 ? 0.05 * r : (c % 3 ? 80 * std::sin(0.01 * r * c) : 1e-3 * std::cos(r * c));
+      std::snprintf(buffer, sizeof buffer, "%s%.6E", c ? " " : "", v);
+      text += buffer;
+    }
+    text += end;
+  }
+  return text;
+}
+
+} // namespace
+
+// On one processor the rows of every block but the first go straight into the columns, where
+// threads read each block into values of its own first: both give the same store, message and
+// note, from a file and from its bytes, for files of many blocks whatever they hold.
+TEST(ResultFile, OneProcessorAndThreadsReadTheSame) {
+  const std::string head = "TIME A B C\r\nh m m K\r\n";
+  const std::string rows = kernelRows(30000, 4); // about 1.5 MB: two blocks and more
+  std::string longRows; // rows longer than a block, and the first block's rows much longer
+  for (int r = 0; r < 3; ++r) longRows += "1 2" + std::string(700000, ' ') + "3 4\r\n";
+  std::string blanks; // blank lines and lines of blanks and TABs among LF and CR LF
+  for (int r = 0; r < 20000; ++r) blanks += r % 3 ? "1 2 3 4\n" : " \t \r\n\r\n";
+  std::string limits; // the ends of the Real6 range, below it, and beyond the quick forms
+  for (int r = 0; r < 20000; ++r)
+    limits += "1.701411E+38 -1.7014118346E38 2.938736E-39 1E-45 +1.0e+30 -0.000000E+00 "
+              "123456789012345678901234 0.000000000000000000001\r\n";
+  const std::string bad = rows.substr(0, rows.size() / 2) + "1 2 3 1.5x\r\n" + rows;
+  struct Case {
+    std::string name, text;
+  };
+  const Case cases[] = {
+      {"with names and units", head + rows},
+      {"cut last line", head + rows + "38 10.0 -2.5E"},
+      {"cut last line, numbers stop early", head + rows + rows + "38 10.0"},
+      {"without units", "TIME A B C\r\n" + rows},
+      {"without a header", rows},
+      {"LF alone", kernelRows(30000, 4, 0, "\n")},
+      {"blank lines", head + blanks + rows + blanks},
+      {"rows longer than a block", head + longRows + rows},
+      {"Real6 limits", "T A B C D E F G\r\n" + limits},
+      {"too large far down", head + rows + "1 2 3 1.8E38\r\n"},
+      {"not a number far down", head + bad},
+      {"too few numbers far down", head + rows + "1 2 3\r\n" + rows},
+      {"twenty-five columns", kernelRows(8000, 25)},
+  };
+  QTemporaryDir dir;
+  const std::string path = dir.path().toStdString() + "/AWKWARD.PLT";
+  for (const Case& c : cases) {
+    replaceFileAtomically(path, c.text);
+    const std::optional<TResultRead> oneFromFile = onOneProcessor([&] { return ReadPlt(path); });
+    if (!oneFromFile) GTEST_SKIP() << "the test may use only one processor";
+    const std::optional<TResultRead> oneFromBytes = onOneProcessor([&] { return ParsePlt(c.text, path); });
+    const TResultRead threadsFromFile = ReadPlt(path);
+    const TResultRead threadsFromBytes = ParsePlt(c.text, path);
+    EXPECT_GT(threadsFromFile.file.DataRows + int(threadsFromFile.message.size()), 0) << c.name;
+    expectSameRead(*oneFromFile, threadsFromFile, c.name + ", from a file");
+    expectSameRead(*oneFromBytes, threadsFromBytes, c.name + ", from bytes");
+    expectSameRead(*oneFromFile, *oneFromBytes, c.name + ", from a file and from bytes");
   }
 }
