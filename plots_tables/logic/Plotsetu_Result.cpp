@@ -705,44 +705,39 @@ bool ResultNumber(std::string_view text, double& value, bool& tooLarge) {
 
 namespace {
 
-TResultRead readFrom(BlockSource& source, std::size_t size, const std::string& fileName) {
-  TResultRead r;
+TResult<TResultRead> readFrom(BlockSource& source, std::size_t size, const std::string& fileName) {
   try {
     Reader reader(source, size, fileName);
-    r.ok = reader.Read(r.file);
-    r.message = reader.message;
-    if (r.ok) r.note = reader.note;
-    if (source.Failed()) {
-      r.ok = false;
-      r.message = "The result file " + fileName + " cannot be read.";
-    }
+    TResultRead r;
+    const bool read = reader.Read(r.file);
+    if (source.Failed())
+      return TResult<TResultRead>::Failure("The result file " + fileName + " cannot be read.");
+    if (!read) return TResult<TResultRead>::Failure(reader.message);
+    r.note = reader.note;
+    return r;
   } catch (const std::bad_alloc&) {
-    r.ok = false;
-    r.message = "Insufficient memory available for reading the result file " + fileName + ".";
+    return TResult<TResultRead>::Failure(
+        "Insufficient memory available for reading the result file " + fileName + ".");
   }
-  if (!r.ok) r.file = TResultFile{};
-  return r;
 }
 
 } // namespace
 
-TResultRead ParsePlt(std::string_view bytes, const std::string& fileName) {
+TResult<TResultRead> ParsePlt(std::string_view bytes, const std::string& fileName) {
   BlockSource source(bytes);
   return readFrom(source, bytes.size(), fileName);
 }
 
-TResultRead ReadPlt(const std::string& path) {
+TResult<TResultRead> ReadPlt(const std::string& path) {
   std::FILE* const file = std::fopen(path.c_str(), "rb");
   std::error_code ec;
   const std::uintmax_t size = std::filesystem::file_size(path, ec);
   if (!file || ec) {
     if (file) std::fclose(file);
-    TResultRead r;
-    r.message = "The result file " + path + " cannot be opened.";
-    return r;
+    return TResult<TResultRead>::Failure("The result file " + path + " cannot be opened.");
   }
   BlockSource source(file);
-  TResultRead r = readFrom(source, std::size_t(size), path);
+  TResult<TResultRead> r = readFrom(source, std::size_t(size), path);
   std::fclose(file);
   return r;
 }

@@ -34,16 +34,15 @@ using namespace qor;
 namespace {
 
 TResultFile read(const std::string& text) {
-  const TResultRead r = ParsePlt(text, "/runs/R.PLT");
-  EXPECT_TRUE(r.ok) << r.message;
-  return r.file;
+  const TResult<TResultRead> r = ParsePlt(text, "/runs/R.PLT");
+  EXPECT_TRUE(r) << r.Error();
+  return r ? r->file : TResultFile{};
 }
 
 std::string failure(const std::string& text) {
-  const TResultRead r = ParsePlt(text, "/runs/R.PLT");
-  EXPECT_FALSE(r.ok);
-  EXPECT_EQ(r.file.ColumnCount, 0); // nothing half read is handed on
-  return r.message;
+  const TResult<TResultRead> r = ParsePlt(text, "/runs/R.PLT");
+  EXPECT_FALSE(r);
+  return r.Error();
 }
 
 std::vector<std::string> names(const TResultFile& f) {
@@ -232,11 +231,11 @@ TEST(ResultFile, ALastLineCutShortIsLeftOutWithANote) {
       {"T A B\r\nh m K\r\n" + rows + "38 10\x1A" "0 0\r\n", 5}, // a Ctrl-Z ends the file
   };
   for (const Case& c : cases) {
-    const TResultRead r = ParsePlt(c.text, "/runs/R.PLT");
-    ASSERT_TRUE(r.ok) << c.text << ": " << r.message;
-    EXPECT_EQ(r.note, "The result file /runs/R.PLT ends inside line " + std::to_string(c.line) +
+    const TResult<TResultRead> r = ParsePlt(c.text, "/runs/R.PLT");
+    ASSERT_TRUE(r) << c.text << ": " << r.Error();
+    EXPECT_EQ(r->note, "The result file /runs/R.PLT ends inside line " + std::to_string(c.line) +
                           ", which is left out.");
-    const TResultFile& f = r.file;
+    const TResultFile& f = r->file;
     EXPECT_EQ(f.DataRows, 2) << c.text;
     EXPECT_EQ(f.ColumnValues[0], (std::vector<double>{0, 1})) << c.text;
     EXPECT_EQ(f.ColumnValues[2], (std::vector<double>{5, -7})) << c.text;
@@ -247,13 +246,13 @@ TEST(ResultFile, ALastLineCutShortIsLeftOutWithANote) {
   QTemporaryDir dir;
   const std::string path = dir.path().toStdString() + "/CUT.PLT";
   replaceFileAtomically(path, cases[0].text);
-  const TResultRead r = ReadPlt(path);
-  ASSERT_TRUE(r.ok) << r.message;
-  EXPECT_EQ(r.note, "The result file " + path + " ends inside line 5, which is left out.");
-  EXPECT_EQ(r.file.DataRows, 2);
+  const TResult<TResultRead> r = ReadPlt(path);
+  ASSERT_TRUE(r) << r.Error();
+  EXPECT_EQ(r->note, "The result file " + path + " ends inside line 5, which is left out.");
+  EXPECT_EQ(r->file.DataRows, 2);
   // A whole last line, with or without its end, leaves nothing out.
-  EXPECT_EQ(ParsePlt(rows + "2 3 4", "/runs/R.PLT").note, "");
-  EXPECT_EQ(ParsePlt(rows + "2 3 4\r\n", "/runs/R.PLT").note, "");
+  EXPECT_EQ(ParsePlt(rows + "2 3 4", "/runs/R.PLT")->note, "");
+  EXPECT_EQ(ParsePlt(rows + "2 3 4\r\n", "/runs/R.PLT")->note, "");
 }
 
 // A short row that has its line end was written so: it is refused, in the middle of a file or
@@ -384,12 +383,12 @@ TEST(ResultFile, ReadFromAFileAndAFileThatIsNotThere) {
   QTemporaryDir dir;
   const std::string path = dir.path().toStdString() + "/RUN.PLT";
   replaceFileAtomically(path, "TIME X\r\nh m\r\n0 1\r\n1 3\r\n");
-  const TResultRead r = ReadPlt(path);
-  ASSERT_TRUE(r.ok) << r.message;
-  EXPECT_EQ(r.file.DataRows, 2);
-  const TResultRead missing = ReadPlt(path + ".GONE");
-  EXPECT_FALSE(missing.ok);
-  EXPECT_EQ(missing.message, "The result file " + path + ".GONE cannot be opened.");
+  const TResult<TResultRead> r = ReadPlt(path);
+  ASSERT_TRUE(r) << r.Error();
+  EXPECT_EQ(r->file.DataRows, 2);
+  const TResult<TResultRead> missing = ReadPlt(path + ".GONE");
+  EXPECT_FALSE(missing);
+  EXPECT_EQ(missing.Error(), "The result file " + path + ".GONE cannot be opened.");
 }
 
 namespace {
@@ -535,18 +534,18 @@ TEST(ResultFile, LargeFilesReadAsTheirBytes) {
     text += r % 1000 == 999 ? "\r\n\r\n" : "\r\n"; // an empty line now and then
   }
   replaceFileAtomically(path, text);
-  const TResultRead fromFile = ReadPlt(path);
-  const TResultRead fromBytes = ParsePlt(text, path);
-  ASSERT_TRUE(fromFile.ok) << fromFile.message;
-  ASSERT_TRUE(fromBytes.ok) << fromBytes.message;
-  for (const TResultRead* r : {&fromFile, &fromBytes}) {
+  const TResult<TResultRead> fromFile = ReadPlt(path);
+  const TResult<TResultRead> fromBytes = ParsePlt(text, path);
+  ASSERT_TRUE(fromFile) << fromFile.Error();
+  ASSERT_TRUE(fromBytes) << fromBytes.Error();
+  for (const TResultRead* r : {&*fromFile, &*fromBytes}) {
     const TResultFile& f = r->file;
     EXPECT_EQ(f.DataRows, rows);
     EXPECT_EQ(f.ColumnMin[0], 0);
     EXPECT_EQ(f.ColumnMax[0], rows - 1);
     EXPECT_EQ(f.ColumnMax[1], 976.5);
     EXPECT_EQ(f.ColumnMin[2], real6(-0.12L));
-    for (int k = 0; k < 3; ++k) EXPECT_EQ(f.ColumnValues[std::size_t(k)], fromFile.file.ColumnValues[std::size_t(k)]);
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(f.ColumnValues[std::size_t(k)], fromFile->file.ColumnValues[std::size_t(k)]);
     bool inOrder = true;
     for (int r2 = 0; r2 < rows; ++r2) inOrder &= f.ColumnValues[0][std::size_t(r2)] == r2;
     EXPECT_TRUE(inOrder);
@@ -559,11 +558,10 @@ TEST(ResultFile, LargeFilesReadAsTheirBytes) {
   const int line = 2 + 300000 + 300000 / 1000 + 1;
   const std::string why = "line " + std::to_string(line) + " holds 2 numbers where a row has 3.";
   replaceFileAtomically(path, broken);
-  const TResultRead bad = ReadPlt(path);
-  EXPECT_FALSE(bad.ok);
-  EXPECT_EQ(bad.message, "The result file " + path + " cannot be read: " + why);
-  EXPECT_EQ(ParsePlt(broken, path).message, bad.message);
-  EXPECT_EQ(bad.file.ColumnCount, 0);
+  const TResult<TResultRead> bad = ReadPlt(path);
+  EXPECT_FALSE(bad);
+  EXPECT_EQ(bad.Error(), "The result file " + path + " cannot be read: " + why);
+  EXPECT_EQ(ParsePlt(broken, path).Error(), bad.Error());
 }
 
 // A result file far larger than memory (a line of 4 GiB), read while no allocation of 8 MiB
@@ -573,10 +571,9 @@ TEST(ResultFile, AFileFarLargerThanMemoryGetsTheMemoryMessage) {
   const std::string path = dir.path().toStdString() + "/HUGE.PLT";
   ASSERT_TRUE(qortest::WriteSparseFile(path, "TIME A\r\ns m\r\n", qortest::kHugeFileSize));
   qortest::FailAllocationsFrom fail(std::size_t{8} << 20);
-  const TResultRead r = ReadPlt(path);
-  EXPECT_FALSE(r.ok);
-  EXPECT_EQ(r.message, "Insufficient memory available for reading the result file " + path + ".");
-  EXPECT_EQ(r.file.ColumnCount, 0);
+  const TResult<TResultRead> r = ReadPlt(path);
+  EXPECT_FALSE(r);
+  EXPECT_EQ(r.Error(), "Insufficient memory available for reading the result file " + path + ".");
 }
 
 TEST(ResultFile, AFirstLineLongerThanABlock) {
@@ -584,12 +581,12 @@ TEST(ResultFile, AFirstLineLongerThanABlock) {
   const std::string path = dir.path().toStdString() + "/LONG.PLT";
   const std::string text = "T X" + std::string(5 << 20, ' ') + "\r\nh m\r\n1 2\r\n3 4\r\n";
   replaceFileAtomically(path, text);
-  for (const TResultRead& r : {ReadPlt(path), ParsePlt(text, path)}) {
-    ASSERT_TRUE(r.ok) << r.message;
-    EXPECT_EQ(r.file.ColumnCount, 2);
-    EXPECT_TRUE(r.file.HasUnits);
-    EXPECT_EQ(r.file.ColumnUnit[1], "m");
-    EXPECT_EQ(r.file.ColumnValues[1], (std::vector<double>{2, 4}));
+  for (const TResult<TResultRead>& r : {ReadPlt(path), ParsePlt(text, path)}) {
+    ASSERT_TRUE(r) << r.Error();
+    EXPECT_EQ(r->file.ColumnCount, 2);
+    EXPECT_TRUE(r->file.HasUnits);
+    EXPECT_EQ(r->file.ColumnUnit[1], "m");
+    EXPECT_EQ(r->file.ColumnValues[1], (std::vector<double>{2, 4}));
   }
 }
 
@@ -598,7 +595,7 @@ namespace {
 // The read of f() with this thread on one processor, where the reader runs no threads and reads
 // the rows straight into the columns; none when the program may use only one processor anyway.
 template <class Read>
-std::optional<TResultRead> onOneProcessor(Read read) {
+std::optional<TResult<TResultRead>> onOneProcessor(Read read) {
   cpu_set_t allowed;
   if (sched_getaffinity(0, sizeof allowed, &allowed) != 0 || CPU_COUNT(&allowed) < 2)
     return std::nullopt;
@@ -610,7 +607,7 @@ std::optional<TResultRead> onOneProcessor(Read read) {
       break;
     }
   EXPECT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
-  TResultRead r = read();
+  TResult<TResultRead> r = read();
   EXPECT_EQ(sched_setaffinity(0, sizeof allowed, &allowed), 0);
   return r;
 }
@@ -619,11 +616,13 @@ bool sameBits(const std::vector<double>& a, const std::vector<double>& b) {
   return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
 }
 
-void expectSameRead(const TResultRead& a, const TResultRead& b, const std::string& name) {
-  EXPECT_EQ(a.ok, b.ok) << name;
-  EXPECT_EQ(a.message, b.message) << name;
-  EXPECT_EQ(a.note, b.note) << name;
-  const TResultFile &f = a.file, &g = b.file;
+void expectSameRead(const TResult<TResultRead>& a, const TResult<TResultRead>& b,
+                    const std::string& name) {
+  EXPECT_EQ(a.Error(), b.Error()) << name;
+  ASSERT_EQ(bool(a), bool(b)) << name;
+  if (!a) return;
+  EXPECT_EQ(a->note, b->note) << name;
+  const TResultFile &f = a->file, &g = b->file;
   EXPECT_EQ(f.HasHeader, g.HasHeader) << name;
   EXPECT_EQ(f.HasUnits, g.HasUnits) << name;
   EXPECT_EQ(f.DataRows, g.DataRows) << name;
@@ -691,12 +690,12 @@ TEST(ResultFile, OneProcessorAndThreadsReadTheSame) {
   const std::string path = dir.path().toStdString() + "/AWKWARD.PLT";
   for (const Case& c : cases) {
     replaceFileAtomically(path, c.text);
-    const std::optional<TResultRead> oneFromFile = onOneProcessor([&] { return ReadPlt(path); });
+    const std::optional<TResult<TResultRead>> oneFromFile = onOneProcessor([&] { return ReadPlt(path); });
     if (!oneFromFile) GTEST_SKIP() << "the test may use only one processor";
-    const std::optional<TResultRead> oneFromBytes = onOneProcessor([&] { return ParsePlt(c.text, path); });
-    const TResultRead threadsFromFile = ReadPlt(path);
-    const TResultRead threadsFromBytes = ParsePlt(c.text, path);
-    EXPECT_GT(threadsFromFile.file.DataRows + int(threadsFromFile.message.size()), 0) << c.name;
+    const std::optional<TResult<TResultRead>> oneFromBytes = onOneProcessor([&] { return ParsePlt(c.text, path); });
+    const TResult<TResultRead> threadsFromFile = ReadPlt(path);
+    const TResult<TResultRead> threadsFromBytes = ParsePlt(c.text, path);
+    EXPECT_TRUE(!threadsFromFile || threadsFromFile->file.DataRows > 0) << c.name;
     expectSameRead(*oneFromFile, threadsFromFile, c.name + ", from a file");
     expectSameRead(*oneFromBytes, threadsFromBytes, c.name + ", from bytes");
     expectSameRead(*oneFromFile, *oneFromBytes, c.name + ", from a file and from bytes");
