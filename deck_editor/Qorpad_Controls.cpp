@@ -73,10 +73,9 @@ void TInput::ReportError(const std::string& message) {
 
 bool TInput::Exit() {
   if (!Numeric || !form_) return true;
-  long double si = 0;
-  const std::string message = form_->Check(form_->Row(row_), si);
-  if (message.empty()) return true;
-  ReportError(message);
+  const TResult<long double> checked = form_->Check(form_->Row(row_));
+  if (checked) return true;
+  ReportError(checked.Error());
   return false;
 }
 

@@ -11,12 +11,11 @@
 namespace qor {
 
 bool TQORPADForm::CheckEditedFields() {
-  std::string message;
-  const std::size_t row = model_.FirstRefusedEdit(message);
-  if (row == model_.Rows().size()) return true;
-  TInput* edit = Controls(row).Edit;
+  const std::optional<TRefusedEdit> refused = model_.FirstRefusedEdit();
+  if (!refused) return true;
+  TInput* edit = Controls(refused->Row).Edit;
   ScrollBox->ensureWidgetVisible(edit);
-  edit->ReportError(message);
+  edit->ReportError(refused->Message);
   return false;
 }
 

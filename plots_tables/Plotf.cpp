@@ -217,13 +217,13 @@ void TPlotForm::measure() {
 }
 
 bool TPlotForm::Open(const std::string& fileName) {
-  TPlotReadResult read = ReadPlotFile(fileName);
-  if (read.status != TPlotReadResult::Read) {
-    MsgBox(read.message, read.status == TPlotReadResult::NoPoints ? 2 : 0, true);
+  TResult<TPlotFileImage> read = ReadPlotFile(fileName);
+  if (!read) {
+    MsgBox(read.Error(), FailureMsgKind(read.FailureKind()), true);
     return false;
   }
-  Plot = std::move(read.def);
-  SetCaption(read.caption);
+  Plot = std::move(read->Def);
+  SetCaption(read->Caption);
   FileName = fileName;
   Canvas->viewport()->update();
   return true;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 namespace qor {
 
@@ -39,9 +40,9 @@ void DrawSymbol(TPlotSurface& surface, int x, int y, int kind, int colorIndex,
   surface.Polygon(p.data(), static_cast<int>(p.size()));
 }
 
-void TPlotSurface::Symbols(const std::vector<TPlotPt>& centres, int kind, int colorIndex,
+void TPlotSurface::Symbols(const TSymbolCentres& centres, int kind, int colorIndex,
                            long double scale) {
-  for (const TPlotPt& c : centres) DrawSymbol(*this, c.X, c.Y, kind, colorIndex, scale);
+  for (const TPlotPt& c : centres.InOrder()) DrawSymbol(*this, c.X, c.Y, kind, colorIndex, scale);
 }
 
 TPlotEngine::TPlotEngine(TPlotDrawState& state, const TPlotDef& def, TPlotSurface& surface)
@@ -192,9 +193,16 @@ void TPlotEngine::DrawPlotLine() {
   DrawYAxis();
   if (st_.CurrentLine == 1) DrawTitles();
   if (st_.Printing || s_.Visible(st_.PlotRect)) {
-    DrawLineCurve();
+    // The symbols' centres are taken on the curve's one walk through the points.
+    const TPlotRect& c = st_.PlotRect;
+    const int r = SymbolHalfSize(scale()) + 1; // a symbol centred further out reaches nothing
+    std::optional<TSymbolCentres> symbols;
+    if (st_.LineSymbol > 0)
+      symbols.emplace(TPlotRect{c.Left - r, c.Top - r, c.Right + r, c.Bottom + r},
+                      line().Points.size());
+    DrawLineCurve(symbols ? &*symbols : nullptr);
     SetPlotPen(PenAxis, st_.CurrentPlotColor);
-    if (st_.LineSymbol > 0) DrawLineSymbols();
+    if (symbols) DrawLineSymbols(*symbols);
     DrawPlotFrame();
   }
   st_.CurrentPlotColor = 0;
@@ -395,46 +403,40 @@ void TPlotEngine::DrawTitles() {
           def_.YTitle);
 }
 
-void TPlotEngine::DrawLineCurve() {
+void TPlotEngine::DrawLineCurve(TSymbolCentres* symbols) {
   s_.ClipTo(st_.PlotRect);
   const int penKind = PenKindOfLine(st_.LineKind);
   const std::vector<TPlotPoint>& points = line().Points;
-  if (penKind != 0 && !points.empty()) {
+  const bool drawn = penKind != 0 && !points.empty();
+  if (drawn) {
     SetPlotPen(penKind, st_.LineColor);
     st_.CurrentPlotColor = st_.LineColor;
+  }
+  const TEndRule rule =
+      PlotPen(penKind, scale()).Width == 1 ? TEndRule::WithoutEnd : TEndRule::LowerRows;
+  TCurveReducer curve(s_, MergeColumns && penKind != PenDotted, rule);
+  if (drawn || symbols) {
     const TPixelMap px(axis_[0]), py(axis_[1]);
-    const TEndRule rule =
-        PlotPen(penKind, scale()).Width == 1 ? TEndRule::WithoutEnd : TEndRule::LowerRows;
-    TCurveReducer curve(s_, MergeColumns && penKind != PenDotted, rule);
-    for (const TPlotPoint& p : points) curve.Add(px(p.X), py(p.Y));
-    curve.Finish();
-    if (points.size() >= 2) {
-      FillPlotMinMax(curve.MinX(), curve.MinY());
-      FillPlotMinMax(curve.MaxX(), curve.MaxY());
+    constexpr std::size_t kBatch = 512;
+    TPlotPt at[kBatch];
+    for (std::size_t from = 0; from < points.size(); from += kBatch) {
+      const std::size_t n = std::min(kBatch, points.size() - from);
+      MapPoints(px, py, &points[from], n, at);
+      if (drawn) curve.AddAll(at, n);
+      if (symbols) symbols->AddAll(at, n);
     }
+  }
+  curve.Finish();
+  if (drawn && points.size() >= 2) {
+    FillPlotMinMax(curve.MinX(), curve.MinY());
+    FillPlotMinMax(curve.MaxX(), curve.MaxY());
   }
   s_.ClipReset();
 }
 
-void TPlotEngine::DrawLineSymbols() {
+void TPlotEngine::DrawLineSymbols(const TSymbolCentres& symbols) {
   s_.ClipTo(st_.PlotRect);
-  const TPixelMap px(axis_[0]), py(axis_[1]);
-  const int r = SymbolHalfSize(scale()) + 1;
-  const TPlotRect& c = st_.PlotRect;
-  bool any = false;
-  TPlotPt last;
-  std::vector<TPlotPt> centres;
-  for (const TPlotPoint& p : line().Points) {
-    const TPlotPt at{px(p.X), py(p.Y)};
-    // A symbol over the same one draws nothing new; one wholly outside the clip nothing at all.
-    if (any && at == last) continue;
-    any = true;
-    last = at;
-    if (at.X + r < c.Left || at.X - r >= c.Right || at.Y + r < c.Top || at.Y - r >= c.Bottom)
-      continue;
-    centres.push_back(at);
-  }
-  s_.Symbols(centres, st_.LineSymbol, st_.LineColor, scale());
+  s_.Symbols(symbols, st_.LineSymbol, st_.LineColor, scale());
   st_.CurrentPlotColor = st_.LineColor;
   s_.ClipReset();
 }

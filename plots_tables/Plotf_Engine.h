@@ -88,8 +88,10 @@ private:
                        int line);
   void DrawTickLabel(int kind, int x, int y, const std::string& label);
   void DrawExponentLabel(int kind, int x, int y, const std::string& label);
-  void DrawLineCurve();
-  void DrawLineSymbols();
+  // The current line's curve; with symbols, also the centres of its symbols, on the same walk
+  // through its points.
+  void DrawLineCurve(TSymbolCentres* symbols);
+  void DrawLineSymbols(const TSymbolCentres& symbols);
   void DrawPlotFrame();
 
   const TPlotLine& line() const;

@@ -48,12 +48,15 @@ TPainterSurface::TPainterSurface(QPainter& painter, const QRect& whole)
 }
 
 void TPainterSurface::SetPen(bool dotted, int width, std::uint32_t color) {
+  writeSpans();
   QPen pen(rgb(color));
   pen.setWidth(width);
   pen.setCapStyle(Qt::FlatCap);
   if (dotted) pen.setDashPattern({3, 3});
   p_.setPen(pen);
   penWidth_ = width;
+  dotted_ = dotted;
+  penColor_ = 0xFF000000u | (color & 0xFFFFFFu);
 }
 
 void TPainterSurface::SetBrush(std::uint32_t color) { p_.setBrush(rgb(color)); }
@@ -69,7 +72,30 @@ void TPainterSurface::Line(int x0, int y0, int x1, int y1) {
   p_.drawLine(x0, y0, x1, y1);
 }
 
+void TPainterSurface::Span(int x, int top, int bottom) {
+  // Straight into an image's pixels: the platform's line takes a call per pixel row, which a
+  // noisy curve of many rows per column spends most of its time on. The spans are written when
+  // the pen or the clip changes or anything else is drawn; until then the order of pieces in
+  // the one opaque pen does not change the picture.
+  const std::optional<TImagePixels> at =
+      penWidth_ == 1 && !dotted_ ? pixels() : std::optional<TImagePixels>();
+  if (!at) {
+    Line(x, top, x, bottom);
+    return;
+  }
+  const long long column = static_cast<long long>(x) + at->Shift.X;
+  if (column < at->Clip.Left || column >= at->Clip.Right) return;
+  const long long from = std::max<long long>(top + at->Shift.Y, at->Clip.Top);
+  const long long to = std::min<long long>(static_cast<long long>(bottom) + at->Shift.Y,
+                                           at->Clip.Bottom);
+  if (from >= to) return;
+  spanPixels_ = *at;
+  spanColor_ = penColor_;
+  spans_.push_back({static_cast<int>(column), static_cast<int>(from), static_cast<int>(to)});
+}
+
 void TPainterSurface::Polygon(const TPlotPt* points, int count) {
+  writeSpans();
   QPolygon polygon;
   for (int i = 0; i < count; ++i) polygon << QPoint(points[i].X, points[i].Y);
   if (penWidth_ != 1) {
@@ -89,13 +115,18 @@ void TPainterSurface::Polygon(const TPlotPt* points, int count) {
   }
 }
 
-void TPainterSurface::Ellipse(const TPlotRect& box) { p_.drawEllipse(rectOf(box)); }
+void TPainterSurface::Ellipse(const TPlotRect& box) {
+  writeSpans();
+  p_.drawEllipse(rectOf(box));
+}
 
 void TPainterSurface::FillRect(const TPlotRect& r, std::uint32_t color) {
+  writeSpans();
   p_.fillRect(rectOf(r), rgb(color));
 }
 
 void TPainterSurface::FrameRect(const TPlotRect& r, std::uint32_t color) {
+  writeSpans();
   const QRect q = rectOf(r);
   p_.save();
   p_.setPen(QPen(rgb(color), 1));
@@ -124,6 +155,7 @@ int TPainterSurface::TextHeight(const std::string& /*text*/) {
 }
 
 void TPainterSurface::Text(int x, int y, const std::string& text) {
+  writeSpans();
   const int ascent = QFontMetrics(font_, p_.device()).ascent();
   p_.save();
   p_.setFont(font_);
@@ -139,11 +171,13 @@ void TPainterSurface::Text(int x, int y, const std::string& text) {
 }
 
 void TPainterSurface::ClipTo(const TPlotRect& r) {
+  writeSpans();
   clip_ = rectOf(r) & whole_;
   p_.setClipRect(clip_);
 }
 
 void TPainterSurface::ClipReset() {
+  writeSpans();
   clip_ = whole_;
   p_.setClipRect(whole_);
 }
@@ -198,38 +232,59 @@ std::optional<TSymbolStamp> stampOf(int kind, int colorIndex, long double scale)
 
 } // namespace
 
-void TPainterSurface::Symbols(const std::vector<TPlotPt>& centres, int kind, int colorIndex,
+void TPainterSurface::Symbols(const TSymbolCentres& centres, int kind, int colorIndex,
                               long double scale) {
-  QPaintDevice* device = p_.device();
-  const QTransform& t = p_.transform();
-  QImage* image = device && device->devType() == QInternal::Image ? static_cast<QImage*>(device)
-                                                                   : nullptr;
-  const bool plain = image &&
-                     (image->format() == QImage::Format_RGB32 ||
-                      image->format() == QImage::Format_ARGB32_Premultiplied) &&
-                     image->devicePixelRatio() == 1 && t.type() <= QTransform::TxTranslate &&
-                     t.dx() == std::floor(t.dx()) && t.dy() == std::floor(t.dy()) &&
-                     p_.compositionMode() == QPainter::CompositionMode_SourceOver;
+  writeSpans();
   std::optional<TSymbolStamp> stamp;
-  if (StampSymbols && plain && centres.size() > 1) stamp = stampOf(kind, colorIndex, scale);
+  const std::optional<TImagePixels> at = pixels();
+  if (at) stamp = stampOf(kind, colorIndex, scale);
   if (!stamp) {
     TPlotSurface::Symbols(centres, kind, colorIndex, scale);
     return;
   }
+  qor::StampSymbols(*stamp, centres, at->Shift, at->Clip, at->Bits, at->Stride);
+}
+
+TPainterSurface::~TPainterSurface() { writeSpans(); }
+
+void TPainterSurface::writeSpans() {
+  if (spans_.empty()) return;
+  // Row by row: down a column every pixel lies on another row, and rows as far apart as an
+  // image's compete for the same few places in the processor's caches.
+  int top = spans_.front().Top, bottom = spans_.front().Bottom;
+  for (const TSpan& s : spans_) {
+    top = std::min(top, s.Top);
+    bottom = std::max(bottom, s.Bottom);
+  }
+  for (int y = top; y < bottom; ++y) {
+    std::uint32_t* row = spanPixels_.Bits + static_cast<std::ptrdiff_t>(y) * spanPixels_.Stride;
+    for (const TSpan& s : spans_)
+      if (s.Top <= y && y < s.Bottom) row[s.X] = spanColor_;
+  }
+  spans_.clear();
+}
+
+std::optional<TPainterSurface::TImagePixels> TPainterSurface::pixels() const {
+  if (!WritePixels) return std::nullopt;
+  QPaintDevice* device = p_.device();
+  const QTransform& t = p_.transform();
+  QImage* image = device && device->devType() == QInternal::Image ? static_cast<QImage*>(device)
+                                                                   : nullptr;
+  if (!image ||
+      (image->format() != QImage::Format_RGB32 &&
+       image->format() != QImage::Format_ARGB32_Premultiplied) ||
+      image->devicePixelRatio() != 1 || t.type() > QTransform::TxTranslate ||
+      t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy()) ||
+      p_.compositionMode() != QPainter::CompositionMode_SourceOver ||
+      p_.testRenderHint(QPainter::Antialiasing))
+    return std::nullopt;
   // In the image's pixels: the drawing's clip moved by the painter's translation.
   const int dx = static_cast<int>(t.dx()), dy = static_cast<int>(t.dy());
   const QRect clip = clip_.translated(dx, dy) & image->rect();
-  std::vector<TPlotPt> moved;
-  const std::vector<TPlotPt>* at = &centres;
-  if (dx != 0 || dy != 0) {
-    moved.reserve(centres.size());
-    for (const TPlotPt& c : centres) moved.push_back({c.X + dx, c.Y + dy});
-    at = &moved;
-  }
-  qor::StampSymbols(*stamp, *at,
-                    {clip.left(), clip.top(), clip.left() + clip.width(),
-                     clip.top() + clip.height()},
-                    reinterpret_cast<std::uint32_t*>(image->bits()), image->bytesPerLine() / 4);
+  return TImagePixels{reinterpret_cast<std::uint32_t*>(image->bits()), image->bytesPerLine() / 4,
+                      {dx, dy},
+                      {clip.left(), clip.top(), clip.left() + clip.width(),
+                       clip.top() + clip.height()}};
 }
 
 } // namespace qor

@@ -3,6 +3,7 @@
 // recording in tests. Coordinates are device pixels; texts are Latin-1.
 #include "plots_tables/logic/Plotf_Curve.h"
 #include "plots_tables/logic/Plotf_Layout.h"
+#include "plots_tables/logic/Plotf_Symbols.h"
 
 #include <cstdint>
 #include <string>
@@ -52,7 +53,7 @@ public:
   // Symbols of one kind and colour centred on the points, drawn in their order with the
   // plot's DrawSymbol (which sets the pen and brush); a surface may leave out the symbols that
   // later ones cover wholly, as long as the picture stays the same.
-  virtual void Symbols(const std::vector<TPlotPt>& centres, int kind, int colorIndex,
+  virtual void Symbols(const TSymbolCentres& centres, int kind, int colorIndex,
                        long double scale);
 };
 

@@ -87,9 +87,9 @@ void ShowLimits(const TAxisFields& f, const TPlotAxis& axis) {
 
 bool StoreLimits(const TAxisFields& f, const TPlotAxis& axis) {
   if (!storeLimit(f.Min, axis.Min, 0, 0) || !storeLimit(f.Max, axis.Max, 1, axis.Min)) return false;
-  const std::string fault = ScaleFault(axis.Name, f.Log->isChecked(), axis.Min);
-  if (fault.empty()) return true;
-  MsgBox(fault, 0, true);
+  const TResult<> scale = CheckScale(axis.Name, f.Log->isChecked(), axis.Min);
+  if (scale) return true;
+  MsgBox(scale.Error(), 0, true);
   refuse(f.Min);
   return false;
 }

@@ -42,19 +42,18 @@ void SetUpApplication() {
 }
 
 bool Initialize(const QString& exePath, const QStringList& args) {
-  std::string lockProblem;
-  switch (AcquireInstanceLock(lockProblem)) {
-  case LockResult::Acquired: break;
-  case LockResult::Busy:
-    tell(MsgType::Error, "Only one QORSIM application is allowed.", "ERROR");
-    ExitRunner(1);
-    return false;
-  case LockResult::Failed:
+  const TResult<LockHolder> lock = AcquireInstanceLock();
+  if (!lock) {
     // Without the lock a second runner could not be told apart, so none runs.
     tell(MsgType::Error,
          "The lock that allows only one QORSIM application cannot be made: " +
-             pathToQ(lockProblem) + ".",
+             pathToQ(lock.Error()) + ".",
          "ERROR");
+    ExitRunner(1);
+    return false;
+  }
+  if (*lock == LockHolder::AnotherRunner) {
+    tell(MsgType::Error, "Only one QORSIM application is allowed.", "ERROR");
     ExitRunner(1);
     return false;
   }

@@ -38,6 +38,8 @@ int MsgBox(const std::string& text, int kind, bool beep) {
   return ask(type, messageText(text), buttons);
 }
 
+int FailureMsgKind(TFailureKind kind) { return kind == TFailureKind::Warning ? 2 : 0; }
+
 QString MemoText(const std::string& bytes) {
   QString text = messageText(bytes);
   text.replace("\r\n", "\n");

@@ -81,26 +81,25 @@ void TFormModel::LayOut(std::int32_t lineHeight) {
   }
 }
 
-std::string TFormModel::Check(const TLineNode& row, long double& si) const {
-  return CheckFieldText(row.Number, row.Text.substr(0, 255), units_, si);
+TResult<long double> TFormModel::Check(const TLineNode& row) const {
+  return CheckFieldText(row.Number, row.Text.substr(0, 255), units_);
 }
 
-std::size_t TFormModel::FirstRefusedEdit(std::string& message) const {
+std::optional<TRefusedEdit> TFormModel::FirstRefusedEdit() const {
   for (std::size_t i = 0; i < rows_.size(); ++i) {
     const TLineNode& row = rows_[i];
     if (row.Kind != TRowKind::Number || !row.Edited()) continue;
-    long double si = 0;
-    message = Check(row, si);
-    if (!message.empty()) return i;
+    const TResult<long double> checked = Check(row);
+    if (!checked) return TRefusedEdit{i, checked.Error()};
   }
-  message.clear();
-  return rows_.size();
+  return std::nullopt;
 }
 
 void TFormModel::TakeEditedValue(TLineNode& row) const {
-  long double si = 0;
-  if (!row.Edited() || !Check(row, si).empty()) return;
-  row.Value = si;
+  if (!row.Edited()) return;
+  const TResult<long double> checked = Check(row);
+  if (!checked) return;
+  row.Value = *checked;
   row.Pending = true;
 }
 
@@ -185,8 +184,7 @@ bool TFormModel::ConvertUnits(int oldSystem, int newSystem) {
   if (target == 0) return true;
   // A value typed is taken in the units it was typed in, and only as a value its field
   // accepts: after the switch it would show as a value already checked.
-  std::string message;
-  if (FirstRefusedEdit(message) < rows_.size()) return false;
+  if (FirstRefusedEdit()) return false;
   for (TLineNode& row : rows_) {
     if (row.Kind != TRowKind::Number) continue;
     TakeEditedValue(row);

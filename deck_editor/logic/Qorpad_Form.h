@@ -7,10 +7,17 @@
 #include "deck_editor/logic/Qorpad_WriteBack.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace qor {
+
+// A number row typed into whose text its check refuses, and the check's message.
+struct TRefusedEdit {
+  std::size_t Row = 0;
+  std::string Message;
+};
 
 class TFormModel {
 public:
@@ -38,10 +45,10 @@ public:
   void LayOut(std::int32_t lineHeight);
 
   // The check of a number row's text in the units shown (CheckFieldText).
-  std::string Check(const TLineNode& row, long double& si) const;
-  // The first number row typed into whose text fails its check, with the message; Rows().size()
-  // when there is none.
-  std::size_t FirstRefusedEdit(std::string& message) const;
+  TResult<long double> Check(const TLineNode& row) const;
+  // The first number row typed into whose text fails its check, with the message; none when
+  // every text typed passes.
+  std::optional<TRefusedEdit> FirstRefusedEdit() const;
 
   // Takes the values of the fields, checked before, and gives the deck lines they change:
   // headings typed into, numbers typed into or taken before, lists chosen (each hidden list of

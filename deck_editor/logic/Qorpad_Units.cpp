@@ -50,12 +50,15 @@ std::size_t LongestFieldText(const TNumberField& field, long double si) {
   return longest;
 }
 
-std::string CheckFieldText(const TNumberField& field, const std::string& text, int units,
-                           long double& si) {
+TResult<long double> CheckFieldText(const TNumberField& field, const std::string& text,
+                                    int units) {
+  using TChecked = TResult<long double>;
   long double shown = 0;
   int code = 0;
   TextToRealDot(text, shown, code);
-  if (code != 0) return text.empty() ? "The input field is empty" : "Illegal character in input";
+  if (code != 0)
+    return TChecked::Failure(text.empty() ? "The input field is empty"
+                                          : "Illegal character in input");
   long double lower = field.Minimum;
   long double upper = field.Maximum;
   if (units != SIUnits) {
@@ -70,14 +73,14 @@ std::string CheckFieldText(const TNumberField& field, const std::string& text, i
     }
   }
   if (shown < lower || shown > upper)
-    return "This parameter must be >= " + RealToText(field.Format, lower) + " and <= " +
-           RealToText(field.Format, upper);
-  si = FromUnits(field, shown, units);
+    return TChecked::Failure("This parameter must be >= " + RealToText(field.Format, lower) +
+                             " and <= " + RealToText(field.Format, upper));
   // A limit shown rounded lies a little beyond the limit itself, so a value accepted at it
   // would convert to an SI value beyond the SI limit: it stands for the limit.
+  long double si = FromUnits(field, shown, units);
   if (si < field.Minimum) si = field.Minimum;
   if (si > field.Maximum) si = field.Maximum;
-  return {};
+  return si;
 }
 
 } // namespace qor

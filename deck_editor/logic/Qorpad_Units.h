@@ -3,6 +3,7 @@
 // and the check a field's text must pass. Values are kept in SI units; shown in English units a
 // value is (SI + offset) x factor.
 #include "platform/text/NumberText.h"
+#include "platform/text/Result.h"
 
 #include <cstddef>
 #include <string>
@@ -40,14 +41,14 @@ std::string FieldText(const TNumberField& field, long double si, int units);
 // the room a field needs for what its format gives.
 std::size_t LongestFieldText(const TNumberField& field, long double si);
 
-// Checks a field's text in the units shown. Empty when it is a number within the limits (both
-// limits allowed), and then si holds its SI value; else the message: "The input field is
-// empty", "Illegal character in input", or "This parameter must be >= " lower + " and <= "
-// upper with the limits in the units shown and the field's format. In SI units the value is
+// Checks a field's text in the units shown: its SI value when it is a number within the limits
+// (both limits allowed); else the message "The input field is empty", "Illegal character in
+// input", or "This parameter must be >= " lower + " and <= " upper with the limits in the units
+// shown and the field's format. In SI units the value is
 // compared with the limits as they are; in English units with the limits as the message shows
 // them, so that a value equal to a limit shown is accepted, and is stored as the SI limit
 // itself where the rounding of the limit shown would take it beyond that limit.
-std::string CheckFieldText(const TNumberField& field, const std::string& text, int units,
-                           long double& si);
+TResult<long double> CheckFieldText(const TNumberField& field, const std::string& text,
+                                    int units);
 
 } // namespace qor

@@ -7,6 +7,7 @@
 // pens are flat at both ends) is the rule a reducer is made with.
 #include <algorithm>
 #include <climits>
+#include <cstddef>
 
 namespace qor {
 
@@ -17,6 +18,9 @@ class TLineSink {
 public:
   virtual ~TLineSink() = default;
   virtual void Line(int x0, int y0, int x1, int y1) = 0;
+  // The span of column x from row top down to the row above bottom: that line downwards, for a
+  // sink to draw spans its own way.
+  virtual void Span(int x, int top, int bottom) { Line(x, top, x, bottom); }
 };
 
 enum class TEndRule {
@@ -58,6 +62,32 @@ public:
     lastY_ = y;
     ++count_;
   }
+  // Add for each of n points (anything with int members X and Y), in order. The points of one
+  // column are taken with the run's state in registers, which a noisy curve of many points per
+  // column spends most of its time on.
+  template <class Point> void AddAll(const Point* points, std::size_t n) {
+    std::size_t i = 0;
+    while (i < n) {
+      Add(points[i].X, points[i].Y);
+      ++i;
+      if (!merge_) continue;
+      const int x = lastX_;
+      int y = lastY_, lo = beforeLo_, hi = beforeHi_;
+      const std::size_t from = i;
+      for (; i < n && points[i].X == x; ++i) {
+        const int next = points[i].Y;
+        // A point repeated draws nothing between the two.
+        const int joined = next != y ? y : lo;
+        lo = std::min(lo, joined);
+        hi = std::max(hi, next != y ? y : hi);
+        y = next;
+      }
+      lastY_ = y;
+      beforeLo_ = lo;
+      beforeHi_ = hi;
+      count_ += static_cast<long>(i - from);
+    }
+  }
   // Draws what is pending; Add may go on afterwards as a new curve.
   void Finish() {
     if (count_ > 0) flushRun();
@@ -78,14 +108,14 @@ private:
       if (rule_ == TEndRule::LowerRows) {
         // Together they cover the rows from the run's lowest point to its highest, whatever
         // their order.
-        sink_.Line(lastX_, lo, lastX_, hi);
+        sink_.Span(lastX_, lo, hi);
       } else {
         // The walk through the run's points covers every row between its lowest and highest
         // point, each as the start of a segment or passed on the way, except the last point
         // when no segment before it reached its row.
         const int top = lastY_ < beforeLo_ ? lastY_ + 1 : beforeLo_;
         const int bottom = lastY_ > beforeHi_ ? lastY_ : beforeHi_ + 1;
-        sink_.Line(lastX_, top, lastX_, bottom);
+        sink_.Span(lastX_, top, bottom);
       }
     }
     minX_ = std::min(minX_, lastX_);

@@ -2,9 +2,12 @@
 // The points of a curve as pixels; the pieces it is drawn with come from the curve reducer.
 #include "platform/text/CurveSpans.h"
 #include "plots_tables/logic/Plotf_Axis.h"
+#include "plots_tables/logic/Plotf_Def.h"
+#include "plots_tables/logic/Plotf_Layout.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace qor {
 
@@ -32,6 +35,8 @@ public:
   }
 
 private:
+  friend void MapPoints(const TPixelMap&, const TPixelMap&, const TPlotPoint*, std::size_t,
+                        TPlotPt*);
   static constexpr double kFarOff = 1e9;                   // pixels: held at the limit anyway
   static constexpr double kRounder = 6755399441055744.0;   // 1.5 * 2^52
   static constexpr double kLimit = kPixelLimit;
@@ -39,5 +44,11 @@ private:
   bool fast_ = false;
   double min_ = 0, scale_ = 0, origin_ = 0, tolerance_ = 0;
 };
+
+// The pixels of n points, px(X) and py(Y) of each. Both values of a point are mapped at once and
+// without a branch on them, so that a point need not wait for the one before; a batch in which
+// any value needs the slow way is mapped again one by one.
+void MapPoints(const TPixelMap& px, const TPixelMap& py, const TPlotPoint* points,
+               std::size_t n, TPlotPt* out);
 
 } // namespace qor

@@ -97,18 +97,15 @@ void getLine(const Byte* p, TPlotLine& l) {
   l.Smoothing = p[kLineSmoothing] != 0;
 }
 
-TPlotReadResult damaged(const std::string& fileName, const std::string& reason) {
-  TPlotReadResult r;
-  r.status = TPlotReadResult::Damaged;
-  r.message = "The plot file " + fileName + " cannot be opened: " + reason + ".";
-  return r;
+using TPlotRead = TResult<TPlotFileImage>;
+
+TPlotRead damaged(const std::string& fileName, const std::string& reason) {
+  return TPlotRead::Failure("The plot file " + fileName + " cannot be opened: " + reason + ".");
 }
 
-TPlotReadResult noPoints() {
-  TPlotReadResult r;
-  r.status = TPlotReadResult::NoPoints;
-  r.message = "Insufficient memory available for opening the plot";
-  return r;
+TPlotRead noPoints() {
+  return TPlotRead::Failure("Insufficient memory available for opening the plot",
+                            TFailureKind::Warning);
 }
 
 std::string num(long long n) { return IntToShortStr(n); }
@@ -196,11 +193,8 @@ private:
   const ByteFile& file_;
 };
 
-TPlotReadResult unreadable(const std::string& fileName) {
-  TPlotReadResult r;
-  r.status = TPlotReadResult::Damaged;
-  r.message = "The plot file " + fileName + " cannot be read.";
-  return r;
+TPlotRead unreadable(const std::string& fileName) {
+  return TPlotRead::Failure("The plot file " + fileName + " cannot be read.");
 }
 
 // The X values at offset, then the Y values, of a line's points, read in pieces: the only
@@ -222,7 +216,7 @@ bool readPoints(const PlotSource& source, std::uint64_t offset, std::vector<TPlo
 // Each count is checked against the size before anything is taken for what it counts, so a
 // damaged file never leads to a large allocation or a read beyond its end, and the points
 // are the one large allocation.
-TPlotReadResult decode(const PlotSource& source, const std::string& fileName) {
+TPlotRead decode(const PlotSource& source, const std::string& fileName) {
   const std::uint64_t size = source.Size();
   if (size < kPlotHeaderSize)
     return damaged(fileName, "it holds " + num(static_cast<long long>(size)) +
@@ -230,14 +224,14 @@ TPlotReadResult decode(const PlotSource& source, const std::string& fileName) {
                                  " of a plot's caption and definition");
   Byte head[kPlotHeaderSize];
   if (!source.Read(0, head, kPlotHeaderSize)) return unreadable(fileName);
-  TPlotReadResult r;
-  r.caption = getShortString(head, kPlotCaptionSize - 1);
+  TPlotFileImage r;
+  r.Caption = getShortString(head, kPlotCaptionSize - 1);
   const Byte* d = head + kPlotCaptionSize;
   const std::int32_t count = getInt(d + kDefLineCount);
   if (count < 1 || count > kMaxPlotLines)
     return damaged(fileName, "it names " + num(count) + " plot lines, and a plot has 1 to " +
                                  num(kMaxPlotLines));
-  TPlotDef& def = r.def;
+  TPlotDef& def = r.Def;
   def.XTitle = getShortString(d + kDefXTitle, kPlotTitleCapacity);
   def.YTitle = getShortString(d + kDefYTitle, kPlotTitleCapacity);
   def.XMin = decodeExtended(d + kDefXMin);
@@ -282,17 +276,16 @@ TPlotReadResult decode(const PlotSource& source, const std::string& fileName) {
   }
   // Files of the old program may carry padding after the last line's points: the counts
   // bound what is read, and whatever follows is left alone.
-  r.status = TPlotReadResult::Read;
   return r;
 }
 
 } // namespace
 
-TPlotReadResult DecodePlotFile(std::string_view bytes, const std::string& fileName) {
+TPlotRead DecodePlotFile(std::string_view bytes, const std::string& fileName) {
   return decode(MemorySource(bytes), fileName);
 }
 
-TPlotReadResult ReadPlotFile(const std::string& path) {
+TPlotRead ReadPlotFile(const std::string& path) {
   const ByteFile file(path);
   if (!file.isOpen()) return unreadable(path);
   return decode(FileSource(file), path);

@@ -1,5 +1,7 @@
 #include "plots_tables/logic/Plotsetu_Axes.h"
 
+#include <utility>
+
 namespace qor {
 
 TPlotAxis PlotAxis(TPlotDef& def, char name) {
@@ -9,11 +11,11 @@ TPlotAxis PlotAxis(TPlotDef& def, char name) {
 
 bool LogScaleFits(long double min) { return min > 0; }
 
-std::string ScaleFault(char name, bool log, long double min) {
-  if (!log || LogScaleFits(min)) return {};
+TResult<> CheckScale(char name, bool log, long double min) {
+  if (!log || LogScaleFits(min)) return TDone{};
   std::string text = "The X axis is logarithmic: its limits must be above 0.";
   text[4] = name;
-  return text;
+  return TResult<>::Failure(std::move(text));
 }
 
 } // namespace qor

@@ -2,6 +2,7 @@
 // One axis of a plot definition, X or Y, as the plot dialogs show and store it, so that what
 // they do for an axis is written once for both; and what makes the limits of an axis ones that
 // the plot can draw.
+#include "platform/text/Result.h"
 #include "plots_tables/logic/Plotf_Def.h"
 
 #include <cstdint>
@@ -24,7 +25,7 @@ TPlotAxis PlotAxis(TPlotDef& def, char name);
 
 // A logarithmic scale draws only limits above 0 (the maximum is above the minimum already).
 bool LogScaleFits(long double min);
-// What is wrong with a scale over limits from min: empty when nothing is.
-std::string ScaleFault(char name, bool log, long double min);
+// Whether a scale over limits from min can be drawn; else what is wrong with it.
+TResult<> CheckScale(char name, bool log, long double min);
 
 } // namespace qor

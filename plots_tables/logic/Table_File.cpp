@@ -79,34 +79,32 @@ std::string EncodeTableFile(const TTableFileImage& image) {
 
 namespace {
 
+using TTableRead = TResult<TTableFileImage>;
+
 // The counts in the head of a table file fit a table and give its size; the head is looked at
 // only when the size holds one.
-bool countsFitSize(const std::uint8_t* p, std::int64_t size, std::string& problem) {
-  if (size < TableFileSize(0, 1)) {
-    problem = "it is shorter than any table file";
-    return false;
-  }
+TResult<> countsFitSize(const std::uint8_t* p, std::int64_t size) {
+  if (size < TableFileSize(0, 1)) return TResult<>::Failure("it is shorter than any table file");
   const std::int32_t colCount = getInt32(p + 256);
   const std::int32_t rowCount = getInt32(p + 260);
-  if (rowCount < 1 || rowCount > kRunDeckSlots || colCount < 1) {
-    problem = "its counts of " + IntToShortStr(rowCount) + " rows and " +
-              IntToShortStr(colCount) + " columns do not fit a table of at most " +
-              IntToShortStr(kMaxTableRuns) + " runs";
-    return false;
-  }
+  if (rowCount < 1 || rowCount > kRunDeckSlots || colCount < 1)
+    return TResult<>::Failure("its counts of " + IntToShortStr(rowCount) + " rows and " +
+                              IntToShortStr(colCount) + " columns do not fit a table of at most " +
+                              IntToShortStr(kMaxTableRuns) + " runs");
   const std::int64_t expected = TableFileSize(colCount - 1, rowCount);
-  if (size != expected) {
-    problem = "it holds " + IntToShortStr(size) + " bytes, while its " +
-              IntToShortStr(rowCount) + " rows and " + IntToShortStr(colCount) +
-              " columns take " + IntToShortStr(expected);
-    return false;
-  }
-  return true;
+  if (size != expected)
+    return TResult<>::Failure("it holds " + IntToShortStr(size) + " bytes, while its " +
+                              IntToShortStr(rowCount) + " rows and " + IntToShortStr(colCount) +
+                              " columns take " + IntToShortStr(expected));
+  return TDone{};
 }
 
-bool decodeInto(const std::string& bytes, TTableFileImage& image, std::string& problem) {
+} // namespace
+
+TResult<TTableFileImage> DecodeTableFile(const std::string& bytes) {
   const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.data());
-  if (!countsFitSize(p, static_cast<std::int64_t>(bytes.size()), problem)) return false;
+  const TResult<> fits = countsFitSize(p, static_cast<std::int64_t>(bytes.size()));
+  if (!fits) return TTableRead::Failure(fits.Error());
   const std::int32_t colCount = getInt32(p + 256);
   const std::int32_t rowCount = getInt32(p + 260);
   TTableFileImage read;
@@ -121,11 +119,9 @@ bool decodeInto(const std::string& bytes, TTableFileImage& image, std::string& p
   read.ClientBottom = getInt16(p + 274);
   const std::uint8_t* slot = p + kHeaderSize;
   for (std::int32_t s = 1; s <= rowCount; ++s, slot += kSlotField) {
-    if (slot[0] > kRunDeckNameMax) {
-      problem = "its run deck name " + IntToShortStr(s) + " is longer than " +
-                IntToShortStr(kRunDeckNameMax) + " characters";
-      return false;
-    }
+    if (slot[0] > kRunDeckNameMax)
+      return TTableRead::Failure("its run deck name " + IntToShortStr(s) + " is longer than " +
+                                 IntToShortStr(kRunDeckNameMax) + " characters");
     read.RunDeckNames.emplace_back(reinterpret_cast<const char*>(slot + 1), slot[0]);
   }
   const std::uint8_t* c = slot;
@@ -133,16 +129,13 @@ bool decodeInto(const std::string& bytes, TTableFileImage& image, std::string& p
     TTableColumn column;
     column.Number = getInt16(c);
     column.Reserved = getInt16(c + 2);
-    if (column.Number != k) {
-      problem = "its column " + IntToShortStr(k) + " carries the number " +
-                IntToShortStr(column.Number);
-      return false;
-    }
-    if (c[6] > kColumnNameMax) {
-      problem = "the name of its column " + IntToShortStr(k) + " is longer than " +
-                IntToShortStr(kColumnNameMax) + " characters";
-      return false;
-    }
+    if (column.Number != k)
+      return TTableRead::Failure("its column " + IntToShortStr(k) + " carries the number " +
+                                 IntToShortStr(column.Number));
+    if (c[6] > kColumnNameMax)
+      return TTableRead::Failure("the name of its column " + IntToShortStr(k) +
+                                 " is longer than " + IntToShortStr(kColumnNameMax) +
+                                 " characters");
     column.Name.assign(reinterpret_cast<const char*>(c + 7), c[6]);
     column.Format.Fixed = c[44];
     column.Format.Spare = 0;
@@ -153,65 +146,33 @@ bool decodeInto(const std::string& bytes, TTableFileImage& image, std::string& p
       const long double v = decodeExtended(values + r * kValueSize);
       // No run and no cell text can do anything with it, and it would pass every test of a
       // value; element 0 has no meaning and is not looked at.
-      if (std::isnan(v)) {
-        problem = "its value of run " + IntToShortStr(r) + " in column " + IntToShortStr(k) +
-                  " is not a number";
-        return false;
-      }
+      if (std::isnan(v))
+        return TTableRead::Failure("its value of run " + IntToShortStr(r) + " in column " +
+                                   IntToShortStr(k) + " is not a number");
       column.Values[static_cast<std::size_t>(r)] = v;
     }
     read.Columns.push_back(std::move(column));
     c = values + kValueSize * static_cast<std::size_t>(rowCount);
   }
-  image = std::move(read);
-  return true;
-}
-
-bool readInto(const std::string& path, TTableFileImage& image, std::string& problem) {
-  const ByteFile file(path);
-  if (!file.isOpen()) {
-    problem = "it cannot be opened";
-    return false;
-  }
-  const auto size = static_cast<std::int64_t>(file.size());
-  std::uint8_t head[kHeaderSize] = {};
-  if (size >= TableFileSize(0, 1) && !file.read(0, head, kHeaderSize)) {
-    problem = "it cannot be read";
-    return false;
-  }
-  if (!countsFitSize(head, size, problem)) return false;
-  try {
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    if (!file.read(0, bytes.data(), bytes.size())) {
-      problem = "it cannot be read";
-      return false;
-    }
-    return decodeInto(bytes, image, problem);
-  } catch (const std::bad_alloc&) {
-    problem = "there is not enough memory available for it";
-    return false;
-  }
-}
-
-TResult<TTableFileImage> resultOf(bool done, TTableFileImage image, std::string problem) {
-  if (!done) return TResult<TTableFileImage>::Failure(std::move(problem));
-  return image;
-}
-
-} // namespace
-
-TResult<TTableFileImage> DecodeTableFile(const std::string& bytes) {
-  TTableFileImage image;
-  std::string problem;
-  const bool done = decodeInto(bytes, image, problem);
-  return resultOf(done, std::move(image), std::move(problem));
+  return read;
 }
 
 TResult<TTableFileImage> ReadTableFile(const std::string& path) {
-  TTableFileImage image;
-  std::string problem;
-  const bool done = readInto(path, image, problem);
-  return resultOf(done, std::move(image), std::move(problem));
+  const ByteFile file(path);
+  if (!file.isOpen()) return TTableRead::Failure("it cannot be opened");
+  const auto size = static_cast<std::int64_t>(file.size());
+  std::uint8_t head[kHeaderSize] = {};
+  if (size >= TableFileSize(0, 1) && !file.read(0, head, kHeaderSize))
+    return TTableRead::Failure("it cannot be read");
+  const TResult<> fits = countsFitSize(head, size);
+  if (!fits) return TTableRead::Failure(fits.Error());
+  try {
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    if (!file.read(0, bytes.data(), bytes.size())) return TTableRead::Failure("it cannot be read");
+    return DecodeTableFile(bytes);
+  } catch (const std::bad_alloc&) {
+    return TTableRead::Failure("there is not enough memory available for it");
+  }
 }
 
 namespace {

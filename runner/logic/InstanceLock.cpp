@@ -37,50 +37,46 @@ std::string temporaryDirectory() {
 
 } // namespace
 
-std::string InstanceLockDirectory(std::string& problem) {
-  problem.clear();
+TResult<std::string> InstanceLockDirectory() {
+  using TDirectory = TResult<std::string>;
   std::string runtimeProblem;
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   if (runtime && runtime[0] == '/') {
     runtimeProblem = privateDirectoryProblem(runtime);
-    if (runtimeProblem.empty()) return runtime;
+    if (runtimeProblem.empty()) return std::string(runtime);
     runtimeProblem = "XDG_RUNTIME_DIR " + runtimeProblem + "; ";
   }
   // mkdir makes it with exactly these bits or fails, so a directory that was there before
   // (made by someone else, or a link) is judged by its checks.
   const std::string dir = temporaryDirectory() + "/qorsim32-" + IntToShortStr(::geteuid());
   if (::mkdir(dir.c_str(), S_IRWXU) != 0 && errno != EEXIST) {
-    problem = runtimeProblem + dir + " cannot be made: " + systemError(errno);
-    return {};
+    const int error = errno;
+    return TDirectory::Failure(runtimeProblem + dir + " cannot be made: " + systemError(error));
   }
-  problem = privateDirectoryProblem(dir);
-  if (!problem.empty()) {
-    problem = runtimeProblem + problem;
-    return {};
-  }
+  const std::string problem = privateDirectoryProblem(dir);
+  if (!problem.empty()) return TDirectory::Failure(runtimeProblem + problem);
   return dir;
 }
 
-LockResult AcquireInstanceLock(std::string& problem) {
-  problem.clear();
-  if (lockFd >= 0) return LockResult::Acquired;
-  const std::string dir = InstanceLockDirectory(problem);
-  if (dir.empty()) return LockResult::Failed;
-  const std::string path = dir + "/" + kInstanceLockName;
+TResult<LockHolder> AcquireInstanceLock() {
+  using TLock = TResult<LockHolder>;
+  if (lockFd >= 0) return LockHolder::ThisProcess;
+  const TResult<std::string> dir = InstanceLockDirectory();
+  if (!dir) return TLock::Failure(dir.Error());
+  const std::string path = *dir + "/" + kInstanceLockName;
   const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
   if (fd < 0) {
-    problem = path + " cannot be opened: " + systemError(errno);
-    return LockResult::Failed;
+    const int error = errno;
+    return TLock::Failure(path + " cannot be opened: " + systemError(error));
   }
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const int error = errno;
     ::close(fd);
-    if (error == EWOULDBLOCK) return LockResult::Busy;
-    problem = path + " cannot be locked: " + systemError(error);
-    return LockResult::Failed;
+    if (error == EWOULDBLOCK) return LockHolder::AnotherRunner;
+    return TLock::Failure(path + " cannot be locked: " + systemError(error));
   }
   lockFd = fd;
-  return LockResult::Acquired;
+  return LockHolder::ThisProcess;
 }
 
 void ReleaseInstanceLock() {

@@ -165,14 +165,16 @@ TEST(NumberFields, TheCheckAndItsMessages) {
       {"-60", EnglishUnits, "This parameter must be >= -58.0 and <= 392.0"},
   };
   for (const auto& x : cases) {
-    long double si = -1;
-    EXPECT_EQ(CheckFieldText(c, x.text, x.units, si), x.message) << x.text;
+    const TResult<long double> si = CheckFieldText(c, x.text, x.units);
+    EXPECT_EQ(bool(si), x.message[0] == '\0') << x.text;
+    EXPECT_EQ(si.Error(), x.message) << x.text;
   }
-  long double si = 0;
-  ASSERT_EQ(CheckFieldText(c, "300", EnglishUnits, si), "");
-  EXPECT_NEAR(double(si), 300 / 1.8 - 17.7778, 1e-9);
-  ASSERT_EQ(CheckFieldText(c, "5.", SIUnits, si), "");
-  EXPECT_EQ(si, 5);
+  TResult<long double> si = CheckFieldText(c, "300", EnglishUnits);
+  ASSERT_TRUE(si) << si.Error();
+  EXPECT_NEAR(double(*si), 300 / 1.8 - 17.7778, 1e-9);
+  si = CheckFieldText(c, "5.", SIUnits);
+  ASSERT_TRUE(si) << si.Error();
+  EXPECT_EQ(*si, 5);
 }
 
 // The number fields of the demo installation: those of its annotated decks, and those that the
@@ -224,20 +226,19 @@ TEST(NumberFields, TheLimitsShownAreStoredWithinTheLimitsInEveryUnitOfTheDemo) {
       const long double upper = std::max(a, b);
       for (long double limit : {lower, upper}) {
         const std::string text = RealToText(n.Format, limit);
-        long double si = -1;
-        ASSERT_EQ(CheckFieldText(n, text, units, si), "") << text << " in units " << units;
-        EXPECT_GE(si, n.Minimum) << text;
-        EXPECT_LE(si, n.Maximum) << text;
+        const TResult<long double> si = CheckFieldText(n, text, units);
+        ASSERT_TRUE(si) << text << " in units " << units << ": " << si.Error();
+        EXPECT_GE(*si, n.Minimum) << text;
+        EXPECT_LE(*si, n.Maximum) << text;
         long double shown = 0;
         int code = 0;
         TextToRealDot(text, shown, code);
-        if (FromUnits(n, shown, units) != si) ++clamped;
+        if (FromUnits(n, shown, units) != *si) ++clamped;
       }
       if (step == 0) continue;
       for (long double beyond : {lower - step, upper + step}) {
-        long double si = 0;
         const std::string text = RealToText(n.Format, beyond);
-        EXPECT_NE(CheckFieldText(n, text, units, si), "") << text << " in units " << units;
+        EXPECT_FALSE(CheckFieldText(n, text, units)) << text << " in units " << units;
       }
     }
   }
@@ -247,9 +248,9 @@ TEST(NumberFields, TheLimitsShownAreStoredWithinTheLimitsInEveryUnitOfTheDemo) {
   const auto tank = std::find_if(rows.begin(), rows.end(),
                                  [&](const TLineNode& r) { return r.Annotation == volume; });
   ASSERT_NE(tank, rows.end());
-  long double si = 0;
-  ASSERT_EQ(CheckFieldText(tank->Number, "0.264", EnglishUnits, si), "");
-  EXPECT_EQ(si, tank->Number.Minimum);
+  const TResult<long double> si = CheckFieldText(tank->Number, "0.264", EnglishUnits);
+  ASSERT_TRUE(si) << si.Error();
+  EXPECT_EQ(*si, tank->Number.Minimum);
 }
 
 TEST(WriteBack, NumberTextsOfThirteenCharacters) {

@@ -130,8 +130,7 @@ TEST_F(FormModel, TakeValuesGivesExactlyTheLinesThatChanged) {
 // A text that fails its check is not taken: the write-back refuses it before (FirstRefusedEdit).
 TEST_F(FormModel, ARefusedTextIsFoundAndNotTaken) {
   TFormModel form = Read(kDeck);
-  std::string message;
-  EXPECT_EQ(form.FirstRefusedEdit(message), form.Rows().size());
+  EXPECT_FALSE(form.FirstRefusedEdit());
   const struct {
     const char* text;
     const char* message;
@@ -142,12 +141,14 @@ TEST_F(FormModel, ARefusedTextIsFoundAndNotTaken) {
   };
   for (const auto& c : cases) {
     form.SetText(kArea, c.text);
-    EXPECT_EQ(form.FirstRefusedEdit(message), std::size_t(kArea)) << c.text;
-    EXPECT_EQ(message, c.message);
+    const std::optional<TRefusedEdit> refused = form.FirstRefusedEdit();
+    ASSERT_TRUE(refused) << c.text;
+    EXPECT_EQ(refused->Row, std::size_t(kArea)) << c.text;
+    EXPECT_EQ(refused->Message, c.message);
     EXPECT_TRUE(ByLine(form.TakeValues()).empty()) << c.text;
   }
   form.SetText(kArea, "1000.");
-  EXPECT_EQ(form.FirstRefusedEdit(message), form.Rows().size());
+  EXPECT_FALSE(form.FirstRefusedEdit());
 }
 
 TEST_F(FormModel, TheUnitSwitchShowsTheValuesInTheNewUnits) {

@@ -261,8 +261,10 @@ TEST_F(PlotSetupTest, TheCaptionOfANewPlotKeepsThePathOfItsResultFile) {
   TPlotForm* p = plots()[0];
   EXPECT_EQ(p->windowTitle(), "Plot from " + pathToQ(dlg.FileName));
   ASSERT_TRUE(p->Save(folder + "/RUN.HPL"));
-  const TPlotReadResult back = DecodePlotFile(*readFileBytes(folder + "/RUN.HPL"), "RUN.HPL");
-  EXPECT_EQ(back.caption, "Plot from " + dlg.FileName);
+  const TResult<TPlotFileImage> back =
+      DecodePlotFile(*readFileBytes(folder + "/RUN.HPL"), "RUN.HPL");
+  ASSERT_TRUE(back) << back.Error();
+  EXPECT_EQ(back->Caption, "Plot from " + dlg.FileName);
 }
 
 TEST_F(PlotSetupTest, RowRanges) {
@@ -929,7 +931,9 @@ TEST(PlotAxes, ALogScaleNeedsLimitsAboveZero) {
       {'X', false, 0, ""},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(ScaleFault(c.name, c.log, c.min), c.fault) << c.name << " " << double(c.min);
+    const TResult<> scale = CheckScale(c.name, c.log, c.min);
+    EXPECT_EQ(bool(scale), c.fault[0] == '\0') << c.name << " " << double(c.min);
+    EXPECT_EQ(scale.Error(), c.fault) << c.name << " " << double(c.min);
     EXPECT_EQ(LogScaleFits(c.min), c.min > 0);
   }
 }

@@ -133,15 +133,15 @@ TEST(PlotFile, ByteLayoutAtItsOffsets) {
 
 TEST(PlotFile, SavedOpenedAndSavedAgainIsTheSame) {
   const std::string b = *EncodePlotFile("Tank plot", makeDef());
-  const TPlotReadResult r = DecodePlotFile(b, "T.HPL");
-  ASSERT_EQ(r.status, TPlotReadResult::Read) << r.message;
-  EXPECT_EQ(r.caption, "Tank plot");
-  EXPECT_EQ(r.def.LineCount(), 2);
-  EXPECT_EQ(r.def.YFormat.Digits, 3);
-  EXPECT_EQ(r.def.Lines[0].Symbol, 17);
-  EXPECT_EQ(r.def.Lines[0].Color, 16);
-  EXPECT_EQ(r.def.Lines[0].Points[2].Y, 22.0);
-  EXPECT_EQ(*EncodePlotFile(r.caption, r.def), b);
+  const TResult<TPlotFileImage> r = DecodePlotFile(b, "T.HPL");
+  ASSERT_TRUE(r) << r.Error();
+  EXPECT_EQ(r->Caption, "Tank plot");
+  EXPECT_EQ(r->Def.LineCount(), 2);
+  EXPECT_EQ(r->Def.YFormat.Digits, 3);
+  EXPECT_EQ(r->Def.Lines[0].Symbol, 17);
+  EXPECT_EQ(r->Def.Lines[0].Color, 16);
+  EXPECT_EQ(r->Def.Lines[0].Points[2].Y, 22.0);
+  EXPECT_EQ(*EncodePlotFile(r->Caption, r->Def), b);
 }
 
 // The old program could leave padding after the last line's points: such a file opens as the
@@ -155,12 +155,13 @@ TEST(PlotFile, BytesAfterTheLastLineArePassedOver) {
     SCOPED_TRACE(padding.size());
     const std::string path = dir.path().toStdString() + "/OLD.HPL";
     replaceFileAtomically(path, good + padding);
-    for (const TPlotReadResult& r : {DecodePlotFile(good + padding, path), ReadPlotFile(path)}) {
-      ASSERT_EQ(r.status, TPlotReadResult::Read) << r.message;
-      EXPECT_EQ(r.caption, "Tank plot");
-      ASSERT_EQ(r.def.LineCount(), 2);
-      EXPECT_EQ(r.def.Lines[1].PointCount(), 1);
-      EXPECT_EQ(*EncodePlotFile(r.caption, r.def), good);
+    for (const TResult<TPlotFileImage>& r :
+         {DecodePlotFile(good + padding, path), ReadPlotFile(path)}) {
+      ASSERT_TRUE(r) << r.Error();
+      EXPECT_EQ(r->Caption, "Tank plot");
+      ASSERT_EQ(r->Def.LineCount(), 2);
+      EXPECT_EQ(r->Def.Lines[1].PointCount(), 1);
+      EXPECT_EQ(*EncodePlotFile(r->Caption, r->Def), good);
     }
   }
 }
@@ -170,11 +171,11 @@ TEST(PlotFile, CutsLongTextsAndIgnoresWhatHasNoMeaning) {
   d.XTitle = std::string(40, 'T');
   d.Lines[0].YName = std::string(25, 'N');
   const std::string b = *EncodePlotFile(std::string(300, 'c'), d);
-  TPlotReadResult r = DecodePlotFile(b, "T.HPL");
-  ASSERT_EQ(r.status, TPlotReadResult::Read);
-  EXPECT_EQ(r.caption, std::string(255, 'c'));
-  EXPECT_EQ(r.def.XTitle, std::string(30, 'T'));
-  EXPECT_EQ(r.def.Lines[0].YName, std::string(20, 'N'));
+  TResult<TPlotFileImage> r = DecodePlotFile(b, "T.HPL");
+  ASSERT_TRUE(r) << r.Error();
+  EXPECT_EQ(r->Caption, std::string(255, 'c'));
+  EXPECT_EQ(r->Def.XTitle, std::string(30, 'T'));
+  EXPECT_EQ(r->Def.Lines[0].YName, std::string(20, 'N'));
 
   // Reserved bytes, unused slots, the definition's copies of the lines, the place fields and
   // a length byte beyond a field's capacity change nothing that is read.
@@ -185,10 +186,10 @@ TEST(PlotFile, CutsLongTextsAndIgnoresWhatHasNoMeaning) {
     damaged[i] = '\x5A';
   damaged[8476 + 45] = static_cast<char>(200);
   r = DecodePlotFile(damaged, "T.HPL");
-  ASSERT_EQ(r.status, TPlotReadResult::Read) << r.message;
-  EXPECT_EQ(r.def.Lines[0].YName.size(), 20u);
-  EXPECT_EQ(r.def.Lines[0].FromRow, 3);
-  EXPECT_EQ(r.def.XTitle, std::string(30, 'T'));
+  ASSERT_TRUE(r) << r.Error();
+  EXPECT_EQ(r->Def.Lines[0].YName.size(), 20u);
+  EXPECT_EQ(r->Def.Lines[0].FromRow, 3);
+  EXPECT_EQ(r->Def.XTitle, std::string(30, 'T'));
 }
 
 TEST(PlotFile, CountsThatDoNotFitTheFileAreRefused) {
@@ -197,35 +198,36 @@ TEST(PlotFile, CountsThatDoNotFitTheFileAreRefused) {
   struct Case {
     const char* what;
     std::function<void(std::string&)> damage;
-    TPlotReadResult::Status status;
+    TFailureKind kind;
     const char* says;
   } cases[] = {
-      {"short", [](std::string& b) { b.resize(8000); }, TPlotReadResult::Damaged, "8000 bytes"},
-      {"no lines", [](std::string& b) { putInt32(b, kDef, 0); }, TPlotReadResult::Damaged,
+      {"short", [](std::string& b) { b.resize(8000); }, TFailureKind::Error, "8000 bytes"},
+      {"no lines", [](std::string& b) { putInt32(b, kDef, 0); }, TFailureKind::Error,
        "names 0 plot lines"},
-      {"51 lines", [](std::string& b) { putInt32(b, kDef, 51); }, TPlotReadResult::Damaged,
+      {"51 lines", [](std::string& b) { putInt32(b, kDef, 51); }, TFailureKind::Error,
        "names 51 plot lines"},
       {"negative lines", [](std::string& b) { putInt32(b, kDef, -3); },
-       TPlotReadResult::Damaged, "names -3 plot lines"},
+       TFailureKind::Error, "names -3 plot lines"},
       {"more lines than records", [](std::string& b) { putInt32(b, kDef, 3); },
-       TPlotReadResult::Damaged, "inside the record of line 3"},
+       TFailureKind::Error, "inside the record of line 3"},
       {"negative points", [&](std::string& b) { putInt32(b, rec2, -1); },
-       TPlotReadResult::Damaged, "line 2 names -1 points"},
+       TFailureKind::Error, "line 2 names -1 points"},
       {"huge point count", [&](std::string& b) { putInt32(b, rec2, 0x7FFFFFFF); },
-       TPlotReadResult::Damaged, "inside the 2147483647 points of line 2"},
+       TFailureKind::Error, "inside the 2147483647 points of line 2"},
       {"cut in the points", [](std::string& b) { b.resize(b.size() - 1); },
-       TPlotReadResult::Damaged, "inside the 1 points of line 2"},
+       TFailureKind::Error, "inside the 1 points of line 2"},
       {"a line without points", [&](std::string& b) { putInt32(b, rec2, 0); },
-       TPlotReadResult::NoPoints, "Insufficient memory available for opening the plot"},
+       TFailureKind::Warning, "Insufficient memory available for opening the plot"},
   };
   for (const Case& c : cases) {
     std::string b = good;
     c.damage(b);
-    const TPlotReadResult r = DecodePlotFile(b, "/runs/P.HPL");
-    EXPECT_EQ(r.status, c.status) << c.what;
-    EXPECT_NE(r.message.find(c.says), std::string::npos) << c.what << ": " << r.message;
-    if (c.status == TPlotReadResult::Damaged) {
-      EXPECT_NE(r.message.find("/runs/P.HPL"), std::string::npos) << c.what;
+    const TResult<TPlotFileImage> r = DecodePlotFile(b, "/runs/P.HPL");
+    ASSERT_FALSE(r) << c.what;
+    EXPECT_EQ(r.FailureKind(), c.kind) << c.what;
+    EXPECT_NE(r.Error().find(c.says), std::string::npos) << c.what << ": " << r.Error();
+    if (c.kind == TFailureKind::Error) {
+      EXPECT_NE(r.Error().find("/runs/P.HPL"), std::string::npos) << c.what;
     }
   }
 }

@@ -220,41 +220,44 @@ TEST(PlotImage, EverySymbolCoversItsWholeSquare) {
   }
 }
 
-// A crowd of symbols drawn pixel by pixel, each pixel from the last symbol that covers it,
-// is the picture of drawing every symbol in order: for every kind, outlined or filled, over a
-// curve, cut at the frame, also with the picture moved by the painter.
+// Symbols and the curve's column spans written straight into the pixels give the picture of
+// drawing them through the painter: for every kind, outlined or filled, few symbols or a crowd,
+// over a curve, cut at the frame, also with the picture moved by the painter.
 TEST(PlotImage, StampedSymbolsDrawTheSamePixelsAsEverySymbol) {
-  std::mt19937 random(5);
-  std::normal_distribution<double> noise(5, 3);
-  TPlotDef def = axesOnly();
-  std::vector<TPlotPoint> points;
-  for (int i = 0; i < 20000; ++i) {
-    double y = 0;
-    Real6Value(noise(random), y);
-    points.push_back({i * 10.0 / 20000, y});
-  }
-  def.Lines[0].Points = points;
-  TPlotLine second = def.Lines[0];
-  second.Color = 2;
-  second.Kind = LineNone;
-  std::reverse(second.Points.begin(), second.Points.end());
-  def.Lines.push_back(second);
-  const auto draw = [&](bool stamp, QPoint shift) {
-    QImage image(520, 320, QImage::Format_RGB32);
-    image.fill(kGrey);
-    QPainter painter(&image);
-    painter.translate(shift);
-    TPainterSurface surface(painter, QRect(-shift, image.size()));
-    surface.StampSymbols = stamp;
-    TPlotDrawState state;
-    TPlotEngine(state, def, surface).Display("P");
-    painter.end();
-    return image;
-  };
-  for (int kind = 1; kind <= 16; ++kind) {
-    def.Lines[0].Symbol = kind;
-    def.Lines[1].Symbol = 16 - kind + 1;
-    for (const QPoint shift : {QPoint(0, 0), QPoint(13, -7)})
-      EXPECT_TRUE(draw(true, shift) == draw(false, shift)) << "symbol " << kind;
+  for (const int count : {1500, 20000}) {
+    std::mt19937 random(5);
+    std::normal_distribution<double> noise(5, 3);
+    TPlotDef def = axesOnly();
+    std::vector<TPlotPoint> points;
+    for (int i = 0; i < count; ++i) {
+      double y = 0;
+      Real6Value(noise(random), y);
+      points.push_back({i * 10.0 / count, y});
+    }
+    def.Lines[0].Points = points;
+    TPlotLine second = def.Lines[0];
+    second.Color = 2;
+    second.Kind = LineNone;
+    std::reverse(second.Points.begin(), second.Points.end());
+    def.Lines.push_back(second);
+    const auto draw = [&](bool direct, QPoint shift) {
+      QImage image(520, 320, QImage::Format_RGB32);
+      image.fill(kGrey);
+      QPainter painter(&image);
+      painter.translate(shift);
+      TPainterSurface surface(painter, QRect(-shift, image.size()));
+      surface.WritePixels = direct;
+      TPlotDrawState state;
+      TPlotEngine(state, def, surface).Display("P");
+      painter.end();
+      return image;
+    };
+    for (int kind = 1; kind <= 16; ++kind) {
+      def.Lines[0].Symbol = kind;
+      def.Lines[1].Symbol = 16 - kind + 1;
+      for (const QPoint shift : {QPoint(0, 0), QPoint(13, -7)})
+        EXPECT_TRUE(draw(true, shift) == draw(false, shift))
+            << count << " points, symbol " << kind;
+    }
   }
 }

@@ -185,7 +185,7 @@ TEST_F(PlotWindowTest, ACaptionKeepsTheBytesOfItsPath) {
   TPlotForm* p = newPlot();
   ASSERT_TRUE(p->SaveAs(name));
   EXPECT_EQ(p->windowTitle(), pathToQ(name));
-  EXPECT_EQ(DecodePlotFile(*readFileBytes(name), name).caption, name);
+  EXPECT_EQ(DecodePlotFile(*readFileBytes(name), name)->Caption, name);
   TPlotForm* q = newPlot();
   ASSERT_TRUE(q->Open(name));
   EXPECT_EQ(q->windowTitle(), pathToQ(name));
@@ -195,7 +195,7 @@ TEST_F(PlotWindowTest, ACaptionKeepsTheBytesOfItsPath) {
   ASSERT_TRUE(q->Open(path("OLD.HPL")));
   EXPECT_EQ(q->windowTitle(), QString::fromUtf8("20 \u00b0C"));
   ASSERT_TRUE(q->Save(path("OLD.HPL")));
-  EXPECT_EQ(DecodePlotFile(*readFileBytes(path("OLD.HPL")), "OLD").caption, "20 \xB0" "C");
+  EXPECT_EQ(DecodePlotFile(*readFileBytes(path("OLD.HPL")), "OLD")->Caption, "20 \xB0" "C");
 }
 
 TEST_F(PlotWindowTest, AFileThatIsNoPlotGetsAMessage) {
@@ -206,14 +206,20 @@ TEST_F(PlotWindowTest, AFileThatIsNoPlotGetsAMessage) {
   writeBytes(path("ZERO.HPL"), zero);
   TPlotForm* p = newPlot();
   p->SetCaption("kept");
+  // A damaged or missing file is an error box with OK; a line without points gets the
+  // memory message as a warning with OK and Cancel, whichever is pressed.
   ui.expectMessage(mrOk, "SHORT.HPL cannot be opened: it holds 100 bytes");
   EXPECT_FALSE(p->Open(path("SHORT.HPL")));
   EXPECT_EQ(ui.records.back().message.type, MsgType::Error);
-  ui.expectMessage(mrOk, "Insufficient memory available for opening the plot");
+  EXPECT_EQ(ui.records.back().message.buttons, unsigned{mbOK});
+  ui.expectMessage(mrCancel, "Insufficient memory available for opening the plot");
   EXPECT_FALSE(p->Open(path("ZERO.HPL")));
   EXPECT_EQ(ui.records.back().message.type, MsgType::Warning);
+  EXPECT_EQ(ui.records.back().message.buttons, unsigned{mbOK | mbCancel});
   ui.expectMessage(mrOk, "cannot be read");
   EXPECT_FALSE(p->Open(path("MISSING.HPL")));
+  EXPECT_EQ(ui.records.back().message.type, MsgType::Error);
+  EXPECT_EQ(ui.records.back().message.buttons, unsigned{mbOK});
   EXPECT_TRUE(p->FileName.empty());
   EXPECT_EQ(p->windowTitle(), "kept");
   EXPECT_EQ(ui.beeps, 3);

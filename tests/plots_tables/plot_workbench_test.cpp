@@ -81,10 +81,11 @@ TEST_F(PlotWorkbenchTest, SaveWritesNamedPlotsAndAsksANameForNewOnes) {
   EXPECT_EQ(readFileBytes(home.path("WAVE.HPL")), wave); // written again, changed or not
   EXPECT_EQ(fresh->windowTitle(), pathToQ(home.path("NEW.HPL")));
   EXPECT_EQ(fresh->FileName, home.path("NEW.HPL"));
-  const TPlotReadResult back = DecodePlotFile(*readFileBytes(home.path("NEW.HPL")), "NEW");
-  ASSERT_EQ(back.status, TPlotReadResult::Read);
-  EXPECT_EQ(back.caption, home.path("NEW.HPL")); // the caption is the new name
-  EXPECT_EQ(back.def.Lines[0].PointCount(), 5);
+  const TResult<TPlotFileImage> back =
+      DecodePlotFile(*readFileBytes(home.path("NEW.HPL")), "NEW");
+  ASSERT_TRUE(back) << back.Error();
+  EXPECT_EQ(back->Caption, home.path("NEW.HPL")); // the caption is the new name
+  EXPECT_EQ(back->Def.Lines[0].PointCount(), 5);
 }
 
 TEST_F(PlotWorkbenchTest, SaveAsOfAPlotProposesItsOwnFileNeverTheInputDeck) {

@@ -38,6 +38,12 @@ bool heldByThisProcess(const std::string& lockFile) {
   return busy;
 }
 
+// The three outcomes of taking the lock as one text, so that a case names the one it expects.
+std::string heldBy(const TResult<LockHolder>& lock) {
+  if (!lock) return "failed: " + lock.Error();
+  return *lock == LockHolder::ThisProcess ? "this process" : "another runner";
+}
+
 class InstanceLockTest : public ::testing::Test {
 protected:
   void TearDown() override { ReleaseInstanceLock(); }
@@ -56,9 +62,9 @@ TEST_F(InstanceLockTest, TheRuntimeDirectoryHoldsTheLock) {
   makeDir("tmp", 0777);
   EnvVar runtime("XDG_RUNTIME_DIR", path("run"));
   EnvVar tmp("TMPDIR", path("tmp"));
-  std::string problem;
-  EXPECT_EQ(InstanceLockDirectory(problem), path("run"));
-  EXPECT_EQ(problem, "");
+  const TResult<std::string> lockDir = InstanceLockDirectory();
+  ASSERT_TRUE(lockDir) << lockDir.Error();
+  EXPECT_EQ(*lockDir, path("run"));
 
   // Another user could put a lock file under the old, predictable name of the shared temporary
   // directory and hold it; that no longer blocks a run.
@@ -66,15 +72,29 @@ TEST_F(InstanceLockTest, TheRuntimeDirectoryHoldsTheLock) {
   const int other = ::open(planted.c_str(), O_RDWR | O_CREAT, 0644);
   ASSERT_GE(other, 0);
   ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
-  EXPECT_EQ(AcquireInstanceLock(problem), LockResult::Acquired);
-  EXPECT_EQ(problem, "");
+  EXPECT_EQ(heldBy(AcquireInstanceLock()), "this process");
   EXPECT_TRUE(heldByThisProcess(path("run") + "/" + kInstanceLockName));
   EXPECT_EQ(modeOf(path("run") + "/" + kInstanceLockName) & 0777, 0600u);
-  EXPECT_EQ(AcquireInstanceLock(problem), LockResult::Acquired);  // held already
+  EXPECT_EQ(heldBy(AcquireInstanceLock()), "this process");  // held already
   ::close(other);
 
   ReleaseInstanceLock();
   EXPECT_FALSE(heldByThisProcess(path("run") + "/" + kInstanceLockName));
+}
+
+// Another runner's lock is an answer, not a failure to make one; once it is gone the lock is
+// this process's.
+TEST_F(InstanceLockTest, ALockHeldElsewhereIsAnotherRunners) {
+  makeDir("run", 0700);
+  EnvVar runtime("XDG_RUNTIME_DIR", path("run"));
+  const std::string lockFile = path("run") + "/" + kInstanceLockName;
+  const int other = ::open(lockFile.c_str(), O_RDWR | O_CREAT, 0600);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+  EXPECT_EQ(heldBy(AcquireInstanceLock()), "another runner");
+  ::close(other);
+  EXPECT_EQ(heldBy(AcquireInstanceLock()), "this process");
+  EXPECT_TRUE(heldByThisProcess(lockFile));
 }
 
 TEST_F(InstanceLockTest, WithoutAPrivateRuntimeDirectoryAPrivateOneIsMade) {
@@ -87,11 +107,11 @@ TEST_F(InstanceLockTest, WithoutAPrivateRuntimeDirectoryAPrivateOneIsMade) {
   for (const auto& runtime : runtimes) {
     SCOPED_TRACE(runtime.value_or("(unset)"));
     EnvVar xdg("XDG_RUNTIME_DIR", runtime);
-    std::string problem;
-    EXPECT_EQ(InstanceLockDirectory(problem), fallback());
-    EXPECT_EQ(problem, "");
+    const TResult<std::string> lockDir = InstanceLockDirectory();
+    ASSERT_TRUE(lockDir) << lockDir.Error();
+    EXPECT_EQ(*lockDir, fallback());
     EXPECT_EQ(modeOf(fallback()), S_IFDIR | 0700);
-    EXPECT_EQ(AcquireInstanceLock(problem), LockResult::Acquired);
+    EXPECT_EQ(heldBy(AcquireInstanceLock()), "this process");
     EXPECT_TRUE(heldByThisProcess(fallback() + "/" + kInstanceLockName));
     ReleaseInstanceLock();
   }
@@ -136,10 +156,9 @@ TEST_F(InstanceLockTest, APrivateDirectoryThatCannotBeHadIsReportedNotSkipped) {
     const std::string f = tmp + "/qorsim32-" + std::to_string(::geteuid());
     c.prepare(tmp, f);
     EnvVar tmpdir("TMPDIR", tmp);
-    std::string problem;
-    EXPECT_EQ(AcquireInstanceLock(problem), LockResult::Failed);
+    const std::string problem = heldBy(AcquireInstanceLock());
     EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
-    EXPECT_EQ(problem.rfind(f, 0), 0u) << problem;  // it names the directory
+    EXPECT_EQ(problem.rfind("failed: " + f, 0), 0u) << problem;  // it names the directory
   }
 }
 
@@ -150,15 +169,13 @@ TEST_F(InstanceLockTest, ADirectoryOfAnotherUserIsRefused) {
   EnvVar tmp("TMPDIR", path("tmp"));
   ASSERT_EQ(::mkdir(fallback().c_str(), 0700), 0);
   ASSERT_EQ(::chown(fallback().c_str(), 65534, 65534), 0);
-  std::string problem;
-  EXPECT_EQ(AcquireInstanceLock(problem), LockResult::Failed);
-  EXPECT_EQ(problem, fallback() + " belongs to another user");
+  EXPECT_EQ(heldBy(AcquireInstanceLock()), "failed: " + fallback() + " belongs to another user");
 
   // A runtime directory of another user (left behind by su) is not taken either.
   EnvVar runtime("XDG_RUNTIME_DIR", fallback());
-  EXPECT_EQ(AcquireInstanceLock(problem), LockResult::Failed);
-  EXPECT_EQ(problem, "XDG_RUNTIME_DIR " + fallback() + " belongs to another user; " + fallback() +
-                         " belongs to another user");
+  EXPECT_EQ(heldBy(AcquireInstanceLock()), "failed: XDG_RUNTIME_DIR " + fallback() +
+                                               " belongs to another user; " + fallback() +
+                                               " belongs to another user");
 }
 
 } // namespace

@@ -167,9 +167,9 @@ TEST_F(RunnerRun, StartUpChecksEndWithOneAndTheirMessage) {
 
 TEST_F(RunnerRun, SecondInstanceIsRefused) {
   // Another holder of the lock file (a flock is per open file, so this counts as one).
-  std::string problem;
-  const std::string lockFile = InstanceLockDirectory(problem) + "/" + kInstanceLockName;
-  ASSERT_EQ(problem, "");
+  const TResult<std::string> lockDir = InstanceLockDirectory();
+  ASSERT_TRUE(lockDir) << lockDir.Error();
+  const std::string lockFile = *lockDir + "/" + kInstanceLockName;
   const int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT, 0600);
   ASSERT_GE(fd, 0);
   ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);

@@ -57,33 +57,32 @@ void CheckDrawing(const TPlotDef& def) {
 }
 
 // Read from a file, piece by piece, a plot file reads as from its bytes.
-void CheckSameAsFromTheFile(const std::string& bytes, const TPlotReadResult& r) {
+void CheckSameAsFromTheFile(const std::string& bytes, const TResult<TPlotFileImage>& r) {
   const std::string path = qorfuzz::WriteFile(qorfuzz::ScratchDir() + "/P.HPL", bytes);
-  const TPlotReadResult f = ReadPlotFile(path);
-  QOR_FUZZ_CHECK(f.status == r.status);
-  QOR_FUZZ_CHECK(f.message == DecodePlotFile(bytes, path).message);
-  if (r.status != TPlotReadResult::Read) return;
-  QOR_FUZZ_CHECK(f.caption == r.caption);
-  QOR_FUZZ_CHECK(EncodePlotFile(f.caption, f.def) == EncodePlotFile(r.caption, r.def));
+  const TResult<TPlotFileImage> f = ReadPlotFile(path);
+  QOR_FUZZ_CHECK(bool(f) == bool(r) && f.FailureKind() == r.FailureKind());
+  QOR_FUZZ_CHECK(f.Error() == DecodePlotFile(bytes, path).Error());
+  if (!r) return;
+  QOR_FUZZ_CHECK(f->Caption == r->Caption);
+  QOR_FUZZ_CHECK(EncodePlotFile(f->Caption, f->Def) == EncodePlotFile(r->Caption, r->Def));
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
-  const TPlotReadResult r = DecodePlotFile(bytes, "/runs/P.HPL");
+  const TResult<TPlotFileImage> r = DecodePlotFile(bytes, "/runs/P.HPL");
   CheckSameAsFromTheFile(bytes, r);
-  if (r.status == TPlotReadResult::Damaged) {
-    QOR_FUZZ_CHECK(r.message.find("/runs/P.HPL") != std::string::npos);
-    return 0;
-  }
-  if (r.status == TPlotReadResult::NoPoints) {
-    QOR_FUZZ_CHECK(r.message == "Insufficient memory available for opening the plot");
+  if (!r) {
+    if (r.FailureKind() == TFailureKind::Warning)
+      QOR_FUZZ_CHECK(r.Error() == "Insufficient memory available for opening the plot");
+    else
+      QOR_FUZZ_CHECK(r.Error().find("/runs/P.HPL") != std::string::npos);
     return 0;
   }
 
-  const TPlotDef& d = r.def;
-  QOR_FUZZ_CHECK(r.caption.size() <= 255);
+  const TPlotDef& d = r->Def;
+  QOR_FUZZ_CHECK(r->Caption.size() <= 255);
   QOR_FUZZ_CHECK(d.LineCount() >= 1 && d.LineCount() <= kMaxPlotLines);
   QOR_FUZZ_CHECK(d.XTitle.size() <= kPlotTitleCapacity && d.YTitle.size() <= kPlotTitleCapacity);
   std::size_t expected = kPlotHeaderSize;
@@ -97,11 +96,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // Written back, the file holds the plot without what followed it and reads as the same plot;
   // written again, the same bytes.
-  const auto written = EncodePlotFile(r.caption, d);
+  const auto written = EncodePlotFile(r->Caption, d);
   QOR_FUZZ_CHECK(written && written->size() == expected);
-  const TPlotReadResult again = DecodePlotFile(*written, "/runs/P.HPL");
-  QOR_FUZZ_CHECK(again.status == TPlotReadResult::Read && again.caption == r.caption);
-  const auto rewritten = EncodePlotFile(again.caption, again.def);
+  const TResult<TPlotFileImage> again = DecodePlotFile(*written, "/runs/P.HPL");
+  QOR_FUZZ_CHECK(again && again->Caption == r->Caption);
+  const auto rewritten = EncodePlotFile(again->Caption, again->Def);
   QOR_FUZZ_CHECK(rewritten && *rewritten == *written);
 
   CheckDrawing(d);

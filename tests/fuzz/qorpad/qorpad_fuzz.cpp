@@ -118,10 +118,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const std::string& text : {FieldText(n, row.Value, units), row.DeckLine.substr(0, 30),
                                         FieldText(n, n.Minimum, units),
                                         FieldText(n, n.Maximum, units)}) {
-          long double si = 0;
-          if (CheckFieldText(n, text, units, si).empty() && n.Minimum <= n.Maximum &&
-              std::isfinite(n.Minimum) && std::isfinite(n.Maximum))
-            QOR_FUZZ_CHECK(si >= n.Minimum && si <= n.Maximum);
+          const TResult<long double> si = CheckFieldText(n, text, units);
+          if (si && n.Minimum <= n.Maximum && std::isfinite(n.Minimum) &&
+              std::isfinite(n.Maximum))
+            QOR_FUZZ_CHECK(*si >= n.Minimum && *si <= n.Maximum);
         }
       }
       changes.push_back({row.LineNo, NumberLine(row.Name, row.Value)});

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -143,4 +145,36 @@ TEST(CurveSpans, NoisyCurveKeepsItsPixels) {
   EXPECT_LT(merged.segments.size(), 2u * 310);
   EXPECT_EQ(single.segments.size(), 29999u);
   EXPECT_EQ(pixelsOf(merged.segments, TEndRule::LowerRows), pixelsOf(single.segments, TEndRule::LowerRows));
+}
+
+// Points handed over in batches of any size give what they give one by one, under either rule,
+// merged or not, with repeated points and runs across the batches' ends.
+TEST(CurveSpans, PointsInBatchesGiveWhatTheyGiveOneByOne) {
+  struct Point {
+    int X, Y;
+  };
+  for (const unsigned seed : {1u, 2u, 3u})
+    for (const TEndRule rule : {TEndRule::LowerRows, TEndRule::WithoutEnd})
+      for (const bool merge : {true, false}) {
+        std::vector<Point> curve;
+        for (auto [x, y] : randomCurve(seed, 4000, 20, 30)) curve.push_back({x, y});
+        Recorder single, batched;
+        TCurveReducer a(single, merge, rule), b(batched, merge, rule);
+        for (const Point& p : curve) a.Add(p.X, p.Y);
+        std::mt19937 random(seed);
+        std::uniform_int_distribution<std::size_t> size(1, 60);
+        for (std::size_t from = 0; from < curve.size();) {
+          const std::size_t n = std::min(size(random), curve.size() - from);
+          b.AddAll(&curve[from], n);
+          from += n;
+        }
+        a.Finish();
+        b.Finish();
+        const std::string name = "seed " + std::to_string(seed) + (merge ? " merged" : "");
+        EXPECT_EQ(batched.segments, single.segments) << name;
+        EXPECT_EQ(b.Count(), a.Count()) << name;
+        EXPECT_EQ((std::vector{b.MinX(), b.MaxX(), b.MinY(), b.MaxY()}),
+                  (std::vector{a.MinX(), a.MaxX(), a.MinY(), a.MaxY()}))
+            << name;
+      }
 }
