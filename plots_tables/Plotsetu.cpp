@@ -97,18 +97,18 @@ bool TPlotSetup::overlaying() const {
 }
 
 bool TPlotSetup::FormActivate() {
-  TResultRead read = qor::ReadPlt(FileName);
-  if (!read.ok) {
-    MsgBox(read.message, 0, true);
+  TResult<TResultRead> read = qor::ReadPlt(FileName);
+  if (!read) {
+    MsgBox(read.Error(), 0, true);
     return false;
   }
-  if (read.file.ColumnCount == 0) {
+  if (read->file.ColumnCount == 0) {
     // A run that wrote nothing: neither a line of names nor a row.
     MsgBox("The result file " + FileName + " is empty: there is nothing to plot.", 0, true);
     return false;
   }
-  if (!read.note.empty()) MsgBox(read.note, 1, true);
-  Store = std::move(read.file);
+  if (!read->note.empty()) MsgBox(read->note, 1, true);
+  Store = std::move(read->file);
   const QSignalBlocker blockX(ListBoxX), blockY(ListBoxY);
   SetColumnList(ListBoxX);
   SetColumnList(ListBoxY);

@@ -90,10 +90,10 @@ int readOnce(int argc, char** argv) {
   if (argc < 3) return 2;
   if (argc > 3) pinTo(std::atoi(argv[3]));
   const auto start = std::chrono::steady_clock::now();
-  const TResultRead r = ReadPlt(argv[2]);
+  const TResult<TResultRead> r = ReadPlt(argv[2]);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  if (!r.ok) return 1;
-  std::printf("%d %d %.6f\n", r.file.DataRows, r.file.ColumnCount, seconds);
+  if (!r) return 1;
+  std::printf("%d %d %.6f\n", r->file.DataRows, r->file.ColumnCount, seconds);
   return 0;
 }
 
@@ -131,12 +131,14 @@ void BM_WarmProcess(benchmark::State& state) {
   bestWarm = std::numeric_limits<double>::max();
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    const TResultRead r = ReadPlt(path);
+    const TResult<TResultRead> r = ReadPlt(path);
     bestWarm = std::min(bestWarm,
                         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    if (!r.ok || r.file.DataRows != kRows || r.file.ColumnCount != kColumns)
-      state.SkipWithError(("the result file was not read as written: " + r.message).c_str());
-    benchmark::DoNotOptimize(r.file.ColumnValues[0].data());
+    if (!r || r->file.DataRows != kRows || r->file.ColumnCount != kColumns) {
+      state.SkipWithError(("the result file was not read as written: " + r.Error()).c_str());
+      break;
+    }
+    benchmark::DoNotOptimize(r->file.ColumnValues[0].data());
   }
   state.SetBytesProcessed(int64_t(fileBytes) * int64_t(state.iterations()));
 }

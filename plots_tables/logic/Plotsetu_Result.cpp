@@ -19,11 +19,13 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <span>
 #include <thread>
 #include <utility>
 
 #include <sched.h>
 #include <sys/mman.h>
+#include <unistd.h>
 
 namespace qor {
 
@@ -32,6 +34,13 @@ namespace {
 constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+// 10^(k - 22) for k from 0 to 44: the doubles nearest to them, the negative powers each within
+// half a unit in the last place, the others exact.
+constexpr double kScale[] = {1e-22, 1e-21, 1e-20, 1e-19, 1e-18, 1e-17, 1e-16, 1e-15, 1e-14,
+                             1e-13, 1e-12, 1e-11, 1e-10, 1e-9,  1e-8,  1e-7,  1e-6,  1e-5,
+                             1e-4,  1e-3,  1e-2,  1e-1,  1e0,   1e1,   1e2,   1e3,   1e4,
+                             1e5,   1e6,   1e7,   1e8,   1e9,   1e10,  1e11,  1e12,  1e13,
+                             1e14,  1e15,  1e16,  1e17,  1e18,  1e19,  1e20,  1e21,  1e22};
 
 bool isDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
 
@@ -52,20 +61,41 @@ bool exactNumber(std::string_view text, double& value, bool& tooLarge) {
   return true;
 }
 
-// The Real6 nearest to a positive double d, when it is also the Real6 nearest to the decimal
-// number that d is the nearest double to: d lies well inside the Real6 range, and not at or
-// next to a value halfway between two Real6 values, where the extended that the run time
-// rounds from could lie on the other side. A Real6 keeps the top 40 of the double's 53
-// significant bits.
-bool nearestReal6(double d, double& value) {
+// The Real6 nearest to a positive number x, from a double d that lies within `margin` units in
+// its last place of x, when the Real6 nearest to d is also the one nearest to x and to the
+// extended nearest to x, from which the run time rounds: d lies well inside the Real6 range, and
+// more than `margin` units (and one for the extended) from a value halfway between two Real6
+// values. A Real6 keeps the top 40 of the double's 53 significant bits.
+bool nearestReal6(double d, std::uint64_t margin, double& value) {
   std::uint64_t bits = std::bit_cast<std::uint64_t>(d);
   const int exponent = static_cast<int>(bits >> 52);
   if (exponent < 1023 - 126 || exponent > 1023 + 125) return false;
   const std::uint64_t dropped = bits & 0x1FFF;
-  if (dropped - 0xFFF <= 2) return false;
+  if (dropped - (0x1000 - margin) <= 2 * margin) return false;
   bits = (bits + 0x1000) & ~std::uint64_t{0x1FFF};
   value = std::bit_cast<double>(bits);
   return true;
+}
+
+// The number that eight digit values make, one a byte, the first byte the highest place: they are
+// combined in pairs, fours and eights.
+[[gnu::always_inline]] inline std::uint64_t eightDigits(std::uint64_t v) {
+  v = v * 10 + (v >> 8);
+  return (((v & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
+          (((v >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >> 32;
+}
+
+// Eight bytes as a number of the machine, the first byte the lowest.
+[[gnu::always_inline]] inline std::uint64_t load8(const char* p) {
+  std::uint64_t x;
+  std::memcpy(&x, p, 8);
+  if constexpr (std::endian::native == std::endian::big) x = __builtin_bswap64(x);
+  return x;
+}
+
+// The top bit of each byte of x that does not hold a value from 0 to 9.
+[[gnu::always_inline]] inline std::uint64_t notDigitValues(std::uint64_t x) {
+  return ((x + 0x7676767676767676) | x) & 0x8080808080808080;
 }
 
 constexpr std::uint64_t kPow10Int[] = {1,      10,      100,      1000,      10000,
@@ -78,9 +108,7 @@ constexpr std::uint64_t kPow10Int[] = {1,      10,      100,      1000,      100
                                                      std::uint64_t& w) {
   constexpr std::uint64_t kOnes = 0x0101010101010101;
   while (end - p >= 8) {
-    std::uint64_t x;
-    std::memcpy(&x, p, 8);
-    if constexpr (std::endian::native == std::endian::big) x = __builtin_bswap64(x);
+    const std::uint64_t x = load8(p);
     // The top bit of each byte that is not a digit: below '0' (the subtraction wraps), above '9'
     // (the addition reaches the top bit) or a byte with its top bit set. A borrow or carry
     // reaches only bytes after the first that is not a digit.
@@ -89,16 +117,56 @@ constexpr std::uint64_t kPow10Int[] = {1,      10,      100,      1000,      100
     if (n == 0) return p;
     // The n digits as the last places of an eight-digit number, the first character the highest
     // place, then combined in pairs, fours and eights.
-    std::uint64_t v = (x - '0' * kOnes) << (8 * (8 - n));
-    v = v * 10 + (v >> 8);
-    v = (((v & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
-         (((v >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >> 32;
-    w = w * kPow10Int[n] + v;
+    w = w * kPow10Int[n] + eightDigits((x - '0' * kOnes) << (8 * (8 - n)));
     p += n;
     if (n < 8) return p;
   }
   for (; p != end && isDigit(*p); ++p) w = w * 10 + std::uint64_t(*p - '0');
   return p;
+}
+
+// The Real6 nearest to w * 10^e10, for w up to 2^53 and e10 from -22 to 22, unless that is left
+// open by its nearness to a value halfway between two Real6 values. double(w) is exact. Times a
+// power of ten that is exact too, the one rounding of the product gives the double nearest to
+// the number; times the double nearest to a negative power the product is rounded twice and so
+// lies within two units in the last place (each rounding within half a unit of the product's
+// size, which is less than two units). Only where that leaves the Real6 open, the division,
+// which is slower, rounds once.
+[[gnu::always_inline]] inline bool scaledReal6(std::uint64_t w, int e10, double& value) {
+  const double m = double(w);
+  if (nearestReal6(m * kScale[e10 + 22], 4, value)) return true;
+  return nearestReal6(e10 >= 0 ? m * kPow10[e10] : m / kPow10[-e10], 1, value);
+}
+
+// Reads the number at p in the form the kernel writes every value in, a sign only when it is
+// negative, one digit, the point, six digits and a signed exponent of two digits
+// ("-1.234567E+01"), when it is there and the Real6 of it is plain. Returns where the number
+// ends, or nullptr.
+[[gnu::always_inline]] inline const char* readKernelNumber(const char* p, const char* const end,
+                                                           double& value) {
+  const bool negative = p != end && *p == '-';
+  p += negative;
+  if (end - p < 12) return nullptr;
+  // The digit values of "d.dddddd", with the point's byte 0 when it is the point.
+  const std::uint64_t mantissa = load8(p) ^ 0x3030303030302E30;
+  // "E+dd" or "E-dd", the exponent's letter in either case.
+  const std::uint32_t exponent = std::uint32_t(load8(p + 4) >> 32);
+  const std::uint64_t digits = ((exponent & 0xFFFF0000) ^ 0x30300000) | 0x0505;
+  const std::uint32_t sign = (exponent >> 8) & 0xFF;
+  if ((mantissa & 0xFF00) != 0 || notDigitValues(mantissa) != 0 ||
+      notDigitValues(digits) != 0 || (exponent & 0xDF) != 'E' || (sign != '+' && sign != '-'))
+    return nullptr;
+  // The first digit moved beside the others, where the point was, for the number of seven.
+  const std::uint64_t w = eightDigits((mantissa & 0xFFFFFFFFFFFF0000) | ((mantissa & 0xFF) << 8));
+  const int e = int((digits >> 16) & 0xFF) * 10 + int(digits >> 24);
+  const int e10 = (sign == '-' ? -e : e) - 6;
+  if (w == 0) {
+    value = 0;
+  } else {
+    if (e10 < -22 || e10 > 22 || !scaledReal6(w, e10, value)) return nullptr;
+    if (negative) value = -value;
+  }
+  return p + 12;
 }
 
 // Reads the number that begins at p in the form nearly every entry has: an optional sign, at
@@ -107,7 +175,12 @@ constexpr std::uint64_t kPow10Int[] = {1,      10,      100,      1000,      100
 // whether value holds the Real6 of the text up to there, or whether only the exact conversion
 // of the whole entry can tell (another form, or a value next to a halfway point between two
 // Real6 values). The entry is that number only when it stops at the entry's end.
-const char* readSimpleNumber(const char* p, const char* const end, double& value, bool& read) {
+[[gnu::always_inline]] inline const char* readSimpleNumber(const char* p, const char* const end,
+                                                           double& value, bool& read) {
+  if (const char* const q = readKernelNumber(p, end, value)) {
+    read = true;
+    return q;
+  }
   read = false;
   const bool negative = p != end && *p == '-';
   if (p != end && (*p == '+' || *p == '-')) ++p;
@@ -152,17 +225,15 @@ const char* readSimpleNumber(const char* p, const char* const end, double& value
     read = true;
     return q;
   }
-  double d = 0;
   if (w <= (std::uint64_t{1} << 53) && e10 >= -22 && e10 <= 22) {
-    // Both operands exact, so the one rounding of the division or product is the nearest.
-    d = e10 < 0 ? double(w) / kPow10[-e10] : double(w) * kPow10[e10];
+    if (!scaledReal6(w, e10, value)) return q;
   } else {
+    double d = 0;
     const char* const from = p - (negative ? 1 : 0);
     const auto [stop, ec] = std::from_chars(from, q, d);
     if (ec != std::errc() || stop != q) return q;
-    d = std::fabs(d);
+    if (!nearestReal6(std::fabs(d), 1, value)) return q;
   }
-  if (!nearestReal6(d, value)) return q;
   if (negative) value = -value;
   read = true;
   return q;
@@ -192,14 +263,20 @@ private:
   bool ended_ = true;
 };
 
+using Columns = std::array<std::vector<double>, kMaxResultColumns>;
+
 // A block of whole lines of the file, and the rows read from it. Blocks are read one after
 // another and their rows are read on threads of their own meanwhile; each keeps its text and
-// its values, so that the blocks are joined in their order afterwards.
+// its values, so that the blocks are joined in their order afterwards. Read on the joining
+// thread alone, a block's rows go straight into the columns of the file instead, after the rows
+// before it, which saves copying them and the memory they would take twice.
 struct Block {
   std::unique_ptr<char[]> buffer; // the text when it comes from a file
   std::size_t room = 0;           // of the buffer
   std::string_view text; // the lines, the last one perhaps without its end
-  std::array<std::vector<double>, kMaxResultColumns> values;
+  Columns values;
+  Columns* into = &values;   // where its rows go
+  std::size_t firstRow = 0; // the rows in `into` before its own
   std::array<double, kMaxResultColumns> min{}, max{};
   std::int64_t rows = 0;
   long lines = 0; // the lines of text read
@@ -214,6 +291,8 @@ struct Block {
 
   void Clear() {
     for (std::vector<double>& v : values) v.clear();
+    into = &values;
+    firstRow = 0;
     rows = lines = faultLine = 0;
     numbersFound = -1;
     badText.clear();
@@ -296,15 +375,32 @@ private:
   bool failed_ = false;
 };
 
-// The columns of a large file are megabytes each, written once from front to back; in pages
-// of 2 MB they cost a few hundred page faults instead of one per 4 KB, which is most of the
-// time of a read otherwise. Only the whole large pages inside the buffer are advised.
-void preferLargePages(std::vector<double>& column) {
-  constexpr std::uintptr_t kLarge = std::uintptr_t{1} << 21;
+// Room for `rows` values in an empty column. The columns of a large file are megabytes each,
+// written once from front to back; in pages of 2 MB they cost a few hundred page faults instead
+// of one per 4 KB, which is most of the time of a read otherwise. A block of that size is a
+// mapping of its own, which the kernel puts on a boundary of 2 MB when its length is a whole
+// number of 2 MB: the room is made so that it is, with a page to spare for the few bytes that
+// the allocator keeps before the values, and every page of it is advised to be large. Where the
+// allocator or the kernel place it otherwise, the pages at its ends stay small.
+void reserveColumn(std::vector<double>& column, std::size_t rows) {
+  constexpr std::size_t kLarge = std::size_t{1} << 21;
+  static const std::size_t kPage = std::size_t(::sysconf(_SC_PAGESIZE));
+  std::size_t bytes = rows * sizeof(double);
+  if (bytes < kLarge) {
+    column.reserve(rows);
+    return;
+  }
+  bytes = (bytes + kPage + kLarge - 1) / kLarge * kLarge - kPage;
+  column.reserve(bytes / sizeof(double));
   const auto start = reinterpret_cast<std::uintptr_t>(column.data());
-  const std::uintptr_t from = (start + kLarge - 1) & ~(kLarge - 1);
-  const std::uintptr_t to = (start + column.capacity() * sizeof(double)) & ~(kLarge - 1);
-  if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+  const std::uintptr_t from = start & ~(kPage - 1);
+  const std::uintptr_t to = (start + column.capacity() * sizeof(double) + kPage - 1) & ~(kPage - 1);
+  ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+  // The allocator has written its bytes into the first page before the advice, so that page is
+  // a small one already, and so would be every other page of its 2 MB, each a page fault of its
+  // own: they are all made present at once instead.
+  ::madvise(reinterpret_cast<void*>(from), std::min(to, (from + kLarge) & ~(kLarge - 1)) - from,
+            MADV_POPULATE_WRITE);
 }
 
 // An entry that a number cut short could have left: only the characters of numbers.
@@ -317,11 +413,11 @@ bool couldBeCutNumber(std::string_view text) {
 void leaveOutCutRow(Block& b, int k) {
   b.cut = true;
   for (std::size_t c = 0; c < std::size_t(k); ++c) {
-    std::vector<double>& v = b.values[c];
+    std::vector<double>& v = (*b.into)[c];
     v.pop_back();
     b.min[c] = std::numeric_limits<double>::infinity();
     b.max[c] = -std::numeric_limits<double>::infinity();
-    for (const double x : v) {
+    for (const double x : std::span(v).subspan(b.firstRow)) {
       b.min[c] = std::min(b.min[c], x);
       b.max[c] = std::max(b.max[c], x);
     }
@@ -377,7 +473,7 @@ void readRows(Block& b, int n) {
         return;
       }
       const std::size_t c = std::size_t(k);
-      b.values[c].push_back(v);
+      (*b.into)[c].push_back(v);
       b.min[c] = std::min(b.min[c], v);
       b.max[c] = std::max(b.max[c], v);
     }
@@ -488,9 +584,26 @@ private:
     const int n = f.ColumnCount;
     b->text.remove_prefix(std::size_t(from - b->text.data()));
     const std::size_t parallel = std::clamp<std::size_t>(processorsToRunOn(), 1, 8);
-    // On one processor a thread would only take turns with this one.
-    const std::launch launch =
-        parallel > 1 ? std::launch::async | std::launch::deferred : std::launch::deferred;
+    // On one processor a thread would only take turns with this one: the blocks are read here,
+    // one after another, all but the first straight into the columns, which the first has made
+    // room in for the rows of the whole file.
+    if (parallel == 1) {
+      for (;;) {
+        if (f.DataRows == 0) {
+          makeRoom(*b, n);
+        } else {
+          b->into = &f.ColumnValues;
+          b->firstRow = std::size_t(f.DataRows);
+        }
+        readRows(*b, n);
+        if (!Join(f, *b)) return false;
+        if (source_.Ended()) return true;
+        b->Clear();
+        if (!source_.Next(*b)) return true;
+      }
+    }
+    // Without a thread to be had, a block is read when it is joined.
+    const std::launch launch = std::launch::async | std::launch::deferred;
     std::deque<std::pair<std::unique_ptr<Block>, std::future<void>>> reading;
     auto joinFirst = [&] {
       reading.front().second.get();
@@ -507,7 +620,6 @@ private:
       }
       Block& mine = *b;
       makeRoom(mine, n);
-      // Without a thread to be had, the block is read when it is joined.
       reading.emplace_back(std::move(b), std::async(launch, readRows, std::ref(mine), n));
       while (!reading.empty() &&
              (reading.size() >= parallel ||
@@ -543,20 +655,20 @@ private:
     lineBase_ += b.lines;
     if (b.rows == 0) return true;
     if (f.DataRows + b.rows > INT32_MAX) return Fail("it holds more than " + num(INT32_MAX) + " rows");
+    const bool copy = b.into != &f.ColumnValues;
     for (int k = 0; k < f.ColumnCount; ++k) {
       const std::size_t c = std::size_t(k);
       std::vector<double>& column = f.ColumnValues[c];
       if (f.DataRows == 0) {
         // Room for as many rows as the file holds lines of this block's length.
-        column.reserve(std::size_t(b.rows) * (size_ / std::max<std::size_t>(b.text.size(), 1) + 1));
-        preferLargePages(column);
+        reserveColumn(column, std::size_t(b.rows) * (size_ / std::max<std::size_t>(b.text.size(), 1) + 1));
         f.ColumnMin[c] = b.min[c];
         f.ColumnMax[c] = b.max[c];
       } else {
         f.ColumnMin[c] = std::min(f.ColumnMin[c], b.min[c]);
         f.ColumnMax[c] = std::max(f.ColumnMax[c], b.max[c]);
       }
-      column.insert(column.end(), b.values[c].begin(), b.values[c].end());
+      if (copy) column.insert(column.end(), b.values[c].begin(), b.values[c].end());
     }
     f.DataRows += static_cast<std::int32_t>(b.rows);
     return true;
@@ -593,44 +705,39 @@ bool ResultNumber(std::string_view text, double& value, bool& tooLarge) {
 
 namespace {
 
-TResultRead readFrom(BlockSource& source, std::size_t size, const std::string& fileName) {
-  TResultRead r;
+TResult<TResultRead> readFrom(BlockSource& source, std::size_t size, const std::string& fileName) {
   try {
     Reader reader(source, size, fileName);
-    r.ok = reader.Read(r.file);
-    r.message = reader.message;
-    if (r.ok) r.note = reader.note;
-    if (source.Failed()) {
-      r.ok = false;
-      r.message = "The result file " + fileName + " cannot be read.";
-    }
+    TResultRead r;
+    const bool read = reader.Read(r.file);
+    if (source.Failed())
+      return TResult<TResultRead>::Failure("The result file " + fileName + " cannot be read.");
+    if (!read) return TResult<TResultRead>::Failure(reader.message);
+    r.note = reader.note;
+    return r;
   } catch (const std::bad_alloc&) {
-    r.ok = false;
-    r.message = "Insufficient memory available for reading the result file " + fileName + ".";
+    return TResult<TResultRead>::Failure(
+        "Insufficient memory available for reading the result file " + fileName + ".");
   }
-  if (!r.ok) r.file = TResultFile{};
-  return r;
 }
 
 } // namespace
 
-TResultRead ParsePlt(std::string_view bytes, const std::string& fileName) {
+TResult<TResultRead> ParsePlt(std::string_view bytes, const std::string& fileName) {
   BlockSource source(bytes);
   return readFrom(source, bytes.size(), fileName);
 }
 
-TResultRead ReadPlt(const std::string& path) {
+TResult<TResultRead> ReadPlt(const std::string& path) {
   std::FILE* const file = std::fopen(path.c_str(), "rb");
   std::error_code ec;
   const std::uintmax_t size = std::filesystem::file_size(path, ec);
   if (!file || ec) {
     if (file) std::fclose(file);
-    TResultRead r;
-    r.message = "The result file " + path + " cannot be opened.";
-    return r;
+    return TResult<TResultRead>::Failure("The result file " + path + " cannot be opened.");
   }
   BlockSource source(file);
-  TResultRead r = readFrom(source, std::size_t(size), path);
+  TResult<TResultRead> r = readFrom(source, std::size_t(size), path);
   std::fclose(file);
   return r;
 }

@@ -3,6 +3,8 @@
 // first row, an optional line of units, then one row of numbers per line. The file is read in
 // one pass over its bytes, every row from its own line, and every value rounded to the Real6
 // that the plot points keep.
+#include "platform/text/Result.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -28,13 +30,12 @@ struct TResultFile {
   std::array<std::vector<double>, kMaxResultColumns> ColumnValues;
 };
 
+// A result file read.
 struct TResultRead {
-  bool ok = false;
-  std::string message; // why it could not be read, naming the file (and the line)
+  TResultFile file;
   // Read, but for its last line, cut short while the file was written (it lacks its end, and
   // its numbers stop early): which line was left out, naming the file; else empty.
   std::string note;
-  TResultFile file;
 };
 
 // Cuts the first entry off line: the text before its first blank, comma or TAB (all of it when
@@ -42,10 +43,10 @@ struct TResultRead {
 // without leading and trailing blanks.
 void NextToken(std::string& line, std::size_t capacity, std::string& token);
 
-// Reads the result file at path.
-TResultRead ReadPlt(const std::string& path);
+// Reads the result file at path, or tells why it cannot, naming the file (and the line).
+TResult<TResultRead> ReadPlt(const std::string& path);
 // The same from the file's bytes; fileName names the file in messages.
-TResultRead ParsePlt(std::string_view bytes, const std::string& fileName);
+TResult<TResultRead> ParsePlt(std::string_view bytes, const std::string& fileName);
 
 // One entry of a data row as the number it stands for, rounded to a Real6 value. Returns false
 // when the text is not a number; tooLarge tells a number beyond the Real6 range from that.

@@ -15,10 +15,15 @@
 
 #include <QTemporaryDir>
 
+#include <sched.h>
+
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -28,16 +33,15 @@ using namespace qor;
 namespace {
 
 TResultFile read(const std::string& text) {
-  const TResultRead r = ParsePlt(text, "/runs/R.PLT");
-  EXPECT_TRUE(r.ok) << r.message;
-  return r.file;
+  const TResult<TResultRead> r = ParsePlt(text, "/runs/R.PLT");
+  EXPECT_TRUE(r) << r.Error();
+  return r ? r->file : TResultFile{};
 }
 
 std::string failure(const std::string& text) {
-  const TResultRead r = ParsePlt(text, "/runs/R.PLT");
-  EXPECT_FALSE(r.ok);
-  EXPECT_EQ(r.file.ColumnCount, 0); // nothing half read is handed on
-  return r.message;
+  const TResult<TResultRead> r = ParsePlt(text, "/runs/R.PLT");
+  EXPECT_FALSE(r);
+  return r.Error();
 }
 
 std::vector<std::string> names(const TResultFile& f) {
@@ -226,11 +230,11 @@ TEST(ResultFile, ALastLineCutShortIsLeftOutWithANote) {
       {"T A B\r\nh m K\r\n" + rows + "38 10\x1A" "0 0\r\n", 5}, // a Ctrl-Z ends the file
   };
   for (const Case& c : cases) {
-    const TResultRead r = ParsePlt(c.text, "/runs/R.PLT");
-    ASSERT_TRUE(r.ok) << c.text << ": " << r.message;
-    EXPECT_EQ(r.note, "The result file /runs/R.PLT ends inside line " + std::to_string(c.line) +
+    const TResult<TResultRead> r = ParsePlt(c.text, "/runs/R.PLT");
+    ASSERT_TRUE(r) << c.text << ": " << r.Error();
+    EXPECT_EQ(r->note, "The result file /runs/R.PLT ends inside line " + std::to_string(c.line) +
                           ", which is left out.");
-    const TResultFile& f = r.file;
+    const TResultFile& f = r->file;
     EXPECT_EQ(f.DataRows, 2) << c.text;
     EXPECT_EQ(f.ColumnValues[0], (std::vector<double>{0, 1})) << c.text;
     EXPECT_EQ(f.ColumnValues[2], (std::vector<double>{5, -7})) << c.text;
@@ -241,13 +245,13 @@ TEST(ResultFile, ALastLineCutShortIsLeftOutWithANote) {
   QTemporaryDir dir;
   const std::string path = dir.path().toStdString() + "/CUT.PLT";
   replaceFileAtomically(path, cases[0].text);
-  const TResultRead r = ReadPlt(path);
-  ASSERT_TRUE(r.ok) << r.message;
-  EXPECT_EQ(r.note, "The result file " + path + " ends inside line 5, which is left out.");
-  EXPECT_EQ(r.file.DataRows, 2);
+  const TResult<TResultRead> r = ReadPlt(path);
+  ASSERT_TRUE(r) << r.Error();
+  EXPECT_EQ(r->note, "The result file " + path + " ends inside line 5, which is left out.");
+  EXPECT_EQ(r->file.DataRows, 2);
   // A whole last line, with or without its end, leaves nothing out.
-  EXPECT_EQ(ParsePlt(rows + "2 3 4", "/runs/R.PLT").note, "");
-  EXPECT_EQ(ParsePlt(rows + "2 3 4\r\n", "/runs/R.PLT").note, "");
+  EXPECT_EQ(ParsePlt(rows + "2 3 4", "/runs/R.PLT")->note, "");
+  EXPECT_EQ(ParsePlt(rows + "2 3 4\r\n", "/runs/R.PLT")->note, "");
 }
 
 // A short row that has its line end was written so: it is refused, in the middle of a file or
@@ -289,6 +293,27 @@ TEST(ResultFile, ValuesAreRoundedToReal6AndTheLimitsAreThoseOfTheValues) {
   EXPECT_EQ(f.ColumnMax[1], real6(3E35L));
 }
 
+namespace {
+
+// The quick reading of each text gives what the exact conversion gives.
+void expectExactConversion(const std::vector<std::string>& texts) {
+  for (const std::string& t : texts) {
+    double quick = 0;
+    bool quickLarge = false;
+    const bool quickOk = ResultNumber(t, quick, quickLarge);
+    long double x = 0;
+    const bool exactOk = StandardConversion(t, x) == 0;
+    const std::optional<Real6> r = exactOk ? Real6::from(x) : std::nullopt;
+    ASSERT_EQ(quickOk, exactOk && r.has_value()) << t;
+    ASSERT_EQ(quickLarge, exactOk && !r.has_value()) << t;
+    if (quickOk) {
+      ASSERT_EQ(std::bit_cast<std::uint64_t>(quick), std::bit_cast<std::uint64_t>(r->value())) << t;
+    }
+  }
+}
+
+} // namespace
+
 // The quick reading of a number gives what the exact conversion gives, for the texts that a
 // kernel writes and for the edges of the quick path.
 TEST(ResultNumber, AgreesWithTheExactConversion) {
@@ -322,31 +347,47 @@ TEST(ResultNumber, AgreesWithTheExactConversion) {
     ASSERT_EQ(ec2, std::errc());
     texts.emplace_back(buffer, end2);
   }
-  for (const std::string& t : texts) {
-    double quick = 0;
-    bool quickLarge = false;
-    const bool quickOk = ResultNumber(t, quick, quickLarge);
-    long double x = 0;
-    const bool exactOk = StandardConversion(t, x) == 0;
-    const std::optional<Real6> r = exactOk ? Real6::from(x) : std::nullopt;
-    ASSERT_EQ(quickOk, exactOk && r.has_value()) << t;
-    ASSERT_EQ(quickLarge, exactOk && !r.has_value()) << t;
-    if (quickOk) {
-      ASSERT_EQ(quick, r->value()) << t;
-    }
+  expectExactConversion(texts);
+}
+
+// The kernel's own form, "-d.ddddddE+dd", has a reading of its own: its near misses, the
+// exponents beyond its powers of ten, and its numbers next to the midpoints between two Real6
+// values, where its product, rounded twice, could round to the other neighbour.
+TEST(ResultNumber, TheKernelsFormAgreesWithTheExactConversion) {
+  std::vector<std::string> texts = {
+      "1.234567E+01", "-1.234567E+01", "1.234567e-01", "+1.234567E+01", "0.000000E+00",
+      "-0.000000E+00", "9.999999E+28",  "9.999999E+29", "1.000000E-16", "1.000000E-17",
+      "1.701411E+38", "1.701412E+38",  "-1.701412E+38", "2.938736E-39", "2.938735E-39",
+      "1.175494E-38", "1.234567E+0",   "1.234567E+012", "1,234567E+01", "1.23456xE+01",
+      "1.234567E*01", "1.234567F+01",  "1.234567E+0x",  "12.34567E+01", "1.2345678E+01",
+      "1.234567E+01 ", "--1.234567E+01", "1.234567E++1", "\xB1.234567E+01", "1.234567\xC5+01"};
+  // Seven digits whose double lies within a few units in its last place of a midpoint between two
+  // Real6 values, found among many.
+  std::mt19937_64 random(29);
+  char buffer[32];
+  while (texts.size() < 50000) {
+    const std::uint64_t m = 1000000 + random() % 9000000;
+    const int exponent = int(random() % 60) - 25;
+    const double d = double(m) * std::pow(10.0, exponent - 6);
+    const std::uint64_t dropped = std::bit_cast<std::uint64_t>(d) & 0x1FFF;
+    if (dropped < 0xFFD || dropped > 0x1003) continue;
+    std::snprintf(buffer, sizeof buffer, "%s%d.%06dE%c%02d", random() % 2 ? "-" : "",
+                  int(m / 1000000), int(m % 1000000), exponent < 0 ? '-' : '+', std::abs(exponent));
+    texts.emplace_back(buffer);
   }
+  expectExactConversion(texts);
 }
 
 TEST(ResultFile, ReadFromAFileAndAFileThatIsNotThere) {
   QTemporaryDir dir;
   const std::string path = dir.path().toStdString() + "/RUN.PLT";
   replaceFileAtomically(path, "TIME X\r\nh m\r\n0 1\r\n1 3\r\n");
-  const TResultRead r = ReadPlt(path);
-  ASSERT_TRUE(r.ok) << r.message;
-  EXPECT_EQ(r.file.DataRows, 2);
-  const TResultRead missing = ReadPlt(path + ".GONE");
-  EXPECT_FALSE(missing.ok);
-  EXPECT_EQ(missing.message, "The result file " + path + ".GONE cannot be opened.");
+  const TResult<TResultRead> r = ReadPlt(path);
+  ASSERT_TRUE(r) << r.Error();
+  EXPECT_EQ(r->file.DataRows, 2);
+  const TResult<TResultRead> missing = ReadPlt(path + ".GONE");
+  EXPECT_FALSE(missing);
+  EXPECT_EQ(missing.Error(), "The result file " + path + ".GONE cannot be opened.");
 }
 
 namespace {
@@ -492,18 +533,18 @@ TEST(ResultFile, LargeFilesReadAsTheirBytes) {
     text += r % 1000 == 999 ? "\r\n\r\n" : "\r\n"; // an empty line now and then
   }
   replaceFileAtomically(path, text);
-  const TResultRead fromFile = ReadPlt(path);
-  const TResultRead fromBytes = ParsePlt(text, path);
-  ASSERT_TRUE(fromFile.ok) << fromFile.message;
-  ASSERT_TRUE(fromBytes.ok) << fromBytes.message;
-  for (const TResultRead* r : {&fromFile, &fromBytes}) {
+  const TResult<TResultRead> fromFile = ReadPlt(path);
+  const TResult<TResultRead> fromBytes = ParsePlt(text, path);
+  ASSERT_TRUE(fromFile) << fromFile.Error();
+  ASSERT_TRUE(fromBytes) << fromBytes.Error();
+  for (const TResultRead* r : {&*fromFile, &*fromBytes}) {
     const TResultFile& f = r->file;
     EXPECT_EQ(f.DataRows, rows);
     EXPECT_EQ(f.ColumnMin[0], 0);
     EXPECT_EQ(f.ColumnMax[0], rows - 1);
     EXPECT_EQ(f.ColumnMax[1], 976.5);
     EXPECT_EQ(f.ColumnMin[2], real6(-0.12L));
-    for (int k = 0; k < 3; ++k) EXPECT_EQ(f.ColumnValues[std::size_t(k)], fromFile.file.ColumnValues[std::size_t(k)]);
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(f.ColumnValues[std::size_t(k)], fromFile->file.ColumnValues[std::size_t(k)]);
     bool inOrder = true;
     for (int r2 = 0; r2 < rows; ++r2) inOrder &= f.ColumnValues[0][std::size_t(r2)] == r2;
     EXPECT_TRUE(inOrder);
@@ -516,11 +557,10 @@ TEST(ResultFile, LargeFilesReadAsTheirBytes) {
   const int line = 2 + 300000 + 300000 / 1000 + 1;
   const std::string why = "line " + std::to_string(line) + " holds 2 numbers where a row has 3.";
   replaceFileAtomically(path, broken);
-  const TResultRead bad = ReadPlt(path);
-  EXPECT_FALSE(bad.ok);
-  EXPECT_EQ(bad.message, "The result file " + path + " cannot be read: " + why);
-  EXPECT_EQ(ParsePlt(broken, path).message, bad.message);
-  EXPECT_EQ(bad.file.ColumnCount, 0);
+  const TResult<TResultRead> bad = ReadPlt(path);
+  EXPECT_FALSE(bad);
+  EXPECT_EQ(bad.Error(), "The result file " + path + " cannot be read: " + why);
+  EXPECT_EQ(ParsePlt(broken, path).Error(), bad.Error());
 }
 
 // A result file far larger than memory (a line of 4 GiB), read while no allocation of 8 MiB
@@ -530,10 +570,9 @@ TEST(ResultFile, AFileFarLargerThanMemoryGetsTheMemoryMessage) {
   const std::string path = dir.path().toStdString() + "/HUGE.PLT";
   ASSERT_TRUE(qortest::WriteSparseFile(path, "TIME A\r\ns m\r\n", qortest::kHugeFileSize));
   qortest::FailAllocationsFrom fail(std::size_t{8} << 20);
-  const TResultRead r = ReadPlt(path);
-  EXPECT_FALSE(r.ok);
-  EXPECT_EQ(r.message, "Insufficient memory available for reading the result file " + path + ".");
-  EXPECT_EQ(r.file.ColumnCount, 0);
+  const TResult<TResultRead> r = ReadPlt(path);
+  EXPECT_FALSE(r);
+  EXPECT_EQ(r.Error(), "Insufficient memory available for reading the result file " + path + ".");
 }
 
 TEST(ResultFile, AFirstLineLongerThanABlock) {
@@ -541,11 +580,125 @@ TEST(ResultFile, AFirstLineLongerThanABlock) {
   const std::string path = dir.path().toStdString() + "/LONG.PLT";
   const std::string text = "T X" + std::string(5 << 20, ' ') + "\r\nh m\r\n1 2\r\n3 4\r\n";
   replaceFileAtomically(path, text);
-  for (const TResultRead& r : {ReadPlt(path), ParsePlt(text, path)}) {
-    ASSERT_TRUE(r.ok) << r.message;
-    EXPECT_EQ(r.file.ColumnCount, 2);
-    EXPECT_TRUE(r.file.HasUnits);
-    EXPECT_EQ(r.file.ColumnUnit[1], "m");
-    EXPECT_EQ(r.file.ColumnValues[1], (std::vector<double>{2, 4}));
+  for (const TResult<TResultRead>& r : {ReadPlt(path), ParsePlt(text, path)}) {
+    ASSERT_TRUE(r) << r.Error();
+    EXPECT_EQ(r->file.ColumnCount, 2);
+    EXPECT_TRUE(r->file.HasUnits);
+    EXPECT_EQ(r->file.ColumnUnit[1], "m");
+    EXPECT_EQ(r->file.ColumnValues[1], (std::vector<double>{2, 4}));
+  }
+}
+
+namespace {
+
+// The read of f() with this thread on one processor, where the reader runs no threads and reads
+// the rows straight into the columns; none when the program may use only one processor anyway.
+template <class Read>
+std::optional<TResult<TResultRead>> onOneProcessor(Read read) {
+  cpu_set_t allowed;
+  if (sched_getaffinity(0, sizeof allowed, &allowed) != 0 || CPU_COUNT(&allowed) < 2)
+    return std::nullopt;
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  for (int c = 0; c < CPU_SETSIZE; ++c)
+    if (CPU_ISSET(c, &allowed)) {
+      CPU_SET(c, &one);
+      break;
+    }
+  EXPECT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+  TResult<TResultRead> r = read();
+  EXPECT_EQ(sched_setaffinity(0, sizeof allowed, &allowed), 0);
+  return r;
+}
+
+bool sameBits(const std::vector<double>& a, const std::vector<double>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](double x, double y) {
+    return std::bit_cast<std::uint64_t>(x) == std::bit_cast<std::uint64_t>(y);
+  });
+}
+
+void expectSameRead(const TResult<TResultRead>& a, const TResult<TResultRead>& b,
+                    const std::string& name) {
+  EXPECT_EQ(a.Error(), b.Error()) << name;
+  ASSERT_EQ(bool(a), bool(b)) << name;
+  if (!a) return;
+  EXPECT_EQ(a->note, b->note) << name;
+  const TResultFile &f = a->file, &g = b->file;
+  EXPECT_EQ(f.HasHeader, g.HasHeader) << name;
+  EXPECT_EQ(f.HasUnits, g.HasUnits) << name;
+  EXPECT_EQ(f.DataRows, g.DataRows) << name;
+  ASSERT_EQ(f.ColumnCount, g.ColumnCount) << name;
+  EXPECT_EQ(f.ColumnName, g.ColumnName) << name;
+  EXPECT_EQ(f.ColumnUnit, g.ColumnUnit) << name;
+  for (std::size_t c = 0; c < std::size_t(kMaxResultColumns); ++c) {
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(f.ColumnMin[c]), std::bit_cast<std::uint64_t>(g.ColumnMin[c])) << name << " column " << c;
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(f.ColumnMax[c]), std::bit_cast<std::uint64_t>(g.ColumnMax[c])) << name << " column " << c;
+    EXPECT_TRUE(sameBits(f.ColumnValues[c], g.ColumnValues[c])) << name << " column " << c;
+  }
+}
+
+// Rows of n numbers as the kernel writes them, of several megabytes, row r from `from` on.
+std::string kernelRows(int rows, int n, int from = 0, const char* end = "\r\n") {
+  std::string text;
+  char buffer[32];
+  for (int r = from; r < from + rows; ++r) {
+    for (int c = 0; c < n; ++c) {
+      const double v = c == 0 ? 0.05 * r : (c % 3 ? 80 * std::sin(0.01 * r * c) : 1e-3 * std::cos(r * c));
+      std::snprintf(buffer, sizeof buffer, "%s%.6E", c ? " " : "", v);
+      text += buffer;
+    }
+    text += end;
+  }
+  return text;
+}
+
+} // namespace
+
+// On one processor the rows of every block but the first go straight into the columns, where
+// threads read each block into values of its own first: both give the same store, message and
+// note, from a file and from its bytes, for files of many blocks whatever they hold.
+TEST(ResultFile, OneProcessorAndThreadsReadTheSame) {
+  const std::string head = "TIME A B C\r\nh m m K\r\n";
+  const std::string rows = kernelRows(30000, 4); // about 1.5 MB: two blocks and more
+  std::string longRows; // rows longer than a block, and the first block's rows much longer
+  for (int r = 0; r < 3; ++r) longRows += "1 2" + std::string(700000, ' ') + "3 4\r\n";
+  std::string blanks; // blank lines and lines of blanks and TABs among LF and CR LF
+  for (int r = 0; r < 20000; ++r) blanks += r % 3 ? "1 2 3 4\n" : " \t \r\n\r\n";
+  std::string limits; // the ends of the Real6 range, below it, and beyond the quick forms
+  for (int r = 0; r < 20000; ++r)
+    limits += "1.701411E+38 -1.7014118346E38 2.938736E-39 1E-45 +1.0e+30 -0.000000E+00 "
+              "123456789012345678901234 0.000000000000000000001\r\n";
+  const std::string bad = rows.substr(0, rows.size() / 2) + "1 2 3 1.5x\r\n" + rows;
+  struct Case {
+    std::string name, text;
+  };
+  const Case cases[] = {
+      {"with names and units", head + rows},
+      {"cut last line", head + rows + "38 10.0 -2.5E"},
+      {"cut last line, numbers stop early", head + rows + rows + "38 10.0"},
+      {"without units", "TIME A B C\r\n" + rows},
+      {"without a header", rows},
+      {"LF alone", kernelRows(30000, 4, 0, "\n")},
+      {"blank lines", head + blanks + rows + blanks},
+      {"rows longer than a block", head + longRows + rows},
+      {"Real6 limits", "T A B C D E F G\r\n" + limits},
+      {"too large far down", head + rows + "1 2 3 1.8E38\r\n"},
+      {"not a number far down", head + bad},
+      {"too few numbers far down", head + rows + "1 2 3\r\n" + rows},
+      {"twenty-five columns", kernelRows(8000, 25)},
+  };
+  QTemporaryDir dir;
+  const std::string path = dir.path().toStdString() + "/AWKWARD.PLT";
+  for (const Case& c : cases) {
+    replaceFileAtomically(path, c.text);
+    const std::optional<TResult<TResultRead>> oneFromFile = onOneProcessor([&] { return ReadPlt(path); });
+    if (!oneFromFile) GTEST_SKIP() << "the test may use only one processor";
+    const std::optional<TResult<TResultRead>> oneFromBytes = onOneProcessor([&] { return ParsePlt(c.text, path); });
+    const TResult<TResultRead> threadsFromFile = ReadPlt(path);
+    const TResult<TResultRead> threadsFromBytes = ParsePlt(c.text, path);
+    EXPECT_TRUE(!threadsFromFile || threadsFromFile->file.DataRows > 0) << c.name;
+    expectSameRead(*oneFromFile, threadsFromFile, c.name + ", from a file");
+    expectSameRead(*oneFromBytes, threadsFromBytes, c.name + ", from bytes");
+    expectSameRead(*oneFromFile, *oneFromBytes, c.name + ", from a file and from bytes");
   }
 }

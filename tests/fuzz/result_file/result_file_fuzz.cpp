@@ -38,19 +38,18 @@ void CheckScale(const TResultFile& f, const std::vector<int>& columns) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
-  const TResultRead r = ParsePlt(bytes, "/runs/R.PLT");
-  const TResultFile& f = r.file;
+  const TResult<TResultRead> r = ParsePlt(bytes, "/runs/R.PLT");
   // A message stays a line or two, whatever the file holds.
-  QOR_FUZZ_CHECK(r.message.size() <= 160 && r.note.size() <= 160);
-  if (!r.ok) {
-    QOR_FUZZ_CHECK(r.message.find("/runs/R.PLT") != std::string::npos);
-    QOR_FUZZ_CHECK(r.note.empty());
-    QOR_FUZZ_CHECK(f.ColumnCount == 0 && f.DataRows == 0);
+  if (!r) {
+    QOR_FUZZ_CHECK(!r.Error().empty() && r.Error().size() <= 160);
+    QOR_FUZZ_CHECK(r.Error().find("/runs/R.PLT") != std::string::npos);
     return 0;
   }
+  const TResultFile& f = r->file;
+  QOR_FUZZ_CHECK(r->note.size() <= 160);
   // Only a last line without its end can be left out.
-  if (!r.note.empty()) {
-    QOR_FUZZ_CHECK(r.note.find("/runs/R.PLT") != std::string::npos);
+  if (!r->note.empty()) {
+    QOR_FUZZ_CHECK(r->note.find("/runs/R.PLT") != std::string::npos);
     const std::string text = bytes.substr(0, bytes.find('\x1A'));
     QOR_FUZZ_CHECK(!text.empty() && text.back() != '\n');
   }
