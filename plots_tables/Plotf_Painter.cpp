@@ -245,7 +245,10 @@ void TPainterSurface::Symbols(const TSymbolCentres& centres, int kind, int color
   qor::StampSymbols(*stamp, centres, at->Shift, at->Clip, at->Bits, at->Stride);
 }
 
-TPainterSurface::~TPainterSurface() { writeSpans(); }
+TPainterSurface::~TPainterSurface() {
+  // Only while the painter is on its image is the image sure to be there still.
+  if (p_.isActive()) writeSpans();
+}
 
 void TPainterSurface::writeSpans() {
   if (spans_.empty()) return;

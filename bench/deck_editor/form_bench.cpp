@@ -79,11 +79,8 @@ int childWorkbench(const char* deck) {
   QElapsedTimer timer;
   timer.start();
   const double cpu0 = benchsupport::ProcessCpuMs();
-  if (!form->OpenFile(deck)) return 4;
-  TQORPADForm* qorpad = nullptr;
-  for (TDocForm* d : form->DocWindows())
-    if (auto* q = qobject_cast<TQORPADForm*>(d)) qorpad = q;
-  if (!qorpad) return 5;
+  auto* qorpad = workbench.Open<TQORPADForm>(deck);
+  if (!qorpad) return 4;
   auto* content = qorpad->findChild<QWidget*>("ScrollBoxContent");
   if (!content || !benchsupport::WaitForPaint(content, 600000)) return 6;
   std::printf("open_ms %.3f\n", timer.nsecsElapsed() / 1e6);

@@ -74,6 +74,16 @@ struct Workbench {
     form->show();
     if (WaitForPaint(form.get())) Form = std::move(form);
   }
+
+  // Opens path as File > Open does and gives the document window of type T it made; null when
+  // the file did not open as one.
+  template <class T> T* Open(const char* path) const {
+    if (!Form->OpenFile(path)) return nullptr;
+    T* opened = nullptr;
+    for (qor::TDocForm* d : Form->DocWindows())
+      if (auto* t = qobject_cast<T*>(d)) opened = t;
+    return opened;
+  }
 };
 
 // ---- In the benchmark

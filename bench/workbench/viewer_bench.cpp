@@ -76,11 +76,9 @@ int childWorkbench(const char* listing) {
   QElapsedTimer timer;
   timer.start();
   const double cpu0 = benchsupport::ProcessCpuMs();
-  if (!form->OpenFile(listing)) return 4;
-  TViewForm* view = nullptr;
-  for (TDocForm* d : form->DocWindows())
-    if (auto* v = qobject_cast<TViewForm*>(d)) view = v;
-  if (!view || !benchsupport::WaitForPaint(view->Viewer->viewport())) return 5;
+  auto* view = workbench.Open<TViewForm>(listing);
+  if (!view) return 4;
+  if (!benchsupport::WaitForPaint(view->Viewer->viewport())) return 5;
   printFigure("first_page_ms", timer.nsecsElapsed());
   std::printf("first_page_cpu_ms %.3f\n", benchsupport::ProcessCpuMs() - cpu0);
 
