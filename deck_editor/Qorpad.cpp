@@ -117,11 +117,20 @@ bool TQORPADForm::ReadDeck(const std::string& fileName) {
     }
     // The installation's choice files are those of the installation that Calculate runs.
     UseHomeDirForMissingQorsimDir(HomeDir);
+    // The copy is taken before the form is read: a change made to the file in between makes
+    // it differ from the file, so that a save refuses to write by line numbers it does not hold.
+    bool noMemory = false;
+    std::optional<std::string> bytes = readFileBytes(fileName, &noMemory);
+    copy_ = bytes ? std::move(*bytes) : std::string();
     TEventPacer pacer(kProgressIntervalNs);
-    read.emplace(ReadAnnotatedDeck(fileName, QorsimDir, [&](long line) {
-      if (progress && progress->isVisible() && pacer.Due())
-        progress->Update(static_cast<int>(line));
-    }));
+    if (noMemory)
+      read.emplace(TResult<TFormDeck>::Failure("Insufficient memory available for opening " +
+                                               fileName + "."));
+    else
+      read.emplace(ReadAnnotatedDeck(fileName, QorsimDir, [&](long line) {
+        if (progress && progress->isVisible() && pacer.Due())
+          progress->Update(static_cast<int>(line));
+      }));
     if (progress) progress->hide();
   }
   if (!self) return false;
@@ -133,7 +142,6 @@ bool TQORPADForm::ReadDeck(const std::string& fileName) {
     AfterCommand = deck->AfterCommand;
     model_ = TFormModel(std::move(deck->Rows), UnitSystem);
     built = BuildRows();
-    if (auto bytes = readFileBytes(fileName)) copy_ = std::move(*bytes);
   } else {
     MsgBox(deck.Error(), 0, true);
     // A deck that does not open gives an empty form under its name.

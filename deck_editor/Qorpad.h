@@ -62,12 +62,14 @@ public:
   void Show();
   // Builds the form from the annotated deck. False when the deck could not be read into a
   // form (a missing file or a malformed line, after its message): the window then releases
-  // itself. A deck that does not open gives an empty form.
+  // itself. A deck that does not open gives an empty form; one that there is no memory to keep
+  // a copy of gives its message and no form.
   bool ReadDeck(const std::string& fileName);
 
   // Writes the values under newName (the previous version kept as ".BAK" when it is FileName
   // itself). Every field is checked first: a field that fails shows its message, takes the
-  // focus, and nothing is written. False when nothing was written.
+  // focus, and nothing is written. A FileName changed since the form read it is not written
+  // over: its message says so, and the form keeps its values. False when nothing was written.
   bool WriteDeck(const std::string& newName);
   // Switches the number fields between the unit systems (1 SI, 2 English), after
   // CheckUnitSwitch; false when that refused the switch and nothing switched.
@@ -152,7 +154,8 @@ private:
   // The rows that have controls, in no order: a screenful or two.
   std::vector<std::size_t> builtRows_;
   bool releasePending_ = false;
-  // The deck as read or last written: the source of a write when the file itself is gone.
+  // The deck as read or last written: what the file must still hold for a write by the rows'
+  // line numbers, and its source when the file itself is gone.
   std::string copy_;
 };
 

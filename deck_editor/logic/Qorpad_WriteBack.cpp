@@ -74,6 +74,10 @@ bool SameFile(const std::string& a, const std::string& b) {
   return !ea && !eb && a == b;
 }
 
+std::string DeckChangedMessage(const std::string& fileName, const std::string& newName) {
+  return fileName + " has been changed since the form read it.  " + newName + " was not saved.";
+}
+
 TResult<std::string> WriteAnnotatedDeck(const std::string& fileName, const std::string& newName,
                                         const std::vector<TLineChange>& changes,
                                         const std::string& copy) {
@@ -85,6 +89,9 @@ TResult<std::string> WriteAnnotatedDeck(const std::string& fileName, const std::
     errno = 0;
     auto bytes = readFileBytes(fileName);
     if (!bytes) return TWritten::Failure(ErrorNumberText(LastError()) + ".  Could not read " + fileName);
+    // The changes are lines by their numbers in the deck as the form read it: written into
+    // anything else they would land on other lines.
+    if (*bytes != copy) return TWritten::Failure(DeckChangedMessage(fileName, newName));
     source = std::move(*bytes);
   }
   if (exists && SameFile(fileName, newName)) {

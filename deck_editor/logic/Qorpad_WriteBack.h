@@ -37,12 +37,18 @@ std::string BackupName(const std::string& fileName);
 // not exist are compared as they are written.
 bool SameFile(const std::string& a, const std::string& b);
 
-// Writes the deck fileName with the changes under newName, whole or not at all. The source is
-// fileName as it is on disk, or the copy when it no longer exists. When newName is fileName
-// itself, the deck as it was is first kept in its backup (byte for byte; a backup that is the
-// deck itself is not written). Gives the bytes written, or fails with "Error #" and the error
-// number with its reason, then what failed: ".  Could not read " the deck, ".  Could not copy "
-// the deck " to " its backup, or ".  Could not write " the new deck.
+// fileName + " has been changed since the form read it.  " + newName + " was not saved."
+std::string DeckChangedMessage(const std::string& fileName, const std::string& newName);
+
+// Writes the deck fileName with the changes under newName, whole or not at all. copy is the
+// deck as the form read it or last wrote it, whose line numbers the changes give: the source is
+// fileName as it is on disk when it still holds exactly the copy, or the copy when the file no
+// longer exists; a file that holds anything else is left alone, with no backup written, and
+// the write fails with DeckChangedMessage. When newName is fileName itself, the deck as it was
+// is first kept in its backup (byte for byte; a backup that is the deck itself is not written).
+// Gives the bytes written, or fails with "Error #" and the error number with its reason, then
+// what failed: ".  Could not read " the deck, ".  Could not copy " the deck " to " its backup,
+// or ".  Could not write " the new deck.
 TResult<std::string> WriteAnnotatedDeck(const std::string& fileName, const std::string& newName,
                                         const std::vector<TLineChange>& changes,
                                         const std::string& copy);

@@ -13,7 +13,9 @@
 #include "workbench/Shared.h"
 #include "workbench/logic/SetupSettings.h"
 #include "workbench/logic/WindowKinds.h"
+#include "tests/support/FailingAllocator.h"
 #include "tests/support/PdfText.h"
+#include "tests/support/SparseFile.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -524,6 +526,60 @@ TEST_F(FormTest, ASaveChecksEveryFieldFirst) {
   ui.expectMessage(mrYes, "Save it?");
   EXPECT_TRUE(f->close());
   EXPECT_NE(dir.Read("F.QPD").find("AREA=  5.0000E+0000"), std::string::npos);
+}
+
+// Another program changes the deck while its form is open: a save, in place, under another
+// name or at the close question, writes nothing and says so; the form keeps the values typed.
+// Once the deck holds again what the form read, the save goes through.
+TEST_F(FormTest, ADeckChangedByAnotherProgramIsNotWrittenOver) {
+  TQORPADForm* f = Open(kForm);
+  Node(4).Edit->setText("5");
+  const std::string other = "* put in by another program\r\n" + kForm;
+  dir.Write("F.QPD", other);
+  const std::string changed = deck + " has been changed since the form read it.  ";
+  const int beeps = ui.beeps;
+  ui.expectMessage(mrOk, pathToQ(changed + deck + " was not saved."));
+  EXPECT_FALSE(f->WriteDeck(deck));
+  EXPECT_EQ(ui.beeps, beeps + 1);
+  ui.expectMessage(mrOk, pathToQ(changed + dir.File("G.QPD") + " was not saved."));
+  EXPECT_FALSE(f->WriteDeck(dir.File("G.QPD")));
+  ui.expectMessage(mrYes, pathToQ(deck + " has been changed.  Save it?"));
+  ui.expectMessage(mrOk, pathToQ(changed + deck + " was not saved."));
+  EXPECT_FALSE(f->close());
+  EXPECT_EQ(dir.Read("F.QPD"), other);
+  EXPECT_FALSE(dir.Exists("F.BAK"));
+  EXPECT_FALSE(dir.Exists("G.QPD"));
+  EXPECT_EQ(f->FileName, deck);
+  EXPECT_EQ(Node(4).Edit->text(), "5");
+  EXPECT_TRUE(f->DCKChanged());
+
+  dir.Write("F.QPD", kForm);
+  ASSERT_TRUE(f->WriteDeck(deck));
+  EXPECT_EQ(dir.Read("F.BAK"), kForm);
+  std::string saved = kForm;
+  saved.replace(saved.find("AREA=  4.0000E+0000"), 19, "AREA=  5.0000E+0000");
+  EXPECT_EQ(dir.Read("F.QPD"), saved);
+  // What the form wrote is what the next save expects to find.
+  Node(4).Edit->setText("6");
+  ASSERT_TRUE(f->WriteDeck(deck));
+  EXPECT_EQ(dir.Read("F.BAK"), saved);
+}
+
+// The form keeps a copy of its deck: a deck far larger than memory, read while no allocation
+// of 1 GiB or more succeeds, gives a message and no window, before its lines are read.
+TEST_F(FormTest, ADeckFarLargerThanMemoryGivesAMessageAndNoWindow) {
+  deck = dir.File("HUGE.QPD");
+  ASSERT_TRUE(qortest::WriteSparseFile(deck, "*QORPAD\r\n", qortest::kHugeFileSize));
+  auto* f = new TQORPADForm;
+  area.addSubWindow(f);
+  const QPointer<TQORPADForm> watch = f;
+  ui.expectMessage(mrOk, pathToQ("Insufficient memory available for opening " + deck + "."));
+  {
+    const qortest::FailAllocationsFrom fail(std::size_t{1} << 30);
+    EXPECT_FALSE(f->ReadDeck(deck));
+  }
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(watch.isNull());
 }
 
 TEST_F(FormTest, FileFieldsCountAsChangesAndRefuseBlanks) {

@@ -285,7 +285,7 @@ TEST(WriteBack, InPlaceKeepsABackupByteForByte) {
   const std::string old = "AREA=4\r\n" + longLine + "\r\n*\xE9t\xE9\r\nEND";
   const std::string deck = dir.Write("v1.2.house.QPD", old);
   dir.Write("v1.BAK", "an older backup");
-  const TResult<std::string> copy = WriteAnnotatedDeck(deck, deck, {{1, NumberLine("AREA", 5)}}, "");
+  const TResult<std::string> copy = WriteAnnotatedDeck(deck, deck, {{1, NumberLine("AREA", 5)}}, old);
   ASSERT_TRUE(copy) << copy.Error();
   EXPECT_EQ(dir.Read("v1.BAK"), old);
   const std::string written = "AREA=  5.0000E+0000\r\n" + longLine + "\r\n*\xE9t\xE9\r\nEND";
@@ -296,7 +296,7 @@ TEST(WriteBack, InPlaceKeepsABackupByteForByte) {
 TEST(WriteBack, SaveAsAnotherFileMakesNoBackup) {
   TDeckDir dir;
   const std::string deck = dir.Write("A.QPD", "X=1\r\nEND\r\n");
-  ASSERT_TRUE(WriteAnnotatedDeck(deck, dir.File("B.QPD"), {{1, "X= 2"}}, ""));
+  ASSERT_TRUE(WriteAnnotatedDeck(deck, dir.File("B.QPD"), {{1, "X= 2"}}, "X=1\r\nEND\r\n"));
   EXPECT_EQ(dir.Read("A.QPD"), "X=1\r\nEND\r\n");
   EXPECT_EQ(dir.Read("B.QPD"), "X= 2\r\nEND\r\n");
   EXPECT_FALSE(dir.Exists("A.BAK"));
@@ -316,7 +316,7 @@ TEST(WriteBack, AnotherNameOfTheSameFileIsRewrittenInPlace) {
     EXPECT_TRUE(SameFile(deck, other)) << other;
     const std::string before = dir.Read("A.QPD");
     const std::string line = "X= " + std::to_string(value++);
-    ASSERT_TRUE(WriteAnnotatedDeck(deck, other, {{1, line}}, "")) << other;
+    ASSERT_TRUE(WriteAnnotatedDeck(deck, other, {{1, line}}, before)) << other;
     EXPECT_EQ(dir.Read("A.QPD"), line + "\r\nEND\r\n") << other;
     EXPECT_EQ(dir.Read("A.BAK"), before) << other;
   }
@@ -342,11 +342,37 @@ TEST(WriteBack, AFailedStepStopsTheWriteAndSaysWhatFailedAndWhy) {
        "Error #2 (No such file or directory).  Could not write " + dir.File("none/B.QPD")},
   };
   for (const auto& c : cases) {
-    const TResult<std::string> written = WriteAnnotatedDeck(c.from, c.to, {{1, "X= 2"}}, "kept");
+    const TResult<std::string> written = WriteAnnotatedDeck(c.from, c.to, {{1, "X= 2"}}, "X=1\r\n");
     EXPECT_FALSE(written) << c.message;
     EXPECT_EQ(dir.Read("A.QPD"), "X=1\r\n");
     EXPECT_FALSE(dir.Exists("B.QPD"));
     EXPECT_EQ(written.Error(), c.message);
+  }
+}
+
+// The changes go by the line numbers of the deck as the form read it: a deck that holds
+// anything else since (a line put in above them, a value changed by another program) is left
+// as it is, with no backup and no new deck, whether it is saved in place or under a new name.
+TEST(WriteBack, ADeckChangedSinceItWasReadIsNotWritten) {
+  TDeckDir dir;
+  const std::string read = "*QORPAD\r\nX=1\r\n*|X|m|ft|0|1|0|10\r\nEND\r\n";
+  const std::string changed[] = {
+      "*QORPAD\r\n* a note\r\nX=1\r\n*|X|m|ft|0|1|0|10\r\nEND\r\n",
+      "*QORPAD\r\nX=3\r\n*|X|m|ft|0|1|0|10\r\nEND\r\n",
+      "*QORPAD\r\nX=1\r\n*|X|m|ft|0|1|0|10\r\nEND\r\n\r\n",
+  };
+  for (const std::string& now : changed) {
+    for (const std::string& to : {dir.File("A.QPD"), dir.File("B.QPD")}) {
+      SCOPED_TRACE(now + " to " + to);
+      const std::string deck = dir.Write("A.QPD", now);
+      const TResult<std::string> written = WriteAnnotatedDeck(deck, to, {{2, "X=  2.0000E+0000"}}, read);
+      ASSERT_FALSE(written);
+      EXPECT_EQ(written.Error(), deck + " has been changed since the form read it.  " + to +
+                                     " was not saved.");
+      EXPECT_EQ(dir.Read("A.QPD"), now);
+      EXPECT_FALSE(dir.Exists("A.BAK"));
+      EXPECT_FALSE(dir.Exists("B.QPD"));
+    }
   }
 }
 

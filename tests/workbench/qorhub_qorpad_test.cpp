@@ -12,6 +12,7 @@
 #include <QMdiArea>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTextCursor>
 
 #include <gtest/gtest.h>
 
@@ -263,4 +264,46 @@ TEST_F(QorpadWorkbenchTest, SaveAndSaveAs) {
   form->Saveas1Click();
   EXPECT_FALSE(home.exists("OTHER.QPD"));
   EXPECT_EQ(q->windowTitle(), qor::pathToQ(home.path("NEW.QPD")));
+}
+
+// LAGS.QPD taken as text, a line put in under its first line and left unsaved, then opened as a
+// form (No to the text window's question), 77 typed as the amplitude and File > Save: the text
+// window writes the deck with the new line; the form, whose line numbers no longer fit it,
+// writes nothing over it, makes no backup, says so and keeps its value.
+TEST_F(QorpadWorkbenchTest, AFormSavedAfterItsDeckChangedAsTextWritesNothing) {
+  start();
+  const QDir demo(QOR_DEMO_DIR);
+  for (const QString& f : demo.entryList({"LAGS*", "*.CHO"}, QDir::Files))
+    ASSERT_TRUE(QFile::copy(demo.filePath(f), home.dir.filePath(f))) << f.toStdString();
+  const std::string deck = home.path("LAGS.QPD");
+  const std::string original = home.read("LAGS.QPD");
+  ui.expectFileDialog({true, qor::pathToQ(deck), 1});
+  form->EditQORPADfile1Click();
+  const auto texts = windows<TEditForm>(TagQorpadText);
+  ASSERT_EQ(texts.size(), 1u);
+  QTextCursor cursor(texts[0]->Editor->document());
+  cursor.movePosition(QTextCursor::EndOfBlock);
+  cursor.insertText("\n* a note put in as text");
+
+  ui.expectMessage(qor::mrNo, qor::pathToQ(deck + " has been changed.  Save it?"));
+  ui.expectFileDialog({true, qor::pathToQ(deck), 2});
+  form->Open1Click();
+  const auto f = forms();
+  ASSERT_EQ(f.size(), 1u);
+  TQORPADForm* q = f[0];
+  std::size_t amplitude = q->Model().Rows().size();
+  for (std::size_t i = 0; i < q->Model().Rows().size(); ++i)
+    if (q->Model().Row(i).Caption.rfind("Amplitude", 0) == 0) amplitude = i;
+  ASSERT_LT(amplitude, q->Model().Rows().size());
+  q->Controls(amplitude).Edit->setText("77");
+
+  ui.expectMessage(qor::mrOk, qor::pathToQ(deck + " has been changed since the form read it.  " +
+                                           deck + " was not saved."));
+  form->Save1Click();
+  std::string asText = original;
+  asText.insert(asText.find("\r\n") + 2, "* a note put in as text\r\n");
+  EXPECT_EQ(home.read("LAGS.QPD"), asText);
+  EXPECT_FALSE(home.exists("LAGS.BAK"));
+  EXPECT_EQ(q->Controls(amplitude).Edit->text(), "77");
+  EXPECT_TRUE(q->DCKChanged());
 }
