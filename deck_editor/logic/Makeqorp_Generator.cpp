@@ -8,6 +8,7 @@
 #include "workbench/logic/QorhubRules.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace qor {
 
@@ -35,6 +36,36 @@ bool IsCommentOrEmpty(const std::string& line) {
 bool IsComment(const std::string& line) {
   const std::size_t first = line.find_first_not_of(' ');
   return first != std::string::npos && line[first] == '*';
+}
+
+std::string FirstWord(const std::string& trimmed) { return trimmed.substr(0, trimmed.find(' ')); }
+
+// The statements of a unit, by their first three letters, as the kernel takes them: a first
+// word of letters only.
+bool IsUnitStatement(const std::string& trimmed) {
+  const std::string word = UpperStr(FirstWord(trimmed));
+  const std::string key = word.substr(0, 3);
+  return std::all_of(word.begin(), word.end(), [](char c) { return c >= 'A' && c <= 'Z'; }) &&
+         (key == "PAR" || key == "INP" || key == "DER" || key == "TRA" || key == "LAB");
+}
+
+// A line whose first word is a statement's keyword written out: the kernel ends a count of
+// values or labels that falls short there and reads the line as a statement.
+bool IsKeywordLine(const std::string& trimmed) {
+  static const char* const kKeywords[] = {"UNIT",      "PARAMETERS", "INPUTS",    "DERIVATIVES",
+                                          "TRACE",     "LABELS",     "EQUATIONS", "EQN",
+                                          "CONSTANTS", "SIMULATION", "ASSIGN",    "END"};
+  const std::string word = UpperStr(FirstWord(trimmed));
+  return std::any_of(std::begin(kKeywords), std::end(kKeywords),
+                     [&](const char* k) { return word == k; });
+}
+
+// The values a line gives: its words, a connection written "3, 2" counting once.
+std::size_t ValueCount(const std::string& line) {
+  const TWordList words = SplitWords(line);
+  return static_cast<std::size_t>(std::count_if(words.begin(), words.end(), [](const TWordItem& w) {
+    return w.GetText().back() != ',';
+  }));
 }
 
 // A line longer than a deck line holds is read cut, and the annotated deck would compute
@@ -246,6 +277,32 @@ bool TDeckGenerator::CopyEquationBlock(TInputFile& deck, std::string& line) {
   return have;
 }
 
+bool TDeckGenerator::CopyUnitLines(TInputFile& deck, std::string& line) {
+  // What the statement in hand still has to come: labels (lines) or values (words).
+  std::size_t owed = 0;
+  bool labels = false;
+  bool have;
+  while ((have = deck.ReadLine(line))) {
+    std::string trimmed = line;
+    TrimBlanks(trimmed);
+    if (IsCommentOrEmpty(trimmed)) {
+      // copied where it stands
+    } else if (owed > 0 && !IsKeywordLine(trimmed)) {
+      owed -= labels ? 1 : std::min(owed, ValueCount(trimmed));
+    } else if (IsUnitStatement(trimmed)) {
+      // LABELS n: n lines; INPUTS n: n connections and n initial values; TRACE: none.
+      const std::string key = UpperStr(trimmed.substr(0, 3));
+      const auto count = static_cast<std::size_t>(std::max(0, WordAsInteger(trimmed, 2)));
+      labels = key == "LAB";
+      owed = key == "TRA" ? 0 : key == "INP" ? 2 * count : count;
+    } else {
+      break;
+    }
+    AddLine(OtherLines, line);
+  }
+  return have;
+}
+
 bool TDeckGenerator::MakeDeck(const std::string& deckFile, const std::string& qorsimDir) {
   OtherLines.clear();
   AssignLines.clear();
@@ -272,6 +329,8 @@ bool TDeckGenerator::MakeDeck(const std::string& deckFile, const std::string& qo
     if (key == "UNI" && IsSkipType(WordAsInteger(line, 4))) {
       AddLine(OtherLines, "  ");
       AddLine(OtherLines, line);
+      have = CopyUnitLines(deck, line);
+      continue;
     } else if (key == "UNI") {
       UnitList.emplace_back();
       TPendingLine pending = UnitList.back().Init(deck, line, qorsimDir, DeckVariables);

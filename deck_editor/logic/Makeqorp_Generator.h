@@ -29,7 +29,8 @@ public:
   // Reads the plain deck: the units of described types into UnitList, each with the type
   // information of qorsimDir + "/INFO"; the names of its EQUATIONS, EQN and CONSTANTS
   // statements into DeckVariables; its ASSIGN lines and its simulation line; every other line
-  // into OtherLines. Units of the types copied unchanged are other lines. False, after its
+  // into OtherLines. Units of the types copied unchanged are other lines, line by line as they
+// stand. False, after its
   // message, when the deck does not open or holds a line longer than 255 characters (it would
   // be read cut).
   bool MakeDeck(const std::string& deckFile, const std::string& qorsimDir);
@@ -55,6 +56,11 @@ private:
   // Copies the block whose header line is in hand and registers its names; true when a line
   // follows the block, which is then in hand (the first one that is not a comment).
   bool CopyEquationBlock(TInputFile& deck, std::string& line);
+  // Copies the lines of a unit of a type copied unchanged, whose UNIT line is in hand, as they
+  // stand: its statements, the values and labels their counts take, and the comments among
+  // them; none is taken for a simulation, ASSIGN or END line. True when a line follows the
+  // unit, which is then in hand.
+  bool CopyUnitLines(TInputFile& deck, std::string& line);
   // Registers a name that the deck defines, numbered when it is taken already.
   void AddVariable(std::string name, const std::string& value);
 };

@@ -172,6 +172,38 @@ TEST(Generator, TheSimulationCardsNamesAreTakenToo) {
   }
 }
 
+// The lines of a unit of a type copied unchanged go to the other lines as they stand, in their
+// order: its labels (as many lines as their count says) and values are no simulation, ASSIGN or
+// END lines, whatever their first letters. A count that falls short ends at a line that begins
+// with a keyword written out, which is a statement of the deck, as the kernel reads it.
+TEST(Generator, TheLinesOfACopiedUnitAreCopiedAsTheyStand) {
+  ScriptedInteraction ui;
+  TTempInstallation dir;
+  const std::vector<std::string> plotter = {
+      "UNIT 20 TYPE 65 Online plotter", "PARAMETERS 3", "  10 2", "* the scale",
+      "-10", "INPUTS 2", "SQUARE 2, 1", "0 0", "LABELS 4", "Simulated sine", "",
+      "Assumed scale", "* a comment among the labels", "Ending slope", "  Sim, ass and end"};
+  const std::vector<std::string> printer = {"UNIT 21 TYPE 25 Printer", "PARAMETERS 1", "7",
+                                            "LABELS 3", "Assumed heat", "Simulated cold"};
+  std::string text = "SIMULATION 0 10 1\nASSIGN OUT.TXT 7\n";
+  for (const std::string& line : plotter) text += line + "\n";
+  for (const std::string& line : printer) text += line + "\n";
+  text += "END\n";
+  TDeckGenerator generator;
+  ASSERT_TRUE(generator.MakeDeck(dir.Write("PLOT.DCK", text), dir.Path()));
+  std::vector<std::string> other;
+  for (const TWordItem& line : generator.OtherLines) other.push_back(line.GetText());
+  std::vector<std::string> expected = {"  "};
+  for (const std::string& line : plotter) expected.push_back(line.empty() ? " " : line);
+  expected.push_back("  ");
+  expected.insert(expected.end(), printer.begin(), printer.end());
+  EXPECT_EQ(other, expected);
+  EXPECT_EQ(generator.SimulationLine, "SIMULATION 0 10 1");
+  ASSERT_EQ(generator.AssignLines.size(), 1u);
+  EXPECT_EQ(generator.AssignLines[0].GetText(), "ASSIGN OUT.TXT 7");
+  EXPECT_TRUE(generator.UnitList.empty());
+}
+
 TEST(Generator, FailuresAreReportedAndWriteNothing) {
   ScriptedInteraction ui;
   TTempInstallation dir;

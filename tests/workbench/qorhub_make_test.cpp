@@ -214,6 +214,41 @@ TEST_F(MakeTest, EveryDemoDeckBecomesAFormThatRunsAsThePlainDeck) {
   }
 }
 
+// The live plot deck with plotter labels that begin like a simulation, an ASSIGN and an END
+// line: the labels are the plotter's in the annotated deck too, which runs as the plain deck and
+// writes the same results, labels and all.
+TEST_F(MakeTest, APlottersLabelsStayItsLabelsAndTheDeckRunsTheSame) {
+  startOnDemo();
+  std::string text = readFileBytes(QOR_DEMO_DIR "/LIVEPLOT.DCK").value_or("");
+  for (const auto& [from, to] : {std::pair<std::string, std::string>{"\r\nSquare\r\n", "\r\nSimulated sine\r\n"},
+                                 {"\r\nTau 0.25\r\n", "\r\nAssumed scale\r\n"},
+                                 {"\r\nSlope 1\r\n", "\r\nEnding slope\r\n"}}) {
+    const std::size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+  }
+  QDir().mkpath(pathToQ(home.path("plain")));
+  QDir().mkpath(pathToQ(home.path("made")));
+  const std::string plainDeck = put("plain/LABELS.DCK", text);
+  const std::string deck = put("made/LABELS.DCK", text);
+  const QString qpd = pathToQ(home.path("made/LABELS.QPD"));
+  openText(deck);
+  ui.expectModal([](QDialog& d) { return ChooseEverything(d, false); }, "MakeQORPADDlg");
+  ui.expectFileDialog({true, qpd, 1});
+  form->Item("MakeQORPADfile1")->trigger();
+  ASSERT_TRUE(QFile::exists(qpd));
+
+  const TDriven plain = Drive(plainDeck);
+  const TDriven annotated = Drive(pathFromQ(qpd));
+  EXPECT_EQ(plain.exitCode, 0) << plain.out.toStdString();
+  EXPECT_EQ(annotated.exitCode, plain.exitCode) << annotated.out.toStdString();
+  EXPECT_EQ(annotated.out, plain.out);
+  const auto results = Results(pathToQ(home.path("plain")));
+  ASSERT_EQ(results.count("LABELS.PLT"), 1u);
+  EXPECT_TRUE(results.at("LABELS.PLT").contains("TIME Simulated_sine Assumed_scale "));
+  EXPECT_EQ(Results(pathToQ(home.path("made"))), results);
+}
+
 // With the simulation card the deck runs the card's 28 days of hourly steps: its START, STOP and
 // STEP take the place of the deck's own simulation line.
 TEST_F(MakeTest, TheSimulationCardRunsItsOwnPeriod) {
