@@ -34,13 +34,20 @@ namespace {
 constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-// 10^(k - 22) for k from 0 to 44: the doubles nearest to them, the negative powers each within
-// half a unit in the last place, the others exact.
-constexpr double kScale[] = {1e-22, 1e-21, 1e-20, 1e-19, 1e-18, 1e-17, 1e-16, 1e-15, 1e-14,
-                             1e-13, 1e-12, 1e-11, 1e-10, 1e-9,  1e-8,  1e-7,  1e-6,  1e-5,
-                             1e-4,  1e-3,  1e-2,  1e-1,  1e0,   1e1,   1e2,   1e3,   1e4,
-                             1e5,   1e6,   1e7,   1e8,   1e9,   1e10,  1e11,  1e12,  1e13,
-                             1e14,  1e15,  1e16,  1e17,  1e18,  1e19,  1e20,  1e21,  1e22};
+// 10^k for k from kScaleLow to kScaleHigh, at k - kScaleLow: the doubles nearest to them, each
+// within half a unit in the last place, those from 1 to 1E22 exact. Below them a number of at
+// most 20 digits is below every Real6 value, above them it is beyond every one.
+constexpr int kScaleLow = -64, kScaleHigh = 38;
+constexpr double kScale[] = {
+    1e-64, 1e-63, 1e-62, 1e-61, 1e-60, 1e-59, 1e-58, 1e-57, 1e-56, 1e-55, 1e-54, 1e-53, 1e-52,
+    1e-51, 1e-50, 1e-49, 1e-48, 1e-47, 1e-46, 1e-45, 1e-44, 1e-43, 1e-42, 1e-41, 1e-40, 1e-39,
+    1e-38, 1e-37, 1e-36, 1e-35, 1e-34, 1e-33, 1e-32, 1e-31, 1e-30, 1e-29, 1e-28, 1e-27, 1e-26,
+    1e-25, 1e-24, 1e-23, 1e-22, 1e-21, 1e-20, 1e-19, 1e-18, 1e-17, 1e-16, 1e-15, 1e-14, 1e-13,
+    1e-12, 1e-11, 1e-10, 1e-9,  1e-8,  1e-7,  1e-6,  1e-5,  1e-4,  1e-3,  1e-2,  1e-1,  1e0,
+    1e1,   1e2,   1e3,   1e4,   1e5,   1e6,   1e7,   1e8,   1e9,   1e10,  1e11,  1e12,  1e13,
+    1e14,  1e15,  1e16,  1e17,  1e18,  1e19,  1e20,  1e21,  1e22,  1e23,  1e24,  1e25,  1e26,
+    1e27,  1e28,  1e29,  1e30,  1e31,  1e32,  1e33,  1e34,  1e35,  1e36,  1e37,  1e38};
+static_assert(std::size(kScale) == kScaleHigh - kScaleLow + 1);
 
 bool isDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
 
@@ -63,18 +70,32 @@ bool exactNumber(std::string_view text, double& value, bool& tooLarge) {
 
 // The Real6 nearest to a positive number x, from a double d that lies within `margin` units in
 // its last place of x, when the Real6 nearest to d is also the one nearest to x and to the
-// extended nearest to x, from which the run time rounds: d lies well inside the Real6 range, and
-// more than `margin` units (and one for the extended) from a value halfway between two Real6
-// values. A Real6 keeps the top 40 of the double's 53 significant bits.
+// extended nearest to x, from which the run time rounds: d lies more than `margin` units (and one
+// for the extended) from a value halfway between two Real6 values, and as far from the smallest
+// Real6 value, below which the extended becomes 0; the Real6 is not beyond the largest one. A
+// Real6 keeps the top 40 of the double's 53 significant bits, with the double's exponents from
+// -128 to 126.
 bool nearestReal6(double d, std::uint64_t margin, double& value) {
+  // Doubles of the same sign are ordered as their bits.
+  constexpr std::uint64_t kSmallest = std::bit_cast<std::uint64_t>(0x1p-128);
   std::uint64_t bits = std::bit_cast<std::uint64_t>(d);
-  const int exponent = static_cast<int>(bits >> 52);
-  if (exponent < 1023 - 126 || exponent > 1023 + 125) return false;
+  if (bits + margin + 1 < kSmallest) {
+    value = 0;
+    return true;
+  }
+  if (bits <= kSmallest + margin) return false;
   const std::uint64_t dropped = bits & 0x1FFF;
   if (dropped - (0x1000 - margin) <= 2 * margin) return false;
   bits = (bits + 0x1000) & ~std::uint64_t{0x1FFF};
+  if (bits >> 52 > 1023 + 126) return false;
   value = std::bit_cast<double>(bits);
   return true;
+}
+
+// The Real6 of a number read without its sign, for a negative number: the run time makes every
+// magnitude below the Real6 range a zero without a sign.
+[[gnu::always_inline]] inline double withSign(double value, bool negative) {
+  return negative && value != 0 ? -value : value;
 }
 
 // The number that eight digit values make, one a byte, the first byte the highest place: they are
@@ -125,23 +146,29 @@ constexpr std::uint64_t kPow10Int[] = {1,      10,      100,      1000,      100
   return p;
 }
 
-// The Real6 nearest to w * 10^e10, for w up to 2^53 and e10 from -22 to 22, unless that is left
-// open by its nearness to a value halfway between two Real6 values. double(w) is exact. Times a
-// power of ten that is exact too, the one rounding of the product gives the double nearest to
-// the number; times the double nearest to a negative power the product is rounded twice and so
-// lies within two units in the last place (each rounding within half a unit of the product's
-// size, which is less than two units). Only where that leaves the Real6 open, the division,
-// which is slower, rounds once.
+// The Real6 nearest to w * 10^e10, for w up to 2^53, unless that is left open by its nearness to
+// a value halfway between two Real6 values or to the smallest Real6 value, or it is beyond the
+// largest. double(w) is exact. Times a power of ten that is exact too, the one rounding of the
+// product gives the double nearest to the number; times the double nearest to another power the
+// product is rounded twice and so lies within two units in the last place (each rounding within
+// half a unit of the product's size, which is less than two units). Only where that leaves the
+// Real6 open and the power is exact, the division, which is slower, rounds once.
 [[gnu::always_inline]] inline bool scaledReal6(std::uint64_t w, int e10, double& value) {
+  if (e10 < kScaleLow) {
+    value = 0;
+    return true;
+  }
+  if (e10 > kScaleHigh) return false;
   const double m = double(w);
-  if (nearestReal6(m * kScale[e10 + 22], 4, value)) return true;
-  return nearestReal6(e10 >= 0 ? m * kPow10[e10] : m / kPow10[-e10], 1, value);
+  if (nearestReal6(m * kScale[e10 - kScaleLow], 4, value)) return true;
+  return e10 >= -22 && e10 <= 22 &&
+         nearestReal6(e10 >= 0 ? m * kPow10[e10] : m / kPow10[-e10], 1, value);
 }
 
 // Reads the number at p in the form the kernel writes every value in, a sign only when it is
-// negative, one digit, the point, six digits and a signed exponent of two digits
-// ("-1.234567E+01"), when it is there and the Real6 of it is plain. Returns where the number
-// ends, or nullptr.
+// negative, one digit, the point, six digits and a signed exponent of two digits, or of three
+// beyond 1E+99 and 1E-99 ("-1.234567E+01", "1.234567E-123"), when it is there and the Real6 of
+// it is plain. Returns where the number ends, or nullptr.
 [[gnu::always_inline]] inline const char* readKernelNumber(const char* p, const char* const end,
                                                            double& value) {
   const bool negative = p != end && *p == '-';
@@ -156,15 +183,21 @@ constexpr std::uint64_t kPow10Int[] = {1,      10,      100,      1000,      100
   if ((mantissa & 0xFF00) != 0 || notDigitValues(mantissa) != 0 ||
       notDigitValues(digits) != 0 || (exponent & 0xDF) != 'E' || (sign != '+' && sign != '-'))
     return nullptr;
+  if (end - p > 12 && isDigit(p[12])) {
+    // A third digit of the exponent: beyond every Real6 value, which only the exact conversion
+    // reports, or below every one.
+    if (sign == '+') return nullptr;
+    value = 0;
+    return p + 13;
+  }
   // The first digit moved beside the others, where the point was, for the number of seven.
   const std::uint64_t w = eightDigits((mantissa & 0xFFFFFFFFFFFF0000) | ((mantissa & 0xFF) << 8));
   const int e = int((digits >> 16) & 0xFF) * 10 + int(digits >> 24);
-  const int e10 = (sign == '-' ? -e : e) - 6;
   if (w == 0) {
     value = 0;
   } else {
-    if (e10 < -22 || e10 > 22 || !scaledReal6(w, e10, value)) return nullptr;
-    if (negative) value = -value;
+    if (!scaledReal6(w, (sign == '-' ? -e : e) - 6, value)) return nullptr;
+    value = withSign(value, negative);
   }
   return p + 12;
 }
@@ -225,16 +258,15 @@ constexpr std::uint64_t kPow10Int[] = {1,      10,      100,      1000,      100
     read = true;
     return q;
   }
-  if (w <= (std::uint64_t{1} << 53) && e10 >= -22 && e10 <= 22) {
+  if (w <= (std::uint64_t{1} << 53)) {
     if (!scaledReal6(w, e10, value)) return q;
   } else {
     double d = 0;
-    const char* const from = p - (negative ? 1 : 0);
-    const auto [stop, ec] = std::from_chars(from, q, d);
+    const auto [stop, ec] = std::from_chars(p, q, d);
     if (ec != std::errc() || stop != q) return q;
-    if (!nearestReal6(std::fabs(d), 1, value)) return q;
+    if (!nearestReal6(d, 1, value)) return q;
   }
-  if (negative) value = -value;
+  value = withSign(value, negative);
   read = true;
   return q;
 }

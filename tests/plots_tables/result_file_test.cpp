@@ -367,7 +367,7 @@ TEST(ResultNumber, TheKernelsFormAgreesWithTheExactConversion) {
   char buffer[32];
   while (texts.size() < 50000) {
     const std::uint64_t m = 1000000 + random() % 9000000;
-    const int exponent = int(random() % 60) - 25;
+    const int exponent = int(random() % 84) - 45;
     const double d = double(m) * std::pow(10.0, exponent - 6);
     const std::uint64_t dropped = std::bit_cast<std::uint64_t>(d) & 0x1FFF;
     if (dropped < 0xFFD || dropped > 0x1003) continue;
@@ -375,6 +375,59 @@ TEST(ResultNumber, TheKernelsFormAgreesWithTheExactConversion) {
                   int(m / 1000000), int(m % 1000000), exponent < 0 ? '-' : '+', std::abs(exponent));
     texts.emplace_back(buffer);
   }
+  expectExactConversion(texts);
+}
+
+// The quick readings where they end: next to the smallest Real6 value (below which the run time
+// makes a value 0, without its sign) and to the largest, halfway between two Real6 values of the
+// lowest and the highest powers of two, mantissas of up to 20 digits, and exponents far beyond
+// the Real6 range, in the kernel's form and in others.
+TEST(ResultNumber, AgreesWithTheExactConversionAtTheEdgesOfTheRealRange) {
+  std::vector<std::string> texts = {
+      "2.938736E-39",  "-2.938736E-39", "2.938735E-39", "-2.938735E-39", "2.9387358770557188E-39",
+      "2.9387358770557187E-39", "2.938735877055718769921841343055614194546663891930218803771879E-39",
+      "2.938735877055718769921841343055614194546663891930218803771878E-39",
+      "1.000000E-39", "9.999999E-40",  "-9.999999E-40", "1.000000E-40", "1.234567E-45",
+      "-1.234567E-50", "1.234567E-64", "1.234567E-65", "1E-64", "1E-65", "9.999999E-99",
+      "1.000000E-100", "-4.940656E-324", "2.225074E-308", "1.000000E-999", "1.234567E-1234",
+      "1.234567E-12345", "1.234567E+100", "-1.797693E+308", "1.000000E+38", "-1.000000E+38",
+      "1.701411E+38",  "1.701412E+38", "8.507059E+37", "8.507060E+37", "1E38", "1E39",
+      "1.234567E+99", "12345678901234567890E-58", "1234567890123456789E-57",
+      "0.0000000000000000000000000000000000000000029387", "1.2345678901234567890E-40",
+      "-1.234567E-123x", "1.234567E-12x", "-0.000000E-123", "0.000000E+123", "1E-9999", "-1E-9999"};
+  char buffer[64];
+  const auto add = [&](double d, int precision) {
+    const auto [end, ec] =
+        std::to_chars(buffer, buffer + sizeof buffer, d, std::chars_format::scientific, precision);
+    ASSERT_EQ(ec, std::errc());
+    std::replace(buffer, end, 'e', 'E');
+    texts.emplace_back(buffer, end);
+  };
+  // The doubles next to each edge, and next to the points halfway between two Real6 values of the
+  // lowest and the highest powers of two, written with 7 to 20 digits.
+  const double smallest = 0x1p-128, largest = double(real6Max());
+  std::vector<double> edges = {smallest, largest, largest + std::ldexp(1.0, 126 - 40), 0x1p-127,
+                               0x1p126};
+  std::mt19937_64 random(41);
+  for (int i = 0; i < 400; ++i) {
+    const int exponent = i % 2 ? -128 + int(random() % 4) : 123 + int(random() % 4);
+    const double r = real6(std::ldexp(1.0 + double(random() >> 11) / 0x1p53, exponent));
+    edges.push_back(r + std::ldexp(1.0, std::ilogb(r) - 40));
+  }
+  for (const double edge : edges) {
+    double d = edge;
+    for (int k = 0; k < 6; ++k) d = std::nextafter(d, 0.0);
+    for (int k = 0; k < 12; ++k, d = std::nextafter(d, 1e300))
+      for (const int precision : {6, 14, 15, 16, 17, 18, 19}) {
+        add(d, precision);
+        add(-d, precision);
+      }
+  }
+  // Values about 1E-50 and about the smallest Real6 value in the kernel's form.
+  for (int i = 0; i < 20000; ++i)
+    add(std::ldexp(1.0 + double(random() >> 11) / 0x1p53, i % 2 ? -166 - int(random() % 3)
+                                                                 : -130 + int(random() % 4)),
+        6);
   expectExactConversion(texts);
 }
 
