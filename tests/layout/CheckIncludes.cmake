@@ -60,18 +60,8 @@ function(owner_of path out)
   set(${out} "${best}" PARENT_SCOPE)
 endfunction()
 
-file(GLOB_RECURSE sources RELATIVE ${QOR_ROOT} LIST_DIRECTORIES false
-  ${QOR_ROOT}/*.h ${QOR_ROOT}/*.hpp ${QOR_ROOT}/*.cpp ${QOR_ROOT}/*.cc)
-# Build trees (which hold generated sources) and hidden folders are not the system's code.
-file(GLOB_RECURSE caches RELATIVE ${QOR_ROOT} ${QOR_ROOT}/*/CMakeCache.txt)
-set(skip_regex "(^|/)\\.")
-foreach(cache ${caches})
-  get_filename_component(build_dir ${cache} DIRECTORY)
-  string(REGEX REPLACE "([][+.*()^$?|\\\\])" "\\\\\\1" build_dir "${build_dir}")
-  string(APPEND skip_regex "|^${build_dir}/")
-endforeach()
-list(FILTER sources EXCLUDE REGEX "${skip_regex}")
-list(SORT sources)
+include(${CMAKE_CURRENT_LIST_DIR}/LayoutSupport.cmake)
+qor_source_files(${QOR_ROOT} sources *.h *.hpp *.cpp *.cc)
 
 set(failures 0)
 macro(fail file text)

@@ -12,19 +12,5 @@ set(expected
   "workbench/logic/Rules.cpp: includes <QWidget> of QtWidgets, but workbench/logic is window-free"
   "workbench/logic/Rules.cpp: includes <QtSvg/QSvgRenderer> of QtSvg, but workbench/logic is window-free"
   "workbench/logic/Rules.cpp: includes <libwmf/api.h> of libwmf, but workbench/logic is window-free")
-
-execute_process(
-  COMMAND ${CMAKE_COMMAND} -DQOR_ROOT=${FIXTURE} -DQT_INCLUDE_ROOT=${QT_INCLUDE_ROOT}
-    -P ${CHECKER}
-  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
-string(APPEND out "${err}")
-if(status EQUAL 0)
-  message(FATAL_ERROR "the check passed a tree with upward includes:\n${out}")
-endif()
-string(REPLACE "\n" ";" lines "${out}")
-list(FILTER lines INCLUDE REGEX "^[^ ]+: ")
-if(NOT lines STREQUAL expected)
-  string(REPLACE ";" "\n" want "${expected}")
-  string(REPLACE ";" "\n" got "${lines}")
-  message(FATAL_ERROR "the check reported\n${got}\ninstead of\n${want}")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/LayoutSupport.cmake)
+qor_expect_reports(expected -DQOR_ROOT=${FIXTURE} -DQT_INCLUDE_ROOT=${QT_INCLUDE_ROOT} -P ${CHECKER})
