@@ -91,13 +91,23 @@ foreach(file ${sources})
     else()
       set(shown "\"${header}\"")
     endif()
-    # Our own headers are named from the root; a name beside the including file is its folder's.
+    # Our own headers are named from the root, or in quotes from the including file's folder
+    # (where the compiler looks first); the path is normalised, so that "../" cannot climb out
+    # of a folder unseen. A path that leaves the tree is not ours.
     set(target "")
-    if(EXISTS ${QOR_ROOT}/${header} AND NOT IS_DIRECTORY ${QOR_ROOT}/${header})
-      get_filename_component(target ${header} DIRECTORY)
-    elseif(quote STREQUAL "\"" AND EXISTS ${QOR_ROOT}/${dir}/${header})
-      get_filename_component(target ${dir}/${header} DIRECTORY)
+    set(candidates ${header})
+    if(quote STREQUAL "\"")
+      cmake_path(APPEND dir ${header} OUTPUT_VARIABLE beside)
+      list(PREPEND candidates ${beside})
     endif()
+    foreach(candidate ${candidates})
+      cmake_path(NORMAL_PATH candidate)
+      if(NOT candidate MATCHES "^(/|\\.\\./)" AND EXISTS ${QOR_ROOT}/${candidate}
+          AND NOT IS_DIRECTORY ${QOR_ROOT}/${candidate})
+        get_filename_component(target ${candidate} DIRECTORY)
+        break()
+      endif()
+    endforeach()
     if(NOT target STREQUAL "")
       owner_of("${target}" target_owner)
       if(NOT target_owner IN_LIST allowed_${owner})
