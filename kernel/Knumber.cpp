@@ -6,8 +6,6 @@ namespace qork {
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
 void upperExponent(std::string& s) {
   for (char& c : s)
     if (c == 'e') c = 'E';

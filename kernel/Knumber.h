@@ -8,6 +8,9 @@
 
 namespace qork {
 
+// An ASCII decimal digit, whatever the locale.
+inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
 // A whole word as a real number: optional sign, digits with an optional point,
 // optional exponent ("1.0000E+0000", "2.5000E+01", "-.5", "3."). Nothing else.
 std::optional<double> parseReal(std::string_view text);

@@ -12,9 +12,6 @@ namespace qor {
 
 namespace {
 
-constexpr std::uint32_t kWhite = 0xFFFFFF;
-constexpr std::uint32_t kBlack = 0x000000;
-
 int rnd(long double x) { return static_cast<int>(Round(x)); }
 
 } // namespace

@@ -11,6 +11,9 @@
 
 namespace qor {
 
+// The white of the plot's background and boxes and the black of their outlines.
+inline constexpr std::uint32_t kWhite = 0xFFFFFF, kBlack = 0x000000;
+
 // A font as the engine asks for it: a face code (1 "Arial", 2 "Times", 3 fixed pitch, 4 and 8
 // "Symbol", others the default face), a character height in device pixels, a style and a
 // text colour; vertical text rises at 90 degrees.

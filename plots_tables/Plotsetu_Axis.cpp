@@ -32,7 +32,7 @@ bool storeLimit(QLineEdit* field, long double& value, int kind, long double min)
   return ok;
 }
 
-void refuse(QLineEdit* field) {
+void focusAndSelect(QLineEdit* field) {
   field->setFocus();
   field->selectAll();
 }
@@ -90,7 +90,7 @@ bool StoreLimits(const TAxisFields& f, const TPlotAxis& axis) {
   const TResult<> scale = CheckScale(axis.Name, f.Log->isChecked(), axis.Min);
   if (scale) return true;
   MsgBox(scale.Error(), 0, true);
-  refuse(f.Min);
+  focusAndSelect(f.Min);
   return false;
 }
 
@@ -102,7 +102,7 @@ bool StoreTicks(const TAxisFields& f, const TPlotAxis& axis, bool refuseIt) {
   if (TextToInt(fromQ(f.Ticks->text()), axis.Ticks)) return true;
   if (refuseIt) {
     SoundBeep();
-    refuse(f.Ticks);
+    focusAndSelect(f.Ticks);
   }
   return false;
 }

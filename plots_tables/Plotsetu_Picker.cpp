@@ -16,8 +16,6 @@ namespace qor {
 
 namespace {
 
-constexpr std::uint32_t kWhite = 0xFFFFFF, kBlack = 0x000000;
-
 class TSampleBox : public QWidget {
 public:
   TSampleBox(TPickerKind kind, const TSpinButton& spin) : kind_(kind), spin_(spin) {

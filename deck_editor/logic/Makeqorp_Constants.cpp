@@ -12,12 +12,6 @@ namespace {
 const char* const kUnitHeader = "*|*     ***** UNIT";
 const char* const kNoDescription = "No description available";
 
-std::string WithoutLeadingBlanks(const std::string& line) {
-  std::string text = line;
-  StripLeadingBlanks(text);
-  return text;
-}
-
 // An annotation line: its first "|" is its second character.
 bool IsAnnotation(const std::string& line) {
   const std::string text = WithoutLeadingBlanks(line);

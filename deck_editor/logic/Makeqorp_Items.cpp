@@ -15,11 +15,6 @@ std::string Cut(std::string text, std::size_t max = kTextMax) {
   return text;
 }
 
-std::string WithoutLeadingBlanks(std::string text) {
-  StripLeadingBlanks(text);
-  return text;
-}
-
 } // namespace
 
 TWordItem::TWordItem(std::string text, bool selectable)
@@ -68,6 +63,11 @@ std::string FormatInts(const std::string& format, const std::array<std::int32_t,
 void StripLeadingBlanks(std::string& text) {
   const std::size_t first = text.find_first_not_of(' ');
   text.erase(0, first == std::string::npos ? text.size() : first);
+}
+
+std::string WithoutLeadingBlanks(std::string text) {
+  StripLeadingBlanks(text);
+  return text;
 }
 
 bool ReadStatementLine(TInputFile& file, std::string& line) {

@@ -133,6 +133,7 @@ using TDeckItemList = TItemList<TDeckItem>;
 // at 255 characters. Placeholders past the tenth stay as they are.
 std::string FormatInts(const std::string& format, const std::array<std::int32_t, 10>& values);
 void StripLeadingBlanks(std::string& text);
+std::string WithoutLeadingBlanks(std::string text);
 // The next line that is neither empty nor a comment ("*" after any leading blanks), without
 // its leading blanks. False at the end of the file, and the line is then left as it was.
 bool ReadStatementLine(TInputFile& file, std::string& line);

@@ -1,5 +1,6 @@
 #include "platform/text/RealCodecs.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 
@@ -201,5 +202,11 @@ void putDouble(std::uint8_t* p, double v) { putLE64(p, std::bit_cast<std::uint64
 double getDouble(const std::uint8_t* p) { return std::bit_cast<double>(getLE64(p)); }
 void putSingle(std::uint8_t* p, float v) { putLE32(p, std::bit_cast<std::uint32_t>(v)); }
 float getSingle(const std::uint8_t* p) { return std::bit_cast<float>(getLE32(p)); }
+
+void putShortString(std::uint8_t* p, const std::string& text, std::size_t capacity) {
+  const std::size_t n = std::min(text.size(), capacity);
+  p[0] = static_cast<std::uint8_t>(n);
+  std::copy_n(text.begin(), n, p + 1);
+}
 
 } // namespace qor

@@ -3,8 +3,10 @@
 // Extended, the 80-bit x87 real in 10 bytes, and Real6, the 6-byte real of the plot points.
 // Also Round (halves to even) and Trunc, the only rounding the system uses.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace qor {
 
@@ -48,5 +50,8 @@ void putDouble(std::uint8_t* p, double v);
 double getDouble(const std::uint8_t* p);
 void putSingle(std::uint8_t* p, float v);
 float getSingle(const std::uint8_t* p);
+// A short string in a field of capacity + 1 bytes: its length byte, then at most capacity
+// characters; the bytes after them are left as they were.
+void putShortString(std::uint8_t* p, const std::string& text, std::size_t capacity);
 
 } // namespace qor

@@ -28,12 +28,6 @@ constexpr std::size_t kLinePoints = 0, kLineRows = 4, kLineNo = 12, kLineXColumn
                       kLineSymbol = 128, kLineColor = 132, kLineSmoothing = 136;
 constexpr std::size_t kRealSize = 6;
 
-void putShortString(Byte* p, const std::string& s, std::size_t capacity) {
-  const std::size_t n = std::min(s.size(), capacity);
-  p[0] = static_cast<Byte>(n);
-  std::copy_n(s.begin(), n, p + 1);
-}
-
 // A length byte beyond the capacity (a damaged file) takes the whole field, never more.
 std::string getShortString(const Byte* p, std::size_t capacity) {
   const std::size_t n = std::min<std::size_t>(p[0], capacity);

@@ -526,8 +526,6 @@ std::string shortLine(std::string_view line) {
   return std::string(line.substr(0, kShortStringMax));
 }
 
-std::string num(long long n) { return IntToShortStr(n); }
-
 bool isLetterAt(const std::string& s, std::size_t i) {
   if (i >= s.size()) return false;
   const char c = s[i];
@@ -563,7 +561,8 @@ public:
     if (f.ColumnCount == 0) return true;
     if (!named) {
       f.ColumnName[0] = "TIME";
-      for (int k = 2; k <= f.ColumnCount; ++k) f.ColumnName[std::size_t(k - 1)] = "Col " + num(k);
+      for (int k = 2; k <= f.ColumnCount; ++k)
+        f.ColumnName[std::size_t(k - 1)] = "Col " + IntToShortStr(k);
       lineBase_ = 0;
       const char* const from = b->text.data();
       return Rows(f, std::move(b), from);
@@ -670,13 +669,13 @@ private:
   bool Join(TResultFile& f, const Block& b) {
     if (b.cut) {
       note = "The result file " + fileName_ + " ends inside line " +
-             num(lineBase_ + b.faultLine) + ", which is left out.";
+             IntToShortStr(lineBase_ + b.faultLine) + ", which is left out.";
     } else if (b.faultLine != 0) {
-      const std::string line = num(lineBase_ + b.faultLine);
+      const std::string line = IntToShortStr(lineBase_ + b.faultLine);
       if (b.numbersFound >= 0)
-        return Fail("line " + line + " holds " + num(b.numbersFound) +
+        return Fail("line " + line + " holds " + IntToShortStr(b.numbersFound) +
                     (b.numbersFound == 1 ? " number" : " numbers") + " where a row has " +
-                    num(f.ColumnCount));
+                    IntToShortStr(f.ColumnCount));
       // An entry of any length is quoted by its beginning, so that the message stays a line.
       constexpr std::size_t kQuoted = 32;
       const std::string quoted = b.badText.size() <= kQuoted
@@ -686,7 +685,8 @@ private:
     }
     lineBase_ += b.lines;
     if (b.rows == 0) return true;
-    if (f.DataRows + b.rows > INT32_MAX) return Fail("it holds more than " + num(INT32_MAX) + " rows");
+    if (f.DataRows + b.rows > INT32_MAX)
+      return Fail("it holds more than " + IntToShortStr(INT32_MAX) + " rows");
     const bool copy = b.into != &f.ColumnValues;
     for (int k = 0; k < f.ColumnCount; ++k) {
       const std::size_t c = std::size_t(k);

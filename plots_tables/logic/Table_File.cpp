@@ -20,13 +20,6 @@ constexpr std::size_t kSlotField = 97;
 constexpr std::size_t kColumnImage = 60;
 constexpr std::size_t kValueSize = 10;
 
-// A short string in a field of its capacity + 1 bytes: length byte, characters, zeros.
-void putShortString(std::uint8_t* p, const std::string& text, std::size_t capacity) {
-  const std::size_t n = std::min(text.size(), capacity);
-  p[0] = static_cast<std::uint8_t>(n);
-  std::memcpy(p + 1, text.data(), n);
-}
-
 std::int16_t getInt16(const std::uint8_t* p) { return static_cast<std::int16_t>(getLE16(p)); }
 std::int32_t getInt32(const std::uint8_t* p) { return static_cast<std::int32_t>(getLE32(p)); }
 

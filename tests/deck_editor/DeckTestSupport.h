@@ -14,8 +14,11 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 using namespace qor;
+
+using Bools = std::vector<bool>;
 
 // The installation of the fixtures: the type files of INFO and Header.txt.
 inline const std::string kInstallation = QOR_FIXTURES_DIR "/deck_editor";

@@ -1,7 +1,8 @@
 #pragma once
 // What the deck editor window's tests share: a directory for the decks, an MDI area for the
 // form, the field help dialog that the main window would hand the form, and the scripted
-// interaction.
+// interaction. The deck model's messages come as the program's error boxes (DeckTestSupport.h).
+#include "DeckTestSupport.h"
 #include "QorpadTestSupport.h"
 
 #include "deck_editor/Qorpad.h"

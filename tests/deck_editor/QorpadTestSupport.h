@@ -2,6 +2,7 @@
 // What the deck editor's tests share: a temporary directory for decks and the files they name,
 // and a record of the deck model's messages.
 #include "deck_editor/logic/Makeqorp_Message.h"
+#include "tests/support/CrlfLines.h"
 
 #include <QDir>
 #include <QImage>
@@ -53,10 +54,3 @@ public:
 private:
   TDeckMessageSink previous_;
 };
-
-// Lines joined with CR LF, as the installation's decks are written.
-inline std::string Lines(std::initializer_list<std::string> lines) {
-  std::string out;
-  for (const std::string& l : lines) out += l + "\r\n";
-  return out;
-}

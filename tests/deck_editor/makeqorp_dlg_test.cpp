@@ -44,8 +44,6 @@ void Press(QListWidget* list, int row) {
   QApplication::sendEvent(list->viewport(), &release);
 }
 
-using Bools = std::vector<bool>;
-
 class MakeDlgTest : public ::testing::Test {
 protected:
   void SetUp() override {

@@ -2,7 +2,6 @@
 // changed state, the write-back, the close question, printing and the field help key.
 #include "FormWindowTestSupport.h"
 
-#include "deck_editor/Makeqorp_MessageBox.h"
 #include "deck_editor/Qorpad.h"
 #include "platform/Latin1.h"
 #include "platform/ScriptedInteraction.h"
@@ -34,8 +33,6 @@
 #include <memory>
 
 namespace {
-
-const bool kBoxInstalled = (InstallDeckMessageBox(), true);
 
 // Every kind of row. Line numbers on the right.
 const std::string kForm = Lines({

@@ -4,7 +4,6 @@
 // printing cover every row, built or not.
 #include "FormWindowTestSupport.h"
 
-#include "deck_editor/Makeqorp_MessageBox.h"
 #include "deck_editor/Qorpad.h"
 #include "platform/Latin1.h"
 #include "platform/ScriptedInteraction.h"
@@ -31,8 +30,6 @@
 
 namespace {
 
-const bool kBoxInstalled = (InstallDeckMessageBox(), true);
-
 constexpr int kUnits = 300;
 
 // Per unit a heading, a temperature of the unit's number in degrees C and a list; then a
@@ -57,7 +54,7 @@ std::string LargeDeck() {
 constexpr std::size_t kRows = 3 * kUnits + 2;
 constexpr std::size_t Temperature(int unit) { return 3 * std::size_t(unit - 1) + 1; }
 constexpr std::size_t Mode(int unit) { return 3 * std::size_t(unit - 1) + 2; }
-constexpr std::size_t kProject = 3 * kUnits;
+constexpr std::size_t kProjectRow = 3 * kUnits;
 constexpr std::size_t kLogFile = 3 * kUnits + 1;
 
 class LargeFormTest : public TFormWindowTest {
@@ -117,7 +114,7 @@ TEST_F(LargeFormTest, OnlyTheRowsInViewHaveControls) {
   form->Controls(kLogFile);
   QCoreApplication::processEvents();
   EXPECT_TRUE(form->Built(kLogFile));
-  EXPECT_TRUE(form->Built(kProject));
+  EXPECT_TRUE(form->Built(kProjectRow));
   EXPECT_FALSE(form->Built(Temperature(2)));
   // The focused field stays, wherever the view is.
   EXPECT_TRUE(form->Built(Temperature(1)));
@@ -137,7 +134,7 @@ TEST_F(LargeFormTest, TabWalksEveryFieldInDeckOrder) {
     fields.push_back(Temperature(u));
     fields.push_back(Mode(u));
   }
-  fields.push_back(kProject);
+  fields.push_back(kProjectRow);
   fields.push_back(kLogFile);
   form->Controls(Temperature(1)).Edit->setFocus();
   std::size_t most = 0;
@@ -163,7 +160,7 @@ TEST_F(LargeFormTest, ATypedValueScrolledOutAndBackIsKeptAndWrittenBack) {
   const std::size_t row = Temperature(3);
   QPointer<TInput> edit = form->Controls(row).Edit;
   edit->setText("12.5");
-  form->Controls(kProject).Edit->setText("Plant");
+  form->Controls(kProjectRow).Edit->setText("Plant");
   ScrollTo(Bar()->maximum());
   ASSERT_FALSE(form->Built(row));
   EXPECT_TRUE(edit.isNull());

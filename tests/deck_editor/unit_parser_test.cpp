@@ -43,7 +43,6 @@ std::vector<bool> Marks(const TWordList& list) {
 }
 
 using Strings = std::vector<std::string>;
-using Bools = std::vector<bool>;
 
 TEST(ParseUnit, ParametersUpToTheCountAndTheNextUnitHandedBack) {
   qor::ScriptedInteraction ui;

@@ -1,6 +1,8 @@
 // The kernel's files of the demo installation, read the way their readers read them:
 // type-information files as the generator does, err.txt as the runner's error report
 // does, and the header text as the generator copies it into annotated decks.
+#include "KernelTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,13 +19,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 std::vector<std::string> lines(const fs::path& p) {
   std::vector<std::string> out;

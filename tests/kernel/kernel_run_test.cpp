@@ -1,5 +1,7 @@
 // The kernel library bound at run time and called as the runner calls it, and the
 // driver program that does the same from the command line.
+#include "KernelTestSupport.h"
+
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -64,13 +66,6 @@ struct KernelCalls {
     return 0;
   }
 };
-
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 std::vector<std::string> fileLines(const fs::path& p) {
   std::vector<std::string> lines;

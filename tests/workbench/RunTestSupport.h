@@ -23,6 +23,9 @@
 
 using namespace qor;
 
+// A program's arguments.
+using Args = std::vector<std::string>;
+
 struct RecordedCall {
   std::string prog; // file name of the program
   std::string cwd;

@@ -4,6 +4,7 @@
 #include "workbench/logic/Addhelp_Text.h"
 #include "workbench/logic/Helpu_Topic.h"
 #include "workbench/logic/Indexu_File.h"
+#include "tests/support/CrlfLines.h"
 
 #include <gtest/gtest.h>
 
@@ -31,12 +32,6 @@ public:
   }
   std::string path;
 };
-
-std::string crlf(std::initializer_list<std::string> lines) {
-  std::string out;
-  for (const std::string& l : lines) out += l + "\r\n";
-  return out;
-}
 
 } // namespace
 
@@ -101,7 +96,7 @@ TEST(ProjectIndex, ThreeLinesThenPairsToTheEndAndAtLeastOneEntry) {
 TEST(ProjectIndex, TheFileIsReadByLinesCutAt255) {
   TempDir dir;
   const std::string title(300, 'T');
-  const std::string path = dir.write("P.IDX", crlf({title, "Two", "Three", "Solar", "S.QPD"}));
+  const std::string path = dir.write("P.IDX", Lines({title, "Two", "Three", "Solar", "S.QPD"}));
   const auto index = ReadProjectIndex(path);
   ASSERT_TRUE(index);
   EXPECT_EQ(index->Title, title.substr(0, 255));
@@ -203,22 +198,22 @@ TEST(DeckHelp, HeadingLinesAndTheirNumbers) {
 // Only heading lines count, with exactly the topic's number: topic 1 is neither the heading of
 // topic 12 nor an "=1" in the text.
 TEST(DeckHelp, ATopicIsFoundOnlyOnItsOwnHeadingLine) {
-  const std::string text = crlf({"Help of the deck. SETPOINT=1 is the default.", ".TOPIC=12",
+  const std::string text = Lines({"Help of the deck. SETPOINT=1 is the default.", ".TOPIC=12",
                                  "Twelve.", "AREA=1 here", ".TOPIC=1", "One.", ".TOPIC=2",
                                  "Two."});
   EXPECT_EQ(GetHelpText(text, 12), "Twelve. AREA=1 here");
   EXPECT_EQ(GetHelpText(text, 1), "One.");
   EXPECT_EQ(GetHelpText(text, 2), "Two.");
-  const std::string twelveOnly = crlf({".TOPIC=12", "Twelve.", "A=1"});
+  const std::string twelveOnly = Lines({".TOPIC=12", "Twelve.", "A=1"});
   EXPECT_EQ(GetHelpText(twelveOnly, 1), "Help is not available for this topic");
-  EXPECT_EQ(GetHelpText(crlf({"No sections here.", "B=5"}), 5),
+  EXPECT_EQ(GetHelpText(Lines({"No sections here.", "B=5"}), 5),
             "Help is not available for this topic");
   // The first heading of a number wins; a section may be empty.
-  EXPECT_EQ(GetHelpText(crlf({".TOPIC=3", ".TOPIC=3", "Second."}), 3), "");
+  EXPECT_EQ(GetHelpText(Lines({".TOPIC=3", ".TOPIC=3", "Second."}), 3), "");
   // A heading whose number no topic has still ends the section before it.
-  EXPECT_EQ(GetHelpText(crlf({".TOPIC=4", "Four.", ".TOPIC=99999999999", "Big."}), 4), "Four.");
+  EXPECT_EQ(GetHelpText(Lines({".TOPIC=4", "Four.", ".TOPIC=99999999999", "Big."}), 4), "Four.");
   // So does a ".TOPIC" line without a number.
-  EXPECT_EQ(GetHelpText(crlf({".TOPIC=4", "Four.", "  .topic", "Loose."}), 4), "Four.");
+  EXPECT_EQ(GetHelpText(Lines({".TOPIC=4", "Four.", "  .topic", "Loose."}), 4), "Four.");
 }
 
 TEST(DeckHelp, SectionsReflowIntoLinesAndParagraphs) {

@@ -8,6 +8,7 @@
 #include "workbench/Diagramf.h"
 #include "workbench/Helpu.h"
 #include "workbench/Indexu.h"
+#include "tests/support/CrlfLines.h"
 #include "tests/support/FailingAllocator.h"
 #include "tests/support/SparseFile.h"
 
@@ -33,12 +34,6 @@ QT_END_NAMESPACE
 
 namespace {
 
-std::string crlf(std::initializer_list<std::string> lines) {
-  std::string out;
-  for (const std::string& l : lines) out += l + "\r\n";
-  return out;
-}
-
 class IndexTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -49,8 +44,8 @@ protected:
     QImage picture(40, 30, QImage::Format_RGB32);
     picture.fill(Qt::blue);
     picture.save(dir.filePath("SOLAR.BMP"), "BMP");
-    write("solar help.txt", crlf({"Solar water heating", "for a house.", "", " Two days."}));
-    write("P.IDX", crlf({"Demo projects", "Line two", "Line three", "Solar water heating",
+    write("solar help.txt", Lines({"Solar water heating", "for a house.", "", " Two days."}));
+    write("P.IDX", Lines({"Demo projects", "Line two", "Line three", "Solar water heating",
                          "SUB/SOLAR.QPD,SOLAR.BMP,solar help.txt", "Lags",
                          "LAGS.QPD NONE.BMP NONE.TXT", "Missing", "NONE.QPD SOLAR.BMP"}));
   }
@@ -132,7 +127,7 @@ TEST_F(IndexTest, AChoiceEnablesOKPictureAndHelpByWhatExists) {
 }
 
 TEST_F(IndexTest, AnIndexOfThreeLinesListsOneEmptyEntryThatCannotBeOpened) {
-  write("THREE.IDX", crlf({"Title", "Two", "Three"}));
+  write("THREE.IDX", Lines({"Title", "Two", "Three"}));
   activate("THREE.IDX");
   ASSERT_EQ(dlg.theList->count(), 1);
   EXPECT_EQ(dlg.theList->item(0)->text(), "");
@@ -148,7 +143,7 @@ TEST_F(IndexTest, LongLinesAreCutSoThatTheDialogKeepsItsWidth) {
   const int width = dlg.sizeHint().width();
   const std::string title(255, 'W');
   const std::string words = "A description of many words " + std::string(200, 'x');
-  write("LONG.IDX", crlf({title, words, "Three", std::string(255, 'e'), "LAGS.QPD"}));
+  write("LONG.IDX", Lines({title, words, "Three", std::string(255, 'e'), "LAGS.QPD"}));
   activate("LONG.IDX");
   EXPECT_EQ(dlg.sizeHint().width(), width);
   for (QLabel* label : {dlg.Label1, dlg.Label2}) {
@@ -284,7 +279,7 @@ protected:
 
 TEST_F(FieldHelpTest, ShowsTheTopicsSectionUnderTheCaptionOfItsRow) {
   writeBytes(pathFromQ(dir.filePath("SOLAR.HLP")),
-             crlf({".TOPIC=12", "Collector models.", ".TOPIC=1", "The project", "name.",
+             Lines({".TOPIC=12", "Collector models.", ".TOPIC=1", "The project", "name.",
                    ".TOPIC=11", "Area."}));
   EXPECT_EQ(show(1), std::make_pair(QString("Project"), QString("The project name.")));
   EXPECT_EQ(help.FileName, pathFromQ(dir.filePath("SOLAR.HLP")));
@@ -298,7 +293,7 @@ TEST_F(FieldHelpTest, ShowsTheTopicsSectionUnderTheCaptionOfItsRow) {
 
 // Enter in the help text is OK and leaves the text as it was; the dialog has nothing to type.
 TEST_F(FieldHelpTest, EnterInTheTextIsOK) {
-  writeBytes(pathFromQ(dir.filePath("SOLAR.HLP")), crlf({".TOPIC=11", "Area."}));
+  writeBytes(pathFromQ(dir.filePath("SOLAR.HLP")), Lines({".TOPIC=11", "Area."}));
   show(11);
   for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
     help.setResult(QDialog::Rejected);

@@ -14,8 +14,6 @@ using namespace qor;
 
 namespace {
 
-using Args = std::vector<std::string>;
-
 // Asks its close question like a plot with unsaved changes.
 class FakePlot : public TDocForm {
 public:

@@ -11,8 +11,6 @@ using namespace qor;
 
 namespace {
 
-using Args = std::vector<std::string>;
-
 class ToolsTest : public RunTestBase {};
 
 } // namespace
