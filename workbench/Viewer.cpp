@@ -68,8 +68,19 @@ TTextFileViewer::TTextFileViewer(QWidget* parent) : QAbstractScrollArea(parent) 
   // answers in between.
   indexTimer_.setInterval(0);
   connect(&indexTimer_, &QTimer::timeout, this, [this] {
-    if (file_.IndexMore(kIndexPiece)) indexTimer_.stop();
+    if (file_.IndexMore(kIndexPiece)) {
+      indexTimer_.stop();
+      if (showingEnd_) placeEndExactly();
+    }
     updateScrollBars();
+  });
+  // Scrolling away from the end shown before the index reached it goes from its exact place.
+  connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] {
+    if (!showingEnd_) return;
+    QScrollBar* bar = verticalScrollBar();
+    const int step = bar->sliderPosition() - bar->value();
+    placeEndExactly();
+    bar->setSliderPosition(bar->value() + step);
   });
 }
 
@@ -78,6 +89,7 @@ bool TTextFileViewer::Open(const QString& fileName) {
   // Enough of the index for the scroll bars to begin with; the first page reads what it lacks.
   file_.IndexMore(kFirstPiece);
   indexTimer_.stop();
+  showingEnd_ = false;
   caret_ = anchor_ = {};
   widestSeen_ = 0;
   verticalScrollBar()->setValue(0);
@@ -91,7 +103,10 @@ int TTextFileViewer::lineHeight() const { return std::max(1, fontMetrics().heigh
 int TTextFileViewer::charWidth() const {
   return std::max(1, fontMetrics().horizontalAdvance(QLatin1Char('M')));
 }
-qint64 TTextFileViewer::TopLine() const { return verticalScrollBar()->value(); }
+qint64 TTextFileViewer::TopLine() const {
+  if (showingEnd_) return std::max<qint64>(0, file_.LineCount() - VisibleLines());
+  return verticalScrollBar()->value();
+}
 int TTextFileViewer::VisibleLines() const {
   return std::max(1, viewport()->height() / lineHeight());
 }
@@ -103,6 +118,7 @@ void TTextFileViewer::updateScrollBars() {
       0, int(std::clamp<qint64>(file_.EstimatedLineCount() - rows, 0, kIntMax)));
   verticalScrollBar()->setPageStep(rows);
   verticalScrollBar()->setSingleStep(1);
+  if (showingEnd_) verticalScrollBar()->setValue(verticalScrollBar()->maximum());
   const int cols = std::max(1, viewport()->width() / charWidth());
   const qint64 widest = std::max<qint64>(file_.MaxLineLength(), widestSeen_);
   horizontalScrollBar()->setRange(0, int(std::clamp<qint64>(widest - cols + 1, 0, kIntMax)));
@@ -120,7 +136,7 @@ void TTextFileViewer::paintEvent(QPaintEvent*) {
   painter.setFont(font());
   const QFontMetrics fm = fontMetrics();
   const int lh = lineHeight(), cw = charWidth();
-  const qint64 top = TopLine();
+  const qint64 top = showingEnd_ ? 0 : TopLine();
   const qint64 hcol = horizontalScrollBar()->value();
   const qint64 cols = viewport()->width() / cw + 2;
   const int rows = viewport()->height() / lh + 1;
@@ -128,12 +144,23 @@ void TTextFileViewer::paintEvent(QPaintEvent*) {
   const QPalette& pal = palette();
   bool widened = false;
   std::vector<qint64> columns;
+  // The end shown before the index reaches it: the last lines that fill the page, as the
+  // page stands once their numbers are known.
+  const std::vector<TLineFile::Span> last =
+      showingEnd_ ? file_.LastLines(VisibleLines()) : std::vector<TLineFile::Span>{};
   for (int r = 0; r < rows; ++r) {
     const qint64 line = top + r;
-    if (!file_.HasLine(line)) break;  // reads the file up to the line when it is not indexed
+    TLineFile::Span span;
+    if (showingEnd_) {
+      if (r >= int(last.size())) break;
+      span = last[std::size_t(r)];
+    } else if (!file_.HasLine(line)) {  // reads the file up to the line when it is not indexed
+      break;
+    }
     // A display column is never less than its byte index, so these bytes fill the width.
-    const qint64 length = file_.LineLength(line);
-    const std::string bytes = file_.Line(line, hcol + cols);
+    const qint64 length = showingEnd_ ? span.end - span.begin : file_.LineLength(line);
+    const std::string bytes =
+        showingEnd_ ? file_.Bytes(span, hcol + cols) : file_.Line(line, hcol + cols);
     const QString text = expandLine(bytes, columns);
     if (qint64(bytes.size()) == length && columns.back() > widestSeen_) {
       widestSeen_ = columns.back();
@@ -143,7 +170,7 @@ void TTextFileViewer::paintEvent(QPaintEvent*) {
     const QString shown = text.mid(hcol, cols);
     painter.setPen(pal.color(QPalette::Text));
     painter.drawText(0, y + fm.ascent(), shown);
-    if (selStart != selEnd && selStart.line <= line && line <= selEnd.line) {
+    if (!showingEnd_ && selStart != selEnd && selStart.line <= line && line <= selEnd.line) {
       auto colOf = [&](qint64 byte) {
         return byte < qint64(columns.size()) ? columns[byte] : columns.back() + (byte - qint64(bytes.size()));
       };
@@ -157,8 +184,10 @@ void TTextFileViewer::paintEvent(QPaintEvent*) {
       painter.drawText(0, y + fm.ascent(), shown);
       painter.restore();
     }
-    if (hasFocus() && line == caret_.line) {
-      const qint64 cc = caret_.col < qint64(columns.size()) ? columns[caret_.col] : columns.back();
+    const bool caretLine = showingEnd_ ? r + 1 == int(last.size()) : line == caret_.line;
+    if (hasFocus() && caretLine) {
+      const qint64 cc = !showingEnd_ && caret_.col < qint64(columns.size()) ? columns[caret_.col]
+                                                                           : columns.back();
       const int x = int((cc - hcol) * cw);
       painter.fillRect(QRect(x, y, 2, lh), pal.color(QPalette::Text));
     }
@@ -176,8 +205,12 @@ void TTextFileViewer::ensureVisible(TLineFile::Pos pos) {
     verticalScrollBar()->setValue(int(pos.line));
   else if (pos.line >= top + rows)
     verticalScrollBar()->setValue(int(pos.line - rows + 1));
+  ensureColumnVisible(file_.Line(pos.line, pos.col));
+}
+
+void TTextFileViewer::ensureColumnVisible(const std::string& bytesBefore) {
   std::vector<qint64> columns;
-  expandLine(file_.Line(pos.line, pos.col), columns);
+  expandLine(bytesBefore, columns);
   const qint64 col = columns.back();
   const qint64 cols = std::max(1, viewport()->width() / charWidth());
   if (col + 1 > std::max<qint64>(file_.MaxLineLength(), widestSeen_)) {
@@ -191,7 +224,24 @@ void TTextFileViewer::ensureVisible(TLineFile::Pos pos) {
     horizontalScrollBar()->setValue(int(col - cols + 1));
 }
 
+TLineFile::Pos TTextFileViewer::endOfFile() const {
+  const qint64 last = std::max<qint64>(0, file_.LineCount() - 1);
+  return {last, file_.LineLength(last)};
+}
+
+void TTextFileViewer::showEnd() {
+  showingEnd_ = true;
+  anchor_ = caret_;  // nothing stays selected
+  updateScrollBars();
+  const std::vector<TLineFile::Span> last = file_.LastLines(1);
+  ensureColumnVisible(last.empty() ? std::string() : file_.Bytes(last.back()));
+  viewport()->update();
+}
+
+void TTextFileViewer::placeEndExactly() { moveCaret(endOfFile(), false); }
+
 void TTextFileViewer::Select(TLineFile::Pos anchor, TLineFile::Pos caret) {
+  showingEnd_ = false;
   anchor_ = anchor;
   ensureVisible(anchor);
   caret_ = caret;
@@ -200,6 +250,7 @@ void TTextFileViewer::Select(TLineFile::Pos anchor, TLineFile::Pos caret) {
 }
 
 void TTextFileViewer::moveCaret(TLineFile::Pos pos, bool extend) {
+  showingEnd_ = false;
   if (!file_.HasLine(pos.line)) pos.line = std::min(pos.line, file_.KnownLines() - 1);
   pos.line = std::max<qint64>(pos.line, 0);
   pos.col = std::clamp<qint64>(pos.col, 0, file_.LineLength(pos.line));
@@ -220,6 +271,7 @@ void TTextFileViewer::CopyToClipboard() const {
 }
 
 bool TTextFileViewer::Search(const QString& text, bool down, bool matchCase) {
+  if (showingEnd_) placeEndExactly();
   const std::string pattern = text.toLatin1().toStdString();
   const auto found = file_.Find(pattern, down ? caret_ : std::min(anchor_, caret_), down, matchCase);
   if (!found) return false;
@@ -244,11 +296,14 @@ TLineFile::Pos TTextFileViewer::hitTest(const QPoint& point) const {
 
 void TTextFileViewer::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
+  if (showingEnd_) placeEndExactly();
   moveCaret(hitTest(event->position().toPoint()), event->modifiers() & Qt::ShiftModifier);
 }
 
 void TTextFileViewer::mouseMoveEvent(QMouseEvent* event) {
-  if (event->buttons() & Qt::LeftButton) moveCaret(hitTest(event->position().toPoint()), true);
+  if (!(event->buttons() & Qt::LeftButton)) return;
+  if (showingEnd_) placeEndExactly();
+  moveCaret(hitTest(event->position().toPoint()), true);
 }
 
 void TTextFileViewer::keyPressEvent(QKeyEvent* event) {
@@ -258,6 +313,11 @@ void TTextFileViewer::keyPressEvent(QKeyEvent* event) {
   }
   const bool extend = event->modifiers() & Qt::ShiftModifier;
   const bool ctrl = event->modifiers() & Qt::ControlModifier;
+  if (event->key() == Qt::Key_End && ctrl && !extend && !file_.Complete()) {
+    showEnd();
+    return;
+  }
+  if (showingEnd_) placeEndExactly();
   TLineFile::Pos pos = caret_;
   switch (event->key()) {
   case Qt::Key_Up: --pos.line; break;
@@ -266,7 +326,8 @@ void TTextFileViewer::keyPressEvent(QKeyEvent* event) {
   case Qt::Key_PageDown: pos.line += VisibleLines(); break;
   case Qt::Key_Home: pos = ctrl ? TLineFile::Pos{} : TLineFile::Pos{pos.line, 0}; break;
   case Qt::Key_End:
-    if (ctrl) pos.line = std::max<qint64>(0, file_.LineCount() - 1);  // the whole index
+    // Indexed already, or a selection to the end, which waits for the whole index.
+    if (ctrl) pos.line = std::max<qint64>(0, file_.LineCount() - 1);
     pos.col = file_.LineLength(pos.line);
     break;
   case Qt::Key_Left:

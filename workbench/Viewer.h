@@ -21,10 +21,12 @@ public:
 
   bool Open(const QString& fileName);
   const TLineFile& File() const { return file_; }
+  // The first line shown, the caret and the selection's other end; while the end is shown
+  // before the index reaches it, asking for them indexes the rest of the file.
   qint64 TopLine() const;
   int VisibleLines() const;
-  TLineFile::Pos Caret() const { return caret_; }
-  TLineFile::Pos Anchor() const { return anchor_; }
+  TLineFile::Pos Caret() const { return showingEnd_ ? endOfFile() : caret_; }
+  TLineFile::Pos Anchor() const { return showingEnd_ ? endOfFile() : anchor_; }
   void Select(TLineFile::Pos anchor, TLineFile::Pos caret);
   QString SelectedText() const;
   void CopyToClipboard() const;
@@ -41,6 +43,14 @@ protected:
 private:
   void updateScrollBars();
   void ensureVisible(TLineFile::Pos pos);
+  // The horizontal scroll that shows the column after these bytes of a line.
+  void ensureColumnVisible(const std::string& bytesBefore);
+  TLineFile::Pos endOfFile() const;
+  // Ctrl+End before the index is complete: the last page is drawn from the file's end, and the
+  // caret stands at its end; the line numbers follow once the index is complete, or as soon as
+  // something needs them (placeEndExactly), and the page then stays as it is.
+  void showEnd();
+  void placeEndExactly();
   void moveCaret(TLineFile::Pos pos, bool extend);
   TLineFile::Pos hitTest(const QPoint& point) const;
   int lineHeight() const;
@@ -53,6 +63,7 @@ private:
   TLineFile file_;
   QTimer indexTimer_;
   TLineFile::Pos caret_, anchor_;
+  bool showingEnd_ = false;
   qint64 widestSeen_ = 0;  // columns of the widest line drawn (tabs make lines wider)
 };
 

@@ -3,10 +3,14 @@
 // floor, a bare loop that takes each pixel column's minimum and maximum of the points in
 // memory; and the redraw of a plot window of the noisy symbols when it grows. These are
 // measured in interleaved rounds and the median of each is judged: every drawing at most 5
-// times the floor, the redraw after a resize at most 50 ms. Besides, the drawing written as a
-// PNG file against gnuplot (pngcairo, 1024 x 768) drawing the same points from a text file,
-// when /usr/bin/gnuplot is installed: at most a twentieth of gnuplot's time. The program fails
-// when a target is missed.
+// times the floor, the redraw after a resize at most 50 ms. Besides, the smooth and the noisy
+// curve as a user waits for their picture: whole processes that read the points from the same
+// result file and write a PNG file of 1024 x 768 with the curve in the same plot area
+// (bench/plots_tables/PlotPng.h), the workbench's path (qorhub_plot_png, the curve without a
+// symbol) against gnuplot (pngcairo, lines), in interleaved rounds whose order turns: the
+// workbench's median at most a twentieth of gnuplot's. The program fails when a target is
+// missed or a picture does not hold its curve.
+#include "bench/plots_tables/PlotPng.h"
 #include "bench/support/LoadAverage.h"
 #include "bench/support/Processes.h"
 #include "plots_tables/Plotf.h"
@@ -14,33 +18,36 @@
 #include "plots_tables/Plotf_Painter.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
-#include <QProcess>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <limits>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace qor;
 
 namespace {
 
+using plotbench::kHeight;
+using plotbench::kWidth;
+
 constexpr int kPoints = 1000000;
-constexpr int kWidth = 1024, kHeight = 768;
 const TPlotRect kAxisBox{100, 20, 980, 700};
-constexpr double kGnuplotLimit = 30; // seconds; a slower gnuplot run is stopped and counted so
+constexpr int kGnuplotLimit = 30; // CPU seconds; a slower gnuplot run is stopped and counted so
+constexpr int kProcessRounds = 5;
 
 constexpr int kRounds = 11;
 constexpr double kResizeLimit = 0.050; // seconds
@@ -49,16 +56,17 @@ enum Shape { Smooth, Noisy, NoisySymbols };
 const char* const kShapeName[] = {"smooth", "noisy", "noisy with symbol 1"};
 constexpr int kShapes = 3;
 
-QTemporaryDir* workDir = nullptr;
+benchsupport::TempDir* workDir = nullptr;
 TPlotDef plots[kShapes];
-QString textFiles[2]; // the points of the smooth and the noisy curve as gnuplot reads them
+std::string resultFiles[2]; // the points of the smooth and the noisy curve
 
 struct Figures {
   std::vector<double> draw, floor; // seconds, one per round
-  double whole = std::numeric_limits<double>::max();
-  double gnuplot = 0;       // seconds; 0 when not measured
+  std::vector<double> qorhub, gnuplot; // seconds of the whole processes, one per round
+  std::vector<double> qorhubCpu, gnuplotCpu;
   bool gnuplotStopped = false;
 } figures[kShapes];
+std::string processFault;
 std::vector<double> resizeRedraw; // seconds, one per round
 
 void makePlots() {
@@ -81,30 +89,23 @@ void makePlots() {
     l.Color = 1;
     l.YName = "Y";
     l.Points.resize(kPoints);
-    std::string text;
-    text.reserve(std::size_t(kPoints) * 40);
-    char buffer[64];
     for (int i = 0; i < kPoints; ++i) {
       TPlotPoint& p = l.Points[std::size_t(i)];
       Real6Value(100.0 * i / kPoints, p.X);
       Real6Value(shape == Smooth ? std::sin(p.X * 0.2) * std::cos(p.X * 0.05) : noise(random),
                  p.Y);
-      // The points as gnuplot reads them, shortest exact texts, whatever the locale.
-      char* end = std::to_chars(buffer, buffer + 30, p.X).ptr;
-      *end++ = ' ';
-      end = std::to_chars(end, buffer + 62, p.Y).ptr;
-      *end++ = '\n';
-      text.append(buffer, end);
     }
     d.Lines = {l};
     if (shape == Noisy) {
       plots[NoisySymbols] = d;
       plots[NoisySymbols].Lines[0].Symbol = 1;
     }
-    textFiles[shape] = workDir->filePath(QString("points_%1.txt").arg(kShapeName[shape]));
-    QFile file(textFiles[shape]);
-    file.open(QIODevice::WriteOnly);
-    file.write(text.data(), qint64(text.size()));
+    const std::string name = shape == Smooth ? "SMOOTH.PLT" : "NOISY.PLT";
+    resultFiles[shape] = workDir->file(name);
+    plotbench::WriteResultFile(*workDir, name, kPoints, [&l](int i) {
+      const TPlotPoint& p = l.Points[std::size_t(i)];
+      return std::pair(p.X, p.Y);
+    });
   }
 }
 
@@ -185,62 +186,60 @@ void BM_InterleavedRounds(benchmark::State& state) {
   state.counters["resize_ms"] = benchsupport::Median(resizeRedraw) * 1e3;
 }
 
-void BM_DrawAndWritePng(benchmark::State& state) {
+// The smooth or the noisy curve from its result file to a PNG file, the workbench's process
+// and gnuplot's in turn, which of them first alternating from round to round.
+void BM_PngProcesses(benchmark::State& state) {
   const int shape = int(state.range(0));
-  const QString out = workDir->filePath(QString("qorhub_%1.png").arg(kShapeName[shape]));
-  for (auto _ : state) {
-    QElapsedTimer timer;
-    timer.start();
-    const bool saved = draw(plots[shape]).save(out, "PNG");
-    figures[shape].whole = std::min(figures[shape].whole, timer.nsecsElapsed() / 1e9);
-    if (!saved) state.SkipWithError("the PNG file could not be written");
-  }
-}
-
-void BM_Gnuplot(benchmark::State& state) {
-  const int shape = int(state.range(0));
-  if (!QFile::exists("/usr/bin/gnuplot")) {
-    state.SkipWithError("gnuplot is not installed (Debian's gnuplot-nox)");
-    for (auto _ : state) {
-    }
+  Figures& f = figures[shape];
+  if (access("/usr/bin/gnuplot", X_OK) != 0) {
+    processFault = "gnuplot is not installed (scripts/install-deps.sh --bench)";
+    state.SkipWithError(processFault.c_str());
     return;
   }
-  const QString out = workDir->filePath(QString("gnuplot_%1.png").arg(kShapeName[shape]));
-  const QString script = QString("set terminal pngcairo size %1,%2; set output '%3'; "
-                                 "plot '%4' using 1:2 with lines notitle")
-                             .arg(kWidth)
-                             .arg(kHeight)
-                             .arg(out, textFiles[shape]);
+  const std::string png = workDir->file("OUT.PNG");
+  int round = 0;
   for (auto _ : state) {
-    QElapsedTimer timer;
-    timer.start();
-    QProcess gnuplot;
-    gnuplot.start("/usr/bin/gnuplot", {"-e", script});
-    const bool ended = gnuplot.waitForFinished(int(kGnuplotLimit * 1000));
-    if (!ended) {
-      gnuplot.kill();
-      gnuplot.waitForFinished();
+    for (int k = 0; k < 2; ++k) {
+      const bool gnuplot = (round + k) % 2 == 1;
+      if (gnuplot && f.gnuplotStopped) continue;
+      std::error_code ec;
+      std::filesystem::remove(png, ec);
+      const auto t = benchsupport::Run(
+          workDir->file(""),
+          gnuplot ? plotbench::GnuplotCommand("pngcairo", resultFiles[shape], png, "lines")
+                  : plotbench::QorhubCommand(resultFiles[shape], png, 0),
+          {}, nullptr, gnuplot ? kGnuplotLimit : 0);
+      if (t && t->stopped) {
+        f.gnuplotStopped = true;
+        f.gnuplot.push_back(kGnuplotLimit);
+        f.gnuplotCpu.push_back(kGnuplotLimit);
+        continue;
+      }
+      if (!t || !plotbench::HoldsCurve(png)) {
+        processFault = std::string(gnuplot ? "gnuplot" : "qorhub_plot_png") + " drew no " +
+                       kShapeName[shape] + " curve in its plot area";
+        state.SkipWithError(processFault.c_str());
+        return;
+      }
+      (gnuplot ? f.gnuplot : f.qorhub).push_back(t->wall);
+      (gnuplot ? f.gnuplotCpu : f.qorhubCpu).push_back(t->cpu);
     }
-    const double seconds = ended ? timer.nsecsElapsed() / 1e9 : kGnuplotLimit;
-    state.SetIterationTime(seconds);
-    figures[shape].gnuplot = seconds;
-    figures[shape].gnuplotStopped = !ended;
-    if (ended && gnuplot.exitCode() != 0) state.SkipWithError("gnuplot failed");
+    ++round;
   }
+  state.counters["qorhub_s"] = benchsupport::Median(f.qorhub);
+  state.counters["gnuplot_s"] = benchsupport::Median(f.gnuplot);
 }
 
 BENCHMARK(BM_InterleavedRounds)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_DrawAndWritePng)->Arg(Smooth)->Arg(Noisy)->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
-BENCHMARK(BM_Gnuplot)->Arg(Smooth)->Arg(Noisy)->Unit(benchmark::kMillisecond)->UseManualTime()
-    ->Iterations(1);
+BENCHMARK(BM_PngProcesses)->Arg(Smooth)->Arg(Noisy)->Unit(benchmark::kMillisecond)
+    ->Iterations(kProcessRounds)->UseRealTime();
 
 } // namespace
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  QTemporaryDir dir;
+  benchsupport::TempDir dir;
   workDir = &dir;
   makePlots();
   benchmark::Initialize(&argc, argv);
@@ -250,24 +249,34 @@ int main(int argc, char** argv) {
   const std::string load = benchsupport::LoadAverage();
   for (int shape = 0; shape < kShapes; ++shape) {
     const Figures& f = figures[shape];
-    if (f.draw.empty()) continue; // filtered out
-    const double drawn = benchsupport::Median(f.draw), floor = benchsupport::Median(f.floor);
-    const double overFloor = drawn / floor;
-    std::printf("%s curve of %d points, median of %d interleaved rounds: drawing %.1f ms, "
-                "floor %.2f ms: %.1f times the floor (at most 5)",
-                kShapeName[shape], kPoints, kRounds, drawn * 1e3, floor * 1e3, overFloor);
-    met &= overFloor <= 5;
-    if (f.whole != std::numeric_limits<double>::max()) {
-      std::printf("; with the PNG file %.1f ms (best)", f.whole * 1e3);
-      if (f.gnuplot > 0) {
-        const double ratio = f.gnuplot / f.whole;
-        std::printf("; gnuplot %s%.2f s, %s%.0f times as long (at least 20)",
-                    f.gnuplotStopped ? "stopped after " : "", f.gnuplot,
-                    f.gnuplotStopped ? "more than " : "", ratio);
-        met &= ratio >= 20;
-      }
+    if (f.draw.empty() && f.qorhub.empty()) continue; // filtered out
+    std::printf("%s curve of %d points", kShapeName[shape], kPoints);
+    if (!f.draw.empty()) {
+      const double drawn = benchsupport::Median(f.draw), floor = benchsupport::Median(f.floor);
+      const double overFloor = drawn / floor;
+      std::printf(", median of %d interleaved rounds: drawing %.1f ms, floor %.2f ms: %.1f "
+                  "times the floor (at most 5)",
+                  kRounds, drawn * 1e3, floor * 1e3, overFloor);
+      met &= overFloor <= 5;
+    }
+    if (!f.qorhub.empty() && !f.gnuplot.empty()) {
+      const double qorhub = benchsupport::Median(f.qorhub), gnuplot = benchsupport::Median(f.gnuplot);
+      const double ratio = gnuplot / qorhub;
+      std::printf("; from the result file to a PNG file, whole processes, medians of %zu "
+                  "interleaved rounds: QORHUB %.3f s (CPU %.3f s), gnuplot %s%.2f s (CPU "
+                  "%.2f s), %s%.1f times as long (at least 20) %s",
+                  f.qorhub.size(), qorhub, benchsupport::Median(f.qorhubCpu),
+                  f.gnuplotStopped ? "stopped after " : "", gnuplot,
+                  benchsupport::Median(f.gnuplotCpu), f.gnuplotStopped ? "more than " : "", ratio,
+                  ratio >= 20 ? "met" : "MISSED");
+      met &= ratio >= 20;
     }
     std::printf("; load average %s\n", load.c_str());
+  }
+  if (!processFault.empty()) {
+    std::printf("the pictures from the result files: not measured (%s); load average %s\n",
+                processFault.c_str(), load.c_str());
+    met = false;
   }
   if (!resizeRedraw.empty()) {
     const double resize = benchsupport::Median(resizeRedraw);

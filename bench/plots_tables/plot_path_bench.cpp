@@ -1,11 +1,14 @@
 // A plot as a user makes one, from a run's result file of 10^6 noisy rows to a PNG picture of
 // 1024 x 768: the workbench's whole path (qorhub_plot_png: the plot setup dialog reads the file,
-// OK draws the plot with the dialog's default line and symbol 1, a circle of radius 3, and the
-// picture is written) against gnuplot reading the same file and drawing lines and open circles
-// (point type 6) with its png (libgd) and its pngcairo terminal. Each runs as a process of its
-// own, whole (start, reading, drawing, writing), in interleaved rounds whose order turns, and
-// the medians of the wall clock and of the CPU time are printed side by side with the load
-// average. The program fails when one of them fails to write its picture.
+// OK draws the plot with the dialog's default line and symbol 1, a circle of radius 3, in the
+// plot window's axis box dragged over the picture, and the picture is written) against gnuplot
+// reading the same file and drawing lines and open circles (point type 6) with its png (libgd)
+// and its pngcairo terminal, each into the same plot area, the one gnuplot's png terminal takes
+// by itself (bench/plots_tables/PlotPng.h). Each runs as a process of its own, whole (start,
+// reading, drawing, writing), in interleaved rounds whose order turns, and the medians of the
+// wall clock and of the CPU time are printed side by side with the load average. The program
+// fails when one of them writes no picture or one whose curve does not fill the plot area.
+#include "bench/plots_tables/PlotPng.h"
 #include "bench/support/LoadAverage.h"
 #include "bench/support/Processes.h"
 
@@ -13,20 +16,21 @@
 
 #include <unistd.h>
 
-#include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
 using benchsupport::Median;
 
+using plotbench::kHeight;
+using plotbench::kWidth;
+
 constexpr int kRows = 1000000;
-constexpr int kWidth = 1024, kHeight = 768;
 // CPU seconds after which a program is stopped: it is then counted as taking at least that
 // long, and left out of the later rounds.
 constexpr int kCpuLimit = 30;
@@ -44,33 +48,19 @@ Program programs[] = {{"QORHUB (dialog, plot window, PNG)", "qorhub_s", {}, {}},
 std::vector<std::string> loads;
 std::string fault;
 
-// A result file as the kernel writes it: names, units, then TIME and a noisy value per row.
+// TIME and a noisy value per row.
 void writeResultFile(const benchsupport::TempDir& dir) {
-  std::string text = "TIME Y\r\nh -\r\n";
-  text.reserve(std::size_t(kRows) * 28);
   std::mt19937_64 random(42);
   std::uniform_real_distribution<double> noise(-1, 1);
-  char buffer[64];
-  for (int r = 0; r < kRows; ++r) {
-    char* end = std::to_chars(buffer, buffer + 30, 1e-4 * r, std::chars_format::scientific, 6).ptr;
-    *end++ = ' ';
-    end = std::to_chars(end, buffer + 62, noise(random), std::chars_format::scientific, 6).ptr;
-    std::replace(buffer, end, 'e', 'E');
-    text.append(buffer, end);
-    text += "\r\n";
-  }
-  dir.write("NOISY.PLT", text);
+  plotbench::WriteResultFile(dir, "NOISY.PLT", kRows,
+                             [&](int r) { return std::pair(1e-4 * r, noise(random)); });
 }
 
 std::vector<std::string> command(int program, const benchsupport::TempDir& dir) {
   const std::string in = dir.file("NOISY.PLT"), out = dir.file("OUT.PNG");
-  if (program == 0)
-    return {PLOT_PNG_EXE, in, out, std::to_string(kWidth), std::to_string(kHeight)};
-  const std::string size = " size " + std::to_string(kWidth) + "," + std::to_string(kHeight);
-  const std::string terminal = program == 1 ? "png" : "pngcairo";
-  return {"/usr/bin/gnuplot", "-e",
-          "set terminal " + terminal + size + "; set output '" + out + "'; plot '" + in +
-              "' skip 2 using 1:2 with linespoints pointtype 6 linecolor rgb 'black' notitle"};
+  if (program == 0) return plotbench::QorhubCommand(in, out, 1);
+  return plotbench::GnuplotCommand(program == 1 ? "png" : "pngcairo", in, out,
+                                   "linespoints pointtype 6");
 }
 
 void BM_PlotRounds(benchmark::State& state) {
@@ -94,8 +84,8 @@ void BM_PlotRounds(benchmark::State& state) {
         programs[p].stopped = true;
         continue;
       }
-      if (!t || std::filesystem::file_size(png, ec) == 0 || ec) {
-        fault = std::string(programs[p].name) + " wrote no picture";
+      if (!t || !plotbench::HoldsCurve(png)) {
+        fault = std::string(programs[p].name) + " wrote no picture of the curve in its area";
         state.SkipWithError(fault.c_str());
         return;
       }
@@ -123,8 +113,10 @@ int main(int argc, char** argv) {
   if (loads.empty()) return 0;  // filtered out
   std::string each;
   for (const std::string& l : loads) each += (each.empty() ? "" : ", ") + l.substr(0, l.find(' '));
-  std::printf("plot of a result file of %d noisy rows to a %d x %d PNG, whole processes, medians "
-              "of %zu rounds:", kRows, kWidth, kHeight, loads.size());
+  std::printf("plot of a result file of %d noisy rows to a %d x %d PNG, a plot area of %d x %d "
+              "on each side, whole processes, medians of %zu rounds:",
+              kRows, kWidth, kHeight, plotbench::kArea.right - plotbench::kArea.left + 1,
+              plotbench::kArea.bottom - plotbench::kArea.top + 1, loads.size());
   for (const Program& p : programs) {
     if (p.stopped)
       std::printf(" %s stopped after %d s of CPU, more than %.0f times the CPU time of QORHUB;", p.name,

@@ -1,11 +1,15 @@
 // The workbench's whole path from a result file to a picture, as a program of its own for the
-// plot benchmark: the plot setup dialog reads the file and proposes its limits, OK makes the plot
-// with the dialog's defaults (TIME over the second column, a thin line, symbol 1, colour 0), the
-// plot window, sized to a drawing area of the given width and height, draws its picture, and the
-// picture is written as a PNG file. Nothing is shown (the offscreen platform).
-// Usage: qorhub_plot_png RESULT_FILE PNG_FILE WIDTH HEIGHT; exit code 0 when the PNG was written.
+// plot benchmarks: the plot setup dialog reads the file and proposes its limits, OK makes the
+// plot with the dialog's defaults (TIME over the second column, a thin line, colour 0) and the
+// symbol chosen in it (0 none, 1 the default circle), the plot window, sized to a drawing area of
+// the given width and height, with its axis box where the user has dragged it (from LEFT, TOP to
+// RIGHT, BOTTOM), draws its picture, and the picture is written as a PNG file. Nothing is shown
+// (the offscreen platform).
+// Usage: qorhub_plot_png RESULT_FILE PNG_FILE WIDTH HEIGHT LEFT TOP RIGHT BOTTOM SYMBOL; exit
+// code 0 when the PNG was written.
 #include "plots_tables/Plotf.h"
 #include "plots_tables/Plotsetu.h"
+#include "plots_tables/Plotsetu_Picker.h"
 #include "workbench/Shared.h"
 
 #include <QApplication>
@@ -36,7 +40,7 @@ public:
 } // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 5) return 2;
+  if (argc != 10) return 2;
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   const QSize area(std::atoi(argv[3]), std::atoi(argv[4]));
@@ -44,9 +48,14 @@ int main(int argc, char** argv) {
   TPlotSetup setup(main);
   setup.FileName = argv[1];
   if (!setup.FormActivate()) return 1;
+  setup.SymbolPicker->SetValue(std::atoi(argv[9]));
   setup.OKBtnClick();
   TPlotForm* plot = main.Plot;
   if (!plot) return 1;
   plot->resize(plot->size() + area - plot->Canvas->viewport()->size());
+  // The box as the mouse leaves it: moved by its inside, then sized by its grip.
+  plot->Drawing.AxisBox = {std::atoi(argv[5]), std::atoi(argv[6]), std::atoi(argv[7]),
+                           std::atoi(argv[8])};
+  plot->Drawing.PlotRect = plot->Drawing.AxisBox;
   return plot->Picture().save(QString::fromLocal8Bit(argv[2]), "PNG") ? 0 : 1;
 }

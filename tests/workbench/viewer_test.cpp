@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace qor;
 
 namespace {
@@ -129,6 +131,14 @@ TEST_F(ViewerTest, LineEndsAndLatin1) {
       SCOPED_TRACE(std::string(c.what) + ", pieces of " + std::to_string(block));
       TLineFile f(block, group);
       ASSERT_TRUE(f.Open(file("t.LST", c.bytes).toStdString()));
+      // The last lines, found from the file's end without the index.
+      for (std::size_t k = 0; k <= c.lines.size() + 1; ++k) {
+        std::vector<std::string> last;
+        for (const TLineFile::Span& span : f.LastLines(qint64(k))) last.push_back(f.Bytes(span));
+        EXPECT_EQ(last, std::vector<std::string>(c.lines.end() - std::min(k, c.lines.size()),
+                                                 c.lines.end()))
+            << k;
+      }
       // Asked for from the last line back, before the index is complete, then after.
       for (std::size_t i = c.lines.size(); i-- > 0;) EXPECT_EQ(f.Line(qint64(i)), c.lines[i]);
       ASSERT_EQ(f.LineCount(), qint64(c.lines.size()));
@@ -141,8 +151,9 @@ TEST_F(ViewerTest, LineEndsAndLatin1) {
 }
 
 // The first page shows before the whole file is indexed; the index grows while the window
-// waits for the user; a place far down (the scroll bar, Page Down, Ctrl+End) reads the file
-// only up to that place, and the scroll bar knows nearly the whole length from the start.
+// waits for the user; a place far down (the scroll bar, Page Down) reads the file only up to
+// that place, the last page (Ctrl+End) only the file's end, and the scroll bar knows nearly the
+// whole length from the start.
 TEST_F(ViewerTest, TheFirstPageComesBeforeTheWholeIndexAndAFarPlaceWaitsOnlyForItsPart) {
   std::string bytes;
   for (int i = 1; i <= 1000000; ++i) bytes += numberedLine(i) + "\r\n";
@@ -178,14 +189,45 @@ TEST_F(ViewerTest, TheFirstPageComesBeforeTheWholeIndexAndAFarPlaceWaitsOnlyForI
   EXPECT_EQ(lines.KnownLines(), 1000000);
   EXPECT_EQ(viewer.verticalScrollBar()->maximum(), 1000000 - rows);
 
-  // Ctrl+End in a file just opened waits for the whole index and goes to the last line.
+  // Ctrl+End in a file just opened shows the last page before the index reaches it, as the
+  // page stands once the line numbers are known; then they are known exactly.
   ASSERT_TRUE(form.Open(name));
+  const QImage firstPage = viewer.viewport()->grab().toImage();
+  const Pos end{999999, qint64(numberedLine(1000000).size())};
+  QKeyEvent ctrlEnd(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+  QApplication::sendEvent(&viewer, &ctrlEnd);
   EXPECT_FALSE(lines.Complete());
-  QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
-  QApplication::sendEvent(&viewer, &end);
-  EXPECT_TRUE(lines.Complete());
-  EXPECT_EQ(viewer.Caret(), (Pos{999999, qint64(numberedLine(1000000).size())}));
-  EXPECT_EQ(viewer.TopLine(), 1000000 - rows);
+  const QImage lastPage = viewer.viewport()->grab().toImage();
+  EXPECT_NE(lastPage, firstPage);
+  waited.restart();
+  while (!lines.Complete() && waited.elapsed() < 60000) QCoreApplication::processEvents();
+  ASSERT_TRUE(lines.Complete());
+  EXPECT_EQ(viewer.Caret(), end);
+  EXPECT_EQ(viewer.Anchor(), end);
+  EXPECT_EQ(viewer.verticalScrollBar()->value(), 1000000 - rows);
+  EXPECT_EQ(viewer.viewport()->grab().toImage(), lastPage);
+
+  // What the user does next goes from the exact end: a key, the scroll bar, the caret asked for.
+  struct Next { const char* what; std::function<void()> act; Pos caret; int top; };
+  const Next nexts[] = {
+      {"Up", [&] {
+         QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+         QApplication::sendEvent(&viewer, &up);
+       }, {999998, end.col}, 1000000 - rows},
+      {"a line up on the scroll bar",
+       [&] { viewer.verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub); },
+       end, 1000000 - rows - 1},
+      {"the caret asked for", [] {}, end, 1000000 - rows},
+  };
+  for (const Next& next : nexts) {
+    SCOPED_TRACE(next.what);
+    ASSERT_TRUE(form.Open(name));
+    QApplication::sendEvent(&viewer, &ctrlEnd);
+    ASSERT_FALSE(lines.Complete());
+    next.act();
+    EXPECT_EQ(viewer.Caret(), next.caret);
+    EXPECT_EQ(viewer.TopLine(), next.top);
+  }
 }
 
 TEST_F(ViewerTest, CaseFoldingCoversLatin1Letters) {

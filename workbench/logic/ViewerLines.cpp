@@ -1,6 +1,7 @@
 #include "workbench/logic/ViewerLines.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -9,6 +10,10 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace qor {
 
@@ -23,6 +28,24 @@ namespace {
 
 // Bytes read at a time when a line or a position asks for more of the index.
 constexpr std::int64_t kOnDemand = std::int64_t(256) << 10;
+// Bytes read into the index's buffer at once: a piece that stays in the processor's cache
+// between its copy from the system and its scan, and whose pages are touched once.
+constexpr std::int64_t kScanPiece = std::int64_t(256) << 10;
+
+// A bit for each LF among the 64 bytes from p, the first byte's the lowest.
+std::uint64_t lineFeeds(const char* p) {
+  std::uint64_t bits = 0;
+#ifdef __SSE2__
+  const __m128i lf = _mm_set1_epi8('\n');
+  for (int i = 0; i < 4; ++i) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+    bits |= std::uint64_t(std::uint16_t(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf)))) << (16 * i);
+  }
+#else
+  for (int i = 0; i < 64; ++i) bits |= std::uint64_t(p[i] == '\n') << i;
+#endif
+  return bits;
+}
 
 void foldCase(std::string& bytes) {
   for (char& c : bytes) c = Latin1Upper(c);
@@ -71,30 +94,32 @@ void TLineFile::Close() {
 
 void TLineFile::endLine(std::int64_t contentEnd, std::int64_t next) const {
   maxLength_ = std::max(maxLength_, contentEnd - lineStart_);
-  ++known_;
   lineStart_ = next;
-  if (known_ % group_ == 0) groupStarts_.push_back(next);
+  if (++known_ == std::int64_t(groupStarts_.size()) * group_) groupStarts_.push_back(next);
 }
 
 bool TLineFile::IndexMore(std::int64_t bytes) const {
   while (!complete_ && bytes > 0) {
-    const std::int64_t want = std::min({bytes, block_, size_ - scanned_});
+    const std::int64_t want = std::min({bytes, block_, kScanPiece, size_ - scanned_});
     if (std::int64_t(buffer_.size()) < want) buffer_.resize(std::size_t(want));
     const std::int64_t got = readAt(fd_, buffer_.data(), want, scanned_);
     if (got <= 0) {
       size_ = scanned_;  // shorter than it was, or unreadable from here on
     } else {
-      const char* data = buffer_.data();
-      const char* p = data;
-      const char* end = data + got;
-      while (const void* hit = std::memchr(p, '\n', std::size_t(end - p))) {
-        const char* q = static_cast<const char*>(hit);
-        const std::int64_t lf = scanned_ + (q - data);
-        const bool cr = q > data ? q[-1] == '\r' : previous_ == '\r';
+      const char* const data = buffer_.data();
+      const auto lineFeedAt = [&](std::int64_t i) {
+        const std::int64_t lf = scanned_ + i;
+        const bool cr = i > 0 ? data[i - 1] == '\r' : previous_ == '\r';
         endLine(cr ? lf - 1 : lf, lf + 1);
-        p = q + 1;
-      }
-      previous_ = end[-1];
+      };
+      // The LFs of 64 bytes are found at once: a line costs a few instructions.
+      std::int64_t i = 0;
+      for (; i + 64 <= got; i += 64)
+        for (std::uint64_t lf = lineFeeds(data + i); lf != 0; lf &= lf - 1)
+          lineFeedAt(i + std::countr_zero(lf));
+      for (; i < got; ++i)
+        if (data[i] == '\n') lineFeedAt(i);
+      previous_ = data[got - 1];
       scanned_ += got;
       bytes -= got;
     }
@@ -194,13 +219,60 @@ std::string TLineFile::read(std::int64_t offset, std::int64_t length) const {
   return bytes;
 }
 
+std::string TLineFile::Bytes(Span span, std::int64_t maxBytes) const {
+  std::int64_t length = span.end - span.begin;
+  if (maxBytes >= 0) length = std::min(length, maxBytes);
+  return read(span.begin, length);
+}
+
 std::string TLineFile::Line(std::int64_t line, std::int64_t maxBytes) const {
   if (!HasLine(line)) return {};
   const Group& g = group(line);
   const std::size_t i = std::size_t(line - g.number * group_);
-  std::int64_t length = g.end[i] - g.begin[i];
-  if (maxBytes >= 0) length = std::min(length, maxBytes);
-  return read(g.begin[i], length);
+  return Bytes({g.begin[i], g.end[i]}, maxBytes);
+}
+
+std::vector<TLineFile::Span> TLineFile::LastLines(std::int64_t count) const {
+  std::vector<Span> lines;  // the last one first while they are found
+  if (count <= 0 || size_ == 0 || fd_ < 0) return lines;
+  // The bytes read last: [windowBegin, windowBegin + window.size()).
+  const std::int64_t piece = std::min<std::int64_t>(block_, 64 << 10);
+  std::string window;
+  std::int64_t windowBegin = size_;
+  // The window made to hold the byte before `before`; false when it cannot be read.
+  const auto reach = [&](std::int64_t before) {
+    if (windowBegin < before && before <= windowBegin + std::int64_t(window.size())) return true;
+    windowBegin = std::max<std::int64_t>(0, before - piece);
+    window = read(windowBegin, before - windowBegin);
+    return std::int64_t(window.size()) == before - windowBegin;
+  };
+  const auto byteAt = [&](std::int64_t offset) { return window[std::size_t(offset - windowBegin)]; };
+  if (!reach(size_)) return lines;
+  // Where the line being found ends: at its LF, or at the end of a file whose last line has
+  // none. A file's last LF ends its last line and begins none.
+  std::int64_t end = byteAt(size_ - 1) == '\n' ? size_ - 1 : size_;
+  while (std::int64_t(lines.size()) < count) {
+    std::int64_t begin = 0;  // after the LF before end, if there is one
+    for (std::int64_t at = end; at > 0;) {
+      if (!reach(at)) return {};
+      const char* from = window.data();
+      if (const void* lf = ::memrchr(from, '\n', std::size_t(at - windowBegin))) {
+        begin = windowBegin + (static_cast<const char*>(lf) - from) + 1;
+        break;
+      }
+      at = windowBegin;
+    }
+    std::int64_t contentEnd = end;
+    if (end < size_ && end > begin) {
+      if (!reach(end)) return {};
+      if (byteAt(end - 1) == '\r') --contentEnd;
+    }
+    lines.push_back({begin, contentEnd});
+    if (begin == 0) break;
+    end = begin - 1;
+  }
+  std::reverse(lines.begin(), lines.end());
+  return lines;
 }
 
 std::int64_t TLineFile::offsetOf(Pos p) const {

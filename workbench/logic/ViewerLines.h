@@ -57,6 +57,16 @@ public:
 
   // The line's bytes without its end; at most maxBytes of them.
   std::string Line(std::int64_t line, std::int64_t maxBytes = -1) const;
+  // Where a line's bytes begin and end (before its CR LF or LF).
+  struct Span {
+    std::int64_t begin = 0, end = 0;
+    bool operator==(const Span&) const = default;
+  };
+  // The file's last lines, up to count of them, first to last: found by reading back from the
+  // file's end, so that the end can be shown before the index reaches it.
+  std::vector<Span> LastLines(std::int64_t count) const;
+  // A span's bytes; at most maxBytes of them.
+  std::string Bytes(Span span, std::int64_t maxBytes = -1) const;
   std::int64_t LineLength(std::int64_t line) const;
   // The bytes from one position to another, lines joined by "\n".
   std::string Text(Pos from, Pos to) const;

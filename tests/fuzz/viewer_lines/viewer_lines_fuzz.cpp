@@ -5,8 +5,8 @@
 //
 // Input: byte 0 is the size of the pieces read (1 to 256 bytes) and gives the lines per group
 // (1 to 5), byte 1 the length of a search pattern taken from the bytes after it (at most 15),
-// bytes 2 and 3 a position, byte 2 also the bytes indexed before the lines are asked for; the
-// rest is the file.
+// bytes 2 and 3 a position, byte 2 also the bytes indexed before the lines are asked for, byte 3
+// also the last lines asked for (up to 7); the rest is the file.
 #include "workbench/logic/ViewerLines.h"
 
 #include "FuzzSupport.h"
@@ -64,6 +64,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   QOR_FUZZ_CHECK(file.KnownLines() <= std::int64_t(lines.size()));
   QOR_FUZZ_CHECK(file.EstimatedLineCount() >= file.KnownLines());
   QOR_FUZZ_CHECK(!file.Complete() || file.EstimatedLineCount() == std::int64_t(lines.size()));
+  // The last lines, read back from the file's end whatever the index holds.
+  const std::size_t lastCount = std::min<std::size_t>(data[3] % 8, lines.size());
+  const std::vector<TLineFile::Span> last = file.LastLines(data[3] % 8);
+  QOR_FUZZ_CHECK(last.size() == lastCount);
+  for (std::size_t i = 0; i < last.size(); ++i)
+    QOR_FUZZ_CHECK(file.Bytes(last[i]) == lines[lines.size() - lastCount + i]);
   // Asked for from the last line back, each line is read on demand or from the groups kept.
   for (std::size_t i = lines.size(); i-- > 0;) QOR_FUZZ_CHECK(file.Line(std::int64_t(i)) == lines[i]);
   QOR_FUZZ_CHECK(file.LineCount() == std::int64_t(lines.size()));
