@@ -263,9 +263,9 @@ void TOnlineWindow::RefreshScreen(bool now) {
 void RunLivePlot() {
   OnlineWindow = new TOnlineWindow;
   OnlineWindow->InitQorsim();
+  // The first show delivers the canvas's size, and the resize draws the empty page.
   OnlineWindow->show();
   OnlineWindow->Canvas()->setFocus();
-  OnlineWindow->RepaintAll();
   OnlineWindow->Resume1Click();
 }
 
