@@ -298,6 +298,23 @@ TEST_F(LivePlotWindow, FirstShowDrawsTheEmptyPage) {
   EXPECT_EQ(fake.steps, 0);
 }
 
+// What the canvas paints is the backing image, every row of it, also in the last band of rows
+// that the copy to the screen is cut into and in a region that starts inside a band.
+TEST_F(LivePlotWindow, CanvasPaintsTheWholeBackingImage) {
+  fake.params[1] = 99;
+  fake.value = [](int k, int step) { return k == 0 ? 50.0 : step / 10.0 - 5; };
+  Open(800, 601);
+  ScriptedInteraction script;
+  RunAndKeep(script);
+  const QImage whole = window->Canvas()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QRect part(3, 70, 500, 200);
+  const QImage inside = window->Canvas()->grab(part).toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage expected = window->Image().convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(whole.size(), expected.size());
+  EXPECT_TRUE(whole == expected);
+  EXPECT_TRUE(inside == expected.copy(part));
+}
+
 TEST_F(LivePlotWindow, RenderedPageAtComputedPixels) {
   fake.params[1] = 99;  // 100 steps on one page: 99 point intervals
   fake.value = [](int k, int step) { return k == 0 ? 50.0 : step / 10.0 - 5; };
