@@ -1,8 +1,5 @@
 #include "runner/About.h"
 
-#include "platform/ProgramIcon.h"
-#include "runner/Qor32Start.h"
-
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -15,7 +12,8 @@ TRunnerAboutBox::TRunnerAboutBox(QWidget* parent) : QDialog(parent) {
   auto* layout = new QVBoxLayout(this);
   auto* icon = new QLabel(this);
   icon->setObjectName("ProgramIcon");
-  icon->setPixmap(ProgramIcon(kRunnerName).pixmap(32, 32));
+  // The program's own icon, which the start-up has already drawn for every window.
+  icon->setPixmap(windowIcon().pixmap(32, 32));
   auto* name = new QLabel("QORSIM", this);
   name->setObjectName("ProductName");
   auto* version = new QLabel("Version 3.2 for Windows", this);

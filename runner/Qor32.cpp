@@ -101,6 +101,7 @@ void TOnlineWindow::Resume1Click() {
   // together than PumpIntervalNs nothing the user does can have arrived that matters.
   TEventPacer pacer(PumpIntervalNs);
   const TStepCall step;
+  std::int64_t nextPoint = Plot.NextPointStep(Plot.NextStep - 1);
   for (std::int64_t i = Plot.NextStep - 1; i <= total; ++i) {
     if (Plot.PageFull(StepCount) && i != total) NewPage();  // the run goes on after No at a page end
     if (pacer.Due()) {
@@ -109,8 +110,9 @@ void TOnlineWindow::Resume1Click() {
       // What the legend shows changes with the Shift key, which only events change, and with
       // each point stored.
       DrawLabels(Plot.PointIndex, false, false);
+      // Only the handlers of events stop or end the run, so the loop looks after them alone.
+      if (StopRequested || RunnerEnded()) return StopLoop();
     }
-    if (StopRequested || RunnerEnded()) return StopLoop();
     StepCount += 1;
     const std::int32_t code = step();
     if (code != 0) {
@@ -121,7 +123,8 @@ void TOnlineWindow::Resume1Click() {
     }
     AdvanceSimTime();
     Plot.NextStep += 1;
-    if (Plot.PointDue(static_cast<std::int32_t>(i))) {
+    if (i == nextPoint) {
+      nextPoint += Plot.Paging.StepsPerPoint;
       StoreAndDrawPoint();
       DrawLabels(Plot.PointIndex, false, false);
     }
@@ -263,9 +266,9 @@ void TOnlineWindow::RefreshScreen(bool now) {
 void RunLivePlot() {
   OnlineWindow = new TOnlineWindow;
   OnlineWindow->InitQorsim();
+  // The first show delivers the canvas's size, and the resize draws the empty page.
   OnlineWindow->show();
   OnlineWindow->Canvas()->setFocus();
-  OnlineWindow->RepaintAll();
   OnlineWindow->Resume1Click();
 }
 

@@ -6,6 +6,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace qor {
 
 TOnlineCanvas::TOnlineCanvas(TOnlineWindow* window) : QWidget(window), window_(window) {
@@ -15,8 +17,17 @@ TOnlineCanvas::TOnlineCanvas(TOnlineWindow* window) : QWidget(window), window_(w
 }
 
 void TOnlineCanvas::paintEvent(QPaintEvent* event) {
+  // The raster engine hands a copy of about a hundred rows or more to a pool of threads: during a
+  // run the newest columns of the plot, as tall as the plot, would wake the pool at every refresh,
+  // which costs more than the copy and takes processors from the kernel. Bands of fewer rows are
+  // copied in this thread, the same pixels.
+  constexpr int kBandRows = 64;
   QPainter p(this);
-  for (const QRect& r : event->region()) p.drawImage(r, window_->FImage, r);
+  for (const QRect& r : event->region())
+    for (int top = r.top(); top <= r.bottom(); top += kBandRows) {
+      const QRect band(r.left(), top, r.width(), std::min(kBandRows, r.bottom() + 1 - top));
+      p.drawImage(band, window_->FImage, band);
+    }
 }
 
 void TOnlineCanvas::resizeEvent(QResizeEvent*) { window_->FormResize(); }

@@ -5,7 +5,10 @@
 // a user's runner runs on a window system (its toolkit then has threads of its own, which the
 // offscreen platform has not). The time per step is the difference between the deck and a short
 // copy of it divided by the difference of their step counts, so that neither the start of a
-// process nor the reading of the deck is in it. The targets are judged on the CPU time (user +
+// process nor the reading of the deck is in it; the start itself is the short copy's time, printed
+// beside the driver's. Each round runs the four programs twice: once all on one processor, once
+// where the system puts them, as a user's programs run (the toolkit's threads then spread over
+// the processors, and a process moved between them starts cold). The targets are judged on the CPU time (user +
 // system, from wait4), which unlike the wall clock leaves out what other programs take, each
 // run's figure the median of its rounds: the start of the runner on a display varies by tens of
 // milliseconds from round to round, as much as a short deck's steps take, and the median of the
@@ -104,26 +107,30 @@ public:
   }
 
   // One round: driver and runner on the long deck, then on the short one, all four on one
-  // processor. False on a failure.
+  // processor; then the same four where the system puts them. False on a failure.
   bool Round() {
     if (!ready_) return false;
-    PinToNextCpu();
-    Times d[2], r[2];
-    const bool ran = EachRun(
-        [this](const std::string& dir, const std::vector<std::string>& args) {
-          return benchsupport::Run(dir, args, env_);
-        },
-        [&](int shortRun, const Times& dt, const Times& rt) {
-          d[shortRun] = dt;
-          r[shortRun] = rt;
-        });
-    if (!ran) return false;
-    for (int k = 0; k < 2; ++k) {
-      driver_[k].push_back(d[k]);
-      runner_[k].push_back(r[k]);
-      runnerPeakKiB_[k] = std::max(runnerPeakKiB_[k], r[k].peakKiB);
+    for (Placement& placed : placements_) {
+      if (&placed == &pinned()) PinToNextCpu();
+      else AllowAllCpus();
+      Times d[2], r[2];
+      const bool ran = EachRun(
+          [this](const std::string& dir, const std::vector<std::string>& args) {
+            return benchsupport::Run(dir, args, env_);
+          },
+          [&](int shortRun, const Times& dt, const Times& rt) {
+            d[shortRun] = dt;
+            r[shortRun] = rt;
+          });
+      if (!ran) return false;
+      for (int k = 0; k < 2; ++k) {
+        placed.driver[k].push_back(d[k]);
+        placed.runner[k].push_back(r[k]);
+        runnerPeakKiB_[k] = std::max(runnerPeakKiB_[k], r[k].peakKiB);
+      }
+      placed.roundOverhead.push_back((perStep(r, &Times::cpu) / perStep(d, &Times::cpu) - 1) * 100);
     }
-    roundOverhead_.push_back((perStep(r, &Times::cpu) / perStep(d, &Times::cpu) - 1) * 100);
+    AllowAllCpus();
     loads_.push_back(benchsupport::LoadAverage());
     return true;
   }
@@ -147,13 +154,11 @@ public:
   double RunnerInstr() const { return (runnerInstr_[0] - runnerInstr_[1]) / (steps_ - shortSteps_); }
   double InstrOverheadPct() const { return (RunnerInstr() / DriverInstr() - 1) * 100; }
 
-  // From the medians of the rounds; per step in microseconds, overheads in percent.
-  double DriverCpu() const { return perStep(driver_, &Times::cpu); }
-  double RunnerCpu() const { return perStep(runner_, &Times::cpu); }
-  double DriverWall() const { return perStep(driver_, &Times::wall); }
-  double RunnerWall() const { return perStep(runner_, &Times::wall); }
-  double OverheadPct() const { return (RunnerCpu() / DriverCpu() - 1) * 100; }
-  double WallOverheadPct() const { return (RunnerWall() / DriverWall() - 1) * 100; }
+  // From the medians of the pinned rounds; per step in microseconds, overheads in percent.
+  double DriverCpu() const { return pinned().DriverCpu(); }
+  double RunnerCpu() const { return pinned().RunnerCpu(); }
+  double OverheadPct() const { return pinned().OverheadPct(); }
+  double WallOverheadPct() const { return pinned().WallOverheadPct(); }
   long RunnerPeakKiB(bool shortRun) const { return runnerPeakKiB_[shortRun ? 1 : 0]; }
   std::string Loads() const {
     std::string s;
@@ -170,28 +175,35 @@ public:
     state.counters["driver_us_per_step"] = DriverCpu();
     state.counters["runner_us_per_step"] = RunnerCpu();
     state.counters["overhead_pct"] = OverheadPct();
+    state.counters["unpinned_overhead_pct"] = placements_[1].OverheadPct();
     state.counters["wall_overhead_pct"] = WallOverheadPct();
   }
 
-  // The summary lines; true when the CPU time per step stays within the target.
+  // The summary lines; true when the CPU time per step stays within the target both pinned and
+  // unpinned.
   bool Print(const char* what, double targetPct) const {
-    if (roundOverhead_.empty()) {
+    if (pinned().roundOverhead.empty()) {
       const std::string fault = Fault();
       std::printf("%s: no round ran (%s); load average %s\n", what,
                   fault.empty() ? "a run failed" : fault.c_str(), benchsupport::LoadAverage().c_str());
       return false;
     }
-    const bool met = OverheadPct() <= targetPct;
-    std::printf(
-        "%s: runner %.4f against the driver's %.4f us/step (CPU time, medians of %zu rounds on a "
-        "virtual X display): %+.1f %% (target at most %.0f %%) %s; single rounds from %+.1f to "
-        "%+.1f %%; "
-        "wall clock %.4f against %.4f us/step, %+.1f %%; load average %s (1 minute, each round), "
-        "now %s\n",
-        what, RunnerCpu(), DriverCpu(), roundOverhead_.size(), OverheadPct(), targetPct,
-        met ? "met" : "MISSED", Lowest(roundOverhead_), Highest(roundOverhead_), RunnerWall(),
-        DriverWall(),
-        WallOverheadPct(), Loads().c_str(), benchsupport::LoadAverage().c_str());
+    bool met = true;
+    for (const Placement& placed : placements_) {
+      const bool placedMet = placed.OverheadPct() <= targetPct;
+      met = met && placedMet;
+      std::printf(
+          "%s, %s: runner %.4f against the driver's %.4f us/step (CPU time, medians of %zu "
+          "rounds on a virtual X display): %+.1f %% (target at most %.0f %%) %s; single rounds "
+          "from %+.1f to %+.1f %%; wall clock %.4f against %.4f us/step, %+.1f %%; start-up "
+          "(the %g-step copy) %.1f against the driver's %.1f ms CPU time; load average %s "
+          "(1 minute, each round), now %s\n",
+          what, placed.name, placed.RunnerCpu(), placed.DriverCpu(), placed.roundOverhead.size(),
+          placed.OverheadPct(), targetPct, placedMet ? "met" : "MISSED",
+          Lowest(placed.roundOverhead), Highest(placed.roundOverhead), placed.RunnerWall(),
+          placed.DriverWall(), placed.WallOverheadPct(), shortSteps_, placed.StartMs(placed.runner),
+          placed.StartMs(placed.driver), Loads().c_str(), benchsupport::LoadAverage().c_str());
+    }
     if (counted_)
       std::printf("%s: runner %.1f against the driver's %.1f instructions/step: %+.1f %%\n", what,
                   RunnerInstr(), DriverInstr(), InstrOverheadPct());
@@ -214,6 +226,28 @@ private:
     }
     return true;
   }
+  // One way of placing the programs on the processors, and its rounds.
+  struct Placement {
+    const char* name;
+    const Pair* pair;
+    std::vector<Times> driver[2], runner[2];  // each round's long and short run
+    std::vector<double> roundOverhead;          // within each round, for the spread
+    double DriverCpu() const { return pair->perStep(driver, &Times::cpu); }
+    double RunnerCpu() const { return pair->perStep(runner, &Times::cpu); }
+    double DriverWall() const { return pair->perStep(driver, &Times::wall); }
+    double RunnerWall() const { return pair->perStep(runner, &Times::wall); }
+    double OverheadPct() const { return (RunnerCpu() / DriverCpu() - 1) * 100; }
+    double WallOverheadPct() const { return (RunnerWall() / DriverWall() - 1) * 100; }
+    // The median CPU time of the short run, in milliseconds.
+    static double StartMs(const std::vector<Times> (&rounds)[2]) {
+      std::vector<double> v;
+      for (const Times& t : rounds[1]) v.push_back(t.cpu);
+      return Median(v) * 1e3;
+    }
+  };
+  const Placement& pinned() const { return placements_[0]; }
+  Placement& pinned() { return placements_[0]; }
+
   // The processors of a virtual machine do not run equally fast, and each is slowed now and
   // then by what its host runs beside it: the programs of a round share one processor (the
   // children inherit it), and the rounds go round the processors, so that each round compares
@@ -223,6 +257,13 @@ private:
     cpu_set_t set;
     CPU_ZERO(&set);
     CPU_SET(cpus_[loads_.size() % cpus_.size()], &set);
+    sched_setaffinity(0, sizeof set, &set);
+  }
+  void AllowAllCpus() {
+    if (cpus_.empty()) return;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    for (int c : cpus_) CPU_SET(c, &set);
     sched_setaffinity(0, sizeof set, &set);
   }
   double perStep(const Times (&t)[2], double Times::*m) const {
@@ -250,8 +291,7 @@ private:
   std::string fault_;
   bool ready_ = false;
   std::vector<std::string> env_;
-  std::vector<Times> driver_[2], runner_[2];  // each round's long and short run
-  std::vector<double> roundOverhead_;          // within each round, for the spread
+  Placement placements_[2] = {{"pinned", this, {}, {}, {}}, {"unpinned", this, {}, {}, {}}};
   long runnerPeakKiB_[2] = {};
   double driverInstr_[2] = {}, runnerInstr_[2] = {};
   bool counted_ = false;

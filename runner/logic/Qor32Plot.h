@@ -108,12 +108,14 @@ struct TLivePlot {
   void NewPage();
   // stepCount is 1 + the step calls made on the current page.
   bool PageFull(std::int32_t stepCount) const { return stepCount == Paging.StepsPerPage + 1; }
-  bool PointDue(std::int32_t i) const {
-    // Asked on every step: the run's steps (0 up to below the 32-bit maximum) divide in 32 bits,
-    // which costs a fraction of a 64-bit division.
-    if (i >= 0 && i < INT32_MAX)
-      return (static_cast<std::uint32_t>(i) + 1) % static_cast<std::uint32_t>(Paging.StepsPerPoint) == 0;
-    return (static_cast<std::int64_t>(i) + 1) % Paging.StepsPerPoint == 0;
+  // A point is stored after step call i when (i + 1) mod StepsPerPoint = 0.
+  bool PointDue(std::int64_t i) const { return NextPointStep(i) == i; }
+  // The first step call from i on after which a point is stored; the run loop counts down to it
+  // rather than dividing on every step, which costs as much as a quick kernel step.
+  std::int64_t NextPointStep(std::int64_t i) const {
+    const std::int64_t k = Paging.StepsPerPoint;
+    const std::int64_t r = ((i + 1) % k + k) % k;
+    return r == 0 ? i : i + (k - r);
   }
 
   double PageSpan() const { return (TimeEnd - TimeStart) / Paging.PageCount; }

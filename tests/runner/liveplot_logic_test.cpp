@@ -45,6 +45,24 @@ TEST(LivePlotPaging, PagesStepsAndThinning) {
   }
 }
 
+// The run loop counts down to the next stored point: from any step call on, the step it counts
+// to is the first one at which (i + 1) mod StepsPerPoint = 0, also across the 32-bit range.
+TEST(LivePlotPaging, NextStoredPointFromAnyStep) {
+  for (const std::int32_t k : {1, 2, 3, 7, 1000}) {
+    TLivePlot plot;
+    plot.Paging.StepsPerPoint = k;
+    for (const std::int64_t from :
+         {std::int64_t{-5}, std::int64_t{0}, std::int64_t{1}, std::int64_t{2}, std::int64_t{998},
+          std::int64_t{999}, std::int64_t{1000}, std::int64_t{std::numeric_limits<std::int32_t>::max()} - 3}) {
+      SCOPED_TRACE(testing::Message() << "every " << k << " steps, from step " << from);
+      std::int64_t expected = from;
+      while ((expected + 1) % k != 0) ++expected;
+      EXPECT_EQ(plot.NextPointStep(from), expected);
+      for (std::int64_t i = from; i <= expected; ++i) EXPECT_EQ(plot.PointDue(i), i == expected);
+    }
+  }
+}
+
 TEST(LivePlotFormat, LegendValues) {
   struct Case {
     double v;

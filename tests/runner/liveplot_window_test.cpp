@@ -276,6 +276,45 @@ TEST_F(LivePlotWindow, AboutDuringARunPausesAndWhileStoppedShowsTheBox) {
   EXPECT_EQ(window->AboutBox->windowTitle(), "About");
 }
 
+// The plot window is drawn by its first show alone, before the first step: the empty page with
+// its frame, axes and legend at the size the window was made with.
+TEST_F(LivePlotWindow, FirstShowDrawsTheEmptyPage) {
+  fake.params[1] = 99;
+  KernelProc = &FakeQorsim;
+  KernelInit();
+  ASSERT_EQ(InitError, 0);
+  window = std::make_unique<TOnlineWindow>();
+  window->InitQorsim();
+  window->show();
+  const QImage& img = window->Image();
+  ASSERT_EQ(img.size(), window->Canvas()->size());
+  const qor::TRect& r = window->FPlotRect;
+  EXPECT_EQ(r.Left, 85);
+  EXPECT_EQ(r.Right, img.width() - 85);
+  EXPECT_EQ(r.Bottom, img.height() - 40);
+  EXPECT_EQ(rgb(img, r.Left, (r.Top + r.Bottom) / 2), kBlack);       // the frame
+  EXPECT_EQ(rgb(img, r.Left + 40, r.Bottom - 40), kBlack);          // the black plot area
+  EXPECT_EQ(rgb(img, r.Left - 1, (r.Top + r.Bottom) / 2 + 3), kGrey);  // the window's grey
+  EXPECT_EQ(fake.steps, 0);
+}
+
+// What the canvas paints is the backing image, every row of it, also in the last band of rows
+// that the copy to the screen is cut into and in a region that starts inside a band.
+TEST_F(LivePlotWindow, CanvasPaintsTheWholeBackingImage) {
+  fake.params[1] = 99;
+  fake.value = [](int k, int step) { return k == 0 ? 50.0 : step / 10.0 - 5; };
+  Open(800, 601);
+  ScriptedInteraction script;
+  RunAndKeep(script);
+  const QImage whole = window->Canvas()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QRect part(3, 70, 500, 200);
+  const QImage inside = window->Canvas()->grab(part).toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage expected = window->Image().convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(whole.size(), expected.size());
+  EXPECT_TRUE(whole == expected);
+  EXPECT_TRUE(inside == expected.copy(part));
+}
+
 TEST_F(LivePlotWindow, RenderedPageAtComputedPixels) {
   fake.params[1] = 99;  // 100 steps on one page: 99 point intervals
   fake.value = [](int k, int step) { return k == 0 ? 50.0 : step / 10.0 - 5; };
