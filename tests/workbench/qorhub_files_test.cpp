@@ -567,6 +567,7 @@ TEST_F(FilesTest, OpenReadsOnlyTheFirstLineToTellAFilesKind) {
   const long long before = bytesRead();
   ASSERT_GE(before, 0);
   ui.expectFileDialog({true, qor::pathToQ(big), 8});
+  ui.expectMessage(qor::mrOk, "cannot be shown: neither");
   form->Open1Click();
   EXPECT_LT(bytesRead() - before, 1 << 20);
   EXPECT_EQ(form->FRecentFiles.back(), big);
