@@ -4,6 +4,7 @@
 #include "platform/Latin1.h"
 #include "platform/Memory.h"
 #include "platform/WaitCursor.h"
+#include "platform/text/ShortText.h"
 #include "platform/text/TextFile.h"
 #include "plots_tables/Plotf_Painter.h"
 #include "plots_tables/logic/Plotf_File.h"
@@ -231,8 +232,13 @@ bool TPlotForm::Open(const std::string& fileName) {
 
 bool TPlotForm::Save(const std::string& fileName) {
   const std::optional<std::string> bytes = EncodePlotFile(caption_, Plot);
-  if (!bytes || !replaceFileAtomically(fileName, *bytes)) {
-    MsgBox("The plot file " + fileName + " could not be written.", 0, true);
+  std::string why;
+  if (!bytes)
+    why = "a plot file holds 1 to " + IntToShortStr(kMaxPlotLines) + " lines";
+  else if (!replaceFileAtomically(fileName, *bytes))
+    why = WriteFailureReason();
+  if (!why.empty()) {
+    MsgBox("The plot file " + fileName + " could not be written: " + why + ".", 0, true);
     return false;
   }
   FileName = fileName;

@@ -330,7 +330,8 @@ bool TTableForm::SaveTable(const std::string& fileName) {
     image.RunDeckNames.push_back(RunDeckNames[static_cast<std::size_t>(s)]);
   image.Columns = TableColumns;
   if (!replaceFileAtomically(fileName, EncodeTableFile(image))) {
-    MsgBox("The table file " + fileName + " cannot be written.", 0, true);
+    MsgBox("The table file " + fileName + " cannot be written: " + WriteFailureReason() + ".", 0,
+           true);
     return false;
   }
   Modified = false;

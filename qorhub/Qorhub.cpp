@@ -94,7 +94,8 @@ void TQORHUBFORM::Exit1Click() {
   close();
   const std::string list = HomeDir + "/QORHUB.FNL";
   if (!QDir::setCurrent(homeDirectory()) || !writeTextLines(list, FRecentFiles))
-    MsgBox("The recent-file list " + list + " could not be written.", 0, true);
+    MsgBox("The recent-file list " + list + " could not be written: " + WriteFailureReason() + ".",
+           0, true);
 }
 
 void TQORHUBFORM::closeEvent(QCloseEvent* event) {

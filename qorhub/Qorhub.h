@@ -94,6 +94,9 @@ public:
   // changes when the file cannot be read.
   void OpenTableFile(const std::string& path);
   void GetDGMFile(const std::string& name);
+  // Shows this picture in a new diagram window in place of the diagram open before; nothing
+  // changes when the picture cannot be shown, and the message says why.
+  void OpenDiagramFile(const std::string& picture);
   void OpenOutFile(QAction* item);
   void Open1Click();
   // Opens a file by its kind; the windows it frees are freed without a question of their own.

@@ -252,19 +252,32 @@ void TQORHUBFORM::OpenTableFile(const std::string& path) {
   SetItem("Table1", "Table " + path);
 }
 
+namespace {
+
+// The picture of an input: its companion bitmap, or else its companion metafile; empty when
+// neither can be read.
+std::string companionPicture(const std::string& name) {
+  if (!FileNameHasDot(name)) return {};
+  for (const char* ext : {".BMP", ".WMF"})
+    if (const std::string picture = CompanionName(name, ext); FileReadable(picture)) return picture;
+  return {};
+}
+
+} // namespace
+
 void TQORHUBFORM::GetDGMFile(const std::string& name) {
   DisposeQORSIMWindows(TagDiagram);
-  if (!FileNameHasDot(name)) return;
-  std::string picture = CompanionName(name, ".BMP");
-  const bool bitmap = FileReadable(picture);
-  if (!bitmap) {
-    picture = CompanionName(name, ".WMF");
-    if (!FileReadable(picture)) return;
-  }
-  auto* d = new TDiagramForm;
+  const std::string picture = companionPicture(name);
+  if (!picture.empty()) OpenDiagramFile(picture);
+}
+
+void TQORHUBFORM::OpenDiagramFile(const std::string& picture) {
+  auto loaded = std::make_unique<TDiagramForm>();
+  if (!loaded->LoadPicture(pathToQ(picture))) return;
+  DisposeQORSIMWindows(TagDiagram);
+  TDiagramForm* d = loaded.release();
   AddDocWindow(d);
-  d->LoadPicture(pathToQ(picture));
-  if (bitmap) {
+  if (FileKindExtension(picture) == ".BMP") {
     // Fit the window to the picture where it stays inside the screen.
     const QSize pic = d->PictureSize();
     const QPoint origin = d->widget()->mapToGlobal(QPoint(0, 0));
@@ -407,7 +420,17 @@ void TQORHUBFORM::ReadaFile(const std::string& name) {
     break;
   }
   case TOpenAs::Diagram:
-    GetDGMFile(name);
+    // The bitmap chosen, whatever the letter case of its extension; a diagram name stands for
+    // the picture beside it.
+    if (ext != ".DGM") {
+      OpenDiagramFile(name);
+    } else if (const std::string picture = companionPicture(name); !picture.empty()) {
+      OpenDiagramFile(picture);
+    } else {
+      MsgBox("The diagram " + name + " cannot be shown: neither " + CompanionName(name, ".BMP") +
+                 " nor " + CompanionName(name, ".WMF") + " can be read.",
+             0, true);
+    }
     break;
   case TOpenAs::Table:
     // The file chosen, whatever the letter case of its extension.

@@ -139,7 +139,8 @@ TPlotDef filterPlot() {
 bool write(const std::string& path, const std::string& caption, const TPlotDef& def) {
   const auto bytes = EncodePlotFile(caption, def);
   if (bytes && replaceFileAtomically(path, *bytes)) return true;
-  std::fprintf(stderr, "MakePlots: %s could not be written\n", path.c_str());
+  std::fprintf(stderr, "MakePlots: %s could not be written: %s\n", path.c_str(),
+               bytes ? WriteFailureReason().c_str() : "no plot lines");
   return false;
 }
 

@@ -33,7 +33,8 @@ int main(int argc, char** argv) {
   image.RunDeckNames.assign(kRuns + 1, std::string());
   const std::string path = dir + "/HEATING.TBL";
   if (!replaceFileAtomically(path, EncodeTableFile(image))) {
-    std::fprintf(stderr, "MakeTables: %s cannot be written\n", path.c_str());
+    std::fprintf(stderr, "MakeTables: %s cannot be written: %s\n", path.c_str(),
+                 WriteFailureReason().c_str());
     return 1;
   }
   return 0;

@@ -42,7 +42,8 @@ int main(int argc, char** argv) {
   }
   const std::string path = HomeDir + "/QORHUB.DFT";
   if (!replaceFileAtomically(path, EncodeDFT())) {
-    std::fprintf(stderr, "DftWriter: %s could not be written\n", path.c_str());
+    std::fprintf(stderr, "DftWriter: %s could not be written: %s\n", path.c_str(),
+                 WriteFailureReason().c_str());
     return 1;
   }
   return 0;

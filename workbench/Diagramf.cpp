@@ -8,12 +8,13 @@
 #include "workbench/Shared.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSvgRenderer>
+
+#include <optional>
 
 extern "C" {
 #include <libwmf/api.h>
@@ -37,7 +38,7 @@ double screenPixelsPerInch() {
 
 } // namespace
 
-QByteArray MetafileToSvg(const QByteArray& wmf, QString& error) {
+QByteArray MetafileToSvg(std::string& wmf, QString& error) {
   wmfAPI_Options options{};
   options.function = wmf_svg_function;
   const unsigned long flags = WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR |
@@ -48,14 +49,12 @@ QByteArray MetafileToSvg(const QByteArray& wmf, QString& error) {
     error = "the metafile reader could not be started";
     return {};
   }
-  // The reader takes a writable buffer; it reads it only.
-  QByteArray input = wmf;
   QByteArray svg;
   auto fail = [&](const char* why) {
     error = why;
     svg.clear();
   };
-  if (wmf_mem_open(api, reinterpret_cast<unsigned char*>(input.data()), long(input.size())) !=
+  if (wmf_mem_open(api, reinterpret_cast<unsigned char*>(wmf.data()), long(wmf.size())) !=
       wmf_E_None) {
     fail("it is not a metafile");
   } else {
@@ -104,15 +103,18 @@ void TPicture::Clear() {
 bool TPicture::Load(const QString& fileName, QString& error) {
   Clear();
   const QString ext = extensionOf(fileName);
-  QFile file(fileName);
-  if (!file.open(QIODevice::ReadOnly)) {
-    error = "The picture " + fileName + " cannot be read.";
+  // The room for the whole file is taken from its size before anything is read, so that a file
+  // larger than memory is refused at once.
+  bool noMemory = false;
+  std::optional<std::string> bytes = readFileBytes(pathFromQ(fileName), &noMemory);
+  if (!bytes) {
+    error = noMemory ? "Insufficient memory available for the picture " + fileName + "."
+                     : "The picture " + fileName + " cannot be read.";
     return false;
   }
-  const QByteArray bytes = file.readAll();
   if (ext == ".WMF") {
     QString why;
-    const QByteArray svg = MetafileToSvg(bytes, why);
+    const QByteArray svg = MetafileToSvg(*bytes, why);
     auto renderer = std::make_unique<QSvgRenderer>(svg);
     if (svg.isEmpty() || !renderer->isValid() || renderer->defaultSize().isEmpty()) {
       error = "The picture " + fileName + " cannot be shown: " +
@@ -121,11 +123,13 @@ bool TPicture::Load(const QString& fileName, QString& error) {
     }
     metafileSize_ = renderer->defaultSize();
     metafile_ = std::move(renderer);
-    metafileBytes_ = bytes;
+    metafileBytes_ = std::move(*bytes);
     return true;
   }
   if (ext == ".BMP") {
-    if (bitmap_.loadFromData(bytes, "BMP")) return true;
+    if (bitmap_.loadFromData(QByteArray::fromRawData(bytes->data(), qsizetype(bytes->size())),
+                             "BMP"))
+      return true;
     error = "The picture " + fileName + " cannot be shown: it is not a readable bitmap.";
     return false;
   }
@@ -141,14 +145,11 @@ void TPicture::Draw(QPainter& painter, const QRect& target) const {
 }
 
 bool TPicture::Save(const QString& fileName) const {
+  if (metafile_) return replaceFileAtomically(pathFromQ(fileName), metafileBytes_);
   QByteArray bytes;
-  if (metafile_) {
-    bytes = metafileBytes_;
-  } else {
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (bitmap_.isNull() || !bitmap_.save(&buffer, "BMP")) return false;
-  }
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  if (bitmap_.isNull() || !bitmap_.save(&buffer, "BMP")) return false;
   return replaceFileAtomically(pathFromQ(fileName), bytes.toStdString());
 }
 
@@ -186,7 +187,8 @@ bool TDiagramForm::LoadPicture(const QString& fileName) {
 
 bool TDiagramForm::SavePicture(const QString& fileName) {
   if (Image->Picture.Save(fileName)) return true;
-  tell(MsgType::Error, "The file " + fileName + " cannot be written.");
+  tell(MsgType::Error, "The file " + fileName + " cannot be written: " +
+                           pathToQ(WriteFailureReason()) + ".");
   return false;
 }
 

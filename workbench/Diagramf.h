@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <string>
 
 class QScrollArea;
 class QSvgRenderer;
@@ -33,12 +34,13 @@ public:
 private:
   QImage bitmap_;
   std::unique_ptr<QSvgRenderer> metafile_;
-  QByteArray metafileBytes_;
+  std::string metafileBytes_;
   QSize metafileSize_;
 };
 
-// A metafile rendered as SVG text; empty (with a reason in error) when it cannot be read.
-QByteArray MetafileToSvg(const QByteArray& wmf, QString& error);
+// A metafile rendered as SVG text; empty (with a reason in error) when it cannot be read. The
+// reader takes the bytes as a writable buffer (without a copy of them); it reads them only.
+QByteArray MetafileToSvg(std::string& wmf, QString& error);
 
 // The image control: as large as its picture.
 class TImage : public QWidget {

@@ -17,6 +17,8 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
+#include <cerrno>
+
 namespace qor {
 
 namespace {
@@ -148,11 +150,11 @@ bool confirmSave(const std::string& text) {
 } // namespace
 
 bool TEditForm::Save() {
-  const auto cannotWrite = [this] {
-    tell(MsgType::Error, messageText("The file " + FileName + " cannot be written."));
+  const auto cannotWrite = [this](const std::string& why) {
+    tell(MsgType::Error, messageText("The file " + FileName + " cannot be written: " + why + "."));
     return false;
   };
-  if (FileName.empty()) return cannotWrite();
+  if (FileName.empty()) return cannotWrite(SystemErrorReason(ENOENT));
   AtomicTextWriter writer(FileName);
   const QTextDocument* doc = Editor->document();
   int unwritable = 0;
@@ -185,7 +187,7 @@ bool TEditForm::Save() {
                    " longer than 255 characters, which the window holds cut. Saving writes "
                    "them cut and so shortens the file. Save it all the same?"))
     return false;
-  if (!writer.commit()) return cannotWrite();
+  if (!writer.commit()) return cannotWrite(WriteFailureReason());
   // The file written holds what the window shows.
   cutLines_ = 0;
   Editor->document()->setModified(false);

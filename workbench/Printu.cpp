@@ -184,7 +184,8 @@ bool PrintWindows(const QList<TDocForm*>& windows) {
   }
   const bool replaced = FileReadable(file);
   if (!replaceFileAtomically(file, pdf.data().toStdString())) {
-    tell(MsgType::Error, messageText("The print file " + file + " could not be written."));
+    tell(MsgType::Error, messageText("The print file " + file + " could not be written: " +
+                                     WriteFailureReason() + "."));
     return false;
   }
   tell(MsgType::Information,

@@ -74,7 +74,9 @@ DftStatus ReadDFT() {
 
 bool WriteDFT() {
   if (replaceFileAtomically(dftPath(), EncodeDFT())) return true;
-  MsgBox("The settings file " + dftPath() + " could not be written.", 0, true);
+  MsgBox("The settings file " + dftPath() + " could not be written: " + WriteFailureReason() +
+             ".",
+         0, true);
   return false;
 }
 
@@ -87,13 +89,15 @@ bool RewriteCfgFile(const TCfgOptions& options) {
     return false;
   }
   if (!replaceFileAtomically(cfgBackupPath(), *old)) {
-    MsgBox("The backup " + cfgBackupPath() + " could not be written; " + cfgPath() +
-               " has not been rewritten.",
+    MsgBox("The backup " + cfgBackupPath() + " could not be written: " + WriteFailureReason() +
+               ". " + cfgPath() + " has not been rewritten.",
            0, true);
     return false;
   }
   if (!writeTextLines(cfgPath(), RewriteCfgLines(*lines, options))) {
-    MsgBox("The option file " + cfgPath() + " could not be written; it is unchanged.", 0, true);
+    MsgBox("The option file " + cfgPath() + " could not be written: " + WriteFailureReason() +
+               ". It is unchanged.",
+           0, true);
     return false;
   }
   return true;

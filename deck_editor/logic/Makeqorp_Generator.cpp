@@ -382,7 +382,8 @@ bool TDeckGenerator::WriteAnnotatedDeck(const std::string& fileName, bool header
   out.writeLine("END");
   if (out.commit())
     return true;
-  DeckMessage("The annotated deck " + fileName + " cannot be written; it is unchanged.");
+  DeckMessage("The annotated deck " + fileName + " cannot be written: " + WriteFailureReason() +
+              ". It is unchanged.");
   return false;
 }
 

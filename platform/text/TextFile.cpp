@@ -1,5 +1,7 @@
 #include "platform/text/TextFile.h"
 
+#include "platform/text/ShortText.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -221,6 +223,31 @@ int createUniqueBeside(const std::string& target, std::string& name) {
   return -1;
 }
 
+// A folder that takes no new file, or that keeps its files from being renamed over (another
+// user's file in a sticky folder), may still let a file of it be written.
+bool folderRefuses(int error) { return error == EACCES || error == EPERM; }
+
+// Writes the file itself with exactly these bytes, for a folder that takes no temporary file.
+// The room that the new bytes need beyond the old end is taken before any byte is changed, so
+// that a full disk leaves the file as it was.
+bool writeInPlace(const std::string& target, const std::string& bytes) {
+  const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  bool ok = ::fstat(fd, &st) == 0;
+  const auto size = static_cast<off_t>(bytes.size());
+  if (ok && size > st.st_size) {
+    const int error = ::posix_fallocate(fd, st.st_size, size - st.st_size);
+    ok = error == 0;
+    if (!ok) errno = error;
+  }
+  ok = ok && writeAll(fd, bytes) && ::ftruncate(fd, size) == 0 && ::fsync(fd) == 0;
+  const int error = errno;
+  if (::close(fd) != 0 && ok) return false;
+  errno = error;
+  return ok;
+}
+
 } // namespace
 
 bool replaceFileAtomically(const std::string& path, const std::string& bytes) {
@@ -240,19 +267,23 @@ bool replaceFileAtomically(const std::string& path, const std::string& bytes) {
   std::string temp;
   const int fd = createUniqueBeside(target, temp);
   if (fd < 0)
-    return false;
+    return existed && folderRefuses(errno) && S_ISREG(old.st_mode) && writeInPlace(target, bytes);
   bool ok = writeAll(fd, bytes);
   if (ok && existed)
     ok = ::fchmod(fd, old.st_mode & 07777) == 0;
   ok = ok && ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
-  ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
+  bool renameRefused = false;
+  if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
+    ok = false;
+    renameRefused = existed && folderRefuses(errno) && S_ISREG(old.st_mode);
+  }
   if (!ok) {
     // The caller may tell the user why; the clean-up does not change the reason.
     const int error = errno;
     ::unlink(temp.c_str());
     errno = error;
-    return false;
+    return renameRefused && writeInPlace(target, bytes);
   }
   // Makes the rename itself survive a crash; the data is already safe, so errors do not count.
   const std::string::size_type slash = target.rfind('/');
@@ -264,5 +295,7 @@ bool replaceFileAtomically(const std::string& path, const std::string& bytes) {
   }
   return true;
 }
+
+std::string WriteFailureReason() { return SystemErrorReason(errno != 0 ? errno : EIO); }
 
 } // namespace qor

@@ -1,7 +1,8 @@
 #pragma once
 // Text files as the system reads and writes them: bytes kept as they are (Latin-1), lines read
 // with LF or CR LF ends (optionally cut at 255 characters), lines written with CR LF.
-// Files are written to a temporary name in their directory and renamed over the old one.
+// Files are written to a temporary name in their directory and renamed over the old one, or in
+// place where the directory takes no new file.
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -80,9 +81,15 @@ private:
 bool writeTextLines(const std::string& path, const std::vector<std::string>& lines);
 // Replaces path with exactly these bytes: a temporary file in the same directory, flushed,
 // then renamed over the old one; a link is followed, the old permission bits are kept and a
-// file we may not write is refused. On failure the old file is untouched, false is returned
-// and errno says why.
+// file we may not write is refused. Where the directory takes no temporary file (or refuses
+// the rename) but the file itself may be written, the file is written in place, its owner,
+// mode and other names kept. On failure false is returned and errno says why; the old file is
+// untouched, but for a write in place that failed after the room for it was taken.
 bool replaceFileAtomically(const std::string& path, const std::string& bytes);
+
+// Why the last write failed, in the system's words ("Permission denied", "No space left on
+// device"), for the message that tells the user: read from errno at once after the failure.
+std::string WriteFailureReason();
 
 // Collects output and commits it atomically on commit(); destroying it uncommitted leaves the
 // target untouched.

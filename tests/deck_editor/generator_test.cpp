@@ -223,7 +223,9 @@ TEST(Generator, FailuresAreReportedAndWriteNothing) {
   // A file that cannot be written is left as it was.
   ASSERT_TRUE(generator.MakeDeck(Fixture("NAMES.DCK"), kInstallation));
   const std::string nowhere = dir.Path() + "/no such directory/NAMES.QPD";
-  ui.expectMessage(mrOk, QString::fromStdString("The annotated deck " + nowhere + " cannot be written"));
+  ui.expectMessage(mrOk, QString::fromStdString("The annotated deck " + nowhere +
+                                                " cannot be written: No such file or directory. "
+                                                "It is unchanged."));
   EXPECT_FALSE(generator.WriteAnnotatedDeck(nowhere, false, false, kInstallation));
 }
 

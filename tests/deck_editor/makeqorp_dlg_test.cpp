@@ -179,9 +179,12 @@ TEST_F(MakeDlgTest, AFileThatCannotBeWrittenIsAskedForAgain) {
   QDir().mkpath(QString::fromStdString(folder));
   const std::string qpd = dir.Path() + "/TANK.QPD";
   ui.expectFileDialog({true, QString::fromStdString(missing), 1});
-  ui.expectMessage(mrOk, QString::fromStdString("The annotated deck " + missing + " cannot be written"));
+  ui.expectMessage(mrOk, QString::fromStdString("The annotated deck " + missing +
+                                                " cannot be written: No such file or directory. "
+                                                "It is unchanged."));
   ui.expectFileDialog({true, QString::fromStdString(folder), 1});
-  ui.expectMessage(mrOk, QString::fromStdString("The annotated deck " + folder + " cannot be written"));
+  ui.expectMessage(mrOk, QString::fromStdString("The annotated deck " + folder +
+                                                " cannot be written: Is a directory. It is unchanged."));
   ui.expectFileDialog({true, QString::fromStdString(qpd), 1});
   EXPECT_EQ(dlg.Execute(), int(mrOk));
   ASSERT_EQ(ui.records.size(), 7u); // the type message, the dialog, three file dialogs, two messages

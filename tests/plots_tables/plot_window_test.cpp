@@ -253,7 +253,7 @@ TEST_F(PlotWindowTest, APlotFileFarLargerThanMemoryIsRefusedWithAMessage) {
 
 TEST_F(PlotWindowTest, AFailedSaveSaysSoAndNamesNoFile) {
   TPlotForm* p = newPlot();
-  ui.expectMessage(mrOk, "NONE/P.HPL could not be written");
+  ui.expectMessage(mrOk, "NONE/P.HPL could not be written: No such file or directory.");
   EXPECT_FALSE(p->Save(path("NONE/P.HPL")));
   EXPECT_TRUE(p->FileName.empty());
   // The close question of a named plot whose file cannot be written keeps the window.

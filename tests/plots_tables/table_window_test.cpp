@@ -306,6 +306,17 @@ TEST_F(TableTest, TheCloseQuestionOfANamedChangedTable) {
   QApplication::processEvents();
 }
 
+TEST_F(TableTest, AFailedSaveSaysWhy) {
+  TTableForm* t = make(2, {"A"}, {{1}, {2}});
+  t->DeckFileName = path("T.DCK");
+  t->Modified = true;
+  ui.expectMessage(mrOk, "The table file " + pathToQ(path("none/T.TBL")) +
+                             " cannot be written: No such file or directory.");
+  EXPECT_FALSE(t->SaveTable(path("none/T.TBL")));
+  EXPECT_TRUE(t->Modified);
+  delete t;
+}
+
 TEST_F(TableTest, ATableFileIsReadBackIntoANewWindow) {
   const std::string d = deck("HOUSE.DCK", "CONSTANTS 2\r\nA=1\r\nB=2\r\nEND\r\n");
   TTableForm* t = make(3, {"A", "B"}, {{1, N}, {InfValue, 2.5L}, {3, 4}});

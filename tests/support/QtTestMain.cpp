@@ -1,9 +1,9 @@
-// The main of every test program: one QApplication for the whole run (offscreen in CTest),
-// with the fonts pinned so text metrics are the same on every machine, and the scripted
-// interaction's failures reported as failures of the running test.
+// The main of every test program: one application object for the whole run, the programs' own
+// (offscreen in CTest), with the fonts pinned so text metrics are the same on every machine,
+// and the scripted interaction's failures reported as failures of the running test.
+#include "platform/Application.h"
 #include "platform/ScriptedInteraction.h"
 
-#include <QApplication>
 #include <QFont>
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@ class UnansweredStepsListener : public ::testing::EmptyTestEventListener {
 } // namespace
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
+  qor::TApplication app(argc, argv);
   QApplication::setFont(QFont("DejaVu Sans", 9));
   ::testing::InitGoogleTest(&argc, argv);
   qor::ScriptedInteraction::setFailureReporter(

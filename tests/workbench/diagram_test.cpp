@@ -4,6 +4,8 @@
 #include "resources/WmfWriter.h"
 #include "workbench/Diagramf.h"
 #include "workbench/Printu.h"
+#include "tests/support/FailingAllocator.h"
+#include "tests/support/SparseFile.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -115,6 +117,21 @@ TEST_F(DiagramTest, UnreadablePicturesGetAClearMessage) {
   }
 }
 
+// The room for a picture is taken from its file's size before it is read: one far larger than
+// memory is refused at once, with its message.
+TEST_F(DiagramTest, APictureFarLargerThanMemoryIsRefused) {
+  for (const char* name : {"huge.BMP", "huge.WMF"}) {
+    SCOPED_TRACE(name);
+    const QString path = dir.filePath(name);
+    ASSERT_TRUE(qortest::WriteSparseFile(path.toStdString(), name, qortest::kHugeFileSize));
+    ui.expectMessage(qor::mrOk, "Insufficient memory available for the picture " + path + ".");
+    const qortest::FailAllocationsFrom fail(std::size_t{1} << 30);
+    TDiagramForm form;
+    EXPECT_FALSE(form.LoadPicture(path));
+    EXPECT_TRUE(form.Image->Picture.IsNull());
+  }
+}
+
 TEST_F(DiagramTest, SaveAsWritesThePictureInItsOwnFormat) {
   TDiagramForm form;
   const std::string wmf = twoColourMetafile();
@@ -127,6 +144,10 @@ TEST_F(DiagramTest, SaveAsWritesThePictureInItsOwnFormat) {
   QImage back(dir.filePath("copy.BMP"), "BMP");
   EXPECT_EQ(back.size(), QSize(12, 8));
   EXPECT_TRUE(near(back.pixel(7, 6), qRgb(0, 0, 255)));
+
+  ui.expectMessage(qor::mrOk, "The file " + dir.filePath("none/copy.BMP") +
+                                  " cannot be written: No such file or directory.");
+  EXPECT_FALSE(form.SavePicture(dir.filePath("none/copy.BMP")));
 }
 
 TEST_F(DiagramTest, PrintStretchesByPrinterPixelsPerScreenPixel) {

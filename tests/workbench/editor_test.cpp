@@ -4,6 +4,7 @@
 #include "platform/Latin1.h"
 #include "platform/ScriptedInteraction.h"
 #include "workbench/EditorU.h"
+#include "tests/support/SmallDisk.h"
 
 #include <QDir>
 #include <QPlainTextEdit>
@@ -203,9 +204,31 @@ TEST_F(EditorTest, AFailedSaveKeepsTheOldFileAndTheChangedMark) {
   TEditForm form;
   type(form, "text");
   form.FileName = path("no-such-dir/x.txt");
-  ui.expectMessage(qor::mrOk, "cannot be written");
+  ui.expectMessage(qor::mrOk, pathToQ("The file " + form.FileName +
+                                      " cannot be written: No such file or directory."));
   EXPECT_FALSE(form.Save());
   EXPECT_TRUE(form.Modified());
+}
+
+// On a full disk Save says why it failed and leaves the file and the changed mark; once the
+// text fits, the next Save writes it.
+TEST_F(EditorTest, SaveOnAFullDiskSaysWhyAndLosesNothing) {
+  const qortest::SmallDisk disk(path("disk"));
+  if (!disk.mounted()) GTEST_SKIP() << "no small disk can be mounted here";
+  const std::string deck = disk.path() + "/HOUSE.DCK";
+  writeBytes(deck, "SIMULATION 0 1 0.1\r\nEND\r\n");
+  TEditForm form;
+  ASSERT_TRUE(form.Open(deck));
+  for (int i = 0; i < 400; ++i) form.Editor->appendPlainText(QString(200, 'x'));
+  ui.expectMessage(qor::mrOk, pathToQ("The file " + deck +
+                                      " cannot be written: No space left on device."));
+  EXPECT_FALSE(form.Save());
+  EXPECT_TRUE(form.Modified());
+  EXPECT_EQ(readBytes(deck), "SIMULATION 0 1 0.1\r\nEND\r\n");
+
+  form.Editor->setPlainText("SIMULATION 0 2 0.1\nEND");
+  ASSERT_TRUE(form.Save());
+  EXPECT_EQ(readBytes(deck), "SIMULATION 0 2 0.1\r\nEND\r\n");
 }
 
 TEST_F(EditorTest, FindForwardBackwardAndMatchCase) {

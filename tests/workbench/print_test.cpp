@@ -232,7 +232,7 @@ TEST_F(PrintTest, APrintFileIsNamedReplacedWholeAndReported) {
   // A file that cannot be written: the message says so, and nothing is left behind.
   printer.setOutputFileName(dir.filePath("missing-dir/QORHUB.pdf"));
   ui.expectMessage(qor::mrOk, "The print file " + dir.filePath("missing-dir/QORHUB.pdf") +
-                                  " could not be written.");
+                                  " could not be written: No such file or directory.");
   EXPECT_FALSE(PrintWindows({&text}));
   EXPECT_FALSE(QDir(dir.filePath("missing-dir")).exists());
 }

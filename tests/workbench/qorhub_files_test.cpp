@@ -7,6 +7,8 @@
 #include "workbench/PrintuDlg.h"
 #include "workbench/logic/QorhubRules.h"
 #include "workbench/Viewer.h"
+#include "tests/support/FailingAllocator.h"
+#include "tests/support/SparseFile.h"
 
 #include <QAction>
 #include <QApplication>
@@ -15,6 +17,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 
@@ -245,6 +248,79 @@ TEST_F(FilesTest, ListingsAndResultFilesOpenByTheNameChosen) {
   EXPECT_EQ(windows(TagListing).size(), 2u);
   EXPECT_EQ(form->FPlotFileName, dir + "/house.plt");
   EXPECT_TRUE(form->Item("NewPlot1")->isEnabled());
+}
+
+// File > Open of a picture shows the file chosen, whatever the letter case of its extension;
+// a picture that cannot be shown, and a diagram name with no picture beside it, say why, and
+// the diagram open before stays as it was.
+TEST_F(FilesTest, ADiagramOpensByTheNameChosenAndOneThatCannotBeShownChangesNoWindow) {
+  start();
+  const std::string dir = runs();
+  const std::string deck = dir + "/HOUSE.DCK";
+  put(deck, "SIMULATION 0 1 0.1\r\nEND\r\n");
+  QImage(20, 10, QImage::Format_RGB32).save(qor::pathToQ(dir + "/HOUSE.BMP"));
+  QImage(30, 25, QImage::Format_RGB32).save(qor::pathToQ(dir + "/lower.bmp"));
+  put(dir + "/bad.bmp", "BM not a bitmap");
+  ASSERT_TRUE(qortest::WriteSparseFile(dir + "/huge.bmp", "BM", qortest::kHugeFileSize));
+  form->ReadaFile(deck);
+  ASSERT_EQ(windows(TagDiagram).size(), 1u);
+  const QPointer<TDocForm> shown = windows(TagDiagram)[0];
+  const QString item = qor::pathToQ("Diagram " + dir + "/HOUSE.BMP");
+
+  const std::pair<const char*, std::string> refused[] = {
+      {"bad.bmp", "The picture " + dir + "/bad.bmp cannot be shown: it is not a readable bitmap."},
+      {"huge.bmp", "Insufficient memory available for the picture " + dir + "/huge.bmp."},
+      {"none.dgm", "The diagram " + dir + "/none.dgm cannot be shown: neither " + dir +
+                       "/none.BMP nor " + dir + "/none.WMF can be read."},
+  };
+  for (const auto& [name, message] : refused) {
+    SCOPED_TRACE(name);
+    put(dir + "/none.dgm", "");
+    ui.expectMessage(qor::mrOk, qor::pathToQ(message));
+    {
+      const qortest::FailAllocationsFrom fail(std::size_t{1} << 30);
+      form->ReadaFile(dir + "/" + name);
+    }
+    ASSERT_EQ(windows(TagDiagram).size(), 1u);
+    EXPECT_EQ(windows(TagDiagram)[0], shown.data());
+    EXPECT_EQ(qobject_cast<TDiagramForm*>(shown.data())->PictureSize(), QSize(20, 10));
+    EXPECT_EQ(form->Item("Diagram1")->text(), item);
+    EXPECT_TRUE(form->Item("Diagram1")->isEnabled());
+  }
+
+  form->ReadaFile(dir + "/lower.bmp");
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(shown.isNull());
+  const auto diagrams = windows<TDiagramForm>(TagDiagram);
+  ASSERT_EQ(diagrams.size(), 1u);
+  EXPECT_EQ(diagrams[0]->PictureSize(), QSize(30, 25));
+  EXPECT_EQ(diagrams[0]->windowTitle(), qor::pathToQ(dir + "/lower.bmp"));
+  EXPECT_EQ(form->Item("Diagram1")->text(), qor::pathToQ("Diagram " + dir + "/lower.bmp"));
+}
+
+// A picture far larger than memory beside a deck, or in an annotated deck, is refused with its
+// message; the deck opens all the same, and the program goes on.
+TEST_F(FilesTest, APictureFarLargerThanMemoryIsRefusedWhereverItIsFound) {
+  start();
+  const std::string dir = runs();
+  const std::string deck = dir + "/HUGE.DCK";
+  put(deck, "SIMULATION 0 1 0.1\r\nEND\r\n");
+  ASSERT_TRUE(qortest::WriteSparseFile(dir + "/HUGE.BMP", "BM", qortest::kHugeFileSize));
+  const std::string annotated = dir + "/PICTURED.QPD";
+  put(annotated, "*QORPAD\r\n*|<PICTURE> HUGE.BMP\r\nSIMULATION 0 1 0.1\r\nEND\r\n");
+  const QString message =
+      qor::pathToQ("Insufficient memory available for the picture " + dir + "/HUGE.BMP.");
+  const qortest::FailAllocationsFrom fail(std::size_t{1} << 30);
+
+  ui.expectMessage(qor::mrOk, message);
+  form->ReadaFile(deck);
+  EXPECT_TRUE(windows(TagDiagram).empty());
+  EXPECT_FALSE(form->Item("Diagram1")->isEnabled());
+  EXPECT_EQ(windows(TagDeckText).size(), 1u);
+
+  ui.expectMessage(qor::mrOk, message);
+  form->ReadaFile(annotated);
+  EXPECT_EQ(form->FInputFileName, annotated);
 }
 
 TEST_F(FilesTest, EditorModeWarnsAboutOtherFilesAndOpensThemAnyway) {
@@ -491,6 +567,7 @@ TEST_F(FilesTest, OpenReadsOnlyTheFirstLineToTellAFilesKind) {
   const long long before = bytesRead();
   ASSERT_GE(before, 0);
   ui.expectFileDialog({true, qor::pathToQ(big), 8});
+  ui.expectMessage(qor::mrOk, "cannot be shown: neither");
   form->Open1Click();
   EXPECT_LT(bytesRead() - before, 1 << 20);
   EXPECT_EQ(form->FRecentFiles.back(), big);

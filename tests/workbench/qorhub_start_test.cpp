@@ -301,6 +301,14 @@ TEST_F(StartTest, ExitWritesTheListAlsoWhenAWindowRefusesToClose) {
   EXPECT_TRUE(form->isVisible());
   EXPECT_EQ(home.read("QORHUB.FNL"), "/a/one.DCK\r\n/a/two.DCK\r\n/a/three.DCK\r\n");
   EXPECT_EQ(QDir::currentPath(), home.dir.path());
+
+  // A list that cannot be written says why.
+  ASSERT_TRUE(QFile::remove(qor::pathToQ(home.path("QORHUB.FNL"))));
+  ASSERT_TRUE(QDir().mkdir(qor::pathToQ(home.path("QORHUB.FNL"))));
+  ui.expectMessage(qor::mrOk, qor::pathToQ("The recent-file list " + home.path("QORHUB.FNL") +
+                                           " could not be written: Is a directory."));
+  form->Exit1Click();
+  EXPECT_EQ(stubborn->asked, 2);
   delete stubborn;
 }
 

@@ -3,6 +3,7 @@
 
 #include "platform/ScriptedInteraction.h"
 #include "workbench/Setup.h"
+#include "tests/support/AnotherUser.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -13,6 +14,8 @@
 #include <QStackedWidget>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace qor;
 
@@ -206,6 +209,54 @@ TEST(CfgLines, RewriteKeepsLineOneAndEightLinesInAll) {
   for (const auto& c : cases) EXPECT_EQ(RewriteCfgLines(c.in, on), c.out);
   EXPECT_EQ(ReadCfgOptions({"head", "y", "", "Yes", "no", "N"}),
             (TCfgOptions{true, false, true, false, false, false, false}));
+}
+
+// As a user who may write the settings files but not the home directory that holds them, each
+// file is written in place: the settings, and the option file after its backup. Without a
+// backup file that user cannot make one, and the option file is not rewritten; the message
+// says why.
+TEST_F(SetupTest, SettingsInAFolderThatTakesNoNewFileAreWrittenInPlace) {
+  if (!qortest::CanActAsAnotherUser()) GTEST_SKIP() << "only root can act as another user";
+  ASSERT_TRUE(WriteDFT());
+  home.write("CFGSET.BAK", "very old\r\n");
+  for (const char* name : {"QORHUB.DFT", "CFGSET.QOR", "CFGSET.BAK"})
+    ASSERT_EQ(::chmod(home.path(name).c_str(), 0666), 0);
+  ASSERT_EQ(::chmod(home.home().c_str(), 0755), 0);
+  const auto inode = [this](const char* name) {
+    struct stat st {};
+    ::stat(home.path(name).c_str(), &st);
+    return st.st_ino;
+  };
+  const auto before = inode("CFGSET.QOR");
+  const TCfgOptions allOn{true, true, true, true, true, true, true};
+  CompileCommand = "f95 -c";
+  EXPECT_EQ(qortest::AsAnotherUser([&] {
+              qor::ScriptedInteraction script;
+              return std::string(WriteDFT() && RewriteCfgFile(allOn) ? "written" : "refused");
+            }),
+            "written");
+  EXPECT_EQ(inode("CFGSET.QOR"), before);
+  EXPECT_EQ(home.read("CFGSET.BAK"), kCfgSet);
+  const std::string header = "QORSIM kernel options\r\nY  Display simulation status\r\nY  Write";
+  EXPECT_EQ(home.read("CFGSET.QOR").substr(0, header.size()), header);
+  CompileCommand.clear();
+  ASSERT_EQ(ReadDFT(), DftStatus::Read);
+  EXPECT_EQ(CompileCommand, "f95 -c");
+
+  QFile::remove(pathToQ(home.path("CFGSET.BAK")));
+  const std::string rewritten = home.read("CFGSET.QOR");
+  const std::string message = "The backup " + home.path("CFGSET.BAK") +
+                              " could not be written: Permission denied. " +
+                              home.path("CFGSET.QOR") + " has not been rewritten.";
+  EXPECT_EQ(qortest::AsAnotherUser([&] {
+              qor::ScriptedInteraction script;
+              script.expectMessage(mrOk);
+              RewriteCfgFile(allOn);
+              return script.records.empty() ? std::string() : fromQ(script.records[0].message.text);
+            }),
+            message);
+  EXPECT_EQ(home.read("CFGSET.QOR"), rewritten);
+  EXPECT_FALSE(home.exists("CFGSET.BAK"));
 }
 
 TEST_F(SetupTest, ExistingBackupIsReplacedByThePreviousVersion) {

@@ -1,4 +1,7 @@
 #include "platform/text/TextFile.h"
+#include "platform/text/ShortText.h"
+#include "tests/support/AnotherUser.h"
+#include "tests/support/SmallDisk.h"
 
 #include <gtest/gtest.h>
 
@@ -205,6 +208,92 @@ TEST_F(TextFileTest, AFileWeMayNotWriteIsNotReplaced) {
   EXPECT_FALSE(replaceFileAtomically(path("locked.txt"), "new"));
   EXPECT_EQ(readFileBytes(path("locked.txt")), "old");
   EXPECT_EQ(entries(), QStringList{"locked.txt"});
+}
+
+// As a user who may write a file but not its folder (or not rename over it, another owner's
+// file in a sticky folder), the file itself is written: it keeps its owner, its mode and its
+// other names. A file that user may not write, or a new one in that folder, is refused with the
+// system's reason and nothing changes.
+TEST_F(TextFileTest, AFolderThatTakesNoNewFileHasItsWritableFilesWrittenInPlace) {
+  struct Case {
+    const char* name;
+    mode_t folder;
+    mode_t file; // 0: the file does not exist
+    std::string bytes;
+    std::string outcome;
+  };
+  const Case cases[] = {
+      {"shorter", 0755, 0646, "new", "written"},
+      {"longer", 0755, 0646, std::string(100000, 'x'), "written"},
+      {"empty", 0755, 0646, "", "written"},
+      {"sticky", 01777, 0646, "new", "written"},
+      {"locked", 0755, 0644, "new", "Permission denied"},
+      {"missing", 0755, 0, "new", "Permission denied"},
+  };
+  if (!qortest::CanActAsAnotherUser()) GTEST_SKIP() << "only root can act as another user";
+  ASSERT_EQ(::chmod(dir.path().toLocal8Bit().constData(), 0755), 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string folder = path(c.name);
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    const std::string file = folder + "/deck.DCK";
+    const std::string other = path(c.name) + ".link";
+    const std::string old = "old contents of the deck\r\n";
+    if (c.file != 0) {
+      put(file, old);
+      ASSERT_EQ(::chmod(file.c_str(), c.file), 0);
+      ASSERT_EQ(::link(file.c_str(), other.c_str()), 0);
+    }
+    ASSERT_EQ(::chmod(folder.c_str(), c.folder), 0);
+    struct stat before {};
+    ::stat(file.c_str(), &before);
+
+    EXPECT_EQ(qortest::AsAnotherUser([&] {
+                errno = 0;
+                return replaceFileAtomically(file, c.bytes) ? std::string("written")
+                                                            : SystemErrorReason(errno);
+              }),
+              c.outcome);
+    const bool written = c.outcome == "written";
+    if (c.file != 0) {
+      EXPECT_EQ(readFileBytes(file), written ? c.bytes : old);
+      EXPECT_EQ(readFileBytes(other), written ? c.bytes : old); // the same file still
+      struct stat after {};
+      ASSERT_EQ(::stat(file.c_str(), &after), 0);
+      EXPECT_EQ(after.st_ino, before.st_ino);
+      EXPECT_EQ(after.st_uid, before.st_uid);
+      EXPECT_EQ(after.st_mode & 07777, c.file);
+    }
+    EXPECT_EQ(QDir(QString::fromStdString(folder)).entryList(QDir::Files | QDir::Hidden).size(),
+              c.file != 0 ? 1 : 0); // no temporary left behind
+  }
+}
+
+// A full disk: the replacement fails with the system's reason and leaves the old file; written
+// in place, the room for the longer text is taken first, so the file stays as it was too.
+TEST_F(TextFileTest, AFullDiskLeavesTheFileAsItWas) {
+  if (!qortest::CanActAsAnotherUser()) GTEST_SKIP() << "only root can act as another user";
+  const qortest::SmallDisk disk(path("disk"));
+  if (!disk.mounted()) GTEST_SKIP() << "no small disk can be mounted here";
+  ASSERT_EQ(::chmod(dir.path().toLocal8Bit().constData(), 0755), 0);
+  const std::string file = disk.path() + "/deck.DCK";
+  const std::string old(1000, 'o');
+  put(file, old);
+  ASSERT_EQ(::chmod(file.c_str(), 0666), 0);
+  const std::string huge(200000, 'n');
+  errno = 0;
+  EXPECT_FALSE(replaceFileAtomically(file, huge));
+  EXPECT_EQ(SystemErrorReason(errno), "No space left on device");
+  EXPECT_EQ(readFileBytes(file), old);
+  EXPECT_EQ(qortest::AsAnotherUser([&] {
+              errno = 0;
+              return replaceFileAtomically(file, huge) ? std::string("written")
+                                                       : SystemErrorReason(errno);
+            }),
+            "No space left on device");
+  EXPECT_EQ(readFileBytes(file), old);
+  EXPECT_EQ(QDir(QString::fromStdString(disk.path())).entryList(QDir::Files | QDir::Hidden),
+            QStringList{"deck.DCK"});
 }
 
 TEST_F(TextFileTest, ALinkStaysALink) {
