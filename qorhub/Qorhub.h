@@ -219,11 +219,12 @@ private:
 
 // Starts a program with its arguments and returns once it has ended; the windows repaint and
 // the menus answer meanwhile. A failure to start is reported, and the caller goes on. workDir
-// empty: the current directory.
-void RunAndWait(const std::string& program, const std::vector<std::string>& args,
+// empty: the current directory. False when the workbench is ending and left the program
+// running by itself: the caller then starts nothing further.
+bool RunAndWait(const std::string& program, const std::vector<std::string>& args,
                 const std::string& workDir = {});
 // The same for a command line of the settings or of a deck, split into program and arguments.
-void RunCommandAndWait(const std::string& commandLine);
+bool RunCommandAndWait(const std::string& commandLine);
 
 // The file of a text window (its name decides some menu states); empty for other windows.
 std::string TextFileNameOf(TDocForm* window);
