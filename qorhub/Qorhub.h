@@ -1,6 +1,7 @@
 #pragma once
 // The main window of the workbench: an MDI frame with the program's menus, the recent-file
 // list, and the commands that the document windows are opened, saved and dispatched by.
+#include "workbench/DocForm.h"
 #include "workbench/Shared.h"
 
 #include <QMainWindow>
@@ -195,6 +196,8 @@ private:
   // The runner's path in QorsimDir, after the directory choice when it is missing there;
   // false when that choice was cancelled.
   bool FindRunner(std::string& runner);
+  // SaveWindowAs with how it ended: a cancelled dialog is Declined.
+  TSaveOutcome SaveUnnamed(TDocForm* window);
   void StartTool(const char* item);
   void ResetItem(const char* name, const char* caption);
   void SetItem(const char* name, const std::string& caption);
