@@ -5,6 +5,7 @@
 #include "deck_editor/Makeqorp_MessageBox.h"
 #include "platform/Interaction.h"
 #include "platform/Latin1.h"
+#include "platform/Process.h"
 #include "platform/ProgramIcon.h"
 #include "platform/WaitCursor.h"
 #include "platform/text/TextFile.h"
@@ -39,6 +40,11 @@ namespace qor {
 namespace {
 // The home directory as a directory to make current ("" stands for the root).
 QString homeDirectory() { return HomeDir.empty() ? QString("/") : pathToQ(HomeDir); }
+
+const char* const kLeaveRunQuestion =
+    "QORSIM is still running. OK ends QORHUB and leaves the run going on by itself to its "
+    "end: its results are not looked up, and the runs of a table that have not started are "
+    "not started. Cancel keeps QORHUB waiting for the run.";
 } // namespace
 
 TQORHUBFORM::TQORHUBFORM() {
@@ -99,6 +105,12 @@ void TQORHUBFORM::Exit1Click() {
 }
 
 void TQORHUBFORM::closeEvent(QCloseEvent* event) {
+  // A run is never killed: while one is waited for, the workbench ends only by leaving it.
+  const bool running = waitingForProgram();
+  if (running && MsgBox(kLeaveRunQuestion, 2, false) != mrOk) {
+    event->ignore();
+    return;
+  }
   for (QMdiSubWindow* w : MdiArea->subWindowList()) {
     auto* doc = qobject_cast<TDocForm*>(w);
     if (doc && !doc->FormCloseQuery()) {
@@ -107,6 +119,7 @@ void TQORHUBFORM::closeEvent(QCloseEvent* event) {
     }
   }
   event->accept();
+  if (running) leaveProgramsRunning();
 }
 
 void TQORHUBFORM::Tile1Click() { MdiArea->tileSubWindows(); }

@@ -1,6 +1,7 @@
 #pragma once
 // The main window of the workbench: an MDI frame with the program's menus, the recent-file
 // list, and the commands that the document windows are opened, saved and dispatched by.
+#include "workbench/DocForm.h"
 #include "workbench/Shared.h"
 
 #include <QMainWindow>
@@ -198,6 +199,8 @@ private:
   // The runner's path in QorsimDir, after the directory choice when it is missing there;
   // false when that choice was cancelled.
   bool FindRunner(std::string& runner);
+  // SaveWindowAs with how it ended: a cancelled dialog is Declined.
+  TSaveOutcome SaveUnnamed(TDocForm* window);
   void StartTool(const char* item);
   void ResetItem(const char* name, const char* caption);
   void SetItem(const char* name, const std::string& caption);
@@ -222,11 +225,12 @@ private:
 
 // Starts a program with its arguments and returns once it has ended; the windows repaint and
 // the menus answer meanwhile. A failure to start is reported, and the caller goes on. workDir
-// empty: the current directory.
-void RunAndWait(const std::string& program, const std::vector<std::string>& args,
+// empty: the current directory. False when the workbench is ending and left the program
+// running by itself: the caller then starts nothing further.
+bool RunAndWait(const std::string& program, const std::vector<std::string>& args,
                 const std::string& workDir = {});
 // The same for a command line of the settings or of a deck, split into program and arguments.
-void RunCommandAndWait(const std::string& commandLine);
+bool RunCommandAndWait(const std::string& commandLine);
 
 // The file of a text window (its name decides some menu states); empty for other windows.
 std::string TextFileNameOf(TDocForm* window);

@@ -37,6 +37,8 @@ bool isText(int kind) {
 }
 bool isViewer(int kind) { return kind == TagListing || kind == TagOutput; }
 
+TSaveOutcome outcomeOf(bool ok) { return ok ? TSaveOutcome::Written : TSaveOutcome::Failed; }
+
 // The place (from 1) in kSaveFilter of the filter of files with this extension (".HPL").
 int saveFilterOf(const QString& extension) {
   const QStringList parts = QString(kSaveFilter).split('|');
@@ -63,9 +65,13 @@ void TQORHUBFORM::Print1Click() {
 void TQORHUBFORM::PrintSetup1Click() { ui().printerSetup(Printer()); }
 
 bool TQORHUBFORM::SaveWindowAs(TDocForm* window) {
+  return SaveUnnamed(window) == TSaveOutcome::Written;
+}
+
+TSaveOutcome TQORHUBFORM::SaveUnnamed(TDocForm* window) {
   auto* e = qobject_cast<TEditForm*>(window);
   auto* plot = qobject_cast<TPlotForm*>(window);
-  if (!e && !plot) return false;
+  if (!e && !plot) return TSaveOutcome::Failed;
   FileDialogRequest request;
   request.save = true;
   request.caption = "Saving window " + window->windowTitle();
@@ -73,31 +79,32 @@ bool TQORHUBFORM::SaveWindowAs(TDocForm* window) {
   propose(request, {}, plot ? ".HPL" : window->Tag == TagQorpadText ? ".QPD" : ".DCK");
   request.defaultExt = pathToQ(FSaveDefaultExt);
   const FileDialogResult chosen = fileDialog(request);
-  if (!chosen.accepted) return false;
-  if (plot) return plot->SaveAs(pathFromQ(chosen.fileName));
+  if (!chosen.accepted) return TSaveOutcome::Declined;
+  if (plot) return outcomeOf(plot->SaveAs(pathFromQ(chosen.fileName)));
   e->FileName = pathFromQ(chosen.fileName);
   e->setWindowTitle(chosen.fileName);
-  return e->Save();
+  return e->WriteText();
 }
 
 void TQORHUBFORM::Save1Click() {
   for (TDocForm* doc : DocWindows()) {
-    bool written = true;
+    TSaveOutcome outcome = TSaveOutcome::Written;
     if (isText(doc->Tag)) {
       auto* e = qobject_cast<TEditForm*>(doc);
       // A window that shows its file cut is not written back while nothing was changed.
       if (e->CutLines() > 0 && !e->Modified()) continue;
-      written = e->FileName.empty() ? SaveWindowAs(doc) || e->FileName.empty() : e->Save();
+      outcome = e->FileName.empty() ? SaveUnnamed(doc) : e->WriteText();
     } else if (auto* plot = qobject_cast<TPlotForm*>(doc)) {
-      written = plot->FileName.empty() ? SaveWindowAs(doc) || plot->FileName.empty()
-                                       : plot->Save(plot->FileName);
+      outcome =
+          plot->FileName.empty() ? SaveUnnamed(doc) : outcomeOf(plot->Save(plot->FileName));
     } else if (auto* q = qobject_cast<TQORPADForm*>(doc)) {
-      written = q->WriteDeck(q->FileName);
+      outcome = outcomeOf(q->WriteDeck(q->FileName));
     } else if (doc->Tag == TagTable) {
-      written = doc->Save();
+      outcome = outcomeOf(doc->Save());
     }
-    // A failed write ends the command; the windows after it are not written.
-    if (!written) break;
+    // A failed write ends the command, so the windows after it are not written; a window the
+    // user chose not to write is passed over, and the next one is written.
+    if (outcome == TSaveOutcome::Failed) break;
   }
   UpdateMenu();
 }

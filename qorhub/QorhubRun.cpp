@@ -34,38 +34,45 @@ QStringList toArgs(const std::vector<std::string>& args) {
   return out;
 }
 
-// Starts the runner on a deck (none: the runner asks for one), with "/N" for an unattended run;
-// true when it was waited for, false when another run is under way and it was only started.
-bool RunRunner(const std::string& runner, const std::string& deck, bool unattended) {
+// How a start of the runner ended for the workbench.
+enum class TRunnerEnd {
+  Ended,   // waited for (or it could not be started)
+  Started, // only started, as another run is under way
+  Left,    // left running by itself: the workbench is ending
+};
+
+// Starts the runner on a deck (none: the runner asks for one), with "/N" for an unattended run.
+TRunnerEnd RunRunner(const std::string& runner, const std::string& deck, bool unattended) {
   const TRunnerDeck given = RunnerDeckArgument(deck);
   std::vector<std::string> args;
   if (!deck.empty()) args.push_back(given.Argument);
   if (unattended) args.push_back("/N");
   if (RunnerWaits == 0) {
     ++RunnerWaits;
-    RunAndWait(runner, args, given.WorkingDir);
+    const bool ended = RunAndWait(runner, args, given.WorkingDir);
     --RunnerWaits;
-    return true;
+    return ended ? TRunnerEnd::Ended : TRunnerEnd::Left;
   }
   if (!startDetached(pathToQ(runner), toArgs(args), pathToQ(given.WorkingDir)))
     MsgBox(RunFailureText(runner, StartFailureCode(runner)), 0, true);
-  return false;
+  return TRunnerEnd::Started;
 }
 
 } // namespace
 
-void RunAndWait(const std::string& program, const std::vector<std::string>& args,
+bool RunAndWait(const std::string& program, const std::vector<std::string>& args,
                 const std::string& workDir) {
   const ProcessResult result = startAndWait(pathToQ(program), toArgs(args), pathToQ(workDir));
   if (!result.started) MsgBox(RunFailureText(program, StartFailureCode(program)), 0, true);
+  return !result.left;
 }
 
-void RunCommandAndWait(const std::string& commandLine) {
+bool RunCommandAndWait(const std::string& commandLine) {
   QStringList parts = splitCommandLine(pathToQ(commandLine));
   const std::string program = parts.isEmpty() ? std::string() : pathFromQ(parts.takeFirst());
   std::vector<std::string> args;
   for (const QString& p : parts) args.push_back(pathFromQ(p));
-  RunAndWait(program, args);
+  return RunAndWait(program, args);
 }
 
 bool TQORHUBFORM::FindRunner(std::string& runner) {
@@ -121,11 +128,14 @@ void TQORHUBFORM::Calculate1Click() {
   UseHomeDirForMissingQorsimDir(HomeDir);
   if (window) {
     const std::string before = window->BeforeCommand;
-    if (before.size() > 4) RunCommandAndWait(before);
+    // The workbench is ending: nothing further is started, and nothing is looked up.
+    if (before.size() > 4 && !RunCommandAndWait(before)) return;
   }
   std::string runner;
   if (!FindRunner(runner)) return;
-  if (RunRunner(runner, deck, false)) {
+  const TRunnerEnd end = RunRunner(runner, deck, false);
+  if (end == TRunnerEnd::Left) return;
+  if (end == TRunnerEnd::Ended) {
     // The plot windows answered above are not asked again when the lookups free them.
     const auto outer = FAnswered;
     FAnswered.insert(FAnswered.end(), answered.begin(), answered.end());
@@ -162,16 +172,20 @@ void TQORHUBFORM::RunTable1Click() {
     Compiling->show();
     Compiling->move(Compiling->x(), 120);
   }
-  bool waited = true;
+  TRunnerEnd end = TRunnerEnd::Ended;
+  std::size_t r = 0;
   // Closing the table stops its runs.
-  for (std::size_t r = 0; waited && table && r < decks.size(); ++r) {
+  for (; end == TRunnerEnd::Ended && table && r < decks.size(); ++r) {
     if (Compiling) Compiling->Update(-static_cast<int>(r + 1));
-    waited = RunRunner(runner, decks[r], true);
+    end = RunRunner(runner, decks[r], true);
   }
   if (Compiling) Compiling->hide();
-  // A runner that was only started may still read its deck; the decks then stay.
-  if (waited)
-    for (const std::string& deck : decks) QFile::remove(pathToQ(deck));
+  // A runner that was only started may still read its deck; the decks then stay. A runner left
+  // running keeps its own deck, and the decks after it are never run.
+  if (end != TRunnerEnd::Started)
+    for (std::size_t d = 0; d < decks.size(); ++d)
+      if (end == TRunnerEnd::Ended || d != r - 1) QFile::remove(pathToQ(decks[d]));
+  if (end == TRunnerEnd::Left) return;
   UpdateMenu();
   QDir::setCurrent(remembered);
 }

@@ -12,6 +12,10 @@ namespace qor {
 class TMainWindowSeam;
 class TPrintJob;
 
+// How a save ended: written; not written because the user chose so (a No to a question about
+// what the file would lose, a cancelled dialog); or not written because the writing failed.
+enum class TSaveOutcome { Written, Declined, Failed };
+
 class TDocForm : public QMdiSubWindow {
   Q_OBJECT
 public:

@@ -149,10 +149,12 @@ bool confirmSave(const std::string& text) {
 
 } // namespace
 
-bool TEditForm::Save() {
+bool TEditForm::Save() { return WriteText() == TSaveOutcome::Written; }
+
+TSaveOutcome TEditForm::WriteText() {
   const auto cannotWrite = [this](const std::string& why) {
     tell(MsgType::Error, messageText("The file " + FileName + " cannot be written: " + why + "."));
-    return false;
+    return TSaveOutcome::Failed;
   };
   if (FileName.empty()) return cannotWrite(SystemErrorReason(ENOENT));
   AtomicTextWriter writer(FileName);
@@ -176,22 +178,22 @@ bool TEditForm::Save() {
                    FileName +
                    " cannot be written in the file's character set (Latin-1) and would be "
                    "written as \"?\". Save it all the same?"))
-    return false;
+    return TSaveOutcome::Declined;
   if (tooLong > 0 &&
       !confirmSave(lines(tooLong) + " of the text for " + FileName +
                    " are longer than 255 characters and would be written cut to 255. "
                    "Save it all the same?"))
-    return false;
+    return TSaveOutcome::Declined;
   if (cutLines_ > 0 && FileName == cutFile_ &&
       !confirmSave(FileName + " has " + lines(cutLines_) +
                    " longer than 255 characters, which the window holds cut. Saving writes "
                    "them cut and so shortens the file. Save it all the same?"))
-    return false;
+    return TSaveOutcome::Declined;
   if (!writer.commit()) return cannotWrite(WriteFailureReason());
   // The file written holds what the window shows.
   cutLines_ = 0;
   Editor->document()->setModified(false);
-  return true;
+  return TSaveOutcome::Written;
 }
 
 void TEditForm::Print(TPrintJob& job) {

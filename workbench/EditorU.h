@@ -29,9 +29,11 @@ public:
   // False (after a message) when the file cannot be read; the window is then empty. Lines
   // longer than 255 characters are shown cut, which a message says once.
   bool Open(const std::string& fileName);
-  // Rewrites FileName from the text; false when it was not written (after a message, or when
-  // the user declined a question), and the text stays marked as changed. It asks first when
-  // characters would be written as "?" or when the file would lose the cut part of its lines.
+  // Rewrites FileName from the text; when it was not written (after a message, or when the
+  // user declined a question) the text stays marked as changed. It asks first when characters
+  // would be written as "?" or when the file would lose the cut part of its lines.
+  TSaveOutcome WriteText();
+  // WriteText, true when written.
   bool Save() override;
   // Lines of FileName that the window shows cut; File > Save passes over such a window while
   // its text is unchanged. 0 once the file holds what the window shows.

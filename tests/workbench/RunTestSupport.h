@@ -26,6 +26,10 @@ using namespace qor;
 // A program's arguments.
 using Args = std::vector<std::string>;
 
+// The question of Exit while a run is waited for.
+inline const char* const kLeaveQuestion =
+    "QORSIM is still running. OK ends QORHUB and leaves the run";
+
 struct RecordedCall {
   std::string prog; // file name of the program
   std::string cwd;
@@ -81,22 +85,36 @@ protected:
     return calls().size() >= n;
   }
 
-  // Holds every recorded program until `action` has run; the action runs inside the wait for
-  // the program, once n calls are recorded.
-  void duringRun(std::size_t n, std::function<void()> action) {
-    const std::string release = home.path("release");
-    QFile::remove(qor::pathToQ(release));
-    qputenv("QOR_RECORD_HOLD", QFile::encodeName(qor::pathToQ(release)));
+  // Holds every recorded program until `action` has run (or, with releaseAfter false, until
+  // release() is called); the action runs inside the wait for the program, once n calls are
+  // recorded.
+  void duringRun(std::size_t n, std::function<void()> action, bool releaseAfter = true) {
+    const std::string hold = home.path("release");
+    QFile::remove(qor::pathToQ(hold));
+    qputenv("QOR_RECORD_HOLD", QFile::encodeName(qor::pathToQ(hold)));
     auto* timer = new QTimer;
     timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [this, timer, n, action, release] {
+    QObject::connect(timer, &QTimer::timeout, [this, timer, n, action, releaseAfter] {
       if (calls().size() < n) return;
       timer->stop();
       timer->deleteLater();
       action();
-      home.write("release", "");
+      if (releaseAfter) release();
     });
     timer->start();
+  }
+  // Lets the programs held by duringRun end.
+  void release() { home.write("release", ""); }
+
+  // Handles events until the file exists (a program that runs by itself writes it).
+  bool waitForFile(const std::string& path) const {
+    QElapsedTimer clock;
+    clock.start();
+    while (!QFile::exists(qor::pathToQ(path)) && clock.elapsed() < 20000) {
+      QCoreApplication::processEvents();
+      QThread::msleep(5);
+    }
+    return QFile::exists(qor::pathToQ(path));
   }
 
   // The table window on a deck: one column per name, values[r - 1] the values of run r.

@@ -246,3 +246,41 @@ TEST_F(DemoRunTest, APlotOfTheDemoRunsResultFileIsMadeOverlaidAndModified) {
   EXPECT_EQ(plot->Plot.YTitle, "Lags of a square wave");
   EXPECT_EQ(plot->Plot.XMax, 24);
 }
+
+// Calculate on the demo's slow deck, then Exit during its run: Cancel keeps waiting, and the
+// run ends as ever; leaving it ends the workbench at once, and the runner, going on by itself,
+// writes its whole output file.
+TEST_F(DemoRunTest, ExitDuringASlowRunCancelledThenLeftLetsTheRunEndByItself) {
+  start();
+  install(home.home(), "QORSIM32");
+  qputenv("QOR_RECORD_FORWARD", QOR_DEMO_DIR "/QORSIM32");
+  const std::string deck = copyDemoDeck("SLOW.DCK");
+  form->ReadaFile(deck);
+  addWindow(form->DocWindows().back());
+
+  duringRun(1, [&] {
+    ui.expectMessage(qor::mrCancel, kLeaveQuestion);
+    form->Item("Exit1")->trigger();
+  });
+  form->Item("Calculate1")->trigger();
+  ASSERT_TRUE(form->isVisible());
+  const std::string whole = home.read("SLOW.O7");
+  ASSERT_NE(whole.find("\r\n"), std::string::npos);
+  ASSERT_EQ(form->Menu("Output1")->actions().size(), 1);
+  ASSERT_TRUE(QFile::remove(qor::pathToQ(home.path("SLOW.O7"))));
+
+  duringRun(1, [&] {
+    ui.expectMessage(qor::mrOk, kLeaveQuestion);
+    form->Item("Exit1")->trigger();
+  });
+  form->Item("Calculate1")->trigger();
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_NE(home.read("SLOW.O7"), whole); // the run takes seconds
+  QElapsedTimer clock;
+  clock.start();
+  while (home.read("SLOW.O7") != whole && clock.elapsed() < 60000) {
+    QCoreApplication::processEvents();
+    QThread::msleep(20);
+  }
+  EXPECT_EQ(home.read("SLOW.O7"), whole);
+}

@@ -408,6 +408,56 @@ TEST_F(FilesTest, SaveWritesEveryWindowAndAsksANameForUntitledOnes) {
   EXPECT_EQ(ui.records.back().file.caption, "Saving window Untitled.DCK");
 }
 
+// File > Save of a first window that is not written, then a changed deck: a No to the first
+// window's question, or its name dialog cancelled, passes over that window only, and the
+// deck is written; a failed write ends the command.
+TEST_F(FilesTest, SavePassesOverAWindowTheUserChoseNotToWriteAndStopsAtAFailedWrite) {
+  start();
+  const std::string dir = runs();
+  // A text window, which opening the deck does not free.
+  const std::string first = dir + "/FIRST.TXT";
+  const std::string deck = dir + "/DECK.DCK";
+  const struct Case {
+    const char* name;
+    bool untitled;
+    bool folderGone;    // the first window's folder removed since it was opened
+    QString added;      // to the first window's text
+    const char* asked;  // the first window's question answered No, or its error box
+    bool deckWritten;
+  } cases[] = {
+      {"long line", false, false, QString(300, 'w'), "longer than 255 characters", true},
+      {"not Latin-1", false, false, QString(QChar(0x20AC)), "(Latin-1)", true},
+      {"untitled, no name", true, false, "new", nullptr, true},
+      {"untitled, named, not Latin-1", true, false, QString(QChar(0x20AC)), "(Latin-1)", true},
+      {"folder gone", false, true, "x", "cannot be written", false},
+  };
+  for (const Case& c : cases) {
+    for (TDocForm* w : form->DocWindows()) form->ReleaseDocument(w, TRelease::WithoutQuestion);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    put(first, "first\r\n");
+    put(deck, "deck\r\n");
+    TEditForm* e = nullptr;
+    if (c.untitled) {
+      form->New1Click();
+      e = qobject_cast<TEditForm*>(form->DocWindows().back());
+    } else {
+      form->ReadaFile(first);
+      e = qobject_cast<TEditForm*>(form->DocWindows().back());
+      if (c.folderGone) e->FileName = dir + "/gone/FIRST.TXT";
+    }
+    e->Editor->appendPlainText(c.added);
+    modifiedText(deck);
+    if (c.untitled && !c.asked) ui.expectFileDialogCancel();
+    if (c.untitled && c.asked) ui.expectFileDialog({true, qor::pathToQ(dir + "/NEW.DCK"), 1});
+    if (c.asked) ui.expectMessage(c.deckWritten ? qor::mrNo : qor::mrOk, c.asked);
+    form->Save1Click();
+    EXPECT_EQ(get(first), "first\r\n") << c.name;
+    EXPECT_FALSE(QFile::exists(qor::pathToQ(dir + "/NEW.DCK"))) << c.name;
+    EXPECT_TRUE(e->Modified()) << c.name;
+    EXPECT_EQ(get(deck), c.deckWritten ? "deck\r\nchanged\r\n" : "deck\r\n") << c.name;
+  }
+}
+
 TEST_F(FilesTest, SaveAsProposesTheInputAndSetsTheKindByExtension) {
   start();
   const std::string dir = runs();

@@ -429,3 +429,109 @@ TEST_F(RunTest, CalculateGivesADeckPathLongerThanTheRunnerTakesFromItsDirectory)
   EXPECT_EQ(QDir::currentPath(), before);
   EXPECT_EQ(form->Item("Listing1")->text(), qor::pathToQ("Listing " + dir + "/house.LST"));
 }
+
+// While the workbench waits for a run, Exit asks whether to leave the run going on by itself;
+// Cancel keeps waiting, and the run's results and its after-command follow as ever.
+TEST_F(RunTest, ExitDuringARunAsksAndCancelKeepsWaitingForIt) {
+  start();
+  install(home.home(), "QORSIM32");
+  const std::string after = install(home.home() + "/tools", "after");
+  qputenv("QOR_RECORD_RESULTS", "1");
+  ASSERT_NE(openForm("", after), nullptr);
+  bool shownAfterCancel = false;
+  duringRun(1, [&] {
+    ui.expectMessage(qor::mrCancel, kLeaveQuestion);
+    form->Exit1Click();
+    shownAfterCancel = form->isVisible();
+  });
+  form->Calculate1Click();
+  EXPECT_TRUE(shownAfterCancel);
+  EXPECT_TRUE(form->isVisible());
+  const auto c = calls();
+  ASSERT_EQ(c.size(), 2u);
+  EXPECT_EQ(c[1].prog, "after");
+  EXPECT_EQ(form->Item("Listing1")->text(), qor::pathToQ("Listing " + home.path("PLANT.LST")));
+  const auto& asked = ui.records.back().message;
+  EXPECT_EQ(asked.type, qor::MsgType::Warning);
+  EXPECT_EQ(asked.buttons, unsigned(qor::mbOK | qor::mbCancel));
+  EXPECT_EQ(ui.beeps, 0);
+
+  // Without a run, Exit asks nothing of the kind.
+  form->Exit1Click();
+  EXPECT_FALSE(form->isVisible());
+}
+
+// Leaving the run, by Exit or by closing the main window, while the runner or the
+// before-command runs: the workbench goes at once, starts nothing further and looks nothing
+// up, and the program it left goes on to its own end.
+TEST_F(RunTest, LeavingARunEndsTheWorkbenchAndTheRunGoesOnByItself) {
+  start();
+  install(home.home(), "QORSIM32");
+  const std::string tools = home.home() + "/tools";
+  const std::string before = install(tools, "before");
+  const std::string after = install(tools, "after");
+  qputenv("QOR_RECORD_RESULTS", "1");
+  const struct {
+    bool exit;        // File > Exit, else the main window's close
+    bool withBefore;  // the before-command is what runs
+    const char* prog; // the one program started
+  } cases[] = {{true, false, "QORSIM32"}, {false, false, "QORSIM32"}, {true, true, "before"}};
+  for (const auto& c : cases) {
+    const std::string what = std::string(c.exit ? "Exit" : "close") + " " + c.prog;
+    QFile::remove(qor::pathToQ(record));
+    form->show();
+    QFile::remove(qor::pathToQ(home.path("PLANT.LST")));
+    ASSERT_NE(openForm(c.withBefore ? before + " " + home.path("PLANT.QPD") : "", after), nullptr);
+    duringRun(1, [&] {
+      ui.expectMessage(qor::mrOk, kLeaveQuestion);
+      if (c.exit)
+        form->Exit1Click();
+      else
+        form->close();
+    }, false);
+    form->Calculate1Click();
+    // Returned while the program is still held.
+    EXPECT_FALSE(form->isVisible()) << what;
+    EXPECT_FALSE(home.exists("PLANT.LST")) << what;
+    EXPECT_FALSE(form->Item("Listing1")->isEnabled()) << what;
+    release();
+    // Its results, written after the workbench went: it was not killed.
+    EXPECT_TRUE(waitForFile(home.path("PLANT.LST"))) << what;
+    const auto got = calls();
+    ASSERT_EQ(got.size(), 1u) << what;
+    EXPECT_EQ(got[0].prog, c.prog) << what;
+  }
+}
+
+// A table's run left this way starts no further runs; the run deck of the run left going on
+// stays for it, the others are deleted.
+TEST_F(RunTest, LeavingATableRunStartsNoFurtherRunsAndDeletesTheDecksNotRun) {
+  start();
+  install(home.home(), "QORSIM32");
+  const std::string deck = home.path("HOUSE.DCK");
+  qor::replaceFileAtomically(deck, "CONSTANTS 1\r\nA=1\r\nEND\r\n");
+  makeTable(deck, {"A"}, {{1}, {2}, {3}});
+  // The first run ends by itself; the second is held until the workbench has gone.
+  const std::string second = home.path("second");
+  duringRun(1, [&] { qputenv("QOR_RECORD_HOLD", QFile::encodeName(qor::pathToQ(second))); });
+  auto* leave = new QTimer;
+  leave->setInterval(5);
+  QObject::connect(leave, &QTimer::timeout, [&] {
+    if (calls().size() < 2) return;
+    leave->stop();
+    ui.expectMessage(qor::mrOk, kLeaveQuestion);
+    form->Exit1Click();
+  });
+  leave->start();
+  form->RunTable1Click();
+  delete leave;
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_FALSE(form->Compiling->isVisible());
+  EXPECT_FALSE(home.exists("HOUSE.TMP"));  // run
+  EXPECT_TRUE(home.exists("HOUSE1.TMP"));  // still being run
+  EXPECT_FALSE(home.exists("HOUSE2.TMP")); // never run
+  home.write("second", "");
+  const auto c = calls();
+  ASSERT_EQ(c.size(), 2u);
+  EXPECT_EQ(c[1].args, (Args{home.path("HOUSE1.TMP"), "/N"}));
+}
