@@ -104,6 +104,11 @@ void TTableForm::GridSetEditText(int col, int row, const std::string& text) {
   long double value = 0;
   // A text that is not a number leaves the cell as it was.
   if (!EditTextValue(text, value)) return;
+  // A number that no run deck can give the kernel would stop every run of the table.
+  if (!CellTakes(*column, value)) {
+    MsgBox(BadNumberText(row, col), 0, true);
+    return;
+  }
   long double& cell = column->Values[static_cast<std::size_t>(row)];
   if (value != cell) Modified = true;
   cell = value;
@@ -126,9 +131,7 @@ void TTableForm::Paste() {
     // Pasted values are changes to save, as typed ones are.
     if (result.Stored > 0) Modified = true;
     if (!result.Ok)
-      MsgBox("Bad number in row " + IntToShortStr(result.BadRun) + " column " +
-                 IntToShortStr(result.BadColumn),
-             0, true);
+      MsgBox(BadNumberText(result.BadRun, result.BadColumn), 0, true);
     RepaintGrid();
   }
   Grid->setFocus();
