@@ -25,6 +25,7 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace qor {
 
@@ -308,10 +309,24 @@ bool TTableForm::FormCloseQuery() {
   }
 }
 
-bool TTableForm::Save() { return SaveTable(TableSaveName(DeckFileName)); }
+bool TTableForm::Save() {
+  const std::string target = TableSaveName(DeckFileName);
+  std::error_code error;
+  // The deck's table file may hold another table (one made anew, or the one a copy of this
+  // table was read from): not replaced without a word.
+  if (std::filesystem::exists(target, error) &&
+      !std::filesystem::equivalent(target, ownFile_, error)) {
+    const std::string which = ownFile_.empty() ? "this table" : "the table " + ownFile_;
+    if (ask(MsgType::Warning,
+            messageText("Save writes " + which + " beside its deck, as " + target +
+                        ", which already exists. Replace " + target + " with this table?"),
+            mbYes | mbNo) != mrYes)
+      return true;
+  }
+  return SaveTable(target);
+}
 
 bool TTableForm::SaveTable(const std::string& fileName) {
-  TableFileName = fileName;
   TTableFileImage image;
   image.DeckFileName = DeckNameToStore(DeckFileName, DeckNameAsStored, fileName);
   // A name cut to its field would name another deck, or none.
@@ -336,6 +351,10 @@ bool TTableForm::SaveTable(const std::string& fileName) {
     MsgBox("The table file " + fileName + " cannot be written.", 0, true);
     return false;
   }
+  // Named after the file only once it holds the table: a refused save leaves the name, and
+  // so the close question, as they were.
+  TableFileName = fileName;
+  ownFile_ = fileName;
   Modified = false;
   return true;
 }
@@ -351,6 +370,7 @@ std::optional<TTableFileImage> TTableForm::LoadTableFile(const std::string& file
 
 void TTableForm::ReadTable(const std::string& fileName, TTableFileImage image) {
   TableFileName = fileName;
+  ownFile_ = fileName;
   setWindowTitle(pathToQ(fileName));
   bool found = false;
   DeckNameAsStored = image.DeckFileName;
