@@ -91,7 +91,8 @@ std::optional<std::string> RunValueText(const TTableColumn& column, long double 
   std::string text = cut(RealToText(column.Format, v), kRunTextMax);
   // The kernel reads numbers as doubles: a text beyond their range stops the run with "bad
   // number", while one below their smallest (of a value under 1 in size) reads as zero.
-  // The program's infinity (the emptied cell) is "inf", which only the digits check refuses.
+  // The program's infinity (the emptied cell, or "-INF" pasted) is "inf" or "-inf", which only
+  // the digits check refuses.
   const std::size_t first = text.compare(0, 1, "-") == 0 ? 1 : 0;
   if (first >= text.size() || text[first] < '0' || text[first] > '9') return std::nullopt;
   double read = 0;
@@ -103,7 +104,7 @@ std::optional<std::string> RunValueText(const TTableColumn& column, long double 
 }
 
 bool CellTakes(const TTableColumn& column, long double v) {
-  return v == InfValue || RunValueText(column, v).has_value();
+  return std::fabs(v) == InfValue || RunValueText(column, v).has_value();
 }
 
 std::string RunDeckLine(const std::string& line, const std::string& bareName,

@@ -19,11 +19,11 @@ std::string BareDeckName(const std::string& deckFileName);
 
 // The text a run deck gives value v of the column: in the column's format, at most 20
 // characters. None when the kernel could not read it: a value beyond the doubles it reads
-// (-1E400), InfValue, or no finite number at all. (Values above 1E20 have a text, but are no
-// run's.)
+// (-1E400), the program's infinity (InfValue, written "inf"), or no finite number at all.
+// (Values above 1E20 have a text, but are no run's.)
 std::optional<std::string> RunValueText(const TTableColumn& column, long double v);
-// Whether a cell of the column takes v, typed or pasted: the emptied cell (InfValue), or a
-// number with a RunValueText.
+// Whether a cell of the column takes v, typed or pasted: the program's infinity (the emptied
+// cell's InfValue, and -InfValue), or a number with a RunValueText.
 bool CellTakes(const TTableColumn& column, long double v);
 
 // One deck line of a run deck, whole, given the run's suffix and the constants' names and value

@@ -93,6 +93,7 @@ TEST(RunDeckValues, OnlyTextsTheKernelCanReadAreGiven) {
       {1E20L, "1.0000E+20"},
       // The program's infinity, which an emptied cell holds, is written "inf".
       {InfValue, nullptr},
+      {-InfValue, nullptr},
       {-1.7976E308L, "-1.7976E+308"},
       {1E-400L, "1.0000E-400"},
       {-1E-400L, "-1.0000E-400"},
