@@ -25,6 +25,7 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace qor {
 
@@ -104,6 +105,11 @@ void TTableForm::GridSetEditText(int col, int row, const std::string& text) {
   long double value = 0;
   // A text that is not a number leaves the cell as it was.
   if (!EditTextValue(text, value)) return;
+  // A number that no run deck can give the kernel would stop every run of the table.
+  if (!CellTakes(*column, value)) {
+    MsgBox(BadNumberText(row, col), 0, true);
+    return;
+  }
   long double& cell = column->Values[static_cast<std::size_t>(row)];
   if (value != cell) Modified = true;
   cell = value;
@@ -126,9 +132,7 @@ void TTableForm::Paste() {
     // Pasted values are changes to save, as typed ones are.
     if (result.Stored > 0) Modified = true;
     if (!result.Ok)
-      MsgBox("Bad number in row " + IntToShortStr(result.BadRun) + " column " +
-                 IntToShortStr(result.BadColumn),
-             0, true);
+      MsgBox(BadNumberText(result.BadRun, result.BadColumn), 0, true);
     RepaintGrid();
   }
   Grid->setFocus();
@@ -305,10 +309,24 @@ bool TTableForm::FormCloseQuery() {
   }
 }
 
-bool TTableForm::Save() { return SaveTable(TableSaveName(DeckFileName)); }
+bool TTableForm::Save() {
+  const std::string target = TableSaveName(DeckFileName);
+  std::error_code error;
+  // The deck's table file may hold another table (one made anew, or the one a copy of this
+  // table was read from): not replaced without a word.
+  if (std::filesystem::exists(target, error) &&
+      !std::filesystem::equivalent(target, ownFile_, error)) {
+    const std::string which = ownFile_.empty() ? "this table" : "the table " + ownFile_;
+    if (ask(MsgType::Warning,
+            messageText("Save writes " + which + " beside its deck, as " + target +
+                        ", which already exists. Replace " + target + " with this table?"),
+            mbYes | mbNo) != mrYes)
+      return true;
+  }
+  return SaveTable(target);
+}
 
 bool TTableForm::SaveTable(const std::string& fileName) {
-  TableFileName = fileName;
   TTableFileImage image;
   image.DeckFileName = DeckNameToStore(DeckFileName, DeckNameAsStored, fileName);
   // A name cut to its field would name another deck, or none.
@@ -334,6 +352,10 @@ bool TTableForm::SaveTable(const std::string& fileName) {
            true);
     return false;
   }
+  // Named after the file only once it holds the table: a refused save leaves the name, and
+  // so the close question, as they were.
+  TableFileName = fileName;
+  ownFile_ = fileName;
   Modified = false;
   return true;
 }
@@ -349,6 +371,7 @@ std::optional<TTableFileImage> TTableForm::LoadTableFile(const std::string& file
 
 void TTableForm::ReadTable(const std::string& fileName, TTableFileImage image) {
   TableFileName = fileName;
+  ownFile_ = fileName;
   setWindowTitle(pathToQ(fileName));
   bool found = false;
   DeckNameAsStored = image.DeckFileName;

@@ -55,7 +55,9 @@ public:
   std::string GridGetEditText(int col, int row) const;
   void GridSetEditText(int col, int row, const std::string& text);
 
-  // File > Save: the table beside its deck, under the deck's name with ".TBL".
+  // File > Save: the table beside its deck, under the deck's name with ".TBL". A file there
+  // other than the one the window was read from or last saved as is replaced only after the
+  // user's Yes; a No writes nothing and is no failure of the command.
   bool Save() override;
   void Print(TPrintJob& job) override;
   void Paste() override;
@@ -81,8 +83,8 @@ public:
   void SetGridCounts(int colCount, int rowCount);
   void RepaintGrid();
 
-  // Writes the table file; false after a message when it could not be written, or when the
-  // name of its deck does not fit the file's field.
+  // Writes the table file and names the table after it; false after a message when it could
+  // not be written, or when the name of its deck does not fit the file's field.
   bool SaveTable(const std::string& fileName);
   // Reads a table file; none after a message when it cannot be read or is no table file. No
   // window is needed for it, so that a file that cannot be read changes none.
@@ -104,6 +106,8 @@ protected:
   void hideEvent(QHideEvent* event) override;
 
 private:
+  // The table file the window was read from or last written to; empty for a new table.
+  std::string ownFile_;
   std::vector<std::string> writtenRunDecks_;
   bool fitting_ = false;
   bool placed_ = false;

@@ -1,6 +1,8 @@
 #include "plots_tables/logic/Table_Clip.h"
 
 #include "platform/text/NumberReading.h"
+#include "platform/text/ShortText.h"
+#include "plots_tables/logic/Table_RunDecks.h"
 
 #include <algorithm>
 
@@ -32,14 +34,14 @@ TPasteResult PasteText(TTableColumnList& columns, int columnCount, int runs, int
   while (r <= runs && tokens.NextClipToken(token, isTab)) {
     bool ok = false;
     const long double value = TextToRealInf(token, ok);
-    if (!ok) {
+    TTableColumn* column = FindColumn(columns, c);
+    if (!ok || (column && !CellTakes(*column, value))) {
       result.Ok = false;
       result.BadRun = r;
       result.BadColumn = c;
       return result;
     }
-    if (TTableColumn* column = FindColumn(columns, c);
-        column && r < static_cast<int>(column->Values.size())) {
+    if (column && r < static_cast<int>(column->Values.size())) {
       column->Values[static_cast<std::size_t>(r)] = value;
       ++result.Stored;
     }
@@ -55,6 +57,10 @@ TPasteResult PasteText(TTableColumnList& columns, int columnCount, int runs, int
     }
   }
   return result;
+}
+
+std::string BadNumberText(int run, int column) {
+  return "Bad number in row " + IntToShortStr(run) + " column " + IntToShortStr(column);
 }
 
 std::string CopyText(const TTableColumnList& columns, const TGridRect& range) {

@@ -31,10 +31,14 @@ struct TPasteResult {
 // Pastes the whole text into the table from the start cell (row and column raised to 1),
 // tokens converted with TextToRealInf ("INF" accepted). A token past the last column skips the
 // rest of its line; text below the last run is ignored. Stops at the first token that is not
-// a number; the cells pasted before keep their new values. Nothing is pasted when the start
-// column has no record.
+// a number, or not one that a cell takes (CellTakes); the cells pasted
+// before keep their new values. Nothing is pasted when the start column has no record.
 TPasteResult PasteText(TTableColumnList& columns, int columnCount, int runs, int startColumn,
                        int startRun, const std::string& text);
+
+// The message of a cell that cannot take the number given to it: "Bad number in row " + the
+// run + " column " + the column.
+std::string BadNumberText(int run, int column);
 
 // The cells of the range as text: the cells of a row joined by TAB, the rows by CR LF, no line
 // end after the last; each cell as the grid shows it.

@@ -3,7 +3,6 @@
 // extended value per run, and the texts the grid, Copy and Print show for a cell.
 #include "platform/text/NumberText.h"
 
-#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,9 +19,6 @@ constexpr std::size_t kRunDeckNameMax = 96;
 
 // Values above this are not defined for a run (both sentinels among them).
 constexpr long double kUndefinedAbove = 1E20L;
-// A value a run cannot be given: above 1E20, or no finite number at all (an infinity or NaN,
-// which no comparison with 1E20 catches).
-inline bool UndefinedForRuns(long double v) { return !std::isfinite(v) || v > kUndefinedAbove; }
 
 struct TTableColumn {
   std::int16_t Number = 0;   // position, 1 for the first; the grid column that shows it

@@ -6,7 +6,9 @@
 #include "workbench/logic/QorhubRules.h"
 
 #include <cerrno>
+#include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <optional>
 
@@ -23,23 +25,30 @@ std::string cut(std::string text, std::size_t max) {
   return text;
 }
 
-// Where the run's suffix goes into an upper-cased deck line: after the deck's bare name in the
-// file name of an ASSIGN line; npos for every other line.
-std::size_t suffixPlace(const std::string& upperLine, const std::string& bareName) {
-  if (upperLine.compare(0, 3, "ASS") != 0 || bareName.empty()) return std::string::npos;
-  const std::size_t at = upperLine.find(bareName + ".");
-  // The file name stands after the keyword: a match inside "ASSIGN" itself does not count.
-  return at != std::string::npos && at >= 4 ? at + bareName.size() : std::string::npos;
-}
-
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
-// The place of the file name in a deck line that is an ASSIGN statement (its first word begins
-// with "ASS", as the kernel tells statements apart): the second word. Empty for other lines.
-std::pair<std::size_t, std::size_t> assignedFileName(const std::string& upperLine) {
+// Where the ASSIGN statement of a deck line begins: a line whose first word, behind any blanks,
+// begins with "ASS", as the kernel tells statements apart; npos for every other line.
+std::size_t assignStart(const std::string& upperLine) {
   std::size_t at = 0;
   while (at < upperLine.size() && isBlank(upperLine[at])) ++at;
-  if (upperLine.compare(at, 3, "ASS") != 0) return {0, 0};
+  return upperLine.compare(at, 3, "ASS") == 0 ? at : std::string::npos;
+}
+
+// Where the run's suffix goes into an upper-cased deck line: after the deck's bare name in an
+// ASSIGN statement; npos for every other line.
+std::size_t suffixPlace(const std::string& upperLine, const std::string& bareName) {
+  const std::size_t start = assignStart(upperLine);
+  if (start == std::string::npos || bareName.empty()) return std::string::npos;
+  const std::size_t at = upperLine.find(bareName + ".", start);
+  // The file name stands after the keyword: a match inside "ASSIGN" itself does not count.
+  return at != std::string::npos && at >= start + 4 ? at + bareName.size() : std::string::npos;
+}
+
+// The place of the file name in an ASSIGN statement: its second word. Empty for other lines.
+std::pair<std::size_t, std::size_t> assignedFileName(const std::string& upperLine) {
+  std::size_t at = assignStart(upperLine);
+  if (at == std::string::npos) return {0, 0};
   while (at < upperLine.size() && !isBlank(upperLine[at])) ++at;
   while (at < upperLine.size() && isBlank(upperLine[at])) ++at;
   std::size_t end = at;
@@ -77,19 +86,39 @@ std::string BareDeckName(const std::string& deckFileName) {
   return UpperStr(slash == std::string::npos ? base : base.substr(slash + 1));
 }
 
+std::optional<std::string> RunValueText(const TTableColumn& column, long double v) {
+  if (!std::isfinite(v)) return std::nullopt;
+  std::string text = cut(RealToText(column.Format, v), kRunTextMax);
+  // The kernel reads numbers as doubles: a text beyond their range stops the run with "bad
+  // number", while one below their smallest (of a value under 1 in size) reads as zero.
+  // The program's infinity (the emptied cell, or "-INF" pasted) is "inf" or "-inf", which only
+  // the digits check refuses.
+  const std::size_t first = text.compare(0, 1, "-") == 0 ? 1 : 0;
+  if (first >= text.size() || text[first] < '0' || text[first] > '9') return std::nullopt;
+  double read = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), read);
+  if (end != text.data() + text.size()) return std::nullopt;
+  if (error == std::errc::result_out_of_range ? std::fabs(v) >= 1 : error != std::errc())
+    return std::nullopt;
+  return text;
+}
+
+bool CellTakes(const TTableColumn& column, long double v) {
+  return std::fabs(v) == InfValue || RunValueText(column, v).has_value();
+}
+
 std::string RunDeckLine(const std::string& line, const std::string& bareName,
                         const std::string& suffix, const std::vector<std::string>& names,
                         const std::vector<std::string>& values) {
   // The line is matched upper-cased, and written upper-cased but for the file name of an ASSIGN
   // statement: file names keep their letter case, or the runs would write other files than the
   // deck names.
-  const std::string written = line.substr(0, kShortStringMax);
-  const std::string upper = UpperStr(written);
+  const std::string upper = UpperStr(line);
   std::string out = upper;
   const auto [nameStart, nameEnd] = assignedFileName(upper);
-  out.replace(nameStart, nameEnd - nameStart, written, nameStart, nameEnd - nameStart);
+  out.replace(nameStart, nameEnd - nameStart, line, nameStart, nameEnd - nameStart);
   const std::size_t place = suffixPlace(upper, bareName);
-  if (place != std::string::npos) out = cut(out.insert(place, suffix), kShortStringMax);
+  if (place != std::string::npos) out.insert(place, suffix);
   for (std::size_t k = 0; k < names.size(); ++k) {
     const std::size_t equals = out.find('=');
     if (equals == std::string::npos || equals == 0) continue;
@@ -132,36 +161,22 @@ TRunDeckResult WriteRunDecks(const std::string& deckFileName, const TTableColumn
     for (std::size_t k = 0; k < columns.size(); ++k) {
       const auto& v = columns[k].Values;
       const long double value = static_cast<std::size_t>(r) < v.size() ? v[r] : NotEnteredValue;
-      if (UndefinedForRuns(value)) {
+      const std::optional<std::string> text =
+          value > kUndefinedAbove ? std::nullopt : RunValueText(columns[k], value);
+      if (!text) {
         result.Failed = true;
         result.Message = FormatInts("Parameter in the col #%d, run #%d isn't defined",
                                     {static_cast<std::int32_t>(k + 1), r});
         return result;
       }
-      values.push_back(cut(RealToText(columns[k].Format, value), kRunTextMax));
+      values.push_back(*text);
     }
     if (!deck) {
-      deck = readTextLines(deckFileName);
+      deck = readTextLines(deckFileName, false);
       if (!deck) {
         result.Failed = true;
         result.Message = "The deck " + deckFileName + " of this table cannot be read.";
         return result;
-      }
-      // A suffix pushed past the end of its line would be cut off with the line's end, and
-      // runs would share their output files.
-      const std::size_t longest = IntToShortStr(runs - 1).size();
-      for (std::size_t n = 0; runs > 1 && n < deck->size(); ++n) {
-        const std::string line = UpperStr((*deck)[n].substr(0, kShortStringMax));
-        if (suffixPlace(line, bare) != std::string::npos &&
-            line.size() + longest > kShortStringMax) {
-          result.Failed = true;
-          result.Message = "Line " + IntToShortStr(static_cast<std::int32_t>(n + 1)) + " of " +
-                           deckFileName + " would be longer than " +
-                           IntToShortStr(kShortStringMax) +
-                           " characters in the run decks of this table. Shorten its file "
-                           "name to run the table.";
-          return result;
-        }
       }
     }
     const std::string name = RunDeckFileName(deckFileName, r);

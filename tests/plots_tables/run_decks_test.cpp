@@ -1,5 +1,6 @@
 // The run decks of a table: their names, the lines that get a run's values and suffixes, the
 // undefined values that stop Run Table, and the tables that cannot be run at all.
+#include "plots_tables/logic/Alterval_Fill.h"
 #include "plots_tables/logic/Newtable_Columns.h"
 #include "plots_tables/logic/Table_RunDecks.h"
 
@@ -51,9 +52,13 @@ TEST(RunDeckLines, ValuesSuffixesAndUpperCaseButForFileNames) {
       {"Assign other/out.dat 7", "2", "ASSIGN other/out.dat 7"},
       // A plain substring: a file that merely ends with the deck's name gets it too.
       {"ASSIGN MYHOUSE.OUT 7", "1", "ASSIGN MYHOUSE1.OUT 7"},
-      // Behind blanks the line is still an ASSIGN statement whose file keeps its name, but
-      // only a line that begins with it gets the suffix.
-      {"  assign house.out 7", "1", "  ASSIGN house.out 7"},
+      // Behind blanks the line is still an ASSIGN statement, as the kernel reads it: its file
+      // keeps its letter case and gets the suffix.
+      {"  assign house.out 7", "1", "  ASSIGN house1.out 7"},
+      {"\t Assign results/House.out 7", "3", "\t ASSIGN results/House3.out 7"},
+      {"  assign house.out 7", "", "  ASSIGN house.out 7"},
+      // The deck's name inside the keyword is no file name, behind blanks too.
+      {"  ASSIGN.OUT 7", "1", "  ASSIGN.OUT 7"},
       {"   height = 3.0  * the wall", "1", "HEIGHT=2.5000E+01"},
       {"HEIGHTS=4", "1", "HEIGHTS=4"},
       {"area=1", "1", "AREA=-5.0000E-01"},
@@ -64,6 +69,49 @@ TEST(RunDeckLines, ValuesSuffixesAndUpperCaseButForFileNames) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(RunDeckLine(c.line, "HOUSE", c.suffix, names, values), c.expected) << c.line;
+  EXPECT_EQ(RunDeckLine("  ASSIGN.OUT 7", "SIGN", "1", names, values), "  ASSIGN.OUT 7");
+
+  // The kernel reads whole lines: so are they written, the suffix included.
+  const std::string sum = " + 1" + std::string(300, ' ') + "+ 2";
+  EXPECT_EQ(RunDeckLine("x = 1" + sum, "HOUSE", "1", names, values), "X = 1" + sum);
+  const std::string folder(300, 'd');
+  EXPECT_EQ(RunDeckLine("assign " + folder + "/house.out 7", "HOUSE", "11", names, values),
+            "ASSIGN " + folder + "/house11.out 7");
+}
+
+// The text a run deck gives a value, as the kernel reads it: a double. Beyond the doubles the
+// kernel stops with "bad number"; below their smallest it reads zero.
+TEST(RunDeckValues, OnlyTextsTheKernelCanReadAreGiven) {
+  const TTableColumn column = NewTableColumn(1, "A", 1);
+  struct Case {
+    long double value;
+    const char* text; // none: refused
+  };
+  const Case cases[] = {
+      {25, "2.5000E+01"},
+      {-0.5L, "-5.0000E-01"},
+      {1E20L, "1.0000E+20"},
+      // The program's infinity, which an emptied cell holds, is written "inf".
+      {InfValue, nullptr},
+      {-InfValue, nullptr},
+      {-1.7976E308L, "-1.7976E+308"},
+      {1E-400L, "1.0000E-400"},
+      {-1E-400L, "-1.0000E-400"},
+      {-1E400L, nullptr},
+      {1E400L, nullptr},
+      // Rounded to its five digits, it is beyond the largest double.
+      {-1.79769E308L, nullptr},
+      {HUGE_VALL, nullptr},
+      {-HUGE_VALL, nullptr},
+      {std::nanl(""), nullptr},
+  };
+  for (const Case& c : cases) {
+    const std::optional<std::string> text = RunValueText(column, c.value);
+    if (c.text)
+      EXPECT_EQ(text, std::string(c.text)) << static_cast<double>(c.value);
+    else
+      EXPECT_EQ(text, std::nullopt) << static_cast<double>(c.value);
+  }
 }
 
 class RunDecks : public ::testing::Test {
@@ -117,6 +165,18 @@ TEST_F(RunDecks, AnUndefinedValueStopsAtItsRun) {
     EXPECT_EQ(result.Names.size(), 3u);
     EXPECT_FALSE(QFile::exists(QString::fromStdString(path("house3.TMP"))));
   }
+  // Nor a value that the kernel cannot read, typed or made by a series that overflowed.
+  columns[1].Values[4] = -1E400L;
+  result = WriteRunDecks(deck(), columns, 5);
+  EXPECT_TRUE(result.Failed);
+  EXPECT_EQ(result.Message, "Parameter in the col #2, run #4 isn't defined");
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(path("house3.TMP"))));
+  FillRunRange(columns[1], 1, 5, fmMultiplier, -1E200L, 1E200L);
+  result = WriteRunDecks(deck(), columns, 5);
+  EXPECT_TRUE(result.Failed);
+  EXPECT_EQ(result.Message, "Parameter in the col #2, run #2 isn't defined");
+  EXPECT_EQ(result.Names.size(), 1u);
+  for (int r = 1; r <= 5; ++r) columns[1].Values[r] = r;
   // Large negative values are values.
   columns[1].Values[4] = -1E30L;
   result = WriteRunDecks(deck(), columns, 5);
@@ -166,28 +226,23 @@ TEST_F(RunDecks, NamesTheFileSystemCannotTakeAreRefusedWithTheirReason) {
   EXPECT_FALSE(WriteRunDecks(longDeck, columns, 1).Failed);
 }
 
-// A suffix that does not fit its line would be cut off, and two runs would write one file.
-TEST_F(RunDecks, AssignLinesThatTheSuffixWouldPushPastTheirEndAreRefused) {
+// The kernel reads whole lines, so the run decks keep them whole: an equation and an ASSIGN
+// line longer than 255 characters reach every run as the deck has them, the ASSIGN line with
+// the run's suffix.
+TEST_F(RunDecks, LinesLongerThan255CharactersAreWrittenWhole) {
   TTableColumnList columns = NewTableColumns({"HEIGHT"}, 12);
   for (int r = 1; r <= 12; ++r) columns[0].Values[r] = r;
-  const std::string head = "ASSIGN " + std::string(230, 'x') + "/HOUSE.OUT";
-  for (const std::size_t length : {253u, 254u}) {
-    const std::string assign = head + std::string(length - head.size() - 2, ' ') + " 7";
-    ASSERT_EQ(assign.size(), length);
-    ASSERT_TRUE(replaceFileAtomically(deck(), "CONSTANTS 1\r\nHEIGHT=1\r\n" + assign + "\r\nEND\r\n"));
-    const TRunDeckResult result = WriteRunDecks(deck(), columns, 12);
-    if (length == 253) {
-      // Run 12's suffix "11" just fits.
-      EXPECT_FALSE(result.Failed) << result.Message;
-      EXPECT_NE(readFileBytes(path("house11.TMP"))->find("/HOUSE11.OUT"), std::string::npos);
-    } else {
-      EXPECT_TRUE(result.Failed);
-      EXPECT_EQ(result.Message, "Line 3 of " + deck() +
-                                    " would be longer than 255 characters in the run decks of "
-                                    "this table. Shorten its file name to run the table.");
-      EXPECT_TRUE(result.Names.empty());
-    }
-  }
+  const std::string sum = "X = 1" + std::string(280, ' ') + " + 2";
+  const std::string folder(250, 'x');
+  ASSERT_TRUE(replaceFileAtomically(deck(), "CONSTANTS 1\r\nHEIGHT=1\r\nASSIGN " + folder +
+                                                "/HOUSE.OUT 7\r\nEQUATIONS 1\r\n" + sum +
+                                                "\r\nEND\r\n"));
+  const TRunDeckResult result = WriteRunDecks(deck(), columns, 12);
+  ASSERT_FALSE(result.Failed) << result.Message;
+  ASSERT_EQ(result.Names.size(), 12u);
+  EXPECT_EQ(readFileBytes(result.Names[11]),
+            "CONSTANTS 1\r\nHEIGHT=1.2000E+01\r\nASSIGN " + folder +
+                "/HOUSE11.OUT 7\r\nEQUATIONS 1\r\n" + sum + "\r\nEND\r\n");
 }
 
 // A deck named like its first run deck would be overwritten by it and deleted after the run.

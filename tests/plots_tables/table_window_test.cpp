@@ -155,6 +155,36 @@ TEST_F(TableTest, TypedTextsFollowTheEditingRules) {
   EXPECT_EQ(t->Grid->Row(), 3);
 }
 
+// A number that no run deck can give the kernel, which reads doubles, would stop every run of
+// the table: typed or pasted, it is refused with the message that names its cell.
+TEST_F(TableTest, NumbersBeyondTheKernelAreRefusedWithTheCellsMessage) {
+  TTableForm* t = make(3, {"A", "B"}, {{1, 1}, {2, 2}, {3, 3}});
+  t->Modified = false;
+  for (const char* text : {"-1E400", "1E400", "-1.79769E308"}) {
+    ui.expectMessage(mrOk, "Bad number in row 2 column 2");
+    t->GridSetEditText(2, 2, text);
+    EXPECT_EQ(t->TableColumns[1].Values[2], 2) << text;
+  }
+  EXPECT_EQ(ui.beeps, 3);
+  EXPECT_FALSE(t->Modified);
+  // The largest that the run decks' five digits keep within the doubles is a value; so is one
+  // above 1E20, which only the run decks refuse.
+  t->GridSetEditText(2, 2, "-1.7976E308");
+  EXPECT_EQ(t->TableColumns[1].Values[2], -1.7976E308L);
+  t->GridSetEditText(2, 3, "1E25");
+  EXPECT_EQ(t->TableColumns[1].Values[3], 1E25L);
+  EXPECT_TRUE(t->Modified);
+
+  QApplication::clipboard()->setText("5\t-1E400\n6\t7");
+  t->Grid->SetCurrentCell(1, 1);
+  ui.expectMessage(mrOk, "Bad number in row 1 column 2");
+  t->Paste();
+  EXPECT_EQ(t->TableColumns[0].Values[1], 5);
+  EXPECT_EQ(t->TableColumns[1].Values[1], 1);
+  EXPECT_EQ(t->TableColumns[0].Values[2], 2);
+  EXPECT_EQ(ui.beeps, 4);
+}
+
 TEST_F(TableTest, ShiftSwitchesEditingOffWhileItIsHeld) {
   TTableForm* t = make(2, {"A"});
   key(t->Grid, QEvent::KeyPress, Qt::Key_Shift);

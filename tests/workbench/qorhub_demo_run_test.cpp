@@ -67,6 +67,45 @@ TEST_F(DemoRunTest, RunTableRunsTheDemoRunnerOnEachRunDeck) {
     EXPECT_FALSE(home.exists(name)) << name;
 }
 
+// A deck line longer than 255 characters reaches the kernel whole through Calculate and
+// through every run of the deck's table, so that both give the same results; an ASSIGN line
+// behind blanks gives each run an output file of its own.
+TEST_F(DemoRunTest, ALineLongerThan255CharactersGivesTheSameResultsThroughCalculateAndTheTable) {
+  start();
+  install(home.home(), "QORSIM32");
+  qputenv("QOR_RECORD_FORWARD", QOR_DEMO_DIR "/QORSIM32");
+  std::string text = *qor::readFileBytes(QOR_DEMO_DIR "/HEATING.DCK");
+  const auto replace = [&text](const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+  };
+  // The ambient temperature's last term stands past the 255th character of its line.
+  const std::string ambient = "TAMB = 10 + 8*SIN(2*PI*(TIME-9)/24)";
+  std::string longer = ambient + std::string(305 - ambient.size() - 3, ' ') + "- 5";
+  ASSERT_EQ(longer.size(), 305u);
+  replace(ambient, longer);
+  replace("ASSIGN HEATING.OUT 7", "  ASSIGN HEATING.OUT 7");
+  const std::string deck = home.path("HEATING.DCK");
+  home.write("HEATING.DCK", text);
+  ui.expectMessage(mrOk, "has 1 line longer than 255 characters");
+  form->ReadaFile(deck);
+  addWindow(form->DocWindows().back());
+  form->Item("Calculate1")->trigger();
+  // The values, below the head line of the printer's labels, which the run decks upper-case.
+  const auto values = [this](const char* name) {
+    const std::string out = home.read(name);
+    return out.substr(std::min(out.find('\n'), out.size()));
+  };
+  const std::string calculated = values("HEATING.OUT");
+  ASSERT_GT(calculated.size(), 100u);
+
+  makeTable(deck, {"AREA"}, {{4}, {4}});
+  form->RunTable1Click();
+  EXPECT_EQ(values("HEATING.OUT"), calculated);
+  EXPECT_EQ(values("HEATING1.OUT"), calculated);
+}
+
 // The demo's table file in a copied installation: opened, it finds the copy's deck beside it;
 // its four runs run through the demo runner; saved, it still names its deck without a
 // directory, so that a further copy runs its own deck again.

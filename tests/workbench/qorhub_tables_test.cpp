@@ -288,6 +288,79 @@ TEST_F(TablesTest, ATableFileWithALowerCaseExtensionOpensFromFileOpen) {
   EXPECT_EQ(form->Item("Table1")->text(), pathToQ("Table " + home.path("lower.tbl")));
 }
 
+// File > Save writes a table beside its deck, under the deck's name, whatever file it was read
+// from; a table file there that the window was neither read from nor last saved as is replaced
+// only after a Yes. A No writes nothing, and Save goes on with the next window.
+TEST_F(TablesTest, SaveAsksBeforeItReplacesAnotherTableBesideTheDeck) {
+  start();
+  writeTable("HOUSE.TBL", "HOUSE.DCK", 1, 7);
+  const std::string other = home.read("HOUSE.TBL");
+  writeTable("RUN2.TBL", "HOUSE.DCK", 2, 4);
+  form->ReadaFile(home.path("RUN2.TBL"));
+  TTableForm* table = form->CurrentTable.data();
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->DeckFileName, home.path("HOUSE.DCK"));
+  table->GridSetEditText(1, 1, "9");
+  // A window after the table: Save reaches it after the table's No.
+  form->New1Click();
+  const QString question = "Save writes the table " + pathToQ(home.path("RUN2.TBL")) +
+                           " beside its deck, as " + pathToQ(home.path("HOUSE.TBL")) +
+                           ", which already exists. Replace " + pathToQ(home.path("HOUSE.TBL")) +
+                           " with this table?";
+  ui.expectMessage(mrNo, question);
+  ui.expectFileDialogCancel();
+  form->Item("Save1")->trigger();
+  EXPECT_EQ(ui.records[ui.records.size() - 2].message.buttons, unsigned(mbYes | mbNo));
+  EXPECT_EQ(home.read("HOUSE.TBL"), other);
+  EXPECT_EQ(table->TableFileName, home.path("RUN2.TBL"));
+  EXPECT_TRUE(table->Modified);
+
+  ui.expectMessage(mrYes, question);
+  ui.expectFileDialogCancel();
+  form->Item("Save1")->trigger();
+  const TResult<TTableFileImage> saved = DecodeTableFile(home.read("HOUSE.TBL"));
+  ASSERT_TRUE(saved) << saved.Error();
+  EXPECT_EQ(saved->Columns[0].Values[1], 9);
+  EXPECT_EQ(table->TableFileName, home.path("HOUSE.TBL"));
+  EXPECT_EQ(table->windowTitle(), pathToQ(home.path("RUN2.TBL")));
+  EXPECT_FALSE(table->Modified);
+  // Last saved as the deck's table, it is written there again without a question.
+  ui.expectFileDialogCancel();
+  form->Item("Save1")->trigger();
+
+  // A new table of the deck is neither: the table file beside the deck is another table.
+  openDeck("HOUSE.DCK", kDeck);
+  expectNewTable("2");
+  form->NewTable1Click();
+  ASSERT_NE(form->CurrentTable, nullptr);
+  const std::string before = home.read("HOUSE.TBL");
+  ui.expectFileDialogCancel();
+  ui.expectMessage(mrNo, "Save writes this table beside its deck, as " +
+                             pathToQ(home.path("HOUSE.TBL")) + ", which already exists.");
+  form->Item("Save1")->trigger();
+  EXPECT_EQ(home.read("HOUSE.TBL"), before);
+}
+
+// A Save as that writes no file leaves the table named after the file it has: the close
+// question names that file, not the one that was never written.
+TEST_F(TablesTest, ARefusedSaveAsLeavesTheTablesName) {
+  start();
+  writeTable("HOUSE.TBL", "HOUSE.DCK", 1, 7);
+  form->ReadaFile(home.path("HOUSE.TBL"));
+  QPointer<TTableForm> table = form->CurrentTable;
+  ASSERT_NE(table, nullptr);
+  addWindow(table.data());
+  table->GridSetEditText(1, 1, "9");
+  ui.expectFileDialog({true, pathToQ(home.path("missing/OTHER.TBL")), 8});
+  ui.expectMessage(mrOk, "The table file " + pathToQ(home.path("missing/OTHER.TBL")) +
+                             " cannot be written");
+  form->Item("Saveas1")->trigger();
+  EXPECT_EQ(table->TableFileName, home.path("HOUSE.TBL"));
+  EXPECT_TRUE(table->Modified);
+  ui.expectMessage(mrNo, pathToQ(home.path("HOUSE.TBL")) + " has been changed.  Save it?");
+  EXPECT_TRUE(table->close());
+}
+
 // New Table while a changed table is open asks that table's close question first: Cancel keeps
 // it with its values, Yes saves it before the new table takes its place.
 TEST_F(TablesTest, NewTableAsksTheChangedTableItReplaces) {

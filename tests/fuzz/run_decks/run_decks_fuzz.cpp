@@ -1,10 +1,10 @@
 // Arbitrary bytes as the deck of a parametric table, written out as the table's run decks: every
-// run deck has the deck's lines in their order, upper-cased (but for the file names of ASSIGN
-// lines, which keep their letter case) and within 255 characters; a
-// statement that sets a constant of the table says the run's value, which reads back; an ASSIGN
-// line that names a file after the deck names one of the run's own, so that no two runs share
-// it; the run decks have names of their own, never the deck's; a run without a value stops the
-// writing there, with the column and run named, after the decks of the runs before it.
+// run deck has the deck's lines in their order, whole, as the kernel reads them, and upper-cased
+// (but for the file names of ASSIGN lines, which keep their letter case); a statement that sets
+// a constant of the table says the run's value, which reads back; an ASSIGN line (also behind
+// blanks) that names a file after the deck names one of the run's own, so that no two runs
+// share it; the run decks have names of their own, never the deck's; a run without a value
+// stops the writing there, with the column and run named, after the decks of the runs before it.
 //
 // Input: byte 0 is the number of runs (1 to 12); when bit 7 of byte 1 is set, one cell has no
 // value (its column from bits 0 and 1, its run from bits 2 to 6). The first line holds the
@@ -28,18 +28,20 @@ using namespace qor;
 
 namespace {
 
-// Where a run's suffix goes in an upper-cased deck line: after the deck's name in an ASSIGN
-// line's file name; npos when the line names no file after the deck.
-std::size_t SuffixPlace(const std::string& upper, const std::string& bare) {
-  if (upper.compare(0, 3, "ASS") != 0) return std::string::npos;
-  const std::size_t at = upper.find(bare + ".");
-  return at != std::string::npos && at >= 4 ? at + bare.size() : std::string::npos;
+// Where the ASSIGN statement of an upper-cased deck line begins, behind its blanks; npos when
+// the line is none. Its file name keeps its letter case.
+std::size_t AssignStart(const std::string& upper) {
+  const std::size_t at = upper.find_first_not_of(" \t");
+  return at != std::string::npos && upper.compare(at, 3, "ASS") == 0 ? at : std::string::npos;
 }
 
-// Whether a deck line is an ASSIGN statement, whose file name keeps its letter case.
-bool IsAssign(const std::string& upper) {
-  const std::size_t at = upper.find_first_not_of(" \t");
-  return at != std::string::npos && upper.compare(at, 3, "ASS") == 0;
+// Where a run's suffix goes in an upper-cased deck line: after the deck's name in an ASSIGN
+// statement's file name; npos when the line names no file after the deck.
+std::size_t SuffixPlace(const std::string& upper, const std::string& bare) {
+  const std::size_t start = AssignStart(upper);
+  if (start == std::string::npos) return std::string::npos;
+  const std::size_t at = upper.find(bare + ".", start);
+  return at != std::string::npos && at >= start + 4 ? at + bare.size() : std::string::npos;
 }
 
 // The constant that an upper-cased deck line sets, when it is one of the names.
@@ -91,28 +93,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const auto& entry : std::filesystem::directory_iterator(dir)) before.push_back(entry.path());
   for (const auto& path : before) std::filesystem::remove(path);
   const std::string deckPath = qorfuzz::WriteFile(dir + "/HEATING.DCK", deckBytes);
-  const std::vector<std::string> deck = *readTextLines(deckPath);
+  const std::vector<std::string> deck = *readTextLines(deckPath, false);
 
-  // A line that the longest suffix would push past its end refuses the table once run 1's
-  // values are known, before any run deck is written.
-  std::size_t tooLongLine = 0;
-  const std::size_t longest = std::to_string(runs - 1).size();
-  for (std::size_t i = 0; runs > 1 && tooLongLine == 0 && i < deck.size(); ++i) {
-    const std::string upper = UpperStr(deck[i]);
-    if (SuffixPlace(upper, "HEATING") != std::string::npos &&
-        upper.size() + longest > kShortStringMax)
-      tooLongLine = i + 1;
-  }
   const TRunDeckResult result = WriteRunDecks(deckPath, columns, runs);
   QOR_FUZZ_CHECK(*readFileBytes(deckPath) == deckBytes);
-  const bool refused = tooLongLine != 0 && undefinedRun > 1;
-  const int written = refused ? 0 : undefinedRun <= runs ? undefinedRun - 1 : runs;
+  const int written = undefinedRun <= runs ? undefinedRun - 1 : runs;
   QOR_FUZZ_CHECK(result.Names.size() == std::size_t(written));
   QOR_FUZZ_CHECK(result.Failed == (written < runs));
-  if (refused)
-    QOR_FUZZ_CHECK(result.Message.compare(0, 5 + std::to_string(tooLongLine).size(),
-                                          "Line " + std::to_string(tooLongLine)) == 0);
-  else if (result.Failed)
+  if (result.Failed)
     QOR_FUZZ_CHECK(result.Message == "Parameter in the col #" + std::to_string(undefinedColumn + 1) +
                                          ", run #" + std::to_string(undefinedRun) +
                                          " isn't defined");
@@ -128,11 +116,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < deck.size(); ++i) {
       const std::string& out = (*lines)[i];
       const std::string upper = UpperStr(deck[i]);
-      QOR_FUZZ_CHECK(out.size() <= kShortStringMax);
       const std::size_t place = SuffixPlace(upper, "HEATING");
       std::string named = upper;
-      if (place != std::string::npos)
-        named = named.insert(place, suffix).substr(0, kShortStringMax);
+      if (place != std::string::npos) named.insert(place, suffix);
       if (const std::string* constant = SetConstant(named, names)) {
         QOR_FUZZ_CHECK(out.compare(0, constant->size() + 1, *constant + "=") == 0);
         const std::size_t k = std::size_t(std::find(names.begin(), names.end(), *constant) -
@@ -141,7 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         QOR_FUZZ_CHECK(TextToReal(out.substr(constant->size() + 1), value));
         const long double want = columns[k].Values[std::size_t(r)];
         QOR_FUZZ_CHECK(std::fabs(value - want) <= want * 1E-3L);
-      } else if (IsAssign(upper)) {
+      } else if (AssignStart(upper) != std::string::npos) {
         // Only letters may differ, and only where the deck has them in lower case.
         QOR_FUZZ_CHECK(UpperStr(out) == named);
         const std::size_t shift = place != std::string::npos ? suffix.size() : 0;

@@ -1,9 +1,11 @@
 // Arbitrary bytes as clipboard text pasted into a table: the first four bytes choose the runs
 // (1 to 99), the columns (1 to 8) and the start cell, the rest is the text. Paste changes only
-// cells at or after the start cell, never the shape of the table, and a bad number is named
-// inside the table; Copy of the table gives one line per row and one TAB between cells.
+// cells at or after the start cell, never the shape of the table, and only with numbers that a
+// run deck can give the kernel; a bad number is named inside the table; Copy of the table gives
+// one line per row and one TAB between cells.
 #include "plots_tables/logic/Newtable_Columns.h"
 #include "plots_tables/logic/Table_Clip.h"
+#include "plots_tables/logic/Table_RunDecks.h"
 
 #include "FuzzSupport.h"
 
@@ -38,6 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (!same) {
         ++changed;
         QOR_FUZZ_CHECK(k + 1 >= firstColumn && r >= startRun);
+        // Only numbers that a run deck can give the kernel are pasted.
+        QOR_FUZZ_CHECK(CellTakes(table[k], table[k].Values[r]));
       }
     }
   }
