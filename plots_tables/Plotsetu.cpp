@@ -216,9 +216,10 @@ void TPlotSetup::Refuse(QWidget* field) {
 
 bool TPlotSetup::NewPlotTemplate() {
   TPlotDef& t = PlotTemplate;
+  if (!StoreAxes(t)) return false;
   t.XGrid = t.YGrid = false;
   t.XMinorTicks = t.YMinorTicks = 1;
-  return StoreAxes(t);
+  return true;
 }
 
 void TPlotSetup::OKBtnClick() {
