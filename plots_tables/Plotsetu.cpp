@@ -19,6 +19,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -76,6 +77,14 @@ TPlotSetup::TPlotSetup(TMainWindowSeam& main, QWidget* parent)
   top->addLayout(LineRow(rows));
 
   connect(ListBoxX, &QListWidget::itemSelectionChanged, this, &TPlotSetup::ListBoxXClick);
+  // A list of one choice keeps it: a click below its entries, or one with Ctrl on the chosen
+  // entry, would leave it without one, so that entry is chosen again, without a word.
+  connect(ListBoxX->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          [this](const QItemSelection&, const QItemSelection& deselected) {
+            if (ListBoxX->selectionModel()->hasSelection() || deselected.isEmpty()) return;
+            const QSignalBlocker block(ListBoxX);
+            ListBoxX->selectionModel()->select(deselected, QItemSelectionModel::Select);
+          });
   // A click on the column already chosen changes no selection, and proposes its limits again.
   connect(ListBoxX, &QListWidget::itemClicked, this, &TPlotSetup::ListBoxXClick);
   connect(ListBoxY, &QListWidget::itemSelectionChanged, this, &TPlotSetup::ListBoxYClick);
@@ -200,7 +209,10 @@ void TPlotSetup::MinMax(int axis) {
   if (a.Scaled) (axis == 1 ? TicksVX : TicksVY)->setText(toQ(IntToShortStr(a.Ticks)));
 }
 
-void TPlotSetup::ListBoxXClick() { MinMax(1); }
+void TPlotSetup::ListBoxXClick() {
+  // Without a choice, until the list takes its choice back, there is nothing to propose.
+  if (chosenRow(ListBoxX) >= 0) MinMax(1);
+}
 
 void TPlotSetup::ListBoxYClick() {
   const bool any = !SelectedYColumns().empty();

@@ -57,15 +57,18 @@ void click(QListWidget* list, const QString& entry) {
                                  !list->item(i)->isSelected());
 }
 
-// A click of the mouse on an entry of a list, as the user makes it (press and release).
-void mouseClick(QListWidget* list, int row) {
-  const QPoint at = list->visualItemRect(list->item(row)).center();
+// A click of the mouse at a point of a list, as the user makes it (press and release).
+void mouseClickAt(QListWidget* list, QPoint at, Qt::KeyboardModifiers keys = Qt::NoModifier) {
   for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
     QMouseEvent event(type, at, list->viewport()->mapToGlobal(at), Qt::LeftButton,
-                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                      Qt::NoModifier);
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, keys);
     QCoreApplication::sendEvent(list->viewport(), &event);
   }
+}
+
+// A click on an entry of a list.
+void mouseClick(QListWidget* list, int row, Qt::KeyboardModifiers keys = Qt::NoModifier) {
+  mouseClickAt(list, list->visualItemRect(list->item(row)).center(), keys);
 }
 
 // Counts the paint events of a widget.
@@ -198,6 +201,34 @@ TEST_F(PlotSetupTest, AClickOnTheChosenXColumnProposesItsLimitsAgain) {
   mouseClick(dlg.ListBoxX, 2);
   EXPECT_EQ(selected(dlg.ListBoxX), QStringList({"B"}));
   EXPECT_EQ(dlg.MinXV->text(), "270");
+}
+
+// The X list offers one choice and keeps it: a click below its entries, or a click with Ctrl
+// on the chosen entry, leaves that column chosen, and OK makes its plot.
+TEST_F(PlotSetupTest, TheXListKeepsItsChoice) {
+  ASSERT_TRUE(dlg.FormActivate());
+  showActive(dlg);
+  mouseClick(dlg.ListBoxX, 2);
+  dlg.MinXV->setText("250");
+  const QPoint below(5, dlg.ListBoxX->viewport()->height() - 3);
+  ASSERT_EQ(dlg.ListBoxX->itemAt(below), nullptr);
+  mouseClickAt(dlg.ListBoxX, below);
+  EXPECT_EQ(selected(dlg.ListBoxX), QStringList({"B"}));
+  // Not a click on a column: what the user typed stays.
+  EXPECT_EQ(dlg.MinXV->text(), "250");
+  EXPECT_EQ(dlg.MaxXV->text(), "380");
+  EXPECT_TRUE(dlg.OKBtn->isEnabled());
+  // A click on the chosen column, with Ctrl as well, proposes its limits again.
+  mouseClick(dlg.ListBoxX, 2, Qt::ControlModifier);
+  EXPECT_EQ(selected(dlg.ListBoxX), QStringList({"B"}));
+  EXPECT_EQ(dlg.MinXV->text(), "270");
+  mouseClickAt(dlg.ListBoxX, below);
+  dlg.OKBtnClick();
+  EXPECT_EQ(dlg.result(), QDialog::Accepted);
+  EXPECT_EQ(ui.beeps, 0);
+  ASSERT_EQ(plots().size(), 1u);
+  EXPECT_EQ(plots()[0]->Plot.Lines[0].XColumn, 2);
+  EXPECT_EQ(plots()[0]->Plot.XMin, 270);
 }
 
 TEST_F(PlotSetupTest, OkMakesOneLinePerYColumnWithConsecutiveSymbolsAndColours) {
