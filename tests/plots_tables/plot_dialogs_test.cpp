@@ -16,6 +16,7 @@
 #include "plots_tables/Plotsetu_Picker.h"
 #include "plots_tables/logic/Plotf_File.h"
 #include "plots_tables/logic/Plotsetu_Axes.h"
+#include "plots_tables/logic/Plotsetu_Scale.h"
 #include "workbench/logic/StartPaths.h"
 
 #include <QApplication>
@@ -229,6 +230,45 @@ TEST_F(PlotSetupTest, TheXListKeepsItsChoice) {
   ASSERT_EQ(plots().size(), 1u);
   EXPECT_EQ(plots()[0]->Plot.Lines[0].XColumn, 2);
   EXPECT_EQ(plots()[0]->Plot.XMin, 270);
+}
+
+// A column of values up to about 5E35 would get fixed-point labels of 40 characters: the axis
+// it is chosen for is proposed exponent labels, the others keep fixed-point ones, and the new
+// plot's labels leave its Y title and the first X label in the window.
+TEST_F(PlotSetupTest, AnAxisWhoseFixedLabelsDoNotFitIsProposedExponentLabels) {
+  std::string text = "TIME BIG A\r\nh J m\r\n";
+  for (int r = 0; r < 10; ++r)
+    text += std::to_string(r) + " " + std::to_string(10 + 4 * r) + "E34 " + std::to_string(r) + "\r\n";
+  replaceFileAtomically(file, text);
+  ASSERT_TRUE(dlg.FormActivate());
+  EXPECT_EQ(selected(dlg.ListBoxY), QStringList({"BIG"}));
+  EXPECT_EQ(dlg.MaxYV->text(), "500000000000000000000000000000000000");
+  EXPECT_EQ(dlg.XStyle->currentText(), "F");
+  EXPECT_EQ(dlg.YStyle->currentText(), "E");
+  EXPECT_EQ(dlg.YDigits->currentText(), "1");
+  // The proposal follows the columns chosen.
+  click(dlg.ListBoxY, "BIG");
+  click(dlg.ListBoxY, "A");
+  EXPECT_EQ(dlg.YStyle->currentText(), "F");
+  click(dlg.ListBoxX, "BIG");
+  EXPECT_EQ(dlg.XStyle->currentText(), "E");
+  click(dlg.ListBoxX, "TIME");
+  EXPECT_EQ(dlg.XStyle->currentText(), "F");
+  click(dlg.ListBoxY, "A");
+  click(dlg.ListBoxY, "BIG");
+  EXPECT_EQ(dlg.YStyle->currentText(), "E");
+
+  dlg.OKBtnClick();
+  ASSERT_EQ(plots().size(), 1u);
+  TPlotForm* p = plots()[0];
+  EXPECT_EQ(p->Plot.YFormat.Fixed, 0);
+  EXPECT_EQ(p->Plot.XFormat.Fixed, 1);
+  p->Picture();
+  const TPlotDrawState& drawn = p->Drawing;
+  ASSERT_TRUE(drawn.DrawnBoxValid);
+  EXPECT_GT(drawn.YLabelWidth, 0);
+  EXPECT_GE(drawn.AxisBox.Left - drawn.YLabelWidth - 30, 0) << drawn.YLabelWidth;
+  EXPECT_GE(drawn.DrawnBox.Left, 0);
 }
 
 TEST_F(PlotSetupTest, OkMakesOneLinePerYColumnWithConsecutiveSymbolsAndColours) {
@@ -1053,6 +1093,54 @@ TEST(PlotAxes, ALogScaleNeedsLimitsAboveZero) {
     const TResult<> scale = CheckScale(c.name, c.log, c.min);
     EXPECT_EQ(bool(scale), c.fault[0] == '\0') << c.name << " " << double(c.min);
     EXPECT_EQ(scale.Error(), c.fault) << c.name << " " << double(c.min);
+  }
+}
+
+// The widest fixed-point labels of an axis are those of its limits, as the plot draws them; one
+// of 1E36 or more is drawn in exponent form all the same.
+TEST(PlotAxes, TheWidestFixedLabelsAreThoseOfTheLimits) {
+  struct Case {
+    long double min, max;
+    int digits;
+    const char *low, *high;
+  } const cases[] = {
+      {0, 40, 0, "0", "40"},
+      {-270, 380, 1, "-270.0", "380.0"},
+      {0, 5E35L, 3, "0.000", "500000000000000000000000000000000000.000"},
+      {0, 1E36L, 3, "0.000", "1.000000000000E+0036"},
+  };
+  for (const Case& c : cases) {
+    TAutoscale a;
+    a.Min = c.min;
+    a.Max = c.max;
+    a.Scaled = true;
+    a.Digits = c.digits;
+    const std::array<std::string, 2> labels = FixedLimitLabels(a);
+    EXPECT_EQ(labels[0], c.low);
+    EXPECT_EQ(labels[1], c.high);
+  }
+}
+
+// Exponent labels tell the ticks apart with a digit for each decade from the tick step to the
+// larger limit; beyond 9 digits they cannot.
+TEST(PlotAxes, ExponentLabelsGetTheDigitsThatTellTheTicksApart) {
+  struct Case {
+    long double min, max;
+    int ticks, digits;
+  } const cases[] = {
+      {0, 5E35L, 10, 1},           // 5.0E+34, 1.0E+35 ... 5.0E+35
+      {-5E35L, 5E35L, 10, 0},      // -5E+35, -4E+35 ... 5E+35
+      {1E8L, 1E8L + 50, 5, 7},     // 1.0000000E+08, 1.0000001E+08 ...
+      {1E5L, 2E5L, 10, 1},         // a step of exactly a power of ten
+      {1E12L, 1E12L + 100, 10, -1}, // 12 digits
+  };
+  for (const Case& c : cases) {
+    TAutoscale a;
+    a.Min = c.min;
+    a.Max = c.max;
+    a.Scaled = true;
+    a.Ticks = c.ticks;
+    EXPECT_EQ(ExponentDigits(a), c.digits) << double(c.min) << " " << double(c.max);
   }
 }
 
