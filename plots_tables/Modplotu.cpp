@@ -105,13 +105,13 @@ void TModPlot::PlotLineBoxClick() {
 void TModPlot::OKBtnClick() {
   if (!TargetPlot) return;
   TPlotDef& t = TargetPlot->Plot;
+  // A refused field keeps the dialog open with the plot as it was, so that Cancel leaves it so.
+  if (!StoreAxes(t)) return;
   t.Legend = LegendBox->isChecked();
   t.XTitle = fromQ(XAxisLabel->text()).substr(0, kPlotTitleCapacity);
   t.YTitle = fromQ(YAxisLabel->text()).substr(0, kPlotTitleCapacity);
   t.XGrid = XGridlines->isChecked();
   t.YGrid = YGridLines->isChecked();
-  // What passes is stored even when a limit or a tick count is refused.
-  const bool passed = StoreAxes(t);
   if (PlotLineBox->currentIndex() >= 0) {
     ChosenLine = PlotLineBox->currentIndex() + 1;
     TPlotLine& l = t.Lines[std::size_t(ChosenLine - 1)];
@@ -120,8 +120,6 @@ void TModPlot::OKBtnClick() {
     l.Color = ColorPicker->Value();
     l.Smoothing = SmoothingBox->isChecked();
   }
-  // A refused field keeps the dialog open, and the plot is not drawn from half its changes.
-  if (!passed) return;
   TargetPlot->Canvas->viewport()->update();
   accept();
 }

@@ -7,7 +7,10 @@
 #include "platform/text/NumberReading.h"
 #include "platform/text/ShortText.h"
 #include "plots_tables/Plotf.h"
+#include "plots_tables/Plotf_Engine.h"
+#include "plots_tables/Plotf_Painter.h"
 #include "plots_tables/Plotsetu_Picker.h"
+#include "plots_tables/logic/Plotf_Axis.h"
 #include "plots_tables/logic/Plotsetu_Axes.h"
 #include "plots_tables/logic/Plotsetu_Lines.h"
 #include "plots_tables/logic/Plotsetu_Scale.h"
@@ -19,10 +22,13 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QImage>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -43,6 +49,26 @@ int chosenRow(const QListWidget* list) {
 
 void choose(QListWidget* list, int row) {
   if (row >= 0 && row < list->count()) list->item(row)->setSelected(true);
+}
+
+// Whether the fixed-point labels of an axis so scaled fit beside the frame of a new plot
+// window: the Y title stands 30 pixels left of the widest Y label, and stays in view while that
+// label is no wider than the room left of the frame less those 30. The X labels, centred on
+// their ticks in the same font, get the same room.
+bool fixedLabelsFit(const TAutoscale& scale) {
+  const TPlotDrawState window;
+  const TPlotFontSlot& slot = window.Fonts[2];
+  TPlotFont font;
+  font.Face = slot.Face;
+  font.Height = slot.Size;
+  QImage image(1, 1, QImage::Format_RGB32);
+  QPainter painter(&image);
+  TPainterSurface surface(painter, image.rect());
+  surface.SetFont(font);
+  const int room = window.AxisBox.Left - 30;
+  for (const std::string& label : FixedLimitLabels(scale))
+    if (HasExponent(label) || surface.TextWidth(label) > room) return false;
+  return true;
 }
 
 } // namespace
@@ -76,6 +102,14 @@ TPlotSetup::TPlotSetup(TMainWindowSeam& main, QWidget* parent)
   top->addLayout(LineRow(rows));
 
   connect(ListBoxX, &QListWidget::itemSelectionChanged, this, &TPlotSetup::ListBoxXClick);
+  // A list of one choice keeps it: a click below its entries, or one with Ctrl on the chosen
+  // entry, would leave it without one, so that entry is chosen again, without a word.
+  connect(ListBoxX->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          [this](const QItemSelection&, const QItemSelection& deselected) {
+            if (ListBoxX->selectionModel()->hasSelection() || deselected.isEmpty()) return;
+            const QSignalBlocker block(ListBoxX);
+            ListBoxX->selectionModel()->select(deselected, QItemSelectionModel::Select);
+          });
   // A click on the column already chosen changes no selection, and proposes its limits again.
   connect(ListBoxX, &QListWidget::itemClicked, this, &TPlotSetup::ListBoxXClick);
   connect(ListBoxY, &QListWidget::itemSelectionChanged, this, &TPlotSetup::ListBoxYClick);
@@ -133,14 +167,14 @@ bool TPlotSetup::FormActivate() {
     TicksVY->setText("5");
     choose(ListBoxX, 0);
     choose(ListBoxY, 1);
+    XStyle->setCurrentText("F");
+    YStyle->setCurrentText("F");
     MinMax(1);
     MinMax(2);
     LinearX->setChecked(true);
     LinearY->setChecked(true);
     LogX->setEnabled(false);
     LogY->setEnabled(false);
-    XStyle->setCurrentIndex(0);
-    YStyle->setCurrentIndex(0);
   }
   // A file of names without rows gives no limits and no points.
   NoRowsNote->setVisible(Store.DataRows == 0);
@@ -189,8 +223,14 @@ void TPlotSetup::MinMax(int axis) {
   }
   const TAutoscale a = ScaleMinMax(Store, columns);
   QComboBox* const digits = axis == 1 ? XDigits : YDigits;
-  // Without a proposal the digits shown before stand, and so does the tick count.
-  if (a.Scaled) digits->setCurrentIndex(a.Digits <= 9 ? a.Digits : -1);
+  // Without a proposal the digits and the style shown before stand, and so does the tick count.
+  if (a.Scaled) {
+    // Exponent labels where fixed-point ones would not fit, as long as they tell the ticks apart.
+    const int exponentDigits = fixedLabelsFit(a) ? -1 : ExponentDigits(a);
+    const int proposed = exponentDigits >= 0 ? exponentDigits : a.Digits;
+    digits->setCurrentIndex(proposed <= 9 ? proposed : -1);
+    (axis == 1 ? XStyle : YStyle)->setCurrentText(exponentDigits >= 0 ? "E" : "F");
+  }
   const int shown = a.Scaled ? a.Digits : std::max(digits->currentIndex(), 0);
   TNumberFormat f;
   ChooseFormat(f, shown + 1, a.Min);
@@ -200,7 +240,10 @@ void TPlotSetup::MinMax(int axis) {
   if (a.Scaled) (axis == 1 ? TicksVX : TicksVY)->setText(toQ(IntToShortStr(a.Ticks)));
 }
 
-void TPlotSetup::ListBoxXClick() { MinMax(1); }
+void TPlotSetup::ListBoxXClick() {
+  // Without a choice, until the list takes its choice back, there is nothing to propose.
+  if (chosenRow(ListBoxX) >= 0) MinMax(1);
+}
 
 void TPlotSetup::ListBoxYClick() {
   const bool any = !SelectedYColumns().empty();
@@ -216,9 +259,10 @@ void TPlotSetup::Refuse(QWidget* field) {
 
 bool TPlotSetup::NewPlotTemplate() {
   TPlotDef& t = PlotTemplate;
+  if (!StoreAxes(t)) return false;
   t.XGrid = t.YGrid = false;
   t.XMinorTicks = t.YMinorTicks = 1;
-  return StoreAxes(t);
+  return true;
 }
 
 void TPlotSetup::OKBtnClick() {

@@ -2,7 +2,6 @@
 
 #include "platform/Latin1.h"
 #include "platform/Named.h"
-#include "platform/text/NumberReading.h"
 #include "plots_tables/logic/Plotsetu_Axes.h"
 #include "workbench/Utilu.h"
 
@@ -23,12 +22,9 @@ std::string name(const char* before, char axis, const char* after = "") {
   return std::string(before) + axis + after;
 }
 
-// Kept in value only when it passes.
-bool storeLimit(QLineEdit* field, long double& value, int kind, long double min) {
-  long double v = 0;
+bool readLimit(QLineEdit* field, long double& value, int kind, long double min) {
   bool ok = false;
-  CheckEditValue(field, v, ok, kind, min, 0);
-  if (ok) value = v;
+  CheckEditValue(field, value, ok, kind, min, 0);
   return ok;
 }
 
@@ -48,6 +44,7 @@ QFont PlotDialogFont() {
 
 QGroupBox* MakeAxisGroup(char axis, QWidget* top, const QStringList& styles, TAxisFields& f) {
   auto* group = Named<QGroupBox>(name("", axis, "AxisGroup").c_str(), name("", axis, "-Axis").c_str());
+  f.Name = axis;
   f.Style = Named<QComboBox>(name("", axis, "Style").c_str());
   f.Style->addItems(styles);
   f.Digits = Named<QComboBox>(name("", axis, "Digits").c_str());
@@ -85,29 +82,31 @@ void ShowLimits(const TAxisFields& f, const TPlotAxis& axis) {
   f.Max->setText(toQ(RealToText(axis.Format, axis.Max)));
 }
 
-bool StoreLimits(const TAxisFields& f, const TPlotAxis& axis) {
-  if (!storeLimit(f.Min, axis.Min, 0, 0) || !storeLimit(f.Max, axis.Max, 1, axis.Min)) return false;
-  const TResult<> scale = CheckScale(axis.Name, f.Log->isChecked(), axis.Min);
+bool ReadLimits(const TAxisFields& f, TAxisEntry& entry) {
+  if (!readLimit(f.Min, entry.Min, 0, 0) || !readLimit(f.Max, entry.Max, 1, entry.Min)) return false;
+  const TResult<> scale = CheckScale(f.Name, f.Log->isChecked(), entry.Min);
   if (scale) return true;
   MsgBox(scale.Error(), 0, true);
   focusAndSelect(f.Min);
   return false;
 }
 
-void StoreScale(const TAxisFields& f, const TPlotAxis& axis) {
-  axis.Log = f.Log->isChecked() && LogScaleFits(axis.Min);
-}
-
-bool StoreTicks(const TAxisFields& f, const TPlotAxis& axis, bool refuseIt) {
-  if (TextToInt(fromQ(f.Ticks->text()), axis.Ticks)) return true;
-  if (refuseIt) {
-    SoundBeep();
-    focusAndSelect(f.Ticks);
+bool ReadTicks(const TAxisFields& f, TAxisEntry& entry) {
+  const TResult<std::int32_t> ticks = ReadTickCount(f.Name, fromQ(f.Ticks->text()));
+  if (ticks) {
+    entry.Ticks = *ticks;
+    return true;
   }
+  MsgBox(ticks.Error(), 0, true);
+  focusAndSelect(f.Ticks);
   return false;
 }
 
-void StoreFormat(const TAxisFields& f, const TPlotAxis& axis) {
+void StoreAxis(const TAxisFields& f, const TAxisEntry& entry, const TPlotAxis& axis) {
+  axis.Min = entry.Min;
+  axis.Max = entry.Max;
+  axis.Ticks = entry.Ticks;
+  axis.Log = f.Log->isChecked();
   if (f.Style->currentIndex() >= 0) axis.Format.Fixed = f.Style->currentText() == "F" ? 1 : 0;
   if (f.Digits->currentIndex() >= 0) axis.Format.Digits = static_cast<std::int16_t>(f.Digits->currentIndex());
 }

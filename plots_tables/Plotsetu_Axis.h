@@ -5,6 +5,8 @@
 #include <QFont>
 #include <QStringList>
 
+#include <cstdint>
+
 class QComboBox;
 class QGridLayout;
 class QGroupBox;
@@ -19,6 +21,7 @@ struct TPlotAxis;
 QFont PlotDialogFont();
 
 struct TAxisFields {
+  char Name = 'X';
   QComboBox* Style = nullptr;  // "F" fixed-point or "E" exponent labels
   QComboBox* Digits = nullptr; // "0" to "9"
   QLineEdit* Min = nullptr;
@@ -40,17 +43,20 @@ void ShowScaleAndFormat(const TAxisFields& fields, const TPlotAxis& axis);
 // The axis's limits in its label format.
 void ShowLimits(const TAxisFields& fields, const TPlotAxis& axis);
 
-// The minimum, then the maximum (above the minimum), each checked as a number and stored as
-// soon as it passes; the first that does not is refused (beep, focus, selection): false. With
-// Log chosen the limits must be above 0: else a message, the minimum refused, false.
-bool StoreLimits(const TAxisFields& fields, const TPlotAxis& axis);
-// Log as chosen, but only over limits above 0, so that the plot never holds a logarithmic axis
-// that it cannot draw, whatever a refusal left stored.
-void StoreScale(const TAxisFields& fields, const TPlotAxis& axis);
-// The tick count as a whole number; one that is not keeps the axis's count and, when refuse,
-// is refused like a limit: false.
-bool StoreTicks(const TAxisFields& fields, const TPlotAxis& axis, bool refuse);
-// The chosen style and digits become the axis's format; a list without a choice leaves its part.
-void StoreFormat(const TAxisFields& fields, const TPlotAxis& axis);
+// What the limit and tick fields of an axis hold, read and checked, before anything is stored.
+struct TAxisEntry {
+  long double Min = 0, Max = 0;
+  std::int32_t Ticks = 0;
+};
+
+// The minimum, then the maximum (above the minimum), each checked as a number; the first that
+// does not pass is refused (beep, focus, selection): false. With Log chosen the limits must be
+// above 0: else a message, the minimum refused, false.
+bool ReadLimits(const TAxisFields& fields, TAxisEntry& entry);
+// The tick count as a whole number; one that is not gets its message and is refused: false.
+bool ReadTicks(const TAxisFields& fields, TAxisEntry& entry);
+// The limits and tick count read, the scale and the label format chosen, into the axis; a
+// style or digit list without a choice leaves its part of the format.
+void StoreAxis(const TAxisFields& fields, const TAxisEntry& entry, const TPlotAxis& axis);
 
 } // namespace qor

@@ -71,15 +71,12 @@ void TPlotDialog::ShowScalesAndFormats(TPlotDef& def) {
 }
 
 bool TPlotDialog::StoreAxes(TPlotDef& def) {
-  const TPlotAxis x = PlotAxis(def, 'X'), y = PlotAxis(def, 'Y');
-  const bool limits = StoreLimits(X_, x) && StoreLimits(Y_, y);
-  const bool xTicks = StoreTicks(X_, x, limits);
-  const bool yTicks = StoreTicks(Y_, y, limits && xTicks);
-  for (const auto& [fields, axis] : {std::pair{&X_, x}, std::pair{&Y_, y}}) {
-    StoreScale(*fields, axis);
-    StoreFormat(*fields, axis);
-  }
-  return limits && xTicks && yTicks;
+  TAxisEntry x, y;
+  if (!ReadLimits(X_, x) || !ReadLimits(Y_, y) || !ReadTicks(X_, x) || !ReadTicks(Y_, y))
+    return false;
+  StoreAxis(X_, x, PlotAxis(def, 'X'));
+  StoreAxis(Y_, y, PlotAxis(def, 'Y'));
+  return true;
 }
 
 } // namespace qor

@@ -57,9 +57,9 @@ protected:
 
   // The scales and label formats of both axes as def holds them.
   void ShowScalesAndFormats(TPlotDef& def);
-  // The limits of both axes, and their tick counts, into def: the limits checked and stored as
-  // the axis fields do it, then the tick counts (one that is not a whole number is refused
-  // while no limit was), the scales and the formats. True when nothing was refused.
+  // The limits of both axes, then their tick counts, read and checked as the axis fields do it;
+  // when all pass they go into def with the scales and the formats: true. The first field
+  // refused ends it, and def is as it was.
   bool StoreAxes(TPlotDef& def);
 
   TAxisFields X_, Y_;

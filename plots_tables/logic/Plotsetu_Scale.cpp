@@ -2,6 +2,7 @@
 
 #include "platform/text/NumberText.h"
 #include "platform/text/RealCodecs.h"
+#include "plots_tables/logic/Plotf_Axis.h"
 
 #include <algorithm>
 #include <cmath>
@@ -105,6 +106,20 @@ TAutoscale ScaleMinMax(const TResultFile& file, const std::vector<int>& columns)
   s.TrimRange();
   r.Scaled = true;
   return r;
+}
+
+std::array<std::string, 2> FixedLimitLabels(const TAutoscale& scale) {
+  return {TickLabel(scale.Min, true, scale.Digits), TickLabel(scale.Max, true, scale.Digits)};
+}
+
+int ExponentDigits(const TAutoscale& scale) {
+  // The decade of a positive value, a power of ten that the real type holds just below its
+  // own counting as that decade.
+  const auto decade = [](long double x) { return std::floor(std::log10(x) + 1E-12L); };
+  const long double largest = std::max(std::fabs(scale.Min), std::fabs(scale.Max));
+  const long double step = (scale.Max - scale.Min) / std::max(scale.Ticks, 1);
+  const long double digits = std::max(decade(largest) - decade(step), 0.0L);
+  return digits <= 9 ? static_cast<int>(digits) : -1;
 }
 
 } // namespace qor

@@ -16,6 +16,7 @@
 #include "plots_tables/Plotsetu_Picker.h"
 #include "plots_tables/logic/Plotf_File.h"
 #include "plots_tables/logic/Plotsetu_Axes.h"
+#include "plots_tables/logic/Plotsetu_Scale.h"
 #include "workbench/logic/StartPaths.h"
 
 #include <QApplication>
@@ -57,15 +58,18 @@ void click(QListWidget* list, const QString& entry) {
                                  !list->item(i)->isSelected());
 }
 
-// A click of the mouse on an entry of a list, as the user makes it (press and release).
-void mouseClick(QListWidget* list, int row) {
-  const QPoint at = list->visualItemRect(list->item(row)).center();
+// A click of the mouse at a point of a list, as the user makes it (press and release).
+void mouseClickAt(QListWidget* list, QPoint at, Qt::KeyboardModifiers keys = Qt::NoModifier) {
   for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
     QMouseEvent event(type, at, list->viewport()->mapToGlobal(at), Qt::LeftButton,
-                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                      Qt::NoModifier);
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, keys);
     QCoreApplication::sendEvent(list->viewport(), &event);
   }
+}
+
+// A click on an entry of a list.
+void mouseClick(QListWidget* list, int row, Qt::KeyboardModifiers keys = Qt::NoModifier) {
+  mouseClickAt(list, list->visualItemRect(list->item(row)).center(), keys);
 }
 
 // Counts the paint events of a widget.
@@ -200,6 +204,73 @@ TEST_F(PlotSetupTest, AClickOnTheChosenXColumnProposesItsLimitsAgain) {
   EXPECT_EQ(dlg.MinXV->text(), "270");
 }
 
+// The X list offers one choice and keeps it: a click below its entries, or a click with Ctrl
+// on the chosen entry, leaves that column chosen, and OK makes its plot.
+TEST_F(PlotSetupTest, TheXListKeepsItsChoice) {
+  ASSERT_TRUE(dlg.FormActivate());
+  showActive(dlg);
+  mouseClick(dlg.ListBoxX, 2);
+  dlg.MinXV->setText("250");
+  const QPoint below(5, dlg.ListBoxX->viewport()->height() - 3);
+  ASSERT_EQ(dlg.ListBoxX->itemAt(below), nullptr);
+  mouseClickAt(dlg.ListBoxX, below);
+  EXPECT_EQ(selected(dlg.ListBoxX), QStringList({"B"}));
+  // Not a click on a column: what the user typed stays.
+  EXPECT_EQ(dlg.MinXV->text(), "250");
+  EXPECT_EQ(dlg.MaxXV->text(), "380");
+  EXPECT_TRUE(dlg.OKBtn->isEnabled());
+  // A click on the chosen column, with Ctrl as well, proposes its limits again.
+  mouseClick(dlg.ListBoxX, 2, Qt::ControlModifier);
+  EXPECT_EQ(selected(dlg.ListBoxX), QStringList({"B"}));
+  EXPECT_EQ(dlg.MinXV->text(), "270");
+  mouseClickAt(dlg.ListBoxX, below);
+  dlg.OKBtnClick();
+  EXPECT_EQ(dlg.result(), QDialog::Accepted);
+  EXPECT_EQ(ui.beeps, 0);
+  ASSERT_EQ(plots().size(), 1u);
+  EXPECT_EQ(plots()[0]->Plot.Lines[0].XColumn, 2);
+  EXPECT_EQ(plots()[0]->Plot.XMin, 270);
+}
+
+// A column of values up to about 5E35 would get fixed-point labels of 40 characters: the axis
+// it is chosen for is proposed exponent labels, the others keep fixed-point ones, and the new
+// plot's labels leave its Y title and the first X label in the window.
+TEST_F(PlotSetupTest, AnAxisWhoseFixedLabelsDoNotFitIsProposedExponentLabels) {
+  std::string text = "TIME BIG A\r\nh J m\r\n";
+  for (int r = 0; r < 10; ++r)
+    text += std::to_string(r) + " " + std::to_string(10 + 4 * r) + "E34 " + std::to_string(r) + "\r\n";
+  replaceFileAtomically(file, text);
+  ASSERT_TRUE(dlg.FormActivate());
+  EXPECT_EQ(selected(dlg.ListBoxY), QStringList({"BIG"}));
+  EXPECT_EQ(dlg.MaxYV->text(), "500000000000000000000000000000000000");
+  EXPECT_EQ(dlg.XStyle->currentText(), "F");
+  EXPECT_EQ(dlg.YStyle->currentText(), "E");
+  EXPECT_EQ(dlg.YDigits->currentText(), "1");
+  // The proposal follows the columns chosen.
+  click(dlg.ListBoxY, "BIG");
+  click(dlg.ListBoxY, "A");
+  EXPECT_EQ(dlg.YStyle->currentText(), "F");
+  click(dlg.ListBoxX, "BIG");
+  EXPECT_EQ(dlg.XStyle->currentText(), "E");
+  click(dlg.ListBoxX, "TIME");
+  EXPECT_EQ(dlg.XStyle->currentText(), "F");
+  click(dlg.ListBoxY, "A");
+  click(dlg.ListBoxY, "BIG");
+  EXPECT_EQ(dlg.YStyle->currentText(), "E");
+
+  dlg.OKBtnClick();
+  ASSERT_EQ(plots().size(), 1u);
+  TPlotForm* p = plots()[0];
+  EXPECT_EQ(p->Plot.YFormat.Fixed, 0);
+  EXPECT_EQ(p->Plot.XFormat.Fixed, 1);
+  p->Picture();
+  const TPlotDrawState& drawn = p->Drawing;
+  ASSERT_TRUE(drawn.DrawnBoxValid);
+  EXPECT_GT(drawn.YLabelWidth, 0);
+  EXPECT_GE(drawn.AxisBox.Left - drawn.YLabelWidth - 30, 0) << drawn.YLabelWidth;
+  EXPECT_GE(drawn.DrawnBox.Left, 0);
+}
+
 TEST_F(PlotSetupTest, OkMakesOneLinePerYColumnWithConsecutiveSymbolsAndColours) {
   ASSERT_TRUE(dlg.FormActivate());
   click(dlg.ListBoxY, "B");
@@ -312,7 +383,9 @@ TEST_F(PlotSetupTest, RefusedFieldsKeepTheDialogOpen) {
   EXPECT_EQ(QApplication::focusWidget(), dlg.FromRowV);
   EXPECT_TRUE(plots().empty());
 
-  // A maximum equal to its minimum: beep, focus and selection; the limits before it are kept.
+  // A maximum equal to its minimum: beep, focus and selection; nothing is stored, not even the
+  // limits before it.
+  const TPlotDef before = PlotTemplate;
   dlg.FromRowV->setText("1");
   dlg.MinYV->setText("2");
   dlg.MaxYV->setText("2");
@@ -321,19 +394,39 @@ TEST_F(PlotSetupTest, RefusedFieldsKeepTheDialogOpen) {
   EXPECT_EQ(ui.beeps, 2);
   EXPECT_EQ(QApplication::focusWidget(), dlg.MaxYV);
   EXPECT_EQ(dlg.MaxYV->selectedText(), "2");
-  EXPECT_EQ(PlotTemplate.XMax, 40);
-  EXPECT_EQ(PlotTemplate.YMin, 2);
+  EXPECT_EQ(PlotTemplate.XMax, before.XMax);
+  EXPECT_EQ(PlotTemplate.YMin, before.YMin);
   EXPECT_TRUE(plots().empty());
 
-  // A tick count that is not a whole number is refused in the same way.
+  // A tick count that is not a whole number gets its message, after every limit has passed,
+  // and is refused in the same way: nothing stored.
+  const struct {
+    QLineEdit* field;
+    const char *text, *message;
+  } ticks[] = {
+      {dlg.TicksVX, "4.5", "No. of Ticks of the X-Axis: \"4.5\" is not a whole number."},
+      {dlg.TicksVY, "abc", "No. of Ticks of the Y-Axis: \"abc\" is not a whole number."},
+      {dlg.TicksVX, "", "No. of Ticks of the X-Axis is empty."},
+  };
   dlg.MaxYV->setText("3");
-  dlg.TicksVX->setText("4.5");
-  dlg.OKBtnClick();
-  EXPECT_EQ(dlg.result(), 0);
-  EXPECT_EQ(QApplication::focusWidget(), dlg.TicksVX);
-  EXPECT_TRUE(plots().empty());
+  for (const auto& t : ticks) {
+    SCOPED_TRACE(t.text);
+    dlg.TicksVX->setText("8");
+    dlg.TicksVY->setText("10");
+    t.field->setText(t.text);
+    ui.expectMessage(mrOk, t.message);
+    dlg.OKBtnClick();
+    EXPECT_EQ(dlg.result(), 0);
+    EXPECT_EQ(ui.records.back().message.type, MsgType::Error);
+    EXPECT_EQ(QApplication::focusWidget(), t.field);
+    EXPECT_EQ(t.field->selectedText(), t.text);
+    EXPECT_EQ(PlotTemplate.XTicks, before.XTicks);
+    EXPECT_EQ(PlotTemplate.YMax, before.YMax);
+    EXPECT_TRUE(plots().empty());
+  }
 
   dlg.TicksVX->setText("4");
+  dlg.TicksVY->setText("10");
   dlg.OKBtnClick();
   EXPECT_EQ(dlg.result(), QDialog::Accepted);
   ASSERT_EQ(plots().size(), 1u);
@@ -732,30 +825,96 @@ TEST_F(ModPlotTest, OkChangesTheAxesAndTheChosenLine) {
   EXPECT_EQ(d.Lines[0].Points.size(), first.Points.size());
 }
 
-TEST_F(ModPlotTest, ARefusedLimitKeepsTheDialogOpenWithWhatWasStored) {
-  showActive(mod);
-  mod.setResult(0);
-  mod.YAxisLabel->setText("Changed");
-  mod.MinYV->setText("3");
-  mod.MaxYV->setText("3");
-  mod.LogY->setChecked(true);
-  mod.OKBtnClick();
-  EXPECT_EQ(mod.result(), 0);
-  EXPECT_EQ(ui.beeps, 1);
-  EXPECT_EQ(QApplication::focusWidget(), mod.MaxYV);
-  EXPECT_EQ(plot->Plot.XMin, 0.1L);
-  EXPECT_EQ(plot->Plot.YMin, 3);
-  EXPECT_EQ(plot->Plot.YTitle, "Changed");
-  EXPECT_TRUE(plot->Plot.YLog);
-  // A refused maximum leaves the minimum of -1 stored: Log over it is not.
-  mod.MinYV->setText("-1");
-  mod.MaxYV->setText("-2");
-  mod.OKBtnClick();
-  EXPECT_EQ(mod.result(), 0);
-  EXPECT_EQ(QApplication::focusWidget(), mod.MaxYV);
-  EXPECT_EQ(plot->Plot.YMin, -1);
-  EXPECT_TRUE(mod.LogY->isChecked());
-  EXPECT_FALSE(plot->Plot.YLog);
+namespace {
+
+// What the modify plot dialog edits, the same in two plots.
+void expectSameSettings(const TPlotDef& a, const TPlotDef& b) {
+  EXPECT_EQ(a.XTitle, b.XTitle);
+  EXPECT_EQ(a.YTitle, b.YTitle);
+  for (const char axis : {'X', 'Y'}) {
+    SCOPED_TRACE(axis);
+    TPlotDef ca = a, cb = b;
+    const TPlotAxis x = PlotAxis(ca, axis), y = PlotAxis(cb, axis);
+    EXPECT_EQ(x.Min, y.Min);
+    EXPECT_EQ(x.Max, y.Max);
+    EXPECT_EQ(x.Log, y.Log);
+    EXPECT_EQ(x.Ticks, y.Ticks);
+    EXPECT_EQ(x.Format.Fixed, y.Format.Fixed);
+    EXPECT_EQ(x.Format.Digits, y.Format.Digits);
+  }
+  EXPECT_EQ(a.XGrid, b.XGrid);
+  EXPECT_EQ(a.YGrid, b.YGrid);
+  EXPECT_EQ(a.Legend, b.Legend);
+  ASSERT_EQ(a.LineCount(), b.LineCount());
+  for (std::size_t k = 0; k < a.Lines.size(); ++k) {
+    EXPECT_EQ(a.Lines[k].Kind, b.Lines[k].Kind) << k;
+    EXPECT_EQ(a.Lines[k].Symbol, b.Lines[k].Symbol) << k;
+    EXPECT_EQ(a.Lines[k].Color, b.Lines[k].Color) << k;
+    EXPECT_EQ(a.Lines[k].Smoothing, b.Lines[k].Smoothing) << k;
+  }
+}
+
+} // namespace
+
+// The user changes the plot, presses OK, is refused, and cancels: a refused OK stores nothing,
+// so the plot, and the file that Save writes of it, are as they were when the dialog opened. A
+// maximum below its minimum, a logarithmic axis over 0 and a tick count that is no whole
+// number, each among other changes.
+TEST_F(ModPlotTest, CancelAfterARefusedOkLeavesThePlotAsItWas) {
+  struct Case {
+    const char* what;
+    const char *minX, *maxX, *ticksY;
+    QLineEdit* TPlotDialog::*refused;
+    const char* message; // empty: a beep only
+  };
+  const Case cases[] = {
+      {"X from 6000 to 5500", "6000", "5500", "4", &TPlotDialog::MaxXV, ""},
+      {"log X from 0", "0", "10", "4", &TPlotDialog::MinXV,
+       "The X axis is logarithmic: its limits must be above 0."},
+      {"Y ticks abc", "1", "10", "abc", &TPlotDialog::TicksVY,
+       "No. of Ticks of the Y-Axis: \"abc\" is not a whole number."},
+  };
+  plot->Plot.XLog = true;
+  plot->Plot.XMin = 1;
+  const TPlotDef before = plot->Plot;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ui.expectModal(
+        [&](QDialog& d) {
+          auto& m = static_cast<TModPlot&>(d);
+          showActive(m);
+          m.YAxisLabel->setText("Changed");
+          m.LegendBox->setChecked(false);
+          m.YGridLines->setChecked(true);
+          m.YStyle->setCurrentText("F");
+          m.LinePicker->SetValue(LineNone);
+          m.MinYV->setText("-5");
+          m.MaxYV->setText("5");
+          m.MinXV->setText(c.minX);
+          m.MaxXV->setText(c.maxX);
+          m.TicksVY->setText(c.ticksY);
+          if (*c.message) ui.expectMessage(mrOk, c.message);
+          const int beeps = ui.beeps;
+          m.OKBtn->click();
+          EXPECT_TRUE(m.isVisible());
+          EXPECT_EQ(ui.beeps, beeps + 1);
+          EXPECT_EQ(QApplication::focusWidget(), m.*c.refused);
+          EXPECT_EQ((m.*c.refused)->selectedText(), (m.*c.refused)->text());
+          expectSameSettings(plot->Plot, before);
+          m.CancelBtn->click();
+          EXPECT_FALSE(m.isVisible());
+          return m.result();
+        },
+        "ModPlot");
+    EXPECT_EQ(mod.Execute(*plot), QDialog::Rejected);
+    EXPECT_TRUE(ui.scriptDone());
+    expectSameSettings(plot->Plot, before);
+    const std::string saved = dir.path().toStdString() + "/SAVED.HPL";
+    ASSERT_TRUE(plot->Save(saved));
+    const TResult<TPlotFileImage> back = DecodePlotFile(*readFileBytes(saved), "SAVED.HPL");
+    ASSERT_TRUE(back) << back.Error();
+    expectSameSettings(back->Def, before);
+  }
 }
 
 // The plot is repainted once, when OK has stored all four limits and closes the dialog; a
@@ -934,6 +1093,77 @@ TEST(PlotAxes, ALogScaleNeedsLimitsAboveZero) {
     const TResult<> scale = CheckScale(c.name, c.log, c.min);
     EXPECT_EQ(bool(scale), c.fault[0] == '\0') << c.name << " " << double(c.min);
     EXPECT_EQ(scale.Error(), c.fault) << c.name << " " << double(c.min);
-    EXPECT_EQ(LogScaleFits(c.min), c.min > 0);
+  }
+}
+
+// The widest fixed-point labels of an axis are those of its limits, as the plot draws them; one
+// of 1E36 or more is drawn in exponent form all the same.
+TEST(PlotAxes, TheWidestFixedLabelsAreThoseOfTheLimits) {
+  struct Case {
+    long double min, max;
+    int digits;
+    const char *low, *high;
+  } const cases[] = {
+      {0, 40, 0, "0", "40"},
+      {-270, 380, 1, "-270.0", "380.0"},
+      {0, 5E35L, 3, "0.000", "500000000000000000000000000000000000.000"},
+      {0, 1E36L, 3, "0.000", "1.000000000000E+0036"},
+  };
+  for (const Case& c : cases) {
+    TAutoscale a;
+    a.Min = c.min;
+    a.Max = c.max;
+    a.Scaled = true;
+    a.Digits = c.digits;
+    const std::array<std::string, 2> labels = FixedLimitLabels(a);
+    EXPECT_EQ(labels[0], c.low);
+    EXPECT_EQ(labels[1], c.high);
+  }
+}
+
+// Exponent labels tell the ticks apart with a digit for each decade from the tick step to the
+// larger limit; beyond 9 digits they cannot.
+TEST(PlotAxes, ExponentLabelsGetTheDigitsThatTellTheTicksApart) {
+  struct Case {
+    long double min, max;
+    int ticks, digits;
+  } const cases[] = {
+      {0, 5E35L, 10, 1},           // 5.0E+34, 1.0E+35 ... 5.0E+35
+      {-5E35L, 5E35L, 10, 0},      // -5E+35, -4E+35 ... 5E+35
+      {1E8L, 1E8L + 50, 5, 7},     // 1.0000000E+08, 1.0000001E+08 ...
+      {1E5L, 2E5L, 10, 1},         // a step of exactly a power of ten
+      {1E12L, 1E12L + 100, 10, -1}, // 12 digits
+  };
+  for (const Case& c : cases) {
+    TAutoscale a;
+    a.Min = c.min;
+    a.Max = c.max;
+    a.Scaled = true;
+    a.Ticks = c.ticks;
+    EXPECT_EQ(ExponentDigits(a), c.digits) << double(c.min) << " " << double(c.max);
+  }
+}
+
+TEST(PlotAxes, ATickCountIsAWholeNumber) {
+  struct Case {
+    char name;
+    const char* text;
+    std::int32_t ticks;   // when read
+    const char* fault;    // else
+  } const cases[] = {
+      {'X', "5", 5, ""},
+      {'Y', " +12", 12, ""},
+      {'X', "abc", 0, "No. of Ticks of the X-Axis: \"abc\" is not a whole number."},
+      {'Y', "4.5", 0, "No. of Ticks of the Y-Axis: \"4.5\" is not a whole number."},
+      {'Y', "5 ", 0, "No. of Ticks of the Y-Axis: \"5 \" is not a whole number."},
+      {'X', "99999999999", 0, "No. of Ticks of the X-Axis: \"99999999999\" is not a whole number."},
+      {'X', "", 0, "No. of Ticks of the X-Axis is empty."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const TResult<std::int32_t> ticks = ReadTickCount(c.name, c.text);
+    ASSERT_EQ(bool(ticks), c.fault[0] == '\0');
+    if (ticks) EXPECT_EQ(*ticks, c.ticks);
+    else EXPECT_EQ(ticks.Error(), c.fault);
   }
 }
