@@ -423,11 +423,9 @@ void TPlotEngine::DrawLineCurve(TSymbolCentres* symbols) {
       if (symbols) symbols->AddAll(at, n);
     }
   }
+  // The curve is clipped to the plot rectangle, which the drawn box holds already: points
+  // beyond the limits do not grow it, so that the printed plot is placed by what is drawn.
   curve.Finish();
-  if (drawn && points.size() >= 2) {
-    FillPlotMinMax(curve.MinX(), curve.MinY());
-    FillPlotMinMax(curve.MaxX(), curve.MaxY());
-  }
   s_.ClipReset();
 }
 
@@ -454,14 +452,15 @@ void TPlotEngine::DrawLegend() {
   const TPlotFontSlot& slot = st_.Fonts[1];
   SelectPlotFont(slot, slot.Size, false, slot.Style + 1);
   const int n = def_.LineCount();
+  std::vector<int> widths;
+  widths.reserve(def_.Lines.size());
+  for (const TPlotLine& l : def_.Lines) widths.push_back(s_.TextWidth(l.YName));
   if (!st_.Printing) {
-    int widest = 0;
-    for (const TPlotLine& l : def_.Lines) widest = std::max(widest, s_.TextWidth(l.YName));
-    const TPlotRect box = LegendBox(n, a, widest);
+    const TPlotRect box = LegendBox(n, a, *std::max_element(widths.begin(), widths.end()));
     s_.FillRect(box, kWhite);
     s_.FrameRect(box, kBlack);
   }
-  const std::vector<TLegendEntry> entries = LegendEntries(n, a, scale());
+  const std::vector<TLegendEntry> entries = LegendEntries(widths, a, scale());
   for (int i = 0; i < n; ++i) {
     const TPlotLine& l = def_.Lines[static_cast<std::size_t>(i)];
     const TLegendEntry& e = entries[static_cast<std::size_t>(i)];
@@ -476,7 +475,7 @@ void TPlotEngine::DrawLegend() {
     s_.Text(e.Text.X, e.Text.Y, l.YName);
   }
   const TLegendEntry& last = entries.back();
-  FillPlotMinMax(last.Text.X + s_.TextWidth(def_.Lines.back().YName), last.Text.Y);
+  FillPlotMinMax(last.Text.X + widths.back(), last.Text.Y);
 }
 
 } // namespace qor

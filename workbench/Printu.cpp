@@ -72,7 +72,7 @@ void TPrintJob::pageHeader(const QString& left) {
   textEndingAt(PageWidth - Left / 2, HeaderY(), dateTimeText());
 }
 
-// The page break the job makes around plots.
+// The page break the job makes before a plot that does not fit and after one.
 void TPrintJob::breakPage() {
   Y = PageHeight - Margin + 1;
   NextLine(1);
@@ -105,6 +105,7 @@ void TPrintJob::NextLine(int n) {
     }
   }
   Y = Margin + n * LineHeight;
+  pageTop_ = Y;
 }
 
 // The guard's end closes the progress window before the caller reports an error.
@@ -134,18 +135,28 @@ bool TPrintJob::Run(const QList<QPointer<TDocForm>>& list, QPagedPaintDevice& de
   font.setPointSize(10);
   painter.setFont(font);
   LineHeight = QFontMetrics(font, &device).height() + 1;
-  Y = HeaderY() + 3 * LineHeight;
+  Y = pageTop_ = HeaderY() + 3 * LineHeight;
 
+  // The two lines between windows, and the page break after a plot, are made only when a
+  // window follows, so that the job never ends with a page that holds only its header.
+  bool first = true;
+  bool plotBefore = false; // a plot ends its page
   for (const QPointer<TDocForm>& window : list) {
     if (!window) continue;
-    if (auto* block = dynamic_cast<TPrintBlock*>(window.data()); block && window->Tag == TagPlot) {
-      if (Y + block->PrintHeight(*this) > PageHeight - Margin) breakPage();
-      window->Print(*this);
-      breakPage();
-    } else {
-      window->Print(*this);
-      NextLine(2);
+    if (!first) {
+      if (plotBefore)
+        breakPage();
+      else
+        NextLine(2);
     }
+    first = false;
+    auto* block = dynamic_cast<TPrintBlock*>(window.data());
+    plotBefore = block && window->Tag == TagPlot;
+    // A plot that does not fit below what its page holds starts the next page; on a page that
+    // holds nothing yet it stays, which leaves no page with its header alone.
+    if (plotBefore && Y > pageTop_ && Y + block->PrintHeight(*this) > PageHeight - Margin)
+      breakPage();
+    window->Print(*this);
     if (failed_) break;
   }
   painter.setClipping(false);

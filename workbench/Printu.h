@@ -51,11 +51,12 @@ private:
 
   QPagedPaintDevice* device_ = nullptr; // set while the job runs
   int pageNumber_ = 0;
+  int pageTop_ = 0; // Y where the body of the current page began
   bool failed_ = false;
 };
 
 // A window that prints as one block, a plot: the print job starts a new page before it when
-// its height does not fit below the job's Y, and always after it.
+// its height does not fit below what the page holds, and after it when a window follows.
 class TPrintBlock {
 public:
   virtual ~TPrintBlock() = default;

@@ -94,25 +94,32 @@ std::array<TPlotPt, 5> SymbolPolygon(SymbolShape shape, int x, int y, int r) {
   return {c[0], c[1], c[2], c[3], c[0]};
 }
 
-std::vector<TLegendEntry> LegendEntries(int lines, const TPlotRect& axisBox, long double scale) {
+std::vector<TLegendEntry> LegendEntries(const std::vector<int>& nameWidths,
+                                        const TPlotRect& axisBox, long double scale) {
   std::vector<TLegendEntry> out;
   const int step = static_cast<int>(Round(20 * scale));
   const int six = static_cast<int>(Round(6 * scale));
-  int y = axisBox.Top - 20;
-  int column = 0;
-  for (int i = 0; i < lines; ++i) {
+  const int textOffset = static_cast<int>(Round(15 * scale));
+  const int first = axisBox.Top - 20 + step;
+  int y = first - step;
+  int x = axisBox.Right + static_cast<int>(Round(20 * scale));
+  int widest = 0; // of the names in the column so far
+  for (const int width : nameWidths) {
     y += step;
     if (y + step > axisBox.Bottom) {
-      y = axisBox.Top;
-      ++column;
+      // The next column clears the names of this one, and starts where the first did.
+      y = first;
+      x += std::max(static_cast<int>(Round(55 * scale)),
+                    static_cast<int>(Round(35 * scale)) + widest);
+      widest = 0;
     }
-    const int x = axisBox.Right + static_cast<int>(Round((55 * column + 20) * scale));
+    widest = std::max(widest, width);
     TLegendEntry e;
     e.Symbol = {x, y + six};
     e.SampleLeft = x - six;
     e.SampleRight = x + six;
     e.SampleY = y + six;
-    e.Text = {x + static_cast<int>(Round(15 * scale)), y};
+    e.Text = {x + textOffset, y};
     out.push_back(e);
   }
   return out;

@@ -53,10 +53,13 @@ struct TLegendEntry {
   int SampleLeft = 0, SampleRight = 0, SampleY = 0;
   TPlotPt Text;
 };
-// Entries every 20 s pixels right of the axis box, from its top down, in further columns 55 s
-// pixels apart when the next would reach below its bottom. The first entry stands at
-// top - 20 + Round(20 s): at the top on the screen, lower when printed.
-std::vector<TLegendEntry> LegendEntries(int lines, const TPlotRect& axisBox, long double scale);
+// One entry per name (its width in the legend font) every 20 s pixels right of the axis box,
+// from its top down, in a further column when the next would reach below its bottom. Every
+// column's first entry stands at top - 20 + Round(20 s): at the top on the screen, lower when
+// printed. A further column begins 55 s pixels right of the one before, or 35 s pixels more
+// than that column's widest name where that is further, so that it clears the names.
+std::vector<TLegendEntry> LegendEntries(const std::vector<int>& nameWidths,
+                                        const TPlotRect& axisBox, long double scale);
 // The white box behind a screen legend: one column wide, 20 pixels per line, whatever columns
 // the entries take.
 TPlotRect LegendBox(int lines, const TPlotRect& axisBox, int widestName);

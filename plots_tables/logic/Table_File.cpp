@@ -74,29 +74,31 @@ namespace {
 
 using TTableRead = TResult<TTableFileImage>;
 
-// The counts in the head of a table file fit a table and give its size; the head is looked at
-// only when the size holds one.
-TResult<> countsFitSize(const std::uint8_t* p, std::int64_t size) {
-  if (size < TableFileSize(0, 1)) return TResult<>::Failure("it is shorter than any table file");
+// The counts in the head of a table file fit a table, and the file holds at least the bytes
+// they give: the size of the table, which is what is read. Bytes after the end mark are passed
+// over, as a plot file's are. The head is looked at only when the size holds one.
+TResult<std::int64_t> tableSize(const std::uint8_t* p, std::int64_t size) {
+  using TSize = TResult<std::int64_t>;
+  if (size < TableFileSize(0, 1)) return TSize::Failure("it is shorter than any table file");
   const std::int32_t colCount = getInt32(p + 256);
   const std::int32_t rowCount = getInt32(p + 260);
   if (rowCount < 1 || rowCount > kRunDeckSlots || colCount < 1)
-    return TResult<>::Failure("its counts of " + IntToShortStr(rowCount) + " rows and " +
-                              IntToShortStr(colCount) + " columns do not fit a table of at most " +
-                              IntToShortStr(kMaxTableRuns) + " runs");
+    return TSize::Failure("its counts of " + IntToShortStr(rowCount) + " rows and " +
+                          IntToShortStr(colCount) + " columns do not fit a table of at most " +
+                          IntToShortStr(kMaxTableRuns) + " runs");
   const std::int64_t expected = TableFileSize(colCount - 1, rowCount);
-  if (size != expected)
-    return TResult<>::Failure("it holds " + IntToShortStr(size) + " bytes, while its " +
-                              IntToShortStr(rowCount) + " rows and " + IntToShortStr(colCount) +
-                              " columns take " + IntToShortStr(expected));
-  return TDone{};
+  if (size < expected)
+    return TSize::Failure("it holds " + IntToShortStr(size) + " bytes, while its " +
+                          IntToShortStr(rowCount) + " rows and " + IntToShortStr(colCount) +
+                          " columns take " + IntToShortStr(expected));
+  return expected;
 }
 
 } // namespace
 
 TResult<TTableFileImage> DecodeTableFile(const std::string& bytes) {
   const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.data());
-  const TResult<> fits = countsFitSize(p, static_cast<std::int64_t>(bytes.size()));
+  const TResult<std::int64_t> fits = tableSize(p, static_cast<std::int64_t>(bytes.size()));
   if (!fits) return TTableRead::Failure(fits.Error());
   const std::int32_t colCount = getInt32(p + 256);
   const std::int32_t rowCount = getInt32(p + 260);
@@ -157,10 +159,10 @@ TResult<TTableFileImage> ReadTableFile(const std::string& path) {
   std::uint8_t head[kHeaderSize] = {};
   if (size >= TableFileSize(0, 1) && !file.read(0, head, kHeaderSize))
     return TTableRead::Failure("it cannot be read");
-  const TResult<> fits = countsFitSize(head, size);
+  const TResult<std::int64_t> fits = tableSize(head, size);
   if (!fits) return TTableRead::Failure(fits.Error());
   try {
-    std::string bytes(static_cast<std::size_t>(size), '\0');
+    std::string bytes(static_cast<std::size_t>(*fits), '\0');
     if (!file.read(0, bytes.data(), bytes.size())) return TTableRead::Failure("it cannot be read");
     return DecodeTableFile(bytes);
   } catch (const std::bad_alloc&) {

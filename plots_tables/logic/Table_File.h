@@ -37,12 +37,12 @@ std::int64_t TableFileSize(std::int64_t columns, std::int64_t rowCount);
 std::string EncodeTableFile(const TTableFileImage& image);
 
 // Reads a table file's bytes. A file whose counts do not fit a table (RowCount 1 to 100,
-// ColCount at least 1), whose size differs from what its counts give, whose names, slots
+// ColCount at least 1), that is shorter than its counts give, whose names, slots
 // or column numbers do not fit their fields, or that holds a value that is no number (NaN) is
 // refused with what is wrong.
 TResult<TTableFileImage> DecodeTableFile(const std::string& bytes);
-// The same from the file at path, whose counts are checked against its size before it is read
-// whole: a file far larger than a table is refused having read its head.
+// Bytes after the end mark are passed over. The same from the file at path, whose counts are
+// checked against its size before the table's bytes, and only they, are read.
 TResult<TTableFileImage> ReadTableFile(const std::string& path);
 
 // The deck name field holds at most this many bytes.

@@ -2,6 +2,7 @@
 // frame and the legend, and the box its drawing reaches.
 #include "RecordingSurface.h"
 
+#include "platform/text/RealCodecs.h"
 #include "plots_tables/Plotf_Engine.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +87,45 @@ TEST(PlotEngine, TickLabelsAndTheDrawnBox) {
   Drawn e;
   display(e, two);
   EXPECT_EQ(e.state.DrawnBox, d.state.DrawnBox);
+}
+
+// The curve is clipped to the frame, and so is what it adds to the drawn box: a curve that
+// runs past the limits, or lies wholly outside them, leaves the box as the axes and labels
+// make it, and the printed plot stands where that of a curve inside the limits does.
+TEST(PlotEngine, PointsPastTheLimitsDoNotGrowTheDrawnBox) {
+  Drawn inside;
+  display(inside, basicPlot());
+  struct Case {
+    const char* what;
+    std::vector<TPlotPoint> points;
+  };
+  const Case cases[] = {
+      {"running past", {{-50, 1}, {5, 5}, {60, -40}, {9, 2}, {5, 1e30}}},
+      {"all outside", {{-50, -50}, {60, 60}, {-1e30, 1e30}, {20, 5}}},
+  };
+  for (const Case& c : cases) {
+    TPlotDef def = basicPlot();
+    def.Lines[0].Points = c.points;
+    def.Lines[0].Symbol = 1;
+    Drawn d;
+    display(d, def);
+    EXPECT_EQ(d.state.DrawnBox, inside.state.DrawnBox) << c.what;
+    d.surface = RecordingSurface();
+    inside.surface = RecordingSurface();
+    for (Drawn* e : {&d, &inside}) {
+      e->state.Printing = true;
+      e->state.PrintScale = 2.5L;
+      TPrintPlacement place;
+      place.PageWidth = 2000;
+      place.PrintLeft = 100;
+      place.Top = 300;
+      place.CaptionY = 350;
+      TPlotEngine(e->state, e == &d ? def : basicPlot(), e->surface).Display("P", &place);
+      e->state.Printing = false;
+      e->state.PrintScale = 1.0L;
+    }
+    EXPECT_EQ(d.state.PrintedBox, inside.state.PrintedBox) << c.what;
+  }
 }
 
 TEST(PlotEngine, LabelsThatCrowdAreLeftOut) {
@@ -302,6 +342,52 @@ TEST(PlotEngine, PrintedAtTheScaleAndPlacedOnThePage) {
   EXPECT_EQ(entry->y, top + 30);
   // Axis and thin pens of the page: Trunc(2.5) - 1 = 1 wide.
   for (const auto& l : d.surface.lines) EXPECT_EQ(l.width, 1);
+}
+
+// A legend of 48 lines runs into five columns; each column clears the names of the one
+// before and starts at the height of the first, on the screen and on the page.
+TEST(PlotEngine, LegendColumnsClearTheNamesBefore) {
+  TPlotDef def = basicPlot();
+  def.Legend = true;
+  def.Lines.clear();
+  for (int i = 1; i <= 48; ++i)
+    def.Lines.push_back(lineOf({{1, 1}, {2, 2}}, LineThin, 1, i % 16,
+                               "TEMPERATURE " + std::to_string(i)));
+  for (const long double scale : {1.0L, 2.5L}) {
+    Drawn d;
+    display(d, def);
+    if (scale != 1.0L) {
+      d.surface = RecordingSurface();
+      d.state.Printing = true;
+      d.state.PrintScale = scale;
+      TPrintPlacement place;
+      place.PageWidth = 6000;
+      place.PrintLeft = 100;
+      place.Top = 300;
+      place.CaptionY = 350;
+      TPlotEngine(d.state, def, d.surface).Display("P", &place);
+    }
+    std::vector<const RecordingSurface::DrawnText*> names;
+    for (const auto& t : d.surface.texts)
+      if (t.text.rfind("TEMPERATURE", 0) == 0) names.push_back(&t);
+    ASSERT_EQ(names.size(), 48u) << scale;
+    std::vector<int> columnTops;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      const auto* t = names[i];
+      if (i == 0 || t->x != names[i - 1]->x) columnTops.push_back(t->y);
+      // The sample line of this entry starts right of every name of the columns before.
+      const int sampleLeft =
+          t->x - static_cast<int>(Round(15 * scale)) - static_cast<int>(Round(6 * scale));
+      for (std::size_t j = 0; j < i; ++j) {
+        if (names[j]->x < t->x) {
+          EXPECT_LT(names[j]->x + 7 * static_cast<int>(names[j]->text.size()), sampleLeft)
+              << scale << ": " << t->text << " over " << names[j]->text;
+        }
+      }
+    }
+    EXPECT_GE(columnTops.size(), 5u) << scale; // ten a column on the screen
+    for (const int top : columnTops) EXPECT_EQ(top, columnTops[0]) << scale;
+  }
 }
 
 namespace {

@@ -1,4 +1,5 @@
 #include "plots_tables/logic/Plotf_Layout.h"
+#include "platform/text/RealCodecs.h"
 
 #include <gtest/gtest.h>
 
@@ -60,7 +61,7 @@ TEST(PlotLayout, SymbolsBySizeAndKind) {
 
 TEST(PlotLayout, LegendEntries) {
   const TPlotRect box{100, 20, 400, 225};
-  std::vector<TLegendEntry> e = LegendEntries(3, box, 1.0L);
+  std::vector<TLegendEntry> e = LegendEntries({50, 50, 50}, box, 1.0L);
   ASSERT_EQ(e.size(), 3u);
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(e[i].Text, (TPlotPt{435, 20 + 20 * i}));
@@ -69,21 +70,44 @@ TEST(PlotLayout, LegendEntries) {
     EXPECT_EQ(e[i].SampleRight, 426);
   }
   EXPECT_EQ(LegendBox(3, box, 50), (TPlotRect{410, 20, 495, 80}));
+  EXPECT_EQ(LegendBox(5, TPlotRect{100, 20, 400, 85}, 50).Bottom, 120); // one column wide
+}
 
-  // More entries than fit between the top and the bottom go on in a further column.
-  const TPlotRect low{100, 20, 400, 85};
-  e = LegendEntries(5, low, 1.0L);
-  EXPECT_EQ(e[2].Text.Y, 60);
-  EXPECT_EQ(e[3].Text, (TPlotPt{490, 20}));
-  EXPECT_EQ(e[4].Text, (TPlotPt{490, 40}));
-  EXPECT_EQ(LegendBox(5, low, 50).Bottom, 120); // the box stays one column wide
-
-  // Printed, the first entry stands Round(20 s) - 20 below the top.
-  e = LegendEntries(2, TPlotRect{1000, 500, 4000, 3000}, 2.5L);
-  EXPECT_EQ(e[0].Text.Y, 530);
-  EXPECT_EQ(e[1].Text.Y, 580);
-  EXPECT_EQ(e[0].Symbol.X, 4050);
-  EXPECT_EQ(e[0].Text.X, 4050 + 38); // Round(37.5)
+// More entries than fit between the top and the bottom go on in further columns, each at the
+// height of the first and clear of the names of the one before: 55 s pixels on, or 35 s pixels
+// more than the widest name of that column.
+TEST(PlotLayout, LegendColumnsClearTheNamesBefore) {
+  const TPlotRect low{100, 20, 400, 85}; // three entries a column
+  struct Case {
+    const char* what;
+    std::vector<int> widths;
+    TPlotRect box;
+    long double scale;
+    std::vector<TPlotPt> texts;
+  };
+  const Case cases[] = {
+      {"short names", {10, 20, 5, 40, 40}, low, 1.0L,
+       {{435, 20}, {435, 40}, {435, 60}, {490, 20}, {490, 40}}},
+      {"a wide name in the first column", {10, 70, 5, 40, 40, 40, 3}, low, 1.0L,
+       {{435, 20}, {435, 40}, {435, 60}, {540, 20}, {540, 40}, {540, 60}, {615, 20}}},
+      // Printed at 2.5: entries 50 apart from 530, the same in every column.
+      {"printed", {100, 300, 100}, TPlotRect{1000, 500, 4000, 640}, 2.5L,
+       {{4088, 530}, {4088, 580}, {4088 + 88 + 300, 530}}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<TLegendEntry> e = LegendEntries(c.widths, c.box, c.scale);
+    ASSERT_EQ(e.size(), c.texts.size()) << c.what;
+    for (std::size_t i = 0; i < e.size(); ++i) {
+      EXPECT_EQ(e[i].Text, c.texts[i]) << c.what << " " << i;
+      EXPECT_EQ(e[i].Text.X - e[i].Symbol.X, static_cast<int>(Round(15 * c.scale))) << c.what;
+      // No sample line reaches into a name of the column before.
+      for (std::size_t j = 0; j < i; ++j) {
+        if (e[j].Text.X < e[i].Text.X) {
+          EXPECT_LT(e[j].Text.X + c.widths[j], e[i].SampleLeft) << c.what << " " << i;
+        }
+      }
+    }
+  }
 }
 
 TEST(PlotLayout, PrinterScaleAndPlacement) {

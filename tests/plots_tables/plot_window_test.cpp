@@ -27,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace qor;
 
 namespace {
@@ -301,7 +303,108 @@ TEST_F(PlotWindowTest, PrintedScaledOnItsOwnPage) {
   EXPECT_TRUE(out.contains("WAVE"));
   EXPECT_TRUE(out.contains("Time"));
   EXPECT_TRUE(out.contains("0.5"));
-  EXPECT_EQ(out.count('\f'), 2); // the plot fits below the first window; a new page follows
+  EXPECT_EQ(out.count('\f'), 1); // the plot fits below the first window, and ends the job
+}
+
+namespace {
+
+// The words of a plot printed alone on a letter page at 300 dots per inch.
+PdfWords printedAlone(TPlotForm* p, const QString& pdf) {
+  {
+    QPdfWriter writer(pdf);
+    writer.setResolution(300);
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
+                                     QMarginsF(0, 0, 0, 0)));
+    EXPECT_TRUE(PrintWindows({p}, writer));
+  }
+  return pdfWords(pdf);
+}
+
+} // namespace
+
+// A plot is placed on the page by what it draws: a curve that runs past the limits, or lies
+// wholly outside them, is cut at the frame and moves nothing, so its caption, titles, labels and
+// legend stand where those of a curve inside the limits do, all on the page.
+TEST_F(PlotWindowTest, APlotPrintsWhereItsFramedDrawingIs) {
+  const auto moved = [](double dx, double fx, double dy, double fy) {
+    TPlotDef d = WavePlot();
+    for (TPlotPoint& q : d.Lines[0].Points) q = {dx + fx * q.X, dy + fy * q.Y};
+    d.Lines[0].Symbol = 2;
+    return d;
+  };
+  struct Case {
+    const char* what;
+    TPlotDef def;
+  };
+  const Case cases[] = {
+      {"inside", WavePlot()},
+      {"running past", moved(-50, 12, 0, 100)},
+      {"all outside", moved(0, 1, 5, 1)},
+  };
+  const QStringList words = {"Damped", "Amplitude", "Time", "WAVE", "0.5"};
+  PdfWords reference;
+  int n = 0;
+  for (const Case& c : cases) {
+    PlotTemplate = c.def;
+    TPlotForm* p = newPlot();
+    p->SetCaption("Damped wave");
+    p->Picture();
+    const PdfWords printed = printedAlone(p, dir.path() + QString("/case%1.pdf").arg(++n));
+    ASSERT_EQ(printed.pages.size(), 1u) << c.what;
+    const QSizeF page = printed.pages[0];
+    if (n == 1) reference = printed;
+    for (const QString& w : words) {
+      const PdfWord* at = printed.find(w);
+      ASSERT_TRUE(at) << c.what << ": " << w.toStdString();
+      EXPECT_GE(at->box.left(), 0) << c.what << ": " << w.toStdString();
+      EXPECT_LE(at->box.right(), page.width()) << c.what << ": " << w.toStdString();
+      const QRectF want = reference.find(w)->box;
+      EXPECT_NEAR(at->box.left(), want.left(), 0.5) << c.what << ": " << w.toStdString();
+      EXPECT_NEAR(at->box.top(), want.top(), 0.5) << c.what << ": " << w.toStdString();
+    }
+    delete p;
+  }
+}
+
+// A printed legend of 48 lines: each column clears the names of the one before and starts at
+// the height of the first.
+TEST_F(PlotWindowTest, APrintedLegendKeepsItsColumnsApartAndLevel) {
+  TPlotDef d = WavePlot(2);
+  TPlotLine line = d.Lines[0];
+  d.Lines.clear();
+  for (int i = 1; i <= 48; ++i) {
+    line.YName = "TEMP_" + std::to_string(100 + i);
+    line.Color = i % 16;
+    d.Lines.push_back(line);
+  }
+  PlotTemplate = d;
+  TPlotForm* p = newPlot();
+  p->resize(850, 340);
+  p->Drawing.AxisBox = {60, 20, 130, 225};
+  p->Picture();
+  const PdfWords printed = printedAlone(p, dir.path() + "/legend.pdf");
+  std::vector<const PdfWord*> names;
+  for (const PdfWord& w : printed.words)
+    if (w.text.startsWith("TEMP_")) names.push_back(&w);
+  ASSERT_EQ(names.size(), 48u);
+  // The top entry of each column, by the columns' left edges.
+  std::vector<QRectF> columnTops;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const QRectF& box = names[i]->box;
+    EXPECT_LE(box.right(), printed.pages[0].width()) << names[i]->text.toStdString();
+    for (std::size_t j = 0; j < i; ++j)
+      EXPECT_FALSE(box.intersects(names[j]->box))
+          << names[i]->text.toStdString() << " over " << names[j]->text.toStdString();
+    auto column = std::find_if(columnTops.begin(), columnTops.end(), [&](const QRectF& top) {
+      return std::abs(top.left() - box.left()) < 1;
+    });
+    if (column == columnTops.end())
+      columnTops.push_back(box);
+    else if (box.top() < column->top())
+      *column = box;
+  }
+  ASSERT_GE(columnTops.size(), 5u); // nine a column on the page, whose first entry is lower
+  for (const QRectF& top : columnTops) EXPECT_NEAR(top.top(), columnTops[0].top(), 0.5);
 }
 
 // A print moves the axis box to the page only for its own drawing: the next drag, with no

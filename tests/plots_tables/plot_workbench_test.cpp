@@ -159,12 +159,13 @@ TEST_F(PlotWorkbenchTest, DemoPlotFilesOpenSaveAgainAndPrint) {
   ASSERT_TRUE(PrintWindows(QList<TDocForm*>(printed.begin(), printed.end()), writer));
   const QString out = pdfText(pdf);
   const QStringList pages = out.split('\f');
-  ASSERT_EQ(pages.size(), 4); // each plot on a page of its own, a fresh page after the last
+  ASSERT_EQ(pages.size(), 3); // each plot on a page of its own, and no page after the last
   EXPECT_TRUE(pages[0].contains("Solar water heating")) << pages[0].toStdString();
   EXPECT_TRUE(pages[0].contains("OUTLET"));
   EXPECT_TRUE(pages[1].contains("Low-pass")) << pages[1].toStdString();
   EXPECT_TRUE(pages[1].contains("Frequency (Hz)"));
-  EXPECT_TRUE(pages[2].contains("Page 3"));
+  EXPECT_TRUE(pages[1].contains("Page 2"));
+  EXPECT_TRUE(pages[2].trimmed().isEmpty());
 }
 
 namespace {

@@ -145,7 +145,6 @@ TEST(TableFile, FilesThatAreNoTableAreRefusedWithTheirReason) {
       {"empty", [] { return std::string(); }, "shorter than any table file"},
       {"header only", [&] { return good.substr(0, 276); }, "shorter than any table file"},
       {"one byte short", [&] { return good.substr(0, good.size() - 1); }, "holds 1854 bytes"},
-      {"one byte more", [&] { return good + '\0'; }, "holds 1856 bytes"},
       {"no rows", patched(260, std::string("\0\0\0\0", 4)), "counts of 0 rows"},
       {"101 rows", patched(260, std::string("\x65\0\0\0", 4)), "counts of 101 rows"},
       {"negative rows", patched(260, "\xFF\xFF\xFF\xFF"), "counts of -1 rows"},
@@ -165,6 +164,25 @@ TEST(TableFile, FilesThatAreNoTableAreRefusedWithTheirReason) {
     const TResult<TTableFileImage> image = DecodeTableFile(c.bytes());
     EXPECT_FALSE(image) << c.what;
     EXPECT_NE(image.Error().find(c.reason), std::string::npos) << c.what << ": " << image.Error();
+  }
+}
+
+// Bytes after the end mark (a file written over a longer one by another program, a copy padded
+// to a block) are passed over, from bytes and from a file alike; the table is what the counts
+// give, and writing it again gives the table's own bytes.
+TEST(TableFile, BytesAfterTheTableArePassedOver) {
+  const std::string good = EncodeTableFile(threeByTen());
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("PADDED.TBL").toStdString();
+  for (const std::string& after : {std::string(1, '\0'), std::string("\x1A"),
+                                   std::string(4096, 'x')}) {
+    ASSERT_TRUE(replaceFileAtomically(path, good + after));
+    for (const TResult<TTableFileImage>& image : {DecodeTableFile(good + after),
+                                                   ReadTableFile(path)}) {
+      ASSERT_TRUE(image) << after.size() << ": " << image.Error();
+      EXPECT_EQ(image->Columns.size(), 3u);
+      EXPECT_EQ(EncodeTableFile(*image), good) << after.size();
+    }
   }
 }
 

@@ -87,6 +87,7 @@ public:
   int PrintHeight(const TPrintJob&) override { return height_; }
   void Print(TPrintJob& job) override {
     log_.push_back({name_, device->pages, job.Y});
+    job.Text(job.Left, job.Y, name_);
     job.Y += height_;
     seen.record(job);
   }
@@ -182,6 +183,62 @@ TEST_F(PrintTest, PlotsStandOnPagesOfTheirOwn) {
   ASSERT_EQ(log.size(), 6u);
   EXPECT_EQ(log[5].page, 2);
   EXPECT_EQ(log[5].y, 600 + lh);
+}
+
+// No job ends with a page that holds only its header, nor has one in the middle: the page
+// break after a plot and the two lines after a window are made only when a window follows, and
+// a plot that does not fit goes to a new page only from a page that holds something.
+TEST_F(PrintTest, NoPageHoldsOnlyItsHeader) {
+  int lh = 0;
+  {
+    CountingWriter probe(dir.filePath("probe.pdf"), QPageLayout::Portrait);
+    device = &probe;
+    LinesForm one("P", 1, log);
+    ASSERT_TRUE(PrintWindows({&one}, probe));
+    lh = seen.lineHeight;
+    log.clear();
+  }
+  ASSERT_GT(lh, 10);
+  // Lines that end the first page's body with the line after them: the two lines after them
+  // would break the page.
+  const int filling = (6000 - (150 + 3 * lh)) / lh;
+  LinesForm a("A", 5, log), full("F", filling, log);
+  PlotForm plot("plot", 1000, log), tall("tall", 5800, log), other("other", 1000, log);
+  struct Case {
+    const char* what;
+    QList<TDocForm*> windows;
+    int pages;
+  };
+  const Case cases[] = {
+      {"a plot", {&plot}, 1},
+      {"text and a plot", {&a, &plot}, 1},
+      {"two plots", {&plot, &other}, 2},
+      {"a plot and text", {&plot, &a}, 2},
+      {"a page of text", {&full}, 1},
+      {"a page of text and a tall plot", {&full, &tall}, 2},
+      {"a tall plot first", {&tall}, 1},
+      {"a tall plot after a plot", {&plot, &tall, &a}, 3},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const QString file = dir.filePath(QString("job%1.pdf").arg(++n));
+    {
+      CountingWriter writer(file, QPageLayout::Portrait);
+      device = &writer;
+      ASSERT_TRUE(PrintWindows(c.windows, writer)) << c.what;
+      EXPECT_EQ(writer.pages, c.pages) << c.what;
+    }
+    const QStringList pages = pdfText(file).split('\f');
+    ASSERT_EQ(pages.size(), c.pages + 1) << c.what; // a form feed ends every page
+    for (int p = 0; p < c.pages; ++p) {
+      QStringList lines = pages[p].split('\n', Qt::SkipEmptyParts);
+      lines.removeIf([](const QString& l) { return l.trimmed().isEmpty(); });
+      ASSERT_FALSE(lines.isEmpty()) << c.what;
+      EXPECT_TRUE(lines[0].contains(p == 0 ? "QORHUB Ver." : "Page " + QString::number(p + 1)))
+          << c.what << ": " << lines[0].toStdString();
+      EXPECT_GT(lines.size(), 1) << c.what << ": page " << p + 1 << " holds only its header";
+    }
+  }
 }
 
 TEST_F(PrintTest, ThePrinterWritesHeadersOnEveryPage) {

@@ -1,8 +1,8 @@
 // Arbitrary bytes as a table file (".TBL"): a file is taken only when its counts fit a table
-// and its size is what they give; what is taken has the shape the table window relies on
+// and it holds at least the bytes they give (those after them are passed over); what is taken has the shape the table window relies on
 // (counts, slots, one value per row in every column, names and slots within their fields, no
 // value that is no number),
-// writes back to a file of the same size that reads back the same, and every cell has a text
+// writes back to a file of the size its counts give that reads back the same, and every cell has a text
 // of at most 255 characters. Read from a file it reads as from its bytes.
 #include "platform/text/RealCodecs.h"
 #include "plots_tables/logic/Table_File.h"
@@ -54,8 +54,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckSame(image, *fromFile);
   QOR_FUZZ_CHECK(image.RowCount >= 1 && image.RowCount <= kRunDeckSlots);
   QOR_FUZZ_CHECK(image.ColCount >= 1);
-  QOR_FUZZ_CHECK(static_cast<std::int64_t>(size) ==
-                 TableFileSize(image.ColCount - 1, image.RowCount));
+  const auto tableSize =
+      static_cast<std::size_t>(TableFileSize(image.ColCount - 1, image.RowCount));
+  QOR_FUZZ_CHECK(size >= tableSize);
   QOR_FUZZ_CHECK(image.DeckFileName.size() <= 255);
   QOR_FUZZ_CHECK(image.RunDeckNames.size() == static_cast<std::size_t>(image.RowCount));
   for (const std::string& slot : image.RunDeckNames) QOR_FUZZ_CHECK(slot.size() <= kRunDeckNameMax);
@@ -76,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       QOR_FUZZ_CHECK(CellText(image.Columns, c, r).size() <= 255);
 
   const std::string written = EncodeTableFile(image);
-  QOR_FUZZ_CHECK(written.size() == size);
+  QOR_FUZZ_CHECK(written.size() == tableSize);
   const TResult<TTableFileImage> again = DecodeTableFile(written);
   QOR_FUZZ_CHECK(bool(again));
   CheckSame(image, *again);
