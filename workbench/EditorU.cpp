@@ -177,7 +177,8 @@ bool TEditForm::Save() {
     return false;
   if (tooLong > 0 &&
       !confirmSave(lines(tooLong) + " of the text for " + FileName +
-                   " are longer than 255 characters and would be written cut to 255. "
+                   (tooLong == 1 ? " is" : " are") +
+                   " longer than 255 characters and would be written cut to 255. "
                    "Save it all the same?"))
     return false;
   if (cutLines_ > 0 && FileName == cutFile_ &&
