@@ -241,7 +241,10 @@ void TEditForm::Replace(TFindDialog* sender) {
 
 bool TEditForm::FormCloseQuery() {
   if (!Modified()) return true;
-  switch (AskToSaveChanges(FileName.empty() ? QString("This file") : pathToQ(FileName))) {
+  // An annotated deck may be open as text and as a form at once, under one title: the caption
+  // says which of the two asks.
+  switch (AskToSaveChanges(FileName.empty() ? QString("This file") : pathToQ(FileName),
+                           "Text window")) {
   case mrNo:
     return true;
   case mrYes:
