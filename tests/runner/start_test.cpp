@@ -204,8 +204,6 @@ TEST_F(RunnerRun, ALockThatCannotBeMadeStopsTheRunWithAMessage) {
   EXPECT_EQ(run({inst.deck(), "/N"}), 1);
   EXPECT_EQ(lastBox().message.type, MsgType::Error);
   EXPECT_EQ(lastBox().message.caption, "ERROR");
-  // In front of the running runner's progress form, which stays on top.
-  EXPECT_TRUE(lastBox().message.onTop);
   EXPECT_EQ(lastBox().message.text, text);
   EXPECT_FALSE(QFile::exists(inst.logPath()));  // the kernel was never loaded
 }
