@@ -39,6 +39,11 @@ QFont HeadingFont() {
 // edit's own margins and the cursor after the last character.
 constexpr int kFieldChrome = 2 * (1 + 2) + 2 * 2 + 1;
 
+// The characters an empty heading field (the Client or Date of a header, to be filled in) is
+// wide for: a name or a date stays in sight as it is typed, as it would not in a field two
+// characters wide.
+constexpr int kEmptyHeadingFieldChars = 20;
+
 // The rows built beyond each edge of the view, so that a small scroll finds them there; rows
 // farther than a view's height beyond it are released.
 constexpr int kMarginRows = 4;
@@ -64,8 +69,10 @@ TRowPlaces PlacesOf(const TLineNode& row, const std::string& unitText, int cw, i
   const int caption = Length(row.Caption);
   switch (row.Kind) {
   case TRowKind::Heading:
-    if (row.HasField)
-      p.Field = QRect((caption + 5) * cw, row.Top - 1, (Length(row.FieldText) + 2) * cw, lh + 1);
+    if (row.HasField) {
+      const int chars = row.FieldText.empty() ? kEmptyHeadingFieldChars : Length(row.FieldText);
+      p.Field = QRect((caption + 5) * cw, row.Top - 1, (chars + 2) * cw, lh + 1);
+    }
     break;
   case TRowKind::Number: {
     // Ten characters wide, or as wide as the texts its format gives ("5.0000E+0" whole).

@@ -56,7 +56,8 @@ void TQORPADForm::ClearModify() { model_.ClearModify(); }
 
 bool TQORPADForm::FormCloseQuery() {
   if (!DCKChanged()) return true;
-  switch (AskToSaveChanges(pathToQ(FileName))) {
+  // The deck may be open as text as well, under the same title: the caption says the form asks.
+  switch (AskToSaveChanges(pathToQ(FileName), "Deck form")) {
   case mrYes:
     return WriteDeck(FileName);
   case mrNo:

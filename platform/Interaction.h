@@ -31,6 +31,9 @@ struct MessagePrompt {
   QString caption;   // empty: the application title
   QString text;      // a lone CR is shown as a line break
   unsigned buttons = mbOK;
+  // The box stays in front of windows that keep themselves on top, another program's too: for
+  // a message that must be seen although such a window covers the screen's centre.
+  bool onTop = false;
 };
 
 struct FileDialogRequest {

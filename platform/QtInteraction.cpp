@@ -169,6 +169,7 @@ int QtInteraction::message(const MessagePrompt& prompt) {
   if (box.buttons().isEmpty())
     box.addButton(QMessageBox::Ok);
   keepCaptionWhole(box);
+  if (prompt.onTop) box.setWindowFlag(Qt::WindowStaysOnTopHint);
   box.exec();
   const QMessageBox::StandardButton clicked = box.standardButton(box.clickedButton());
   for (const ButtonMap& b : kButtons)

@@ -53,7 +53,14 @@ bool Initialize(const QString& exePath, const QStringList& args) {
     return false;
   }
   if (*lock == LockHolder::AnotherRunner) {
-    tell(MsgType::Error, "Only one QORSIM application is allowed.", "ERROR");
+    // The running runner's progress form stays on top; this box comes in front of it, or the
+    // runner would wait unseen behind it for its OK.
+    MessagePrompt onlyOne;
+    onlyOne.type = MsgType::Error;
+    onlyOne.caption = "ERROR";
+    onlyOne.text = "Only one QORSIM application is allowed.";
+    onlyOne.onTop = true;
+    ui().message(onlyOne);
     ExitRunner(1);
     return false;
   }

@@ -23,8 +23,9 @@ void TDocForm::FormActivate() {
   if (main_) main_->UpdateMenu();
 }
 
-int TDocForm::AskToSaveChanges(const QString& name) {
-  return ask(MsgType::Warning, name + " has been changed.  Save it?", mbYes | mbNo | mbCancel);
+int TDocForm::AskToSaveChanges(const QString& name, const QString& caption) {
+  return ask(MsgType::Warning, name + " has been changed.  Save it?", mbYes | mbNo | mbCancel,
+             caption);
 }
 
 void TDocForm::closeEvent(QCloseEvent* event) {

@@ -55,8 +55,9 @@ protected:
   // A close of the user is a release by the main window, after the close question.
   void closeEvent(QCloseEvent* event) override;
   // The question of a close about unsaved changes: name (the file, or "This file" and the like)
-  // + " has been changed.  Save it?" with Yes, No and Cancel; the modal result.
-  static int AskToSaveChanges(const QString& name);
+  // + " has been changed.  Save it?" with Yes, No and Cancel; the modal result. caption names
+  // the kind of window that asks where two kinds may show one file (empty: the program's name).
+  static int AskToSaveChanges(const QString& name, const QString& caption = {});
 
 private:
   TMainWindowSeam* main_ = nullptr;

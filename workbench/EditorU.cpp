@@ -181,7 +181,8 @@ TSaveOutcome TEditForm::WriteText() {
     return TSaveOutcome::Declined;
   if (tooLong > 0 &&
       !confirmSave(lines(tooLong) + " of the text for " + FileName +
-                   " are longer than 255 characters and would be written cut to 255. "
+                   (tooLong == 1 ? " is" : " are") +
+                   " longer than 255 characters and would be written cut to 255. "
                    "Save it all the same?"))
     return TSaveOutcome::Declined;
   if (cutLines_ > 0 && FileName == cutFile_ &&
@@ -244,7 +245,10 @@ void TEditForm::Replace(TFindDialog* sender) {
 
 bool TEditForm::FormCloseQuery() {
   if (!Modified()) return true;
-  switch (AskToSaveChanges(FileName.empty() ? QString("This file") : pathToQ(FileName))) {
+  // An annotated deck may be open as text and as a form at once, under one title: the caption
+  // says which of the two asks.
+  switch (AskToSaveChanges(FileName.empty() ? QString("This file") : pathToQ(FileName),
+                           "Text window")) {
   case mrNo:
     return true;
   case mrYes:

@@ -9,7 +9,9 @@
 #include "workbench/Shared.h"
 #include "workbench/Utilu.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -123,7 +125,28 @@ bool TIndexDlg::FormActivate() {
   for (const TIndexEntry& e : entries_) theList->addItem(messageText(e.Text));
   OKBtn->setEnabled(false);
   HelpBtn->setEnabled(false);
+  // No picture beside a list in which nothing is chosen (the last index's would stay).
+  Image1->Picture.Clear();
+  Image1->update();
+  lostToOwnWindow_ = false;
   return true;
+}
+
+void TIndexDlg::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  if (event->type() != QEvent::ActivationChange || !isVisible()) return;
+  if (!isActiveWindow()) {
+    // The window activated now is already known: none when another program took it.
+    lostToOwnWindow_ = QApplication::activeWindow() != nullptr;
+    return;
+  }
+  if (!lostToOwnWindow_ || Busy) return;
+  // Busy also keeps the activations that the message of an unreadable index brings from
+  // reading it again.
+  Busy = true;
+  const bool read = FormActivate();
+  Busy = false;
+  if (!read) reject();
 }
 
 const TIndexEntry* TIndexDlg::Chosen() const {
@@ -165,8 +188,12 @@ void TIndexDlg::OKBtnClick() {
     MsgBox("The directory " + dir + " cannot be made current.", 0, true);
     return;
   }
-  // A close question answered with Cancel opens nothing, and the choice stays open.
-  if (main_.OpenFile(name)) accept();
+  Busy = true;
+  main_.OpenFile(name);
+  Busy = false;
+  // Also when a close question was answered with Cancel and nothing was opened: the choice has
+  // been made, and the index is one Open away.
+  accept();
 }
 
 void TIndexDlg::HelpBtnClick() {

@@ -35,12 +35,16 @@ public:
   QPushButton* HelpBtn;
   // The index file: given by Execute.
   std::string IndexFile;
+  // The chosen entry is being opened: the dialog is not filled again meanwhile.
+  bool Busy = false;
 
   // FormActivate on the index file, then the modal show; mrCancel without a show when the
   // index cannot be read.
   int Execute(const std::string& indexFile);
-  // Reads IndexFile into the labels and the list; nothing is chosen then. False, after a
-  // message, when the file cannot be read.
+  // Reads IndexFile into the labels and the list; nothing is chosen then and no picture shown.
+  // False, after a message, when the file cannot be read. It runs again each time the dialog is
+  // activated again from another window of the program (a message, the help text), so that the
+  // list shows the index as it is then; an index that cannot be read then closes the dialog.
   bool FormActivate();
   void theListClick();
   void OKBtnClick();
@@ -49,11 +53,16 @@ public:
   // The chosen entry; null while none is chosen.
   const TIndexEntry* Chosen() const;
 
+protected:
+  void changeEvent(QEvent* event) override;
+
 private:
   TMainWindowSeam& main_;
   TAddHelpDlg& addHelp_;
   std::vector<TIndexEntry> entries_; // by list row
   int textWidth_ = 0;                 // of the three lines above the list
+  // The dialog lost the activation to another window of the program (not to another program).
+  bool lostToOwnWindow_ = false;
 };
 
 } // namespace qor

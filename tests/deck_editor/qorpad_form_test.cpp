@@ -447,6 +447,28 @@ TEST_F(FormTest, WriteBackChangesExactlyTheLinesThatChanged) {
   EXPECT_FALSE(again->DCKChanged());
 }
 
+// The header's fields that the deck leaves empty (Client, Engineer, Date, Notes) are as wide
+// as a typical entry: a date typed into one stays in sight from its first character, while a
+// field with a text keeps the width of its text.
+TEST_F(FormTest, AnEmptyHeadingFieldIsWideEnoughForWhatIsTypedIntoIt) {
+  TQORPADForm* f = Open(Lines({"*QORPAD", "*|*Project|Demo", "*|*Client|", "*|*Engineer|",
+                               "*|*Date|", "*|*Notes|", "SIMULATION 0 1 1", "END"}));
+  area.show();
+  const int cw = f->CharWidth;
+  EXPECT_EQ(Node(0).Edit->width(), (4 + 2) * cw);
+  for (std::size_t i = 1; i <= 4; ++i) {
+    TInput* field = Node(i).Edit;
+    ASSERT_NE(field, nullptr) << i;
+    EXPECT_EQ(field->width(), (20 + 2) * cw) << i;
+    field->setFocus();
+    field->insert("17 December 2026");
+    EXPECT_EQ(field->text(), "17 December 2026") << i;
+    field->grab(); // the field scrolls its text as it paints
+    const QPoint start(field->contentsRect().left() + 4, field->height() / 2);
+    EXPECT_EQ(field->cursorPositionAt(start), 0) << i;
+  }
+}
+
 // A heading field's text goes between the "|" of its annotation line as Latin-1 bytes: a "|"
 // or a character Latin-1 cannot hold, typed or pasted, is refused with a beep instead of
 // changing the annotation or being written as "?".

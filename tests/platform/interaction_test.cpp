@@ -388,6 +388,21 @@ TEST(QtInteraction, MessageBoxIsWideEnoughForItsWholeCaption) {
   }
 }
 
+// A box asked to come in front of windows that stay on top stays on top itself; the others
+// do not.
+TEST(QtInteraction, AMessageBoxStaysOnTopWhenItIsAskedTo) {
+  QtInteraction qt;
+  for (const bool onTop : {true, false}) {
+    onModal<QMessageBox>([&](QMessageBox& box) {
+      EXPECT_EQ(bool(box.windowFlags() & Qt::WindowStaysOnTopHint), onTop);
+      box.button(QMessageBox::Ok)->click();
+    });
+    MessagePrompt prompt{MsgType::Error, "ERROR", "Only one", mbOK};
+    prompt.onTop = onTop;
+    EXPECT_EQ(qt.message(prompt), mrOk);
+  }
+}
+
 TEST(QtInteraction, OpenDialogIsNonNativeWithOldFiltersAndIndex) {
   KeepCurrentDir keep;
   QTemporaryDir dir;

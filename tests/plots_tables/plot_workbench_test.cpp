@@ -66,6 +66,26 @@ TEST_F(PlotWorkbenchTest, OpeningAPlotFile) {
   EXPECT_EQ(plots().size(), 1u);
 }
 
+// Opening an input frees the plot windows of the one before, each after its close question, so
+// that a plot not yet saved is not lost without a word.
+TEST_F(PlotWorkbenchTest, AnInputOpenedAsksThePlotsThatItFrees) {
+  replaceFileAtomically(home.path("A.DCK"), "SIMULATION 0 1 1\r\nEND\r\n");
+  form->ReadaFile(home.path("WAVE.HPL"));
+  ASSERT_EQ(plots().size(), 1u);
+  QPointer<TPlotForm> plot = plots()[0];
+  const QString question = pathToQ(home.path("WAVE.HPL")) + " has been changed.  Save it?";
+  ui.expectMessage(mrCancel, question);
+  form->ReadaFile(home.path("A.DCK"));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(plot.isNull());
+
+  ui.expectMessage(mrNo, question);
+  form->ReadaFile(home.path("A.DCK"));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(plot.isNull());
+  EXPECT_EQ(windows(TagDeckText).size(), 1u);
+}
+
 TEST_F(PlotWorkbenchTest, SaveWritesNamedPlotsAndAsksANameForNewOnes) {
   form->ReadaFile(home.path("WAVE.HPL"));
   PlotTemplate = WavePlot(5);

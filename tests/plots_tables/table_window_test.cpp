@@ -297,14 +297,19 @@ TEST_F(TableTest, PasteCopyCutAndClearThroughTheClipboard) {
   t->CopytoClip();
   EXPECT_EQ(QApplication::clipboard()->text(), "1.0000\t2.000\r\n3.000\t4.000");
   t->Grid->SelectRange({2, 2, 2, 3});
+  t->Modified = false;
   t->Cut();
   EXPECT_EQ(QApplication::clipboard()->text(), "2.000\r\n4.000");
   EXPECT_EQ(t->TableColumns[1].Values[2], N);
   EXPECT_EQ(t->TableColumns[1].Values[3], N);
+  EXPECT_TRUE(t->Modified);
   t->Grid->SelectRange({1, 2, 1, 2});
+  t->Modified = false;
   t->Clear();
   EXPECT_EQ(t->TableColumns[0].Values[2], N);
   EXPECT_EQ(t->TableColumns[0].Values[3], 3);
+  // Cleared values are changes to save as well.
+  EXPECT_TRUE(t->Modified);
 
   // A bad number stops the paste with its place; what was pasted before stays.
   QApplication::clipboard()->setText("8\nx\n9");

@@ -178,6 +178,8 @@ TEST_F(RunnerRun, SecondInstanceIsRefused) {
   EXPECT_EQ(run({inst.deck(), "/N"}), 1);
   EXPECT_EQ(lastBox().message.type, MsgType::Error);
   EXPECT_EQ(lastBox().message.caption, "ERROR");
+  // In front of the running runner's progress form, which stays on top.
+  EXPECT_TRUE(lastBox().message.onTop);
   EXPECT_FALSE(QFile::exists(inst.logPath()));
   ::close(fd);
 

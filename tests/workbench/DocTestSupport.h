@@ -43,6 +43,7 @@ public:
   void ModifyPlot(TDocForm* plot) override { modifiedPlots.push_back(plot); }
   bool OpenFile(const std::string& name) override {
     opened.push_back(name);
+    if (whileOpening) whileOpening();
     return openAnswer;
   }
 
@@ -53,6 +54,7 @@ public:
   std::vector<TDocForm*> modifiedPlots; // what ModifyPlot was asked to show
   std::vector<std::string> opened; // what OpenFile was asked to open
   bool openAnswer = true;          // false: as if a close question was cancelled
+  std::function<void()> whileOpening; // what happens while OpenFile opens (its questions)
   std::function<bool(TDocForm*)> saveAs;
 };
 

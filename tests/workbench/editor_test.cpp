@@ -133,10 +133,16 @@ TEST_F(EditorTest, AnEmptyTextSavesNoLinesAndATypedLongLineAsksFirst) {
 
   type(form, QString(256, 'z'));
   ui.expectMessage(qor::mrNo, "1 line of the text for " + qpath("a.dck") +
-                                  " are longer than 255 characters");
+                                  " is longer than 255 characters");
   EXPECT_FALSE(form.Save());
   EXPECT_EQ(readBytes(path("a.dck")), "");
   EXPECT_TRUE(form.Modified());
+
+  // Two such lines are counted in the plural.
+  type(form, QString(256, 'z') + "\n" + QString(300, 'w'));
+  ui.expectMessage(qor::mrNo, "2 lines of the text for " + qpath("a.dck") +
+                                  " are longer than 255 characters");
+  EXPECT_FALSE(form.Save());
 }
 
 TEST_F(EditorTest, CharactersLatin1CannotHoldAreNotWrittenAsQuestionMarksWithoutAsking) {

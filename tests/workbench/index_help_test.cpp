@@ -120,10 +120,63 @@ TEST_F(IndexTest, AChoiceEnablesOKPictureAndHelpByWhatExists) {
   EXPECT_EQ(shown.pixelColor(2, 2), QColor(Qt::blue));
   EXPECT_EQ(shown.pixelColor(117, 117), QColor(Qt::blue));
 
-  // Shown again: the list is read anew, and nothing is chosen.
+  // Shown again: the list is read anew, and nothing is chosen, so no picture is shown.
   activate();
   EXPECT_FALSE(dlg.OKBtn->isEnabled());
   EXPECT_FALSE(dlg.HelpBtn->isEnabled());
+  EXPECT_FALSE(pictureShown());
+}
+
+// While the dialog is open, the list is read again each time it is activated from another
+// window of the program (a message, the help text): nothing is chosen then. Not when it comes
+// back from another program, nor while the chosen entry is being opened; an index gone
+// meanwhile is said and closes the dialog.
+TEST_F(IndexTest, TheListIsReadAgainWhenTheDialogIsActivatedFromTheProgram) {
+  activate();
+  dlg.show();
+  QWidget other;
+  other.show();
+  QApplication::setActiveWindow(&dlg);
+  const auto comeBackFrom = [this](QWidget* from) {
+    QApplication::setActiveWindow(from);
+    QApplication::setActiveWindow(&dlg);
+  };
+  const auto addEntry = [this](const std::string& text) {
+    write("P.IDX", readBytes(path("P.IDX")) + Lines({text, "LAGS.QPD"}));
+  };
+  choose(0);
+  ASSERT_TRUE(pictureShown());
+  addEntry("Read again");
+  comeBackFrom(&other);
+  ASSERT_EQ(dlg.theList->count(), 4);
+  EXPECT_EQ(dlg.theList->item(3)->text(), "Read again");
+  EXPECT_EQ(dlg.Chosen(), nullptr);
+  EXPECT_FALSE(dlg.OKBtn->isEnabled());
+  EXPECT_FALSE(pictureShown());
+
+  choose(1);
+  addEntry("From another program");
+  comeBackFrom(nullptr);
+  EXPECT_EQ(dlg.theList->count(), 4);
+  EXPECT_NE(dlg.Chosen(), nullptr);
+
+  main.whileOpening = [&] {
+    EXPECT_TRUE(dlg.Busy);
+    comeBackFrom(&other); // the close question of a window that the opening frees
+    EXPECT_EQ(dlg.theList->count(), 4);
+  };
+  dlg.OKBtnClick();
+  EXPECT_FALSE(dlg.Busy);
+  EXPECT_EQ(main.opened, std::vector<std::string>{path("LAGS.QPD")});
+  main.whileOpening = nullptr;
+
+  dlg.show();
+  QApplication::setActiveWindow(&dlg);
+  QFile::remove(dir.filePath("P.IDX"));
+  ui.expectMessage(mrOk, "The index file P.IDX cannot be read.");
+  comeBackFrom(&other);
+  EXPECT_FALSE(dlg.isVisible());
+  EXPECT_EQ(dlg.result(), QDialog::Rejected);
 }
 
 TEST_F(IndexTest, AnIndexOfThreeLinesListsOneEmptyEntryThatCannotBeOpened) {
@@ -175,14 +228,16 @@ TEST_F(IndexTest, OKOpensTheEntryFromItsDirectoryThroughTheMainWindow) {
   EXPECT_EQ(dlg.result(), QDialog::Accepted);
 }
 
-TEST_F(IndexTest, OKWithACancelledCloseQuestionKeepsTheChoiceOpen) {
+// The choice is made when OK is pressed: the dialog closes also when a close question of the
+// opening was answered with Cancel and nothing was opened.
+TEST_F(IndexTest, OKWithACancelledCloseQuestionClosesTheChoice) {
   activate();
   choose(1);
   dlg.setResult(QDialog::Rejected);
   main.openAnswer = false;
   dlg.OKBtnClick();
   EXPECT_EQ(main.opened, std::vector<std::string>{path("LAGS.QPD")});
-  EXPECT_EQ(dlg.result(), QDialog::Rejected);
+  EXPECT_EQ(dlg.result(), QDialog::Accepted);
 }
 
 TEST_F(IndexTest, OKOnAnEntryWhoseFileWentAwayKeepsTheDialog) {

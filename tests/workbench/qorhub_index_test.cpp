@@ -76,7 +76,7 @@ TEST_F(IndexWorkbenchTest, EditorModeOpensFirstThroughTheIndexOfItsHome) {
 }
 
 // An entry opened from the index asks the close question of the deck editor window that the
-// opening frees; Cancel opens nothing and keeps the list, No opens the entry.
+// opening frees; Cancel opens nothing and closes the list, No opens the entry.
 TEST_F(IndexWorkbenchTest, AnEntryOpensAfterTheCloseQuestionsOfWhatItFrees) {
   start();
   project("projects");
@@ -95,11 +95,14 @@ TEST_F(IndexWorkbenchTest, AnEntryOpensAfterTheCloseQuestionsOfWhatItFrees) {
   form->IndexDlg->setResult(QDialog::Rejected);
   ui.expectMessage(qor::mrCancel, qor::pathToQ(deck + " has been changed.  Save it?"));
   form->IndexDlg->OKBtnClick();
-  EXPECT_EQ(form->IndexDlg->result(), QDialog::Rejected);
+  EXPECT_EQ(form->IndexDlg->result(), QDialog::Accepted);
   ASSERT_EQ(forms().size(), 1u);
   EXPECT_EQ(forms()[0], first);
 
   QPointer<TQORPADForm> old = first;
+  ASSERT_TRUE(form->IndexDlg->FormActivate());
+  form->IndexDlg->theList->setCurrentRow(0);
+  form->IndexDlg->setResult(QDialog::Rejected);
   ui.expectMessage(qor::mrNo, "Save it?");
   form->IndexDlg->OKBtnClick();
   EXPECT_EQ(form->IndexDlg->result(), QDialog::Accepted);

@@ -307,3 +307,33 @@ TEST_F(QorpadWorkbenchTest, AFormSavedAfterItsDeckChangedAsTextWritesNothing) {
   EXPECT_EQ(q->Controls(amplitude).Edit->text(), "77");
   EXPECT_TRUE(q->DCKChanged());
 }
+
+// LAGS.QPD open as text and as a form, both changed: the two windows bear one title, so each
+// close question says in its caption which of them asks.
+TEST_F(QorpadWorkbenchTest, TheTextAndTheFormOfOneDeckSayWhichOfThemAsksToSave) {
+  start();
+  const std::string deck = put("LAGS.QPD", kOneFieldDeck);
+  ui.expectFileDialog({true, qor::pathToQ(deck), 1});
+  form->EditQORPADfile1Click();
+  const auto texts = windows<TEditForm>(TagQorpadText);
+  ASSERT_EQ(texts.size(), 1u);
+  QTextCursor(texts[0]->Editor->document()).insertText("* a note\n");
+  const QString question = qor::pathToQ(deck + " has been changed.  Save it?");
+  ui.expectMessage(qor::mrNo, question);
+  ui.expectFileDialog({true, qor::pathToQ(deck), 2});
+  form->Open1Click();
+  EXPECT_EQ(ui.records[ui.records.size() - 2].message.caption, "Text window");
+  const auto f = forms();
+  ASSERT_EQ(f.size(), 1u);
+  f[0]->Controls(0).Edit->setText("25");
+  ASSERT_EQ(texts[0]->windowTitle(), f[0]->windowTitle());
+
+  const std::pair<TDocForm*, const char*> askers[] = {{texts[0], "Text window"},
+                                                       {f[0], "Deck form"}};
+  for (const auto& [window, caption] : askers) {
+    ui.expectMessage(qor::mrCancel, question);
+    EXPECT_FALSE(window->close());
+    EXPECT_EQ(ui.records.back().message.text, question);
+    EXPECT_EQ(ui.records.back().message.caption, caption);
+  }
+}
