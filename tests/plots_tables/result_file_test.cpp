@@ -379,10 +379,12 @@ void expectExactConversion(const std::vector<std::string>& texts) {
     bool quickLarge = false;
     const bool quickOk = ResultNumber(t, quick, quickLarge);
     long double x = 0;
-    const bool exactOk = StandardConversion(t, x) == 0;
+    bool beyondExtended = false;
+    const bool exactOk = StandardConversion(t, x, &beyondExtended) == 0;
     const std::optional<Real6> r = exactOk ? Real6::from(x) : std::nullopt;
     ASSERT_EQ(quickOk, exactOk && r.has_value()) << t;
-    ASSERT_EQ(quickLarge, exactOk && !r.has_value()) << t;
+    // Beyond the Real6 range, or beyond the extended's.
+    ASSERT_EQ(quickLarge, beyondExtended || (exactOk && !r.has_value())) << t;
     if (quickOk) {
       ASSERT_EQ(std::bit_cast<std::uint64_t>(quick), std::bit_cast<std::uint64_t>(r->value())) << t;
     }
