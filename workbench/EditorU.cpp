@@ -101,24 +101,30 @@ bool TEditForm::Open(const std::string& fileName) {
   TextReader reader;
   const bool read = reader.open(fileName);
   long firstCut = 0;
+  QString text;
+  long lines = 0;
   if (read) {
-    setWindowTitle(pathToQ(fileName));
-    FileName = fileName;
-    QString text;
     std::string line;
-    long lines = 0;
     while (reader.readLine(line, true)) {
       if (lines++) text += '\n';
       text += lineToQ(line);
       if (reader.lastLineLength() > kShortStringMax && cutLines_++ == 0)
         firstCut = reader.lineNumber();
     }
+  }
+  // A file whose lines end with CR alone would show as one line, cut to 255 characters, which a
+  // save would write over the file.
+  const bool shown = read && !reader.crAloneEnds();
+  if (shown) {
+    setWindowTitle(pathToQ(fileName));
+    FileName = fileName;
     oneEmptyLine_ = lines == 1 && text.isEmpty();
     Editor->setPlainText(text);
   } else {
     // An empty window that kept the name would overwrite the unread file on the next Save.
     setWindowTitle("Untitled.DCK");
     FileName.clear();
+    cutLines_ = 0;
   }
   Editor->show();
   Editor->moveCursor(QTextCursor::Start);
@@ -126,6 +132,10 @@ bool TEditForm::Open(const std::string& fileName) {
   Editor->document()->setModified(false);
   if (!read) {
     tell(MsgType::Error, messageText("The file " + fileName + " cannot be read."));
+    return false;
+  }
+  if (!shown) {
+    tell(MsgType::Error, messageText(CRAloneMessage(fileName)));
     return false;
   }
   if (cutLines_ > 0)

@@ -26,8 +26,9 @@ public:
   std::string FileName;
 
   // Loads the file; the kind becomes TagDeckText for a ".DCK" extension, else TagTextEditor.
-  // False (after a message) when the file cannot be read; the window is then empty. Lines
-  // longer than 255 characters are shown cut, which a message says once.
+  // False (after a message) when the file cannot be read, or when its lines end with CR alone
+  // (it would show as one line); the window is then empty. Lines longer than 255 characters
+  // are shown cut, which a message says once.
   bool Open(const std::string& fileName);
   // Rewrites FileName from the text; when it was not written (after a message, or when the
   // user declined a question) the text stays marked as changed. It asks first when characters

@@ -25,6 +25,8 @@ public:
   std::string ReadLineOrEmpty();
   // The length of the line read last as the file holds it, before it was cut.
   std::size_t LastLineLength() const { return reader_.lastLineLength(); }
+  // The lines read so far end with CR alone (TextReader::crAloneEnds).
+  bool CRAloneEnds() const { return reader_.crAloneEnds(); }
 
   const std::string& Name() const { return name_; }
   long LineNumber() const { return reader_.lineNumber(); }

@@ -61,6 +61,8 @@ public:
     if (!file_.Open(fileName_)) return TResult<TFormDeck>::Failure(CannotOpenDeckMessage(fileName_));
     std::string line;
     while (error_.empty() && file_.ReadLine(line)) {
+      // Read as one line, such a deck would give a form without its rows.
+      if (file_.CRAloneEnds()) return TResult<TFormDeck>::Failure(CRAloneMessage(fileName_));
       if (progress) progress(file_.LineNumber());
       if (line.size() >= 2 && line[0] == '*' && line[1] == '|') Annotation(line);
       if (!line.empty()) {

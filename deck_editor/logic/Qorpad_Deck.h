@@ -107,7 +107,8 @@ struct TFormDeck {
 // Reads an annotated deck, lines cut at 255 characters; progress gets the number of each line
 // read. Fails with CannotOpenDeckMessage when the deck does not open; with the message of a
 // picture, choice or ASSIGN file that is not there; or with the input error of a malformed
-// value or annotation line, with the deck's name and line: the reading stopped there. Files
+// value or annotation line, with the deck's name and line: the reading stopped there; or with
+// CRAloneMessage when the deck's lines end with CR alone, which would make it one line. Files
 // that annotations and ASSIGN lines name are looked for as DeckRelativePath gives them, choice
 // files as ChoiceFilePath gives them in the installation qorsimDir.
 TResult<TFormDeck> ReadAnnotatedDeck(const std::string& fileName, const std::string& qorsimDir,

@@ -16,7 +16,8 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 } // namespace
 
-int StandardConversion(const std::string& s, long double& x) {
+int StandardConversion(const std::string& s, long double& x, bool* overflow) {
+  if (overflow) *overflow = false;
   const std::size_t n = s.size();
   std::size_t i = 0;
   while (i < n && s[i] == ' ') ++i;
@@ -57,10 +58,12 @@ int StandardConversion(const std::string& s, long double& x) {
     // Beyond the extended's range is a failure at the exponent letter (or, without one, at the
     // number's first character); below half the smallest subnormal the value is zero.
     const int overflowPos = static_cast<int>((exponentPos ? exponentPos : start) + 1);
-    if (exp10 > 4933) return overflowPos;
     if (exp10 >= -4951) {
-      value = decimalToExtended(d.digits, exp10 - size);
-      if (std::isinf(value)) return overflowPos;
+      value = exp10 > 4933 ? HUGE_VALL : decimalToExtended(d.digits, exp10 - size);
+      if (std::isinf(value)) {
+        if (overflow) *overflow = true;
+        return overflowPos;
+      }
     }
   }
   x = negative ? -value : value;

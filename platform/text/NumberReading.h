@@ -8,7 +8,8 @@ namespace qor {
 
 // The standard conversion of the old run time: returns 0 and sets x, or returns the 1-based
 // position of the first character that does not fit (length + 1 when the text ends early).
-int StandardConversion(const std::string& s, long double& x);
+// *overflow, when given, tells a number beyond the extended's range from a text that is none.
+int StandardConversion(const std::string& s, long double& x, bool* overflow = nullptr);
 bool TextToReal(const std::string& s, long double& x);
 void TextToRealDot(std::string s, long double& x, int& code);
 // "INF" and "-INF" (any letter case) are the program's infinity.

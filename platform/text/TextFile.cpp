@@ -45,16 +45,20 @@ bool TextReader::readLine(std::string& line, bool cut255) {
   std::size_t length = 0;
   int last = 0;
   while (c != EOF && c != '\n') {
+    loneCR_ = loneCR_ || last == '\r';
     if (length < keep)
       line.push_back(static_cast<char>(c));
     ++length;
     last = c;
     c = std::getc(file_);
   }
+  lf_ = lf_ || c == '\n';
   if (c == '\n' && last == '\r') {
     --length;
     if (line.size() > length)
       line.pop_back();
+  } else if (last == '\r') {
+    loneCR_ = true;
   }
   lastLength_ = length;
   if (cut255 && line.size() > kShortStringMax)
@@ -79,6 +83,13 @@ void TextReader::close() {
   file_ = nullptr;
   lineNumber_ = 0;
   lastLength_ = 0;
+  loneCR_ = false;
+  lf_ = false;
+}
+
+std::string CRAloneMessage(const std::string& fileName) {
+  return fileName + " is not opened: its lines end with CR alone, which is no line end here, so "
+                    "that all of its text would be one line. The file is left as it is.";
 }
 
 std::optional<std::string> readFirstLine(const std::string& path) {

@@ -18,6 +18,8 @@ constexpr std::size_t kShortStringMax = 255;
 bool FileReadable(const std::string& name);
 
 // Reads a text file line by line.
+// A CR that no LF follows is no line end: it stays in the line. A file whose lines end with CR
+// alone is so read as one line, and crAloneEnds() tells its readers what it holds.
 class TextReader {
 public:
   TextReader() = default;
@@ -32,6 +34,8 @@ public:
   bool readLine(std::string& line, bool cut255 = true);
   // The length of the last line read before it was cut.
   std::size_t lastLineLength() const { return lastLength_; }
+  // The lines read so far end with CR alone: they hold a CR that no LF follows, and no LF.
+  bool crAloneEnds() const { return loneCR_ && !lf_; }
   bool eof();
   long lineNumber() const { return lineNumber_; }  // 1-based number of the last line read
   void close();
@@ -40,7 +44,12 @@ private:
   std::FILE* file_ = nullptr;
   long lineNumber_ = 0;
   std::size_t lastLength_ = 0;
+  bool loneCR_ = false;
+  bool lf_ = false;
 };
+
+// What a reader of lines tells of a file whose lines end with CR alone.
+std::string CRAloneMessage(const std::string& fileName);
 
 // The first line of a file, cut at 255 characters, as TextReader reads it; only the bytes up
 // to its end or its 257th byte are read. None when the file cannot be opened.

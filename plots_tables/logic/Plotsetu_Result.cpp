@@ -51,14 +51,14 @@ static_assert(std::size(kScale) == kScaleHigh - kScaleLow + 1);
 
 bool isDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
 
-// Blanks and TABs part the numbers of a row; a CR is the end of a line as another system
-// writes it, so it parts them too.
-bool isRowSeparator(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+// Blanks and TABs part the numbers of a row.
+bool isRowSeparator(char c) { return c == ' ' || c == '\t'; }
 
 // The run time's conversion followed by the rounding to Real6: the definition of the value.
 bool exactNumber(std::string_view text, double& value, bool& tooLarge) {
   long double x = 0;
-  if (StandardConversion(std::string(text), x) != 0) return false;
+  // A number beyond the extended's range is too large as one beyond the Real6's is.
+  if (StandardConversion(std::string(text), x, &tooLarge) != 0) return false;
   const std::optional<Real6> r = Real6::from(x);
   if (!r) {
     tooLarge = true;
@@ -271,18 +271,27 @@ constexpr std::uint64_t kPow10Int[] = {1,      10,      100,      1000,      100
   return q;
 }
 
-// The lines of a text, with the ends the text reader takes off (LF, or CR LF).
+// The lines of a text, with their ends taken off: an LF, a CR LF, or a CR alone, with which
+// files of older systems end their lines.
 class LineCursor {
 public:
-  explicit LineCursor(std::string_view text) : p_(text.data()), end_(p_ + text.size()) {}
+  explicit LineCursor(std::string_view text)
+      : p_(text.data()), end_(p_ + text.size()), nl_(nextLF(p_)) {}
   bool Next(std::string_view& line) {
     if (p_ == end_) return false;
-    const char* nl = static_cast<const char*>(std::memchr(p_, '\n', std::size_t(end_ - p_)));
-    const char* e = nl ? nl : end_;
-    const char* cut = nl && e > p_ && e[-1] == '\r' ? e - 1 : e;
+    // The next LF is searched for once, not at every line before it, which a text without LFs
+    // would otherwise make a search to its end at each of its lines.
+    if (nl_ < p_) nl_ = nextLF(p_);
+    const char* cut = nl_ != end_ && nl_ > p_ && nl_[-1] == '\r' ? nl_ - 1 : nl_;
+    if (const void* cr = std::memchr(p_, '\r', std::size_t(cut - p_))) {
+      line = std::string_view(p_, std::size_t(static_cast<const char*>(cr) - p_));
+      p_ = static_cast<const char*>(cr) + 1;
+      ended_ = true;
+      return true;
+    }
     line = std::string_view(p_, std::size_t(cut - p_));
-    p_ = nl ? nl + 1 : end_;
-    ended_ = nl != nullptr;
+    ended_ = nl_ != end_;
+    p_ = ended_ ? nl_ + 1 : end_;
     return true;
   }
   const char* Position() const { return p_; }
@@ -290,8 +299,15 @@ public:
   bool Ended() const { return ended_; }
 
 private:
+  const char* nextLF(const char* from) const {
+    if (from == end_) return end_;
+    const void* nl = std::memchr(from, '\n', std::size_t(end_ - from));
+    return nl ? static_cast<const char*>(nl) : end_;
+  }
+
   const char* p_;
   const char* end_;
+  const char* nl_; // the first LF at or after p_, or end_; before p_ once the line it ends is taken
   bool ended_ = true;
 };
 
@@ -377,9 +393,13 @@ public:
         fresh = fresh.substr(0, z);
         ended_ = true;
       }
+      const std::size_t before = used;
       used += fresh.size();
-      // A line longer than a block makes the block longer.
-      if (fresh.find('\n') != std::string_view::npos) break;
+      // A line longer than a block makes the block longer. A CR that ended what was there
+      // before is looked at again: the LF that may follow it is here now.
+      if (lineEndAfter(std::string_view(b.buffer.get(), used), before - (before > 0)) !=
+          std::string_view::npos)
+        break;
     }
     const std::string_view all(b.buffer.get(), used);
     const std::size_t cut = ended_ ? used : wholeLines(all, used);
@@ -392,12 +412,25 @@ public:
   bool Failed() const { return failed_; }
 
 private:
+  // Whether text[i] ends a line that the text shows whole: an LF does, and so does a CR that
+  // a byte other than an LF follows. A CR at the text's end may be the first half of a CR LF.
+  static bool endsLine(std::string_view text, std::size_t i) {
+    return text[i] == '\n' || (text[i] == '\r' && i + 1 < text.size() && text[i + 1] != '\n');
+  }
+  // Just after the first line end at or after `from` that the text shows whole; npos when
+  // there is none.
+  static std::size_t lineEndAfter(std::string_view text, std::size_t from) {
+    for (std::size_t i = from; i < text.size(); ++i)
+      if (endsLine(text, i)) return i + 1;
+    return std::string_view::npos;
+  }
   // The length of the whole lines within the first `within` bytes of text, or of the first
-  // line when no line ends there (all of the text when it holds no line end).
+  // line when no line ends there (all of the text when it shows no line end).
   static std::size_t wholeLines(std::string_view text, std::size_t within) {
-    std::size_t i = text.substr(0, within).rfind('\n');
-    if (i == std::string_view::npos) i = text.find('\n', within);
-    return i == std::string_view::npos ? text.size() : i + 1;
+    for (std::size_t i = std::min(within, text.size()); i > 0; --i)
+      if (endsLine(text, i - 1)) return i;
+    const std::size_t first = lineEndAfter(text, within);
+    return first == std::string_view::npos ? text.size() : first;
   }
 
   std::string_view memory_;

@@ -585,6 +585,7 @@ TEST_F(PlotSetupTest, AResultFileWithoutRowsSaysSo) {
     const char* what;
     std::string text;
     bool shown; // false: a message, and no dialog
+    std::string note = {}; // of a last line cut short
   };
   const Case cases[] = {
       {"empty", "", false},
@@ -592,6 +593,10 @@ TEST_F(PlotSetupTest, AResultFileWithoutRowsSaysSo) {
       {"names and units", "TIME A B\r\nh m K\r\n", true},
       {"names only", "TIME A B\r\n", true},
       {"names and blank lines", "TIME A B\r\nh m K\r\n\r\n \r\n", true},
+      {"names cut short", "TIME A B", true},
+      {"names and units ended by CR alone", "TIME A B\rh m K\r", true},
+      {"the first row cut short", "TIME A B\r\nh m K\r\n0 1", true,
+       "The result file " + file + " ends inside line 3, which is left out."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -602,6 +607,7 @@ TEST_F(PlotSetupTest, AResultFileWithoutRowsSaysSo) {
       EXPECT_FALSE(dlg.FormActivate());
       continue;
     }
+    if (!c.note.empty()) ui.expectMessage(mrOk, pathToQ(c.note));
     ASSERT_TRUE(dlg.FormActivate());
     showActive(dlg);
     EXPECT_EQ(texts(dlg.ListBoxX), QStringList({"TIME", "A", "B"}));
@@ -625,7 +631,7 @@ TEST_F(PlotSetupTest, AResultFileWithoutRowsSaysSo) {
   EXPECT_FALSE(dlg.NoRowsNote->isVisible());
   EXPECT_TRUE(dlg.OKBtn->isEnabled());
   EXPECT_EQ(dlg.MaxXV->text(), "40");
-  EXPECT_EQ(ui.records.size(), 2u);
+  EXPECT_EQ(ui.records.size(), 3u);
 }
 
 TEST(Pickers, StepByOneAndWrapRound) {

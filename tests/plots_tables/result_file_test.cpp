@@ -4,6 +4,7 @@
 #include "platform/text/NumberReading.h"
 #include "platform/text/NumberText.h"
 #include "platform/text/RealCodecs.h"
+#include "platform/text/ShortText.h"
 #include "platform/text/TextFile.h"
 #include "plots_tables/logic/Plotsetu_Lines.h"
 #include "plots_tables/logic/Plotsetu_Result.h"
@@ -192,6 +193,75 @@ TEST(ResultFile, LineEndsCtrlZAndTheRestOfARow) {
   EXPECT_EQ(f.ColumnValues[1], (std::vector<double>{2, 4}));
 }
 
+// A CR alone ends a line as an LF or a CR LF does, in the names, the units and the rows, and in
+// the lines that a message counts; so does a CR alone at the very end of the file.
+TEST(ResultFile, ACarriageReturnAloneEndsALine) {
+  const struct { const char* what; std::string text; } cases[] = {
+      {"CR LF", "T A B\r\nh m K\r\n1 2 3\r\n4 5 6\r\n"},
+      {"CR alone", "T A B\rh m K\r1 2 3\r4 5 6\r"},
+      {"CR alone, the last line without its end", "T A B\rh m K\r1 2 3\r4 5 6"},
+      {"mixed", "T A B\rh m K\r\n1 2 3\n4 5 6\r"},
+      {"CR alone before a CR LF: an empty line", "T A B\rh m K\r\r\n1 2 3\r\r4 5 6\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TResultFile f = read(c.text);
+    EXPECT_EQ(names(f), (std::vector<std::string>{"T", "A", "B"}));
+    EXPECT_EQ(units(f), (std::vector<std::string>{"h", "m", "K"}));
+    EXPECT_EQ(f.DataRows, 2);
+    EXPECT_EQ(f.ColumnValues[0], (std::vector<double>{1, 4}));
+    EXPECT_EQ(f.ColumnValues[2], (std::vector<double>{3, 6}));
+  }
+  // Without a header line, and with a row that is short.
+  const TResultFile f = read("0 1\r2 3\r");
+  EXPECT_EQ(names(f), (std::vector<std::string>{"TIME", "Col 2"}));
+  EXPECT_EQ(f.ColumnValues[1], (std::vector<double>{1, 3}));
+  EXPECT_EQ(failure("T A\rh m\r1 2\r3\r4 5\r"),
+            "The result file /runs/R.PLT cannot be read: line 4 holds 1 number where a row has 2.");
+}
+
+// Files of many blocks, read from memory and from the disk: a file whose lines end with CR alone
+// is read in blocks of whole lines as any other, and a CR LF that the first read of the file
+// parts between its CR and its LF stays one line end.
+TEST(ResultFile, LineEndsAtTheEdgesOfBlocks) {
+  QTemporaryDir dir;
+  const std::string path = dir.path().toStdString() + "/BLOCKS.PLT";
+  struct Case {
+    const char* what;
+    std::string head, row, end;
+    int rows;
+  };
+  // With the head of 7 bytes, the CR of row 209713 is the file's byte 2^20 - 1, its LF byte 2^20.
+  const Case cases[] = {
+      {"CR alone", "TTT A\r", "1 2\r", "3\r", 600000},
+      {"CR LF parted", "TTT A\r\n", "1 2\r\n", "3\r\n", 300000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string text = c.head;
+    for (int r = 0; r < c.rows; ++r) text += c.row;
+    const std::string message = "The result file " + path + " cannot be read: line " +
+                                IntToShortStr(c.rows + 2) + " holds 1 number where a row has 2.";
+    for (const bool whole : {true, false}) {
+      replaceFileAtomically(path, whole ? text : text + c.end);
+      for (const bool fromDisk : {true, false}) {
+        SCOPED_TRACE(fromDisk ? "from the disk" : "from memory");
+        const std::string bytes = whole ? text : text + c.end;
+        const TResult<TResultRead> r = fromDisk ? ReadPlt(path) : ParsePlt(bytes, path);
+        if (!whole) {
+          ASSERT_FALSE(r);
+          EXPECT_EQ(r.Error(), message);
+          continue;
+        }
+        ASSERT_TRUE(r) << r.Error();
+        EXPECT_EQ(r->file.ColumnCount, 2);
+        EXPECT_EQ(r->file.DataRows, c.rows);
+        EXPECT_EQ(r->file.ColumnMax[1], 2);
+      }
+    }
+  }
+}
+
 TEST(ResultFile, ARowWithTooFewNumbersIsReportedWithItsLine) {
   // The numbers of the next line are not taken to fill it, which would shift every later row.
   EXPECT_EQ(failure("T A B\r\nh m m\r\n1 2 3\r\n4 5\r\n6 7 8\r\n"),
@@ -204,8 +274,15 @@ TEST(ResultFile, ARowWithTooFewNumbersIsReportedWithItsLine) {
 TEST(ResultFile, BadNumbersAreReportedWithTheirLine) {
   EXPECT_EQ(failure("T A\r\nh m\r\n1 2\r\n3 4,5\r\n"),
             "The result file /runs/R.PLT cannot be read: 4,5 in line 4 is not a number.");
+  // Too large for a Real6, and too large for the extended that the run time reads a number into:
+  // the same words.
   EXPECT_EQ(failure("T A\r\n1 1E39\r\n"),
             "The result file /runs/R.PLT cannot be read: 1E39 in line 2 is too large.");
+  EXPECT_EQ(failure("T A\r\n1 -2.5E5000\r\n"),
+            "The result file /runs/R.PLT cannot be read: -2.5E5000 in line 2 is too large.");
+  EXPECT_EQ(failure("T A\r\n1 " + std::string(20000, '1') + "\r\n"),
+            "The result file /runs/R.PLT cannot be read: " + std::string(32, '1') +
+                "... in line 2 is too large.");
   EXPECT_NE(failure("T A\r\n1 0x10\r\n").find("0x10 in line 2 is not a number"), std::string::npos);
   // A magnitude below the smallest Real6 is 0.
   const TResultFile f = read("T A\r\n1 1E-40\r\n");
@@ -302,10 +379,12 @@ void expectExactConversion(const std::vector<std::string>& texts) {
     bool quickLarge = false;
     const bool quickOk = ResultNumber(t, quick, quickLarge);
     long double x = 0;
-    const bool exactOk = StandardConversion(t, x) == 0;
+    bool beyondExtended = false;
+    const bool exactOk = StandardConversion(t, x, &beyondExtended) == 0;
     const std::optional<Real6> r = exactOk ? Real6::from(x) : std::nullopt;
     ASSERT_EQ(quickOk, exactOk && r.has_value()) << t;
-    ASSERT_EQ(quickLarge, exactOk && !r.has_value()) << t;
+    // Beyond the Real6 range, or beyond the extended's.
+    ASSERT_EQ(quickLarge, beyondExtended || (exactOk && !r.has_value())) << t;
     if (quickOk) {
       ASSERT_EQ(std::bit_cast<std::uint64_t>(quick), std::bit_cast<std::uint64_t>(r->value())) << t;
     }

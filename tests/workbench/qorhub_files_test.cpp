@@ -1,5 +1,6 @@
 #include "WorkbenchTestSupport.h"
 
+#include "deck_editor/Qorpad.h"
 #include "platform/FindDialog.h"
 #include "workbench/About.h"
 #include "workbench/Diagramf.h"
@@ -654,6 +655,36 @@ TEST_F(FilesTest, SaveLeavesAFileShownCutAsItIsWhileItsTextIsUnchanged) {
   EXPECT_EQ(get(dir + "/NOTES.TXT"), text);
   EXPECT_EQ(get(dir + "/DATA.BIN"), binary);
   EXPECT_TRUE(notes->Modified());
+}
+
+// Decks of a system that ends lines with CR alone: the text window and the form say what the
+// file holds rather than show it as one line, and File > Save leaves both files as they are.
+TEST_F(FilesTest, DecksWhoseLinesEndWithCRAloneAreToldAndLeftAsTheyAre) {
+  start();
+  const std::string dir = runs();
+  std::string deck = "CONSTANTS 30\r";
+  for (int i = 0; i < 30; ++i) deck += "K" + std::to_string(i) + "=2\r";
+  deck += "SIMULATION 0 10 1\rEND\r";
+  const std::string annotated = "*QORPAD\rA=1\r*|Area|m2|ft2|0|1|0|10|1\rEND\r";
+  put(dir + "/OLD.DCK", deck);
+  put(dir + "/OLD.QPD", annotated);
+  for (const char* name : {"/OLD.DCK", "/OLD.QPD"}) {
+    ui.expectMessage(qor::mrOk, qor::pathToQ(dir + name) +
+                                    " is not opened: its lines end with CR alone, which is no "
+                                    "line end here, so that all of its text would be one line. "
+                                    "The file is left as it is.");
+    form->ReadaFile(dir + name);
+  }
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(windows<TQORPADForm>(TagQorpadForm).empty());
+  for (TEditForm* e : windows<TEditForm>(TagTextEditor)) {
+    EXPECT_TRUE(e->FileName.empty());
+    EXPECT_TRUE(e->Editor->toPlainText().isEmpty());
+  }
+  ui.expectFileDialogCancel(); // the name of the empty window the text was not opened in
+  form->Save1Click();
+  EXPECT_EQ(get(dir + "/OLD.DCK"), deck);
+  EXPECT_EQ(get(dir + "/OLD.QPD"), annotated);
 }
 
 // Open and Windows > Input put back only the hourglass they showed themselves: a cursor set

@@ -1,6 +1,8 @@
 // Arbitrary bytes as a text file, read line by line as a text window and every other reader of
 // texts reads it: each line cut at 255 characters knows its whole length, the lines read whole
-// are the file itself (their ends aside), and the first line read alone is the reader's first.
+// are the file itself (their ends aside), the first line read alone is the reader's first, and
+// the reader tells that the lines end with CR alone exactly when the file holds a CR that no LF
+// follows, and no LF.
 #include "platform/text/TextFile.h"
 
 #include "FuzzSupport.h"
@@ -36,8 +38,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // The file again from its lines: each LF, with the CR before it that the reader dropped.
   std::string expected;
-  for (std::size_t i = 0; i < bytes.size(); ++i)
-    if (!(bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')) expected += bytes[i];
+  bool loneCR = false;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const bool beforeLF = i + 1 < bytes.size() && bytes[i + 1] == '\n';
+    if (!(bytes[i] == '\r' && beforeLF)) expected += bytes[i];
+    loneCR = loneCR || (bytes[i] == '\r' && !beforeLF);
+  }
+  const bool crAlone = loneCR && bytes.find('\n') == std::string::npos;
+  QOR_FUZZ_CHECK(cut.crAloneEnds() == crAlone && whole.crAloneEnds() == crAlone);
   if (!expected.empty() && expected.back() != '\n') expected += '\n';
   QOR_FUZZ_CHECK(rebuilt == expected);
   return 0;

@@ -213,9 +213,18 @@ TEST(NumberReading, StandardConversionRejectsWithThePositionOfTheFault) {
   };
   for (const Case& c : cases) {
     long double x = 42;
-    EXPECT_EQ(StandardConversion(c.text, x), c.code) << '"' << c.text << '"';
+    bool beyondExtended = false;
+    EXPECT_EQ(StandardConversion(c.text, x, &beyondExtended), c.code) << '"' << c.text << '"';
     EXPECT_EQ(x, 42) << c.text;
+    // Only the numbers too large are told from the texts that are no number.
+    const std::string text = c.text;
+    EXPECT_EQ(beyondExtended, text == "1.2e4932" || text == "-1e99999") << c.text;
   }
+  // Too many digits for the extended: at the first character, and too large too.
+  long double x = 42;
+  bool beyondExtended = false;
+  EXPECT_EQ(StandardConversion(std::string(20000, '1'), x, &beyondExtended), 1);
+  EXPECT_TRUE(beyondExtended);
 }
 
 TEST(NumberReading, StandardConversionRoundsToNearest) {

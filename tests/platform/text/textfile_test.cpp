@@ -35,22 +35,42 @@ protected:
 
 } // namespace
 
+// A CR that no LF follows stays in its line, and the reader tells a file whose lines all end
+// with CR alone, which it reads as one line.
 TEST_F(TextFileTest, LineEnds) {
   using Lines = std::vector<std::string>;
-  const struct { const char* name; std::string bytes; Lines lines; } cases[] = {
-    {"crlf", "a\r\nb\r\n", {"a", "b"}},
-    {"lf", "a\nb\n", {"a", "b"}},
-    {"mixed, last without end", "a\r\nb\nc", {"a", "b", "c"}},
-    {"empty lines", "\n\r\n\n", {"", "", ""}},
-    {"empty file", "", {}},
-    {"only the CR before LF goes", "a\r\r\nb\rc\n", {"a\r", "b\rc"}},
-    {"CR at the very end stays", "a\r", {"a\r"}},
-    {"NUL bytes kept", std::string("x\0y\n", 4), {std::string("x\0y", 3)}},
+  const struct { const char* name; std::string bytes; Lines lines; bool crAlone; } cases[] = {
+    {"crlf", "a\r\nb\r\n", {"a", "b"}, false},
+    {"lf", "a\nb\n", {"a", "b"}, false},
+    {"mixed, last without end", "a\r\nb\nc", {"a", "b", "c"}, false},
+    {"empty lines", "\n\r\n\n", {"", "", ""}, false},
+    {"empty file", "", {}, false},
+    {"only the CR before LF goes", "a\r\r\nb\rc\n", {"a\r", "b\rc"}, false},
+    {"CR at the very end stays", "a\r", {"a\r"}, true},
+    {"CR alone ends every line", "a\rb\rc\r", {"a\rb\rc\r"}, true},
+    {"CR alone after a CR LF line", "a\r\nb\rc", {"a", "b\rc"}, false},
+    {"NUL bytes kept", std::string("x\0y\n", 4), {std::string("x\0y", 3)}, false},
   };
   for (const auto& c : cases) {
     put(path("t.txt"), c.bytes);
     EXPECT_EQ(readTextLines(path("t.txt")), c.lines) << c.name;
+    TextReader reader(path("t.txt"));
+    std::string line;
+    while (reader.readLine(line)) {}
+    EXPECT_EQ(reader.crAloneEnds(), c.crAlone) << c.name;
+    // Another file starts afresh.
+    put(path("u.txt"), "a\r\n");
+    reader.open(path("u.txt"));
+    while (reader.readLine(line)) {}
+    EXPECT_FALSE(reader.crAloneEnds()) << c.name;
   }
+  // A CR past the 255 characters of a cut line is seen too.
+  put(path("t.txt"), std::string(300, 'a') + "\rb\r");
+  TextReader reader(path("t.txt"));
+  std::string line;
+  EXPECT_TRUE(reader.readLine(line));
+  EXPECT_EQ(line, std::string(255, 'a'));
+  EXPECT_TRUE(reader.crAloneEnds());
 }
 
 TEST_F(TextFileTest, ReaderCountsLinesAndSeesTheEnd) {
