@@ -234,9 +234,11 @@ TEST_F(TablesTest, ATableFileOpensInTheTableWindowAndADamagedOneInNone) {
   EXPECT_FALSE(form->CurrentTable->Modified);
   EXPECT_EQ(form->Item("Table1")->text(), pathToQ("Table " + home.path("HOUSE.TBL")));
 
-  // A damaged file: its message, and the table open before stays with its Windows item.
+  // A damaged file (cut short of its counts): its message, and the table open before stays
+  // with its Windows item.
   const QPointer<TTableForm> before = form->CurrentTable;
-  qor::replaceFileAtomically(home.path("BAD.TBL"), home.read("HOUSE.TBL") + "x");
+  const std::string whole = home.read("HOUSE.TBL");
+  qor::replaceFileAtomically(home.path("BAD.TBL"), whole.substr(0, whole.size() - 1));
   ui.expectMessage(mrOk, "The table file " + pathToQ(home.path("BAD.TBL")) + " cannot be read");
   form->ReadaFile(home.path("BAD.TBL"));
   ASSERT_EQ(tables().size(), 1u);
