@@ -59,6 +59,10 @@ void SelectRows(QListWidget* list, const std::vector<TValueRow>& rows, bool sele
       list->item(static_cast<int>(i))->setSelected(select);
 }
 
+// Every message of the generator, those it carries on past as they arise and those that end a
+// step: an error box with an OK button, after a beep.
+void ShowDeckMessage(const std::string& text) { MsgBox(text, 0, true); }
+
 } // namespace
 
 TMakeQORPADDlg::TMakeQORPADDlg(QWidget* parent) : QDialog(parent) {
@@ -124,8 +128,10 @@ bool TMakeQORPADDlg::eventFilter(QObject* watched, QEvent* event) {
 
 bool TMakeQORPADDlg::MakeDeck(const std::string& deckFile) {
   DeckFile = deckFile;
-  if (!Generator.MakeDeck(deckFile, QorsimDir))
+  if (const TResult<> made = Generator.MakeDeck(deckFile, QorsimDir, ShowDeckMessage); !made) {
+    ShowDeckMessage(made.Error());
     return false;
+  }
   FillUnitBox();
   return true;
 }
@@ -226,10 +232,14 @@ void TMakeQORPADDlg::OKBtnClick() {
   // again after its message, with the choices kept; only Cancel gives them up.
   for (;;) {
     const FileDialogResult chosen = fileDialog(request);
-    if (!chosen.accepted ||
-        Generator.WriteAnnotatedDeck(pathFromQ(chosen.fileName), Header->isChecked(),
-                                     Simulationcard->isChecked(), QorsimDir))
+    if (!chosen.accepted)
       break;
+    const TResult<> written =
+        Generator.WriteAnnotatedDeck(pathFromQ(chosen.fileName), Header->isChecked(),
+                                     Simulationcard->isChecked(), QorsimDir, ShowDeckMessage);
+    if (written)
+      break;
+    ShowDeckMessage(written.Error());
     request.fileName = chosen.fileName;
   }
   Generator.Release();

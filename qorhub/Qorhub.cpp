@@ -2,7 +2,6 @@
 // window commands.
 #include "qorhub/Qorhub.h"
 
-#include "deck_editor/Makeqorp_MessageBox.h"
 #include "platform/Interaction.h"
 #include "platform/Latin1.h"
 #include "platform/Process.h"
@@ -53,7 +52,6 @@ TQORHUBFORM::TQORHUBFORM() {
   MdiArea->setObjectName("MdiArea");
   setCentralWidget(MdiArea);
   BuildMenus();
-  InstallDeckMessageBox();
 }
 
 TQORHUBFORM::~TQORHUBFORM() = default;

@@ -79,12 +79,10 @@ std::string GeneratedDeck(int n) {
   return path.string();
 }
 
-void Quiet() {
-  SetDeckMessageSink([](const std::string& text) { throw std::runtime_error(text); });
-}
+// The generated decks and type files are whole: a message would be a fault of the benchmark.
+const TTellUser kFailOnMessage = [](const std::string& text) { throw std::runtime_error(text); };
 
 void BM_ReadUnitsWithTypeInfo(benchmark::State& state) {
-  Quiet();
   const std::string deckPath = PlainDeck(static_cast<int>(state.range(0)));
   const std::string qorsimDir = Dir().string();
   std::size_t units = 0;
@@ -99,7 +97,8 @@ void BM_ReadUnitsWithTypeInfo(benchmark::State& state) {
     while (have) {
       TrimBlanks(line);
       if (UpperStr(line.substr(0, 3)) == "UNI" && !IsSkipType(WordAsInteger(line, 4))) {
-        TPendingLine pending = unitList.emplace_back().Init(deck, line, qorsimDir, variables);
+        TPendingLine pending =
+            unitList.emplace_back().Init(deck, line, qorsimDir, variables, kFailOnMessage);
         if (pending.Handed) {
           line = std::move(pending.Line);
           continue;

@@ -1,6 +1,5 @@
 #include "deck_editor/logic/Makeqorp_Generator.h"
 
-#include "deck_editor/logic/Makeqorp_Message.h"
 #include "deck_editor/logic/Makeqorp_TypeInfo.h"
 #include "deck_editor/logic/Qorpad_Deck.h"
 #include "platform/text/ShortText.h"
@@ -69,22 +68,21 @@ std::size_t ValueCount(const std::string& line) {
 }
 
 // A line longer than a deck line holds is read cut, and the annotated deck would compute
-// another result than the deck: such a deck is not made into one. False, after its message
-// naming the file and the line, when the deck holds such a line.
-bool LinesFit(TInputFile& deck) {
+// another result than the deck: such a deck is not made into one. Fails, naming the file and the
+// line, when the deck holds such a line.
+TResult<> LinesFit(TInputFile& deck) {
   std::string line;
   while (deck.ReadLine(line)) {
     if (deck.LastLineLength() <= kShortStringMax) continue;
-    DeckMessage(WithPlace("The line holds " +
-                              IntToShortStr(static_cast<long long>(deck.LastLineLength())) +
-                              " characters, and a deck line holds at most " +
-                              IntToShortStr(kShortStringMax) +
-                              ": the annotated deck would compute with the line cut. Split the "
-                              "line, then make the QORPAD file again.",
-                          deck));
-    return false;
+    return TResult<>::Failure(
+        WithPlace("The line holds " + IntToShortStr(static_cast<long long>(deck.LastLineLength())) +
+                      " characters, and a deck line holds at most " +
+                      IntToShortStr(kShortStringMax) +
+                      ": the annotated deck would compute with the line cut. Split the line, "
+                      "then make the QORPAD file again.",
+                  deck));
   }
-  return true;
+  return TDone{};
 }
 
 std::vector<TValueRow> Rows(const std::vector<TInfoItem>& infos, const TWordList& values) {
@@ -303,18 +301,21 @@ bool TDeckGenerator::CopyUnitLines(TInputFile& deck, std::string& line) {
   return have;
 }
 
-bool TDeckGenerator::MakeDeck(const std::string& deckFile, const std::string& qorsimDir) {
+TResult<> TDeckGenerator::MakeDeck(const std::string& deckFile, const std::string& qorsimDir,
+                                  const TTellUser& tell) {
   OtherLines.clear();
   AssignLines.clear();
   SimulationLine.clear();
   TInputFile deck;
-  const auto open = [&deck, &deckFile] {
-    if (deck.Open(deckFile)) return true;
-    DeckMessage(ReadErrorText(deckFile, deck.OpenError()));
-    return false;
+  const auto open = [&deck, &deckFile]() -> TResult<> {
+    if (deck.Open(deckFile)) return TDone{};
+    return TResult<>::Failure(ReadErrorText(deckFile, deck.OpenError()));
   };
   // The deck is looked through once before anything of it is taken.
-  if (!open() || !LinesFit(deck) || !open()) return false;
+  TResult<> ready = open();
+  if (ready) ready = LinesFit(deck);
+  if (ready) ready = open();
+  if (!ready) return ready;
   UnitList.clear();
   DeckVariables.clear();
 
@@ -333,7 +334,7 @@ bool TDeckGenerator::MakeDeck(const std::string& deckFile, const std::string& qo
       continue;
     } else if (key == "UNI") {
       UnitList.emplace_back();
-      TPendingLine pending = UnitList.back().Init(deck, line, qorsimDir, DeckVariables);
+      TPendingLine pending = UnitList.back().Init(deck, line, qorsimDir, DeckVariables, tell);
       if (pending.Handed) {
         line = std::move(pending.Line);
         continue;
@@ -351,11 +352,12 @@ bool TDeckGenerator::MakeDeck(const std::string& deckFile, const std::string& qo
     have = deck.ReadLine(line);
   }
   deck.Close();
-  return true;
+  return TDone{};
 }
 
-bool TDeckGenerator::WriteAnnotatedDeck(const std::string& fileName, bool header,
-                                        bool simulationCard, const std::string& qorsimDir) {
+TResult<> TDeckGenerator::WriteAnnotatedDeck(const std::string& fileName, bool header,
+                                             bool simulationCard, const std::string& qorsimDir,
+                                             const TTellUser& tell) {
   // The constants are made on copies, so that a write that fails can be tried again, under
   // another name, from the same choices.
   TDeckGenerator made = *this;
@@ -370,7 +372,8 @@ bool TDeckGenerator::WriteAnnotatedDeck(const std::string& fileName, bool header
   out.writeLine("*QORPAD");
   WriteLines(out, AssignLines);
   if (header)
-    WriteHeaderBlock(out, qorsimDir + "/Header.txt");
+    if (TResult<> written = WriteHeaderBlock(out, qorsimDir + "/Header.txt"); !written)
+      tell(written.Error());
   if (simulationCard)
     WriteSimulationCard(out);
   else
@@ -381,10 +384,9 @@ bool TDeckGenerator::WriteAnnotatedDeck(const std::string& fileName, bool header
   out.writeLine("");
   out.writeLine("END");
   if (out.commit())
-    return true;
-  DeckMessage("The annotated deck " + fileName + " cannot be written: " + WriteFailureReason() +
-              ". It is unchanged.");
-  return false;
+    return TDone{};
+  return TResult<>::Failure("The annotated deck " + fileName + " cannot be written: " +
+                            WriteFailureReason() + ". It is unchanged.");
 }
 
 void TDeckGenerator::Release() {
@@ -395,17 +397,16 @@ void TDeckGenerator::Release() {
   AssignLines.clear();
 }
 
-void WriteHeaderBlock(AtomicTextWriter& out, const std::string& headerFile) {
+TResult<> WriteHeaderBlock(AtomicTextWriter& out, const std::string& headerFile) {
   TInputFile header;
-  if (!header.Open(headerFile)) {
-    DeckMessage(ReadErrorText(headerFile, header.OpenError()));
-    return;
-  }
+  if (!header.Open(headerFile))
+    return TResult<>::Failure(ReadErrorText(headerFile, header.OpenError()));
   out.writeLine("*|*");
   std::string line;
   while (header.ReadLine(line))
     out.writeLine("*|*" + line);
   out.writeLine("*|*");
+  return TDone{};
 }
 
 std::vector<TDeckItem> SimulationCardItems() {

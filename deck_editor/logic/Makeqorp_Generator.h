@@ -4,7 +4,9 @@
 // rows that the dialog offers for a unit; and the writer of the annotated deck, whose "*|" lines
 // describe the deck editor's form of the values the user chose.
 #include "deck_editor/logic/Makeqorp_Items.h"
+#include "deck_editor/logic/Makeqorp_Message.h"
 #include "deck_editor/logic/Makeqorp_Unit.h"
+#include "platform/text/Result.h"
 
 #include <cstdint>
 #include <string>
@@ -30,18 +32,20 @@ public:
   // information of qorsimDir + "/INFO"; the names of its EQUATIONS, EQN and CONSTANTS
   // statements into DeckVariables; its ASSIGN lines and its simulation line; every other line
   // into OtherLines. Units of the types copied unchanged are other lines, line by line as they
-// stand. False, after its
-  // message, when the deck does not open or holds a line longer than 255 characters (it would
-  // be read cut).
-  bool MakeDeck(const std::string& deckFile, const std::string& qorsimDir);
+  // stand. What gives a unit NoData is told as each unit is read, and the reading goes on. Fails
+  // when the deck does not open or holds a line longer than 255 characters (it would be read
+  // cut); nothing of it is then read, and nothing told.
+  TResult<> MakeDeck(const std::string& deckFile, const std::string& qorsimDir,
+                     const TTellUser& tell);
 
   // Makes the constants of the chosen values (the descriptions' Selected) and writes the
   // annotated deck: "*QORPAD", the ASSIGN lines, the header block of qorsimDir + "/Header.txt"
   // when asked, the simulation card or the deck's simulation line, the other lines, every unit
-  // and "END". False, after its message, when the file cannot be written; it is then unchanged,
-  // and so are the units and the variables, for another try.
-  bool WriteAnnotatedDeck(const std::string& fileName, bool header, bool simulationCard,
-                          const std::string& qorsimDir);
+  // and "END". A header text that does not open is told, and the deck is written without its
+  // block. Fails when the file cannot be written; it is then unchanged, and so are the units and
+  // the variables, for another try.
+  TResult<> WriteAnnotatedDeck(const std::string& fileName, bool header, bool simulationCard,
+                               const std::string& qorsimDir, const TTellUser& tell);
 
   // Lets go of what the deck reader took from the deck.
   void Release();
@@ -71,9 +75,9 @@ private:
 std::string NumberedName(const std::string& name, TDeckItemList& deckVariables,
                          std::int32_t& count);
 
-// "*|*", each line of the header text behind "*|*", and "*|*". A header text that does not
-// open gets its message, and nothing is written.
-void WriteHeaderBlock(AtomicTextWriter& out, const std::string& headerFile);
+// "*|*", each line of the header text behind "*|*", and "*|*". Fails, and writes nothing, when
+// the header text does not open.
+TResult<> WriteHeaderBlock(AtomicTextWriter& out, const std::string& headerFile);
 // The value lines of the simulation card (those without an annotation not selected); its two
 // lists name their choice files in the installation's folder of them, whichever directory the
 // installation is in when the deck is opened (kInstallationChoices).

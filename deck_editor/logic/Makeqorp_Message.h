@@ -1,18 +1,15 @@
 #pragma once
-// Where the deck model's messages go. The model has no window: the program installs a sink that
-// shows each message as an error box, a harness that runs without a user interface installs its
-// own. Without a sink a message goes to the standard error stream, so that none is ever lost
-// without a trace.
+// How the generator tells the user what it carries on past (a type file that is not there, a
+// count that its values overrun): the caller hands it a function that shows one message, and the
+// generator calls it the moment the message arises, so that the user meets each one while the
+// reading goes on and before the next unit is read. The generator has no window: the dialog
+// shows an error box, a test records the texts. What makes a step give up comes back as the
+// step's TResult instead.
 #include <functional>
 #include <string>
 
 namespace qor {
 
-using TDeckMessageSink = std::function<void(const std::string& text)>;
-
-// Installs a sink and returns the previous one; an empty sink restores the standard error stream.
-TDeckMessageSink SetDeckMessageSink(TDeckMessageSink sink);
-// Shows one message through the installed sink.
-void DeckMessage(const std::string& text);
+using TTellUser = std::function<void(const std::string& text)>;
 
 } // namespace qor

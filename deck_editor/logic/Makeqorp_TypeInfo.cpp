@@ -1,6 +1,5 @@
 #include "deck_editor/logic/Makeqorp_TypeInfo.h"
 
-#include "deck_editor/logic/Makeqorp_Message.h"
 #include "deck_editor/logic/Makeqorp_Unit.h"
 #include "platform/text/NumberReading.h"
 #include "platform/text/RealCodecs.h"
@@ -86,16 +85,17 @@ bool BuildAnnotation(std::string& line) {
   return true;
 }
 
-void TUnitInfo::TypeMessage(const std::string& what, const TInputFile& info) {
+void TUnitInfo::TypeMessage(const std::string& what, const TInputFile& info,
+                            const TTellUser& tell) {
   NoData = true;
-  DeckMessage(WithPlace("  Error in Type " + IntToShortStr(TypeNo) + " ! " + what +
-                            " can not be found",
-                        info));
+  tell(WithPlace("  Error in Type " + IntToShortStr(TypeNo) + " ! " + what + " can not be found",
+                 info));
 }
 
-void TUnitInfo::DescriptionError(const char* format, int i, const TInputFile& info) {
+void TUnitInfo::DescriptionError(const char* format, int i, const TInputFile& info,
+                                 const TTellUser& tell) {
   NoData = true;
-  DeckMessage(WithPlace(FormatInts(format, {i, TypeNo}), info));
+  tell(WithPlace(FormatInts(format, {i, TypeNo}), info));
 }
 
 void TUnitInfo::SetNoDataState() {
@@ -109,24 +109,25 @@ void TUnitInfo::SetNoDataState() {
 }
 
 TPendingLine TUnitInfo::Init(TInputFile& deck, const std::string& unitLine,
-                              const std::string& qorsimDir, TDeckItemList& deckVariables) {
+                              const std::string& qorsimDir, TDeckItemList& deckVariables,
+                              const TTellUser& tell) {
   ParamConstFirst = ParamConstEnd = InputConstFirst = InputConstEnd = 0;
   NoData = false;
-  TPendingLine pending = ParseUnit(deck, unitLine);
+  TPendingLine pending = ParseUnit(deck, unitLine, tell);
 
   TInputFile info;
   if (!info.Open(TypeInfoFileName(qorsimDir, TypeNo))) {
-    DeckMessage("Error " + SystemErrorNumber(info.OpenError()) +
-                " was encountered while trying to open file " + info.Name());
+    tell("Error " + SystemErrorNumber(info.OpenError()) +
+         " was encountered while trying to open file " + info.Name());
     SetNoDataState();
     return pending;
   }
-  FindTypeSection(info, deckVariables);
+  FindTypeSection(info, deckVariables, tell);
   if (!NoData) {
     if (TypeNo == kType4)
-      ReadType4Info(info);
+      ReadType4Info(info, tell);
     else
-      ReadTypeInfo(info);
+      ReadTypeInfo(info, tell);
   }
   info.Close();
 
@@ -144,12 +145,13 @@ bool TUnitInfo::ParamValueNumber(std::size_t k, long double& x) const {
   return k < ParamValues.size() && TextToReal(ParamValues[k].GetText(), x);
 }
 
-void TUnitInfo::FindTypeSection(TInputFile& info, TDeckItemList& deckVariables) {
+void TUnitInfo::FindTypeSection(TInputFile& info, TDeckItemList& deckVariables,
+                                const TTellUser& tell) {
   std::string line;
   while (!(Contains(line, "TYPE") && WordAsInteger(line, 2) == TypeNo)) {
     if (!info.ReadLine(line)) {
       NoData = true;
-      DeckMessage(WithFile("Type " + IntToShortStr(TypeNo) + " can not be found", info));
+      tell(WithFile("Type " + IntToShortStr(TypeNo) + " can not be found", info));
       return;
     }
     line = UpperStr(line);
@@ -160,7 +162,7 @@ void TUnitInfo::FindTypeSection(TInputFile& info, TDeckItemList& deckVariables) 
     const std::string word = words.size() >= 2 ? words[1].GetText() : std::string();
     const std::int32_t k = WordAsInteger(line, 2);
     if (k < 1 || static_cast<std::size_t>(k) > ParamValues.size()) {
-      TypeMessage("Parameter " + word, info);
+      TypeMessage("Parameter " + word, info, tell);
       return;
     }
     long double x = 0;
@@ -178,9 +180,9 @@ void TUnitInfo::FindTypeSection(TInputFile& info, TDeckItemList& deckVariables) 
     while (!Contains(line, target)) {
       if (!info.ReadLine(line)) {
         NoData = true;
-        DeckMessage(WithFile("  Error in Type " + IntToShortStr(TypeNo) + " ! " + target +
-                                 " can not be found",
-                             info));
+        tell(WithFile("  Error in Type " + IntToShortStr(TypeNo) + " ! " + target +
+                          " can not be found",
+                      info));
         return;
       }
       line = UpperStr(line);
@@ -189,28 +191,28 @@ void TUnitInfo::FindTypeSection(TInputFile& info, TDeckItemList& deckVariables) 
   }
 }
 
-bool TUnitInfo::SkipToInputPart(TInputFile& info) {
+bool TUnitInfo::SkipToInputPart(TInputFile& info, const TTellUser& tell) {
   std::string line;
   do {
     if (!info.ReadLine(line)) {
-      TypeMessage("INPUTS", info);
+      TypeMessage("INPUTS", info, tell);
       return false;
     }
   } while (!Contains(UpperStr(line), "INP"));
   return true;
 }
 
-void TUnitInfo::ReadTypeInfo(TInputFile& info) {
+void TUnitInfo::ReadTypeInfo(TInputFile& info, const TTellUser& tell) {
   TTriple triple;
   for (std::int32_t i = 1; i <= ParamCount; ++i) {
     const std::string name = ReadUpper(info);
     if (Contains(name, "INP")) {
-      DescriptionError(kParamError, i, info);
+      DescriptionError(kParamError, i, info, tell);
       return;
     }
     if (Contains(name, "REP")) {
       if (!triple.Read(info)) {
-        DescriptionError(kParamError, i, info);
+        DescriptionError(kParamError, i, info, tell);
         return;
       }
       for (std::int64_t j = i, end = RepeatEnd(ParamCount, ParamValues.size()); j <= end; ++j)
@@ -219,13 +221,13 @@ void TUnitInfo::ReadTypeInfo(TInputFile& info) {
     }
     triple.Name = name;
     if (!triple.ReadRest(info)) {
-      DescriptionError(kParamError, i, info);
+      DescriptionError(kParamError, i, info, tell);
       return;
     }
     ParamInfos.push_back(triple.Item());
   }
 
-  if (InputCount == 0 || !SkipToInputPart(info))
+  if (InputCount == 0 || !SkipToInputPart(info, tell))
     return;
   for (std::int32_t i = 1; i <= InputCount; ++i) {
     const std::string name = ReadUpper(info);
@@ -235,7 +237,7 @@ void TUnitInfo::ReadTypeInfo(TInputFile& info) {
     else
       triple.Name = name;
     if (!triple.ReadRest(info)) {
-      DescriptionError(kInputError, i, info);
+      DescriptionError(kInputError, i, info, tell);
       return;
     }
     if (!repeat) {
@@ -248,14 +250,14 @@ void TUnitInfo::ReadTypeInfo(TInputFile& info) {
   }
 }
 
-void TUnitInfo::ReadType4Info(TInputFile& info) {
+void TUnitInfo::ReadType4Info(TInputFile& info, const TTellUser& tell) {
   if (ParamCount != 0) {
     // The form reads parameters 1, 5 and 6.
     if (ParamValues.size() < 6) {
       const int missing = ParamValues.empty() ? 1 : ParamValues.size() < 5 ? 5 : 6;
       NoData = true;
       // Named like every other error of the type file: the file and the line reached in it.
-      TypeMessage("Parameter " + IntToShortStr(missing), info);
+      TypeMessage("Parameter " + IntToShortStr(missing), info, tell);
       return;
     }
     auto number = [this](std::size_t k) {
@@ -271,7 +273,7 @@ void TUnitInfo::ReadType4Info(TInputFile& info) {
       ++running;
       if (triple.Read(info))
         return true;
-      DescriptionError(kParamError, running, info);
+      DescriptionError(kParamError, running, info, tell);
       return false;
     };
     for (int i = 0; i < 6; ++i) {
@@ -300,15 +302,15 @@ void TUnitInfo::ReadType4Info(TInputFile& info) {
         ParamInfos.push_back(triple.Item());
   }
 
-  if (InputCount == 0 || !SkipToInputPart(info))
+  if (InputCount == 0 || !SkipToInputPart(info, tell))
     return;
   TTriple triple;
   for (std::int32_t i = 1; i <= InputCount; ++i) {
     if (!triple.Read(info)) {
       NoData = true;
-      DeckMessage(WithPlace("Input " + IntToShortStr(i) + " for Type " + IntToShortStr(TypeNo) +
-                                " isn't defined correctly ",
-                            info));
+      tell(WithPlace("Input " + IntToShortStr(i) + " for Type " + IntToShortStr(TypeNo) +
+                         " isn't defined correctly ",
+                     info));
       return;
     }
     InputInfos.push_back(triple.Item());

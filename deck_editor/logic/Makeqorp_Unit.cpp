@@ -1,6 +1,5 @@
 #include "deck_editor/logic/Makeqorp_Unit.h"
 
-#include "deck_editor/logic/Makeqorp_Message.h"
 #include "platform/text/NumberReading.h"
 #include "platform/text/ShortText.h"
 
@@ -38,27 +37,28 @@ bool IsRealNumber(const std::string& text) {
   return !text.empty() && text[0] != ' ' && TextToReal(text, x);
 }
 
-void TUnitInfo::CountMessage(bool inputs, const TInputFile& deck) {
+void TUnitInfo::CountMessage(bool inputs, const TInputFile& deck, const TTellUser& tell) {
   NoData = true;
   const std::string what = inputs ? " The inputs number for unit " : " The parameters number for unit ";
-  DeckMessage(WithPlace(what + IntToShortStr(TypeNo) + " is not defined correctly", deck));
+  tell(WithPlace(what + IntToShortStr(TypeNo) + " is not defined correctly", deck));
 }
 
 std::optional<std::int32_t> TUnitInfo::StatementCount(const std::string& line, std::int64_t max,
-                                                      bool inputs, const TInputFile& deck) {
+                                                      bool inputs, const TInputFile& deck,
+                                                      const TTellUser& tell) {
   const std::int32_t count = WordAsInteger(line, 2);
   if (count < 0 || count > max) {
-    CountMessage(inputs, deck);
+    CountMessage(inputs, deck, tell);
     return std::nullopt;
   }
   return count;
 }
 
 void TUnitInfo::ReadParameterValues(TWordList& list, const std::string& line, std::int64_t bound,
-                                    const TInputFile& deck) {
+                                    const TInputFile& deck, const TTellUser& tell) {
   for (TWordItem& word : SplitWords(line)) {
     if (static_cast<std::int64_t>(list.size()) >= bound) {
-      CountMessage(false, deck);
+      CountMessage(false, deck, tell);
       return;
     }
     word.Selectable = IsRealNumber(word.GetText());
@@ -66,11 +66,12 @@ void TUnitInfo::ReadParameterValues(TWordList& list, const std::string& line, st
   }
 }
 
-void TUnitInfo::ReadInputConnections(const std::string& line, const TInputFile& deck) {
+void TUnitInfo::ReadInputConnections(const std::string& line, const TInputFile& deck,
+                                     const TTellUser& tell) {
   const TWordList words = SplitWords(line);
   for (std::size_t j = 0; j < words.size(); ++j) {
     if (static_cast<std::int64_t>(InputConnections.size()) >= InputCount) {
-      CountMessage(true, deck);
+      CountMessage(true, deck, tell);
       return;
     }
     std::string connection = words[j].GetText();
@@ -94,7 +95,8 @@ void TUnitInfo::MarkInputs() {
   }
 }
 
-TPendingLine TUnitInfo::ParseUnit(TInputFile& deck, const std::string& unitLine) {
+TPendingLine TUnitInfo::ParseUnit(TInputFile& deck, const std::string& unitLine,
+                                  const TTellUser& tell) {
   UnitLine = UpperStr(unitLine.substr(0, kTextMax));
   TypeNo = WordAsInteger(UnitLine, 4);
   ParamCount = InputCount = 0;
@@ -119,29 +121,29 @@ TPendingLine TUnitInfo::ParseUnit(TInputFile& deck, const std::string& unitLine)
 
   // A statement with the count 0 still belongs to the unit, and so does what follows it.
   if (have && Begins(line, "PAR")) {
-    std::int64_t count = StatementCount(line, kCountMax, false, deck).value_or(0);
+    std::int64_t count = StatementCount(line, kCountMax, false, deck, tell).value_or(0);
     for (;;) {
       ParamCount = Clamped(count);
       while (static_cast<std::int64_t>(ParamValues.size()) < ParamCount &&
              ReadStatement(deck, values)) {
         RawParamLines.push_back(values);
-        ReadParameterValues(ParamValues, values, ParamCount, deck);
+        ReadParameterValues(ParamValues, values, ParamCount, deck, tell);
       }
       have = ReadStatement(deck, line, &asRead);
       if (!have || !Begins(line, "PAR"))
         break;
-      count += StatementCount(line, kShortCountMax, false, deck).value_or(0);
+      count += StatementCount(line, kShortCountMax, false, deck, tell).value_or(0);
     }
   }
 
   if (have && Begins(line, "INP")) {
-    std::int64_t count = StatementCount(line, kCountMax, true, deck).value_or(0);
+    std::int64_t count = StatementCount(line, kCountMax, true, deck, tell).value_or(0);
     for (;;) {
       InputCount = Clamped(count);
       while (static_cast<std::int64_t>(InputConnections.size()) < InputCount &&
              ReadStatement(deck, values)) {
         RawInputLines.push_back(values);
-        ReadInputConnections(values, deck);
+        ReadInputConnections(values, deck, tell);
       }
       while (static_cast<std::int64_t>(InitialValues.size()) < InputCount &&
              ReadStatement(deck, values)) {
@@ -151,16 +153,16 @@ TPendingLine TUnitInfo::ParseUnit(TInputFile& deck, const std::string& unitLine)
       have = ReadStatement(deck, line, &asRead);
       if (!have || !Begins(line, "INP"))
         break;
-      count += StatementCount(line, kShortCountMax, true, deck).value_or(0);
+      count += StatementCount(line, kShortCountMax, true, deck, tell).value_or(0);
     }
     MarkInputs();
   }
 
   if (have && Begins(line, "DER")) {
-    DerivativeCount =
-        static_cast<std::uint16_t>(StatementCount(line, kShortCountMax, false, deck).value_or(0));
+    DerivativeCount = static_cast<std::uint16_t>(
+        StatementCount(line, kShortCountMax, false, deck, tell).value_or(0));
     while (Derivatives.size() < DerivativeCount && ReadStatement(deck, values))
-      ReadParameterValues(Derivatives, values, DerivativeCount, deck);
+      ReadParameterValues(Derivatives, values, DerivativeCount, deck, tell);
     have = ReadStatement(deck, line, &asRead);
   }
 

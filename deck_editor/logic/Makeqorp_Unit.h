@@ -4,6 +4,7 @@
 // information of its parameters and inputs.
 #include "deck_editor/logic/Makeqorp_InputFile.h"
 #include "deck_editor/logic/Makeqorp_Items.h"
+#include "deck_editor/logic/Makeqorp_Message.h"
 
 #include <cstdint>
 #include <optional>
@@ -37,11 +38,12 @@ public:
   // trimmed at both ends. Reads the unit's statements, then the type-information file of its
   // type under qorsimDir + "/INFO"; a PARMOD value that is a name is looked up in
   // deckVariables. On return the deck stands after the unit and the record has its type
-  // information or NoData; the line read past the unit is given back.
+  // information or NoData; the line read past the unit is given back. Whatever gives the unit
+  // NoData is told, as it is found, and the reading goes on.
   TPendingLine Init(TInputFile& deck, const std::string& unitLine, const std::string& qorsimDir,
-                    TDeckItemList& deckVariables);
+                    TDeckItemList& deckVariables, const TTellUser& tell);
   // The unit's statements alone (the first step of Init).
-  TPendingLine ParseUnit(TInputFile& deck, const std::string& unitLine);
+  TPendingLine ParseUnit(TInputFile& deck, const std::string& unitLine, const TTellUser& tell);
 
   // Every chosen value (a selectable one whose description is Selected) becomes a constant
   // appended to deckVariables under its description's name, numbered when that name is taken,
@@ -77,21 +79,24 @@ public:
 
 private:
   void ReadParameterValues(TWordList& list, const std::string& line, std::int64_t bound,
-                           const TInputFile& deck);
-  void ReadInputConnections(const std::string& line, const TInputFile& deck);
+                           const TInputFile& deck, const TTellUser& tell);
+  void ReadInputConnections(const std::string& line, const TInputFile& deck,
+                            const TTellUser& tell);
   void MarkInputs();
   // A count of a statement, or nullopt (with a message and NoData) when it is not one.
   std::optional<std::int32_t> StatementCount(const std::string& line, std::int64_t max,
-                                             bool inputs, const TInputFile& deck);
-  void CountMessage(bool inputs, const TInputFile& deck);
+                                             bool inputs, const TInputFile& deck,
+                                             const TTellUser& tell);
+  void CountMessage(bool inputs, const TInputFile& deck, const TTellUser& tell);
 
   // Type information (the steps of Init after the parser).
-  void FindTypeSection(TInputFile& info, TDeckItemList& deckVariables);
-  void ReadTypeInfo(TInputFile& info);
-  void ReadType4Info(TInputFile& info);
-  bool SkipToInputPart(TInputFile& info);
-  void TypeMessage(const std::string& what, const TInputFile& info);
-  void DescriptionError(const char* format, int i, const TInputFile& info);
+  void FindTypeSection(TInputFile& info, TDeckItemList& deckVariables, const TTellUser& tell);
+  void ReadTypeInfo(TInputFile& info, const TTellUser& tell);
+  void ReadType4Info(TInputFile& info, const TTellUser& tell);
+  bool SkipToInputPart(TInputFile& info, const TTellUser& tell);
+  void TypeMessage(const std::string& what, const TInputFile& info, const TTellUser& tell);
+  void DescriptionError(const char* format, int i, const TInputFile& info,
+                        const TTellUser& tell);
   bool ParamValueNumber(std::size_t k, long double& x) const;
   void SetNoDataState();
 };

@@ -1,8 +1,8 @@
 #pragma once
-// Decks and type-information files written into a temporary installation for one test, and
-// the reading of one unit from a deck as the generator's deck reader does it. The deck model's
-// messages come as the program's error boxes, so that the tests script and check them.
-#include "deck_editor/Makeqorp_MessageBox.h"
+// Decks and type-information files written into a temporary installation for one test, the
+// reading of one unit from a deck as the generator's deck reader does it, and a record of what
+// the generator tells the user.
+#include "deck_editor/logic/Makeqorp_Message.h"
 #include "deck_editor/logic/Makeqorp_Unit.h"
 
 #include "platform/text/ShortText.h"
@@ -19,12 +19,26 @@
 using namespace qor;
 
 using Bools = std::vector<bool>;
+using Strings = std::vector<std::string>;
 
 // The installation of the fixtures: the type files of INFO and Header.txt.
 inline const std::string kInstallation = QOR_FIXTURES_DIR "/deck_editor";
 
-// Installed once for the whole test program, before any test runs.
-inline const bool kDeckMessageBoxInstalled = (InstallDeckMessageBox(), true);
+// What the generator told through Tell(), in order.
+class TMessageLog {
+public:
+  TTellUser Tell() {
+    return [this](const std::string& text) { Texts.push_back(text); };
+  }
+  // The first line of each message: the text without the place that WithPlace adds.
+  std::vector<std::string> FirstLines() const {
+    std::vector<std::string> lines;
+    for (const std::string& text : Texts)
+      lines.push_back(text.substr(0, text.find('\n')));
+    return lines;
+  }
+  std::vector<std::string> Texts;
+};
 
 class TTempInstallation {
 public:
@@ -49,11 +63,11 @@ inline std::string FixturePath(const std::string& name) {
 
 // The deck's first statement is a UNIT line; reads that unit with its type information.
 inline void ReadFirstUnit(TUnitInfo& unit, const std::string& deckPath, const std::string& qorsimDir,
-                          TDeckItemList& variables) {
+                          TDeckItemList& variables, const TTellUser& tell) {
   TInputFile deck;
   ASSERT_TRUE(deck.Open(deckPath));
   std::string line;
   ASSERT_TRUE(ReadStatementLine(deck, line));
   TrimBlanks(line);
-  unit.Init(deck, line, qorsimDir, variables);
+  unit.Init(deck, line, qorsimDir, variables, tell);
 }

@@ -1,7 +1,5 @@
 #pragma once
-// What the deck editor's tests share: a temporary directory for decks and the files they name,
-// and a record of the deck model's messages.
-#include "deck_editor/logic/Makeqorp_Message.h"
+// What the deck editor's tests share: a temporary directory for decks and the files they name.
 #include "tests/support/CrlfLines.h"
 
 #include <QDir>
@@ -11,7 +9,6 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <vector>
 
 using namespace qor;
 
@@ -40,17 +37,4 @@ public:
 
 private:
   QTemporaryDir dir_;
-};
-
-// Records the deck model's messages while it lives, in place of the installed sink.
-class TMessageLog {
-public:
-  TMessageLog() {
-    previous_ = SetDeckMessageSink([this](const std::string& text) { Texts.push_back(text); });
-  }
-  ~TMessageLog() { SetDeckMessageSink(std::move(previous_)); }
-  std::vector<std::string> Texts;
-
-private:
-  TDeckMessageSink previous_;
 };

@@ -2,10 +2,9 @@
 // expected files, what the deck reader keeps for the dialog, and the failures it reports.
 #include "deck_editor/logic/Makeqorp_Constants.h"
 #include "deck_editor/logic/Makeqorp_Generator.h"
-#include "deck_editor/logic/Makeqorp_Message.h"
+#include "deck_editor/logic/Makeqorp_TypeInfo.h"
 
 #include "DeckTestSupport.h"
-#include "platform/ScriptedInteraction.h"
 #include "platform/text/TextFile.h"
 
 #include <gtest/gtest.h>
@@ -63,15 +62,18 @@ class GeneratorFiles : public ::testing::TestWithParam<TCase> {};
 // The written deck, with the installation's directory shown as <QORSIM>.
 TEST_P(GeneratorFiles, WriteTheExpectedAnnotatedDeck) {
   const TCase& c = GetParam();
-  ScriptedInteraction ui;
-  for (int i = 0; i < c.openErrors; ++i)
-    ui.expectMessage(mrOk, "was encountered while trying to open file");
+  TMessageLog told;
   TDeckGenerator generator;
-  ASSERT_TRUE(generator.MakeDeck(Fixture(c.deck), kInstallation));
+  ASSERT_TRUE(generator.MakeDeck(Fixture(c.deck), kInstallation, told.Tell()));
+  ASSERT_EQ(told.Texts.size(), static_cast<std::size_t>(c.openErrors));
+  for (const std::string& text : told.Texts)
+    EXPECT_NE(text.find("was encountered while trying to open file"), std::string::npos) << text;
   Choose(generator, c.choices);
   TTempInstallation out;
   const std::string written = out.Path() + "/OUT.QPD";
-  ASSERT_TRUE(generator.WriteAnnotatedDeck(written, c.header, c.card, kInstallation));
+  ASSERT_TRUE(
+      generator.WriteAnnotatedDeck(written, c.header, c.card, kInstallation, told.Tell()));
+  EXPECT_EQ(told.Texts.size(), static_cast<std::size_t>(c.openErrors));
   const std::string text = Replaced(readFileBytes(written).value_or(""), kInstallation, "<QORSIM>");
   EXPECT_EQ(text, readFileBytes(Fixture(c.expected)).value_or("<missing>")) << text;
 }
@@ -96,9 +98,10 @@ INSTANTIATE_TEST_SUITE_P(
         TCase{"NAMES.DCK", false, false, {{0, {0, 1}, {}}, {1, {0, 1}, {}}}, "NAMES.QPD", 0}));
 
 TEST(Generator, MakeDeckKeepsWhatTheDialogShows) {
-  ScriptedInteraction ui;
+  TMessageLog told;
   TDeckGenerator generator;
-  ASSERT_TRUE(generator.MakeDeck(Fixture("BASIC.DCK"), kInstallation));
+  ASSERT_TRUE(generator.MakeDeck(Fixture("BASIC.DCK"), kInstallation, told.Tell()));
+  EXPECT_TRUE(told.Texts.empty());
   ASSERT_EQ(generator.UnitList.size(), 1u); // the printer's type is copied unchanged
   const TUnitInfo& unit = generator.UnitList[0];
   EXPECT_EQ(unit.DisplayText, "UNIT 1 TYPE 23 LAYERS");
@@ -124,26 +127,29 @@ TEST(Generator, MakeDeckKeepsWhatTheDialogShows) {
 // What a generator read stays its own until it writes: a scan of a deck's constants for a
 // table, or another generator reading another deck, in between change nothing of its deck.
 TEST(Generator, AReadDeckIsWrittenWholeWhateverRunsInBetween) {
-  ScriptedInteraction ui;
+  TMessageLog told;
   TDeckGenerator generator;
-  ASSERT_TRUE(generator.MakeDeck(Fixture("BASIC.DCK"), kInstallation));
+  ASSERT_TRUE(generator.MakeDeck(Fixture("BASIC.DCK"), kInstallation, told.Tell()));
   Choose(generator, {{0, {0, 2}, {0}}});
   ASSERT_TRUE(ScanDeckConstants(FixturePath("GENERATED.QPD")));
   TDeckGenerator other;
-  ASSERT_TRUE(other.MakeDeck(Fixture("NAMES.DCK"), kInstallation));
+  ASSERT_TRUE(other.MakeDeck(Fixture("NAMES.DCK"), kInstallation, told.Tell()));
   TTempInstallation out;
   const std::string written = out.Path() + "/OUT.QPD";
-  ASSERT_TRUE(generator.WriteAnnotatedDeck(written, false, false, kInstallation));
+  ASSERT_TRUE(generator.WriteAnnotatedDeck(written, false, false, kInstallation, told.Tell()));
+  EXPECT_TRUE(told.Texts.empty());
   const std::string text = Replaced(readFileBytes(written).value_or(""), kInstallation, "<QORSIM>");
   EXPECT_EQ(text, readFileBytes(Fixture("BASIC-PLAIN.QPD")).value_or("<missing>")) << text;
 }
 
+// Each unit without data is told in deck order, and the reading goes on to the next unit.
 TEST(Generator, UnitsWithoutDataShowTheFirstSevenCharacters) {
-  ScriptedInteraction ui;
-  ui.expectMessage(mrOk, "TYPE99.INF");
-  ui.expectMessage(mrOk, "TYPE99.INF");
+  TMessageLog told;
   TDeckGenerator generator;
-  ASSERT_TRUE(generator.MakeDeck(Fixture("NODATA.DCK"), kInstallation));
+  ASSERT_TRUE(generator.MakeDeck(Fixture("NODATA.DCK"), kInstallation, told.Tell()));
+  const std::string failed = "Error 2 (No such file or directory) was encountered while trying to "
+                             "open file " + TypeInfoFileName(kInstallation, 99);
+  EXPECT_EQ(told.Texts, (std::vector<std::string>{failed, failed}));
   ASSERT_EQ(generator.UnitList.size(), 3u);
   EXPECT_EQ(generator.UnitList[0].DisplayText, "UNIT 1  - NO DATA AVAILABLE");
   EXPECT_EQ(generator.UnitList[1].DisplayText, "UNIT 12 - NO DATA AVAILABLE"); // unit 123
@@ -153,7 +159,7 @@ TEST(Generator, UnitsWithoutDataShowTheFirstSevenCharacters) {
 // A parameter named like a value of the simulation card would take its place in the run: with
 // the card, such a constant is numbered.
 TEST(Generator, TheSimulationCardsNamesAreTakenToo) {
-  ScriptedInteraction ui;
+  TMessageLog told;
   TTempInstallation dir;
   dir.TypeFile(33, "TYPE 33 CARD NAMES\nTitle\nSTEP\nStep of the unit\nh h 0 1 0 1\n"
                    "LENGTH\nLength of the pipe\nm ft 0 3.28084 0 100\n");
@@ -161,15 +167,16 @@ TEST(Generator, TheSimulationCardsNamesAreTakenToo) {
                                                  "PARAMETERS 2\n0.5 20\nEND\n");
   for (bool card : {false, true}) {
     TDeckGenerator generator;
-    ASSERT_TRUE(generator.MakeDeck(deck, dir.Path()));
+    ASSERT_TRUE(generator.MakeDeck(deck, dir.Path(), told.Tell()));
     const std::string out = dir.Path() + "/PIPE.QPD";
-    ASSERT_TRUE(generator.WriteAnnotatedDeck(out, false, card, dir.Path()));
+    ASSERT_TRUE(generator.WriteAnnotatedDeck(out, false, card, dir.Path(), told.Tell()));
     const std::string text = readFileBytes(out).value_or("");
     const std::string statement = card ? "PARAMETERS  2\r\nSTEP1 LENGTH1 \r\n"
                                        : "PARAMETERS  2\r\nSTEP LENGTH \r\n";
     EXPECT_NE(text.find(statement), std::string::npos) << text;
     EXPECT_NE(text.find(card ? "\r\nLENGTH1=20\r\n" : "\r\nLENGTH=20\r\n"), std::string::npos);
   }
+  EXPECT_TRUE(told.Texts.empty());
 }
 
 // The lines of a unit of a type copied unchanged go to the other lines as they stand, in their
@@ -177,7 +184,7 @@ TEST(Generator, TheSimulationCardsNamesAreTakenToo) {
 // END lines, whatever their first letters. A count that falls short ends at a line that begins
 // with a keyword written out, which is a statement of the deck, as the kernel reads it.
 TEST(Generator, TheLinesOfACopiedUnitAreCopiedAsTheyStand) {
-  ScriptedInteraction ui;
+  TMessageLog told;
   TTempInstallation dir;
   const std::vector<std::string> plotter = {
       "UNIT 20 TYPE 65 Online plotter", "PARAMETERS 3", "  10 2", "* the scale",
@@ -190,7 +197,8 @@ TEST(Generator, TheLinesOfACopiedUnitAreCopiedAsTheyStand) {
   for (const std::string& line : printer) text += line + "\n";
   text += "END\n";
   TDeckGenerator generator;
-  ASSERT_TRUE(generator.MakeDeck(dir.Write("PLOT.DCK", text), dir.Path()));
+  ASSERT_TRUE(generator.MakeDeck(dir.Write("PLOT.DCK", text), dir.Path(), told.Tell()));
+  EXPECT_TRUE(told.Texts.empty());
   std::vector<std::string> other;
   for (const TWordItem& line : generator.OtherLines) other.push_back(line.GetText());
   std::vector<std::string> expected = {"  "};
@@ -204,36 +212,44 @@ TEST(Generator, TheLinesOfACopiedUnitAreCopiedAsTheyStand) {
   EXPECT_TRUE(generator.UnitList.empty());
 }
 
+// A deck that does not open and a file that cannot be written end their step with its failure;
+// a header text that does not open is told, and the deck is written without its block.
 TEST(Generator, FailuresAreReportedAndWriteNothing) {
-  ScriptedInteraction ui;
+  TMessageLog told;
   TTempInstallation dir;
   TDeckGenerator generator;
   const std::string missing = dir.Path() + "/MISSING.DCK";
-  ui.expectMessage(mrOk, QString::fromStdString(
-                             "Error 2 (No such file or directory) while reading file " + missing));
-  EXPECT_FALSE(generator.MakeDeck(missing, kInstallation));
+  const TResult<> unread = generator.MakeDeck(missing, kInstallation, told.Tell());
+  EXPECT_FALSE(unread);
+  EXPECT_EQ(unread.Error(), "Error 2 (No such file or directory) while reading file " + missing);
+  EXPECT_TRUE(told.Texts.empty());
 
-  // Without a header text the deck is written without its block.
-  ASSERT_TRUE(generator.MakeDeck(Fixture("NAMES.DCK"), kInstallation));
+  ASSERT_TRUE(generator.MakeDeck(Fixture("NAMES.DCK"), kInstallation, told.Tell()));
   const std::string out = dir.Path() + "/NAMES.QPD";
-  ui.expectMessage(mrOk, QString::fromStdString("while reading file " + dir.Path() + "/Header.txt"));
-  ASSERT_TRUE(generator.WriteAnnotatedDeck(out, true, false, dir.Path()));
+  ASSERT_TRUE(generator.WriteAnnotatedDeck(out, true, false, dir.Path(), told.Tell()));
+  EXPECT_EQ(told.Texts, (std::vector<std::string>{
+                            "Error 2 (No such file or directory) while reading file " +
+                            dir.Path() + "/Header.txt"}));
   EXPECT_EQ(readFileBytes(out).value_or("").substr(0, 31), "*QORPAD\r\nSIMULATION 0 10 1\r\n* N");
 
   // A file that cannot be written is left as it was.
-  ASSERT_TRUE(generator.MakeDeck(Fixture("NAMES.DCK"), kInstallation));
+  told.Texts.clear();
+  ASSERT_TRUE(generator.MakeDeck(Fixture("NAMES.DCK"), kInstallation, told.Tell()));
   const std::string nowhere = dir.Path() + "/no such directory/NAMES.QPD";
-  ui.expectMessage(mrOk, QString::fromStdString("The annotated deck " + nowhere +
-                                                " cannot be written: No such file or directory. "
-                                                "It is unchanged."));
-  EXPECT_FALSE(generator.WriteAnnotatedDeck(nowhere, false, false, kInstallation));
+  const TResult<> unwritten =
+      generator.WriteAnnotatedDeck(nowhere, false, false, kInstallation, told.Tell());
+  EXPECT_FALSE(unwritten);
+  EXPECT_EQ(unwritten.Error(), "The annotated deck " + nowhere +
+                                   " cannot be written: No such file or directory. It is "
+                                   "unchanged.");
+  EXPECT_TRUE(told.Texts.empty());
 }
 
 // A line longer than a deck line holds would be read cut, and the annotated deck would compute
 // another result than the deck: the deck is refused before anything of it is taken, with a
 // message naming the file, the line and its length. A line of exactly 255 characters is taken.
 TEST(Generator, ADeckWithALineLongerThanADeckLineHoldsIsRefused) {
-  ScriptedInteraction ui;
+  TMessageLog told;
   TTempInstallation dir;
   dir.TypeFile(33, "TYPE 33 ONE\nTitle\nGAIN\nGain\nnone 0 10\n");
   auto deckWith = [](const std::string& equation) {
@@ -247,17 +263,20 @@ TEST(Generator, ADeckWithALineLongerThanADeckLineHoldsIsRefused) {
   // An equation cut at 255 characters would sum one term less; a comment is refused as well.
   for (const std::string& line : {longer, std::string(300, '*')}) {
     const std::string deck = dir.Write("LONG.DCK", deckWith(line));
-    ui.expectMessage(mrOk, QString::fromStdString("The line holds " + std::to_string(line.size()) +
-                                                  " characters, and a deck line holds at most"));
     TDeckGenerator generator;
-    EXPECT_FALSE(generator.MakeDeck(deck, dir.Path()));
+    const TResult<> made = generator.MakeDeck(deck, dir.Path(), told.Tell());
+    EXPECT_FALSE(made);
+    EXPECT_EQ(made.Error(), "The line holds " + std::to_string(line.size()) +
+                                " characters, and a deck line holds at most 255: the annotated "
+                                "deck would compute with the line cut. Split the line, then make "
+                                "the QORPAD file again.\nFile " +
+                                deck + ", line 2");
     EXPECT_TRUE(generator.UnitList.empty());
-    EXPECT_TRUE(ui.records.back().message.text.endsWith(
-        QString::fromStdString("\nFile " + deck + ", line 2")));
   }
   TDeckGenerator generator;
-  ASSERT_TRUE(generator.MakeDeck(dir.Write("FITS.DCK", deckWith(fits)), dir.Path()));
+  ASSERT_TRUE(generator.MakeDeck(dir.Write("FITS.DCK", deckWith(fits)), dir.Path(), told.Tell()));
   EXPECT_EQ(generator.UnitList.size(), 1u);
+  EXPECT_TRUE(told.Texts.empty());
 }
 
 TEST(Generator, TheProposedNameIsTheDecksCompanion) {

@@ -180,7 +180,7 @@ TEST(NumberFields, TheCheckAndItsMessages) {
 // The number fields of the demo installation: those of its annotated decks, and those that the
 // generator makes of its plain decks from its type files, with the simulation card.
 std::vector<TLineNode> DemoNumberRows() {
-  TMessageLog quiet; // a demo deck names a type without its file
+  const TTellUser quiet = [](const std::string&) {}; // a demo deck names a type without its file
   TDeckDir out;
   std::vector<std::string> decks;
   const QDir demo(QOR_DEMO_DIR);
@@ -188,13 +188,15 @@ std::vector<TLineNode> DemoNumberRows() {
     decks.push_back(demo.filePath(name).toStdString());
   for (const QString& name : demo.entryList({"*.DCK"}, QDir::Files)) {
     TDeckGenerator generator;
-    if (!generator.MakeDeck(demo.filePath(name).toStdString(), QOR_DEMO_DIR)) continue;
+    if (!generator.MakeDeck(demo.filePath(name).toStdString(), QOR_DEMO_DIR, quiet)) continue;
     for (TUnitInfo& unit : generator.UnitList) {
       for (TInfoItem& info : unit.ParamInfos) info.Selected = 1;
       for (TInfoItem& info : unit.InputInfos) info.Selected = 1;
     }
     decks.push_back(out.File(name.toStdString() + ".QPD"));
-    generator.WriteAnnotatedDeck(decks.back(), false, true, QOR_DEMO_DIR);
+    const TResult<> written =
+        generator.WriteAnnotatedDeck(decks.back(), false, true, QOR_DEMO_DIR, quiet);
+    EXPECT_TRUE(written) << written.Error();
   }
   std::vector<TLineNode> rows;
   for (const std::string& deck : decks) {

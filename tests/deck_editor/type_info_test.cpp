@@ -1,9 +1,7 @@
-#include "deck_editor/logic/Makeqorp_Message.h"
 #include "deck_editor/logic/Makeqorp_TypeInfo.h"
 #include "deck_editor/logic/Makeqorp_Unit.h"
 
 #include "DeckTestSupport.h"
-#include "platform/ScriptedInteraction.h"
 #include "platform/text/ShortText.h"
 #include "platform/text/TextFile.h"
 
@@ -26,23 +24,13 @@ const char* const kLagType = "TYPE 31 FIRST-ORDER LAG\n"
                              "Driving value\n"
                              "none -1E6 1E6\n";
 
-std::string FirstLine(const qor::ScriptedInteraction& ui, std::size_t i) {
-  if (i >= ui.records.size())
-    return "(no message " + std::to_string(i) + ")";
-  const std::string text = ui.records[i].message.text.toStdString();
-  return text.substr(0, text.find('\n'));
-}
-
-std::string Message(const qor::ScriptedInteraction& ui, std::size_t i) {
-  return i < ui.records.size() ? ui.records[i].message.text.toStdString() : std::string();
-}
-
-// One unit read from deck text against the type files of an installation.
+// One unit read from deck text against the type files of an installation; what its reading
+// tells goes to told.
 class TypeInfoTest : public ::testing::Test {
 protected:
   TUnitInfo Read(const std::string& deckText, const std::string& qorsimDir) {
     TUnitInfo unit;
-    ReadFirstUnit(unit, install.Write("T.DCK", deckText), qorsimDir, variables);
+    ReadFirstUnit(unit, install.Write("T.DCK", deckText), qorsimDir, variables, told.Tell());
     return unit;
   }
   TUnitInfo Read(const std::string& deckText) { return Read(deckText, install.Path()); }
@@ -52,7 +40,7 @@ protected:
 
   TTempInstallation install;
   TDeckItemList variables;
-  qor::ScriptedInteraction ui;
+  TMessageLog told;
 };
 
 TEST_F(TypeInfoTest, DescriptionsAndAnnotationsOfEachParameterAndInput) {
@@ -72,7 +60,7 @@ TEST_F(TypeInfoTest, DescriptionsAndAnnotationsOfEachParameterAndInput) {
   EXPECT_EQ(unit.InputInfos[0].GetName(), "X");
   EXPECT_EQ(unit.InputInfos[0].GetAnnotation(), "|||0|1|-1E6|1E6|");
   EXPECT_EQ(unit.InputInfos[0].Selected, 1);
-  EXPECT_TRUE(ui.records.empty());
+  EXPECT_TRUE(told.Texts.empty());
 }
 
 TEST_F(TypeInfoTest, BuildAnnotation) {
@@ -102,11 +90,9 @@ TEST_F(TypeInfoTest, BuildAnnotation) {
 TEST_F(TypeInfoTest, FileThatDoesNotOpen) {
   const std::string failed = "Error 2 (No such file or directory) was encountered while trying to "
                              "open file ";
-  ui.expectMessage(qor::mrOk, QString::fromStdString(failed));
   const TUnitInfo unit = Read("UNIT 1 TYPE 31\nPARAMETERS 2\n1 2\nEND\n");
   EXPECT_TRUE(unit.NoData);
-  EXPECT_EQ(Message(ui, 0), failed + install.Path() + "/INFO/TYPE31.INF");
-  EXPECT_EQ(ui.beeps, 1);
+  EXPECT_EQ(told.Texts, (Strings{failed + install.Path() + "/INFO/TYPE31.INF"}));
   EXPECT_EQ(unit.SavedParamCount, 2);
   EXPECT_EQ(unit.ParamCount, 0);
   EXPECT_EQ(unit.ParamValues.size(), 2u);
@@ -126,13 +112,12 @@ TEST_F(TypeInfoTest, NoTypeLineAndTheNoDataTexts) {
       {"UNIT 123 TYPE 31", "UNIT 12 - NO DATA AVAILABLE"},
   };
   for (const Case& c : cases) {
-    ui.expectMessage(qor::mrOk, "Type 31 can not be found");
     const TUnitInfo unit = Read(std::string(c.unitLine) + "\nPARAMETERS 1\n1\n");
     EXPECT_TRUE(unit.NoData);
     EXPECT_EQ(unit.DisplayText, c.display);
   }
-  EXPECT_EQ(FirstLine(ui, 0), "Type 31 can not be found");
-  EXPECT_NE(Message(ui, 0).find("TYPE31.INF"), std::string::npos);
+  EXPECT_EQ(told.FirstLines(), Strings(std::size(cases), "Type 31 can not be found"));
+  EXPECT_EQ(told.Texts[0], "Type 31 can not be found\nFile " + install.Path() + "/INFO/TYPE31.INF");
 }
 
 TEST_F(TypeInfoTest, BadDescriptionsNameTheFileAndLine) {
@@ -160,14 +145,12 @@ TEST_F(TypeInfoTest, BadDescriptionsNameTheFileAndLine) {
   for (const Case& c : cases) {
     const int type = WordAsInteger(c.deck, 4);
     install.TypeFile(type, c.typeFile);
-    ui.expectMessage(qor::mrOk, c.message);
+    told.Texts.clear();
     const TUnitInfo unit = Read(c.deck);
     EXPECT_TRUE(unit.NoData) << c.message;
     EXPECT_TRUE(unit.ParamInfos.empty() && unit.InputInfos.empty());
-    const std::string text = Message(ui, ui.records.size() - 1);
-    EXPECT_EQ(text.substr(0, text.find('\n')), c.message);
-    EXPECT_NE(text.find("TYPE" + std::to_string(type) + ".INF, " + c.place), std::string::npos)
-        << text;
+    EXPECT_EQ(told.Texts, (Strings{std::string(c.message) + "\nFile " +
+                                   TypeInfoFileName(install.Path(), type) + ", " + c.place}));
   }
 }
 
@@ -181,11 +164,11 @@ TEST_F(TypeInfoTest, RepeatMarkerDescribesAllRemainingPositions) {
     EXPECT_EQ(unit.ParamInfos[i].GetName(), "LAYER");
   ASSERT_EQ(unit.InputInfos.size(), 3u);
   EXPECT_EQ(unit.InputInfos[2].GetDescription(), "Inlet temperature");
-  EXPECT_TRUE(ui.records.empty());
 
   // A count that the deck never filled gets descriptions for the values it has.
   const TUnitInfo unfilled = ReadFixture("UNIT 1 TYPE 23\nPARAMETERS 2000000000\n1 2 3 4\n");
   EXPECT_EQ(unfilled.ParamInfos.size(), 4u);
+  EXPECT_TRUE(told.Texts.empty());
 }
 
 TEST_F(TypeInfoTest, ParmodSelectsTheSectionOfTheParameterValue) {
@@ -210,7 +193,7 @@ TEST_F(TypeInfoTest, ParmodSelectsTheSectionOfTheParameterValue) {
     ASSERT_EQ(unit.ParamInfos.size(), 2u) << c.values;
     EXPECT_EQ(unit.ParamInfos[0].GetDescription(), c.description) << c.values;
   }
-  EXPECT_TRUE(ui.records.empty());
+  EXPECT_TRUE(told.Texts.empty());
 }
 
 TEST_F(TypeInfoTest, ParmodZeroChoosesPositiveOrNegative) {
@@ -231,31 +214,31 @@ TEST_F(TypeInfoTest, ParmodZeroChoosesPositiveOrNegative) {
     ASSERT_EQ(unit.ParamInfos.size(), 1u) << c.value;
     EXPECT_EQ(unit.ParamInfos[0].GetDescription(), c.description) << c.value;
   }
-  EXPECT_TRUE(ui.records.empty());
+  EXPECT_TRUE(told.Texts.empty());
 }
 
 TEST_F(TypeInfoTest, ParmodErrors) {
-  ui.expectMessage(qor::mrOk, "  Error in Type 21 ! MODE 2-5 can not be found");
   TUnitInfo unit = ReadFixture("UNIT 1 TYPE 21\nPARAMETERS 2\n1 5\n");
   EXPECT_TRUE(unit.NoData);
   EXPECT_EQ(unit.DisplayText, "UNIT 1  - NO DATA AVAILABLE");
 
   // A parameter number that the unit does not have.
-  ui.expectMessage(qor::mrOk, "  Error in Type 21 ! Parameter 2 can not be found");
   unit = ReadFixture("UNIT 1 TYPE 21\nPARAMETERS 1\n1\n");
   EXPECT_TRUE(unit.NoData);
-  EXPECT_NE(Message(ui, 1).find("TYPE21.INF, line 2"), std::string::npos) << Message(ui, 1);
+  ASSERT_EQ(told.Texts.size(), 2u);
+  EXPECT_TRUE(told.Texts[1].ends_with("TYPE21.INF, line 2")) << told.Texts[1];
 
-  ui.expectMessage(qor::mrOk, "  Error in Type 21 ! Parameter 2 can not be found");
   unit = ReadFixture("UNIT 1 TYPE 21\nINPUTS 1\n0,0\n0\n");
   EXPECT_TRUE(unit.NoData);
 
   install.TypeFile(31, "TYPE 31\nPARMOD\nMODE -1\n");
-  ui.expectMessage(qor::mrOk, "  Error in Type 31 ! Parameter  can not be found");
   unit = Read("UNIT 1 TYPE 31\nPARAMETERS 1\n1\n");
   EXPECT_TRUE(unit.NoData);
 
-  EXPECT_EQ(FirstLine(ui, 0), "  Error in Type 21 ! MODE 2-5 can not be found");
+  EXPECT_EQ(told.FirstLines(), (Strings{"  Error in Type 21 ! MODE 2-5 can not be found",
+                                        "  Error in Type 21 ! Parameter 2 can not be found",
+                                        "  Error in Type 21 ! Parameter 2 can not be found",
+                                        "  Error in Type 31 ! Parameter  can not be found"}));
 }
 
 TEST_F(TypeInfoTest, TypeFourForm) {
@@ -289,17 +272,15 @@ TEST_F(TypeInfoTest, TypeFourForm) {
   EXPECT_EQ(full.ParamInfos[22].GetName(), "A");
   EXPECT_EQ(full.ParamInfos[23].GetName(), "B");
   EXPECT_EQ(full.ParamInfos[26].GetName(), "C");
-  EXPECT_TRUE(ui.records.empty());
+  EXPECT_TRUE(told.Texts.empty());
 }
 
 TEST_F(TypeInfoTest, TypeFourWithFewerValuesThanItsForm) {
-  ui.expectMessage(qor::mrOk, "  Error in Type 4 ! Parameter 6 can not be found");
   TUnitInfo unit = ReadFixture("UNIT 5 TYPE 4\nPARAMETERS 5\n3 0 0 0 -1\n");
   EXPECT_TRUE(unit.NoData);
   // The type file and its line are named, as in the file's other errors, not the deck's line.
-  EXPECT_EQ(Message(ui, 0).substr(Message(ui, 0).find('\n') + 1),
-            "File " + TypeInfoFileName(FixturePath(""), 4) + ", line 2");
-  ui.expectMessage(qor::mrOk, "  Error in Type 4 ! Parameter 5 can not be found");
+  EXPECT_EQ(told.Texts, (Strings{"  Error in Type 4 ! Parameter 6 can not be found\nFile " +
+                                 TypeInfoFileName(FixturePath(""), 4) + ", line 2"}));
   unit = ReadFixture("UNIT 5 TYPE 4\nPARAMETERS 3\n3 0 0\n");
   EXPECT_TRUE(unit.NoData);
   // Parameter counts of 0 read no parameter part at all.
@@ -307,9 +288,11 @@ TEST_F(TypeInfoTest, TypeFourWithFewerValuesThanItsForm) {
   EXPECT_FALSE(unit.NoData);
   EXPECT_EQ(unit.InputInfos.size(), 1u);
   install.TypeFile(4, "TYPE 4\ntitle\nP1\np\nnone 0 1\n");
-  ui.expectMessage(qor::mrOk, "Parameter 2 for type 4 isn't defined correctly");
   unit = Read("UNIT 5 TYPE 4\nPARAMETERS 6\n1 2 3 4 5 6\n");
   EXPECT_TRUE(unit.NoData);
+  EXPECT_EQ(told.FirstLines(), (Strings{"  Error in Type 4 ! Parameter 6 can not be found",
+                                        "  Error in Type 4 ! Parameter 5 can not be found",
+                                        "Parameter 2 for type 4 isn't defined correctly"}));
 }
 
 TEST(SkipTypes, TheTypesCopiedUnchanged) {
@@ -335,7 +318,6 @@ TEST(DemoInstallation, TypeFilesReadWithoutMessages) {
   const QDir demo(QOR_DEMO_DIR);
   if (!demo.exists("INFO"))
     GTEST_SKIP() << "the demo installation has no type-information files";
-  qor::ScriptedInteraction ui;
   int units = 0;
   for (const QString& name : demo.entryList({"*.DCK"}, QDir::Files)) {
     TInputFile deck;
@@ -347,11 +329,15 @@ TEST(DemoInstallation, TypeFilesReadWithoutMessages) {
       TrimBlanks(line);
       if (UpperStr(line.substr(0, 3)) == "UNI" && !IsSkipType(WordAsInteger(line, 4))) {
         const bool described = FileReadable(TypeInfoFileName(QOR_DEMO_DIR, WordAsInteger(line, 4)));
-        if (!described)
-          ui.expectMessage(qor::mrOk, "was encountered while trying to open file");
+        TMessageLog told;
         TUnitInfo unit;
-        TPendingLine pending = unit.Init(deck, line, QOR_DEMO_DIR, variables);
-        if (described) {
+        TPendingLine pending = unit.Init(deck, line, QOR_DEMO_DIR, variables, told.Tell());
+        if (!described) {
+          ASSERT_EQ(told.Texts.size(), 1u) << line;
+          EXPECT_NE(told.Texts[0].find("was encountered while trying to open file"),
+                    std::string::npos);
+        } else {
+          EXPECT_TRUE(told.Texts.empty()) << name.toStdString() << ": " << line;
           EXPECT_FALSE(unit.NoData) << name.toStdString() << ": " << line;
           EXPECT_EQ(unit.ParamInfos.size(), unit.ParamValues.size()) << line;
           EXPECT_EQ(unit.InputInfos.size(), unit.InputConnections.size()) << line;

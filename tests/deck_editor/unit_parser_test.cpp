@@ -1,7 +1,6 @@
 #include "deck_editor/logic/Makeqorp_Unit.h"
 
 #include "DeckTestSupport.h"
-#include "platform/ScriptedInteraction.h"
 #include "platform/text/ShortText.h"
 
 #include <gtest/gtest.h>
@@ -10,21 +9,24 @@ using namespace qor;
 
 namespace {
 
-// Reads the unit whose UNIT line is the deck's first statement with the parser alone.
+// Reads the unit whose UNIT line is the deck's first statement with the parser alone. What the
+// parser tells goes to told; without it, a message fails the test.
 struct TParsed {
   TUnitInfo unit;
   TPendingLine pending;
 };
 
-TParsed Parse(const std::string& deckText) {
+TParsed Parse(const std::string& deckText, TMessageLog* told = nullptr) {
   TTempInstallation dir;
   TInputFile deck;
   EXPECT_TRUE(deck.Open(dir.Write("T.DCK", deckText)));
   std::string line;
   EXPECT_TRUE(ReadStatementLine(deck, line));
   TrimBlanks(line);
+  TMessageLog unexpected;
   TParsed parsed;
-  parsed.pending = parsed.unit.ParseUnit(deck, line);
+  parsed.pending = parsed.unit.ParseUnit(deck, line, (told ? *told : unexpected).Tell());
+  EXPECT_EQ(unexpected.Texts, Strings()) << deckText;
   return parsed;
 }
 
@@ -42,10 +44,7 @@ std::vector<bool> Marks(const TWordList& list) {
   return marks;
 }
 
-using Strings = std::vector<std::string>;
-
 TEST(ParseUnit, ParametersUpToTheCountAndTheNextUnitHandedBack) {
-  qor::ScriptedInteraction ui;
   const TParsed p = Parse("  unit 1 type 15 Heat source  \n"
                           "PARAMETERS 3\n"
                           "1 2.5E3 heat\n"
@@ -63,14 +62,12 @@ TEST(ParseUnit, ParametersUpToTheCountAndTheNextUnitHandedBack) {
 
 // The line after the unit goes back as the deck writes it: a file name keeps its letter case.
 TEST(ParseUnit, TheLineHandedBackKeepsItsLetterCase) {
-  qor::ScriptedInteraction ui;
   const TParsed p = Parse("UNIT 1 TYPE 31 Lag\nPARAMETERS 1\n2\n   Assign Tank.out 7\n");
   EXPECT_TRUE(p.pending.Handed);
   EXPECT_EQ(p.pending.Line, "Assign Tank.out 7");
 }
 
 TEST(ParseUnit, StatementsByTheirFirstThreeLettersWithCommentsBetween) {
-  qor::ScriptedInteraction ui;
   const TParsed p = Parse("UNIT 4 TYPE 31\n"
                           "* comment\n"
                           "   \n"
@@ -104,7 +101,6 @@ TEST(ParseUnit, StatementsByTheirFirstThreeLettersWithCommentsBetween) {
 }
 
 TEST(ParseUnit, RepeatedParametersAndInputsAddTheirCounts) {
-  qor::ScriptedInteraction ui;
   const TParsed p = Parse("UNIT 1 TYPE 31\n"
                           "PARAMETERS 2\n1 2\n"
                           "PARAMETERS 1\n3\n"
@@ -121,7 +117,6 @@ TEST(ParseUnit, RepeatedParametersAndInputsAddTheirCounts) {
 }
 
 TEST(ParseUnit, SelectableInputs) {
-  qor::ScriptedInteraction ui;
   struct Case {
     const char* block;
     Bools marks;
@@ -144,40 +139,30 @@ TEST(ParseUnit, SelectableInputs) {
 }
 
 TEST(ParseUnit, TooManyValuesGiveTheCountMessages) {
-  qor::ScriptedInteraction ui;
-  ui.expectMessage(qor::mrOk, "File ");
-  TParsed p = Parse("UNIT 7 TYPE 14\nPARAMETERS 2\n1 2 3\nUNIT 8 TYPE 31\n");
+  TMessageLog told;
+  TParsed p = Parse("UNIT 7 TYPE 14\nPARAMETERS 2\n1 2 3\nUNIT 8 TYPE 31\n", &told);
   EXPECT_TRUE(p.unit.NoData);
   EXPECT_EQ(Texts(p.unit.ParamValues), (Strings{"1", "2"}));
   EXPECT_EQ(p.pending.Line, "UNIT 8 TYPE 31");
+  // The deck's line of the value too many is named.
+  ASSERT_EQ(told.Texts.size(), 1u);
+  EXPECT_TRUE(told.Texts[0].ends_with("/T.DCK, line 3")) << told.Texts[0];
 
-  ui.expectMessage(qor::mrOk);
-  p = Parse("UNIT 7 TYPE 14\nINPUTS 1\n1,0 2,0\n0\nEND\n");
+  p = Parse("UNIT 7 TYPE 14\nINPUTS 1\n1,0 2,0\n0\nEND\n", &told);
   EXPECT_TRUE(p.unit.NoData);
   EXPECT_EQ(Texts(p.unit.InputConnections), (Strings{"1,0"}));
 
-  ui.expectMessage(qor::mrOk);
-  p = Parse("UNIT 7 TYPE 14\nDERIVATIVES 1\n1 2\nEND\n");
+  p = Parse("UNIT 7 TYPE 14\nDERIVATIVES 1\n1 2\nEND\n", &told);
   EXPECT_TRUE(p.unit.NoData);
   EXPECT_EQ(Texts(p.unit.Derivatives), (Strings{"1"}));
 
-  ASSERT_EQ(ui.records.size(), 3u);
-  EXPECT_EQ(ui.records[0].message.type, qor::MsgType::Error);
-  EXPECT_EQ(ui.records[0].message.buttons, unsigned(qor::mbOK));
-  const std::string first = ui.records[0].message.text.toStdString();
-  EXPECT_EQ(first.substr(0, first.find('\n')),
-            " The parameters number for unit 14 is not defined correctly");
-  EXPECT_NE(first.find("T.DCK, line 3"), std::string::npos) << first;
-  const std::string second = ui.records[1].message.text.toStdString();
-  EXPECT_EQ(second.substr(0, second.find('\n')),
-            " The inputs number for unit 14 is not defined correctly");
-  EXPECT_EQ(ui.records[2].message.text.toStdString().substr(0, 32),
-            " The parameters number for unit ");
-  EXPECT_EQ(ui.beeps, 3);
+  EXPECT_EQ(told.FirstLines(),
+            (Strings{" The parameters number for unit 14 is not defined correctly",
+                     " The inputs number for unit 14 is not defined correctly",
+                     " The parameters number for unit 14 is not defined correctly"}));
 }
 
 TEST(ParseUnit, TooFewValuesTakeTheNextStatements) {
-  qor::ScriptedInteraction ui;
   const TParsed p = Parse("UNIT 1 TYPE 31\nPARAMETERS 3\n1\nINPUTS 1\n0,0\n0\n");
   EXPECT_EQ(Texts(p.unit.ParamValues), (Strings{"1", "INPUTS", "1"}));
   EXPECT_EQ(Marks(p.unit.ParamValues), (Bools{true, false, true}));
@@ -186,7 +171,6 @@ TEST(ParseUnit, TooFewValuesTakeTheNextStatements) {
 }
 
 TEST(ParseUnit, DeckEndingInsideABlockKeepsWhatWasRead) {
-  qor::ScriptedInteraction ui;
   const TParsed p = Parse("UNIT 1 TYPE 31\nPARAMETERS 4\n1 2\n* trailing comment\n");
   EXPECT_EQ(p.unit.ParamCount, 4);
   EXPECT_EQ(p.unit.ParamValues.size(), 2u);
@@ -198,7 +182,6 @@ TEST(ParseUnit, DeckEndingInsideABlockKeepsWhatWasRead) {
 }
 
 TEST(ParseUnit, DerivativesWithoutParametersAndCountZeroStatements) {
-  qor::ScriptedInteraction ui;
   TParsed p = Parse("UNIT 1 TYPE 31\nDERIVATIVES 3\n1 2 3\nEND\n");
   EXPECT_EQ(p.unit.ParamCount, 0);
   EXPECT_EQ(Texts(p.unit.Derivatives), (Strings{"1", "2", "3"}));
@@ -213,26 +196,30 @@ TEST(ParseUnit, DerivativesWithoutParametersAndCountZeroStatements) {
 }
 
 TEST(ParseUnit, NegativeOrOversizedCountsAreReported) {
-  qor::ScriptedInteraction ui;
-  ui.expectMessage(qor::mrOk, " The parameters number for unit 31 is not defined correctly");
-  TParsed p = Parse("UNIT 1 TYPE 31\nPARAMETERS -3\n1 2\nEND\n");
+  TMessageLog told;
+  TParsed p = Parse("UNIT 1 TYPE 31\nPARAMETERS -3\n1 2\nEND\n", &told);
   EXPECT_TRUE(p.unit.NoData);
   EXPECT_EQ(p.unit.ParamCount, 0);
 
-  ui.expectMessage(qor::mrOk, "line 4");
-  p = Parse("UNIT 1 TYPE 31\nPARAMETERS 1\n1\nPARAMETERS -1\nEND\n");
+  p = Parse("UNIT 1 TYPE 31\nPARAMETERS 1\n1\nPARAMETERS -1\nEND\n", &told);
   EXPECT_TRUE(p.unit.NoData);
   EXPECT_EQ(p.unit.ParamCount, 1);
   EXPECT_EQ(p.pending.Line, "END");
+  ASSERT_EQ(told.Texts.size(), 2u);
+  EXPECT_TRUE(told.Texts[1].ends_with("/T.DCK, line 4")) << told.Texts[1];
 
-  ui.expectMessage(qor::mrOk, " The inputs number for unit 31");
-  p = Parse("UNIT 1 TYPE 31\nINPUTS 1\n0,0\n0\nINPUTS 70000\nEND\n");
+  p = Parse("UNIT 1 TYPE 31\nINPUTS 1\n0,0\n0\nINPUTS 70000\nEND\n", &told);
   EXPECT_EQ(p.unit.InputCount, 1);
 
-  ui.expectMessage(qor::mrOk, " The parameters number for unit 31");
-  p = Parse("UNIT 1 TYPE 31\nDERIVATIVES -1\nEND\n");
+  p = Parse("UNIT 1 TYPE 31\nDERIVATIVES -1\nEND\n", &told);
   EXPECT_EQ(p.unit.DerivativeCount, 0);
   EXPECT_EQ(p.pending.Line, "END");
+
+  EXPECT_EQ(told.FirstLines(),
+            (Strings{" The parameters number for unit 31 is not defined correctly",
+                     " The parameters number for unit 31 is not defined correctly",
+                     " The inputs number for unit 31 is not defined correctly",
+                     " The parameters number for unit 31 is not defined correctly"}));
 }
 
 } // namespace

@@ -2,7 +2,6 @@
 #include "WorkbenchTestSupport.h"
 
 #include "deck_editor/Qorpad.h"
-#include "deck_editor/logic/Makeqorp_Message.h"
 #include "workbench/Diagramf.h"
 #include "workbench/Helpu.h"
 #include "workbench/Indexu.h"

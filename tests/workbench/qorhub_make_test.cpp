@@ -5,7 +5,6 @@
 
 #include "deck_editor/Makeqorp_Dlg.h"
 #include "deck_editor/Qorpad.h"
-#include "deck_editor/logic/Makeqorp_Message.h"
 #include "tests/support/ListTexts.h"
 #include "workbench/EditorU.h"
 

@@ -3,7 +3,6 @@
 #include "WorkbenchTestSupport.h"
 
 #include "deck_editor/Qorpad.h"
-#include "deck_editor/logic/Makeqorp_Message.h"
 #include "workbench/EditorU.h"
 
 #include <QAction>

@@ -1,6 +1,5 @@
 #include "WorkbenchTestSupport.h"
 
-#include "deck_editor/logic/Makeqorp_Message.h"
 #include "platform/ProgramIcon.h"
 #include "workbench/About.h"
 #include "workbench/EditorU.h"
@@ -136,21 +135,6 @@ TEST_F(StartTest, WorkbenchStartsWithMenusListAboutBoxAndDialogsInOrder) {
   EXPECT_TRUE(form->FIndexFound);
   EXPECT_EQ(form->FIndexFileName, "B.IDX");
   EXPECT_EQ(QDir::currentPath(), home.dir.path());
-}
-
-TEST_F(StartTest, TheDeckModelsMessagesBecomeErrorBoxesOnceTheMainWindowExists) {
-  const std::string exe = home.exe();
-  install(exe);
-  SetDeckMessageSink({});
-  int code = -1;
-  auto form = start(exe, code);
-  ASSERT_NE(form, nullptr);
-  ui.expectMessage(qor::mrOk, "Type 31 can not be found");
-  DeckMessage("Type 31 can not be found");
-  ASSERT_EQ(ui.records.size(), 2u);  // the about box, then the message
-  EXPECT_EQ(ui.records[1].message.type, MsgType::Error);
-  EXPECT_EQ(ui.records[1].message.buttons, unsigned(mbOK));
-  EXPECT_EQ(ui.beeps, 1);
 }
 
 TEST_F(StartTest, EditorModeReducesMenusAndNamesItself) {

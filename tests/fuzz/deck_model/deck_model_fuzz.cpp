@@ -1,11 +1,11 @@
 // Arbitrary bytes as a deck and as the type-information file of every unit in it: the unit
 // parser, the type-information reader and the constants scanner must neither crash nor read
-// outside their data, and the counts they keep must hold.
+// outside their data, the counts they keep must hold, and a unit is told of exactly when it has
+// no data.
 //
 // Input: byte 0 places the split between deck and type file, bit 0 of byte 1 leaves the type
 // file out (the open error), the rest is the deck followed by the type file.
 #include "deck_editor/logic/Makeqorp_Constants.h"
-#include "deck_editor/logic/Makeqorp_Message.h"
 #include "deck_editor/logic/Makeqorp_TypeInfo.h"
 #include "deck_editor/logic/Makeqorp_Unit.h"
 #include "platform/text/ShortText.h"
@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 using namespace qor;
 
@@ -26,11 +27,6 @@ const std::string& Dir() { return qorfuzz::ScratchInstallation(); }
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool quiet = [] {
-    SetDeckMessageSink([](const std::string& text) { QOR_FUZZ_CHECK(text.size() < 2048); });
-    return true;
-  }();
-  (void)quiet;
   if (size < 2)
     return 0;
   const std::size_t split = 2 + (size - 2) * data[0] / 255;
@@ -56,9 +52,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const std::string typePath = TypeInfoFileName(Dir(), typeNo);
       if (!typeFileMissing)
         qorfuzz::WriteFile(typePath, typeText);
+      std::vector<std::string> told;
       TUnitInfo unit;
-      TPendingLine pending = unit.Init(deck, line, Dir(), variables);
+      TPendingLine pending = unit.Init(deck, line, Dir(), variables,
+                                       [&told](const std::string& text) { told.push_back(text); });
       std::remove(typePath.c_str());
+      // Whatever leaves the unit without data is told, and nothing else is.
+      QOR_FUZZ_CHECK(unit.NoData == !told.empty());
+      for (const std::string& text : told)
+        QOR_FUZZ_CHECK(!text.empty() && text.size() < 2048);
       QOR_FUZZ_CHECK(unit.ParamValues.size() <= static_cast<std::size_t>(std::max(unit.SavedParamCount, 0)));
       QOR_FUZZ_CHECK(unit.InputConnections.size() <=
             static_cast<std::size_t>(std::max(unit.SavedInputCount, 0)));

@@ -1,15 +1,16 @@
 // Arbitrary bytes as a plain deck, as the type-information file of every unit type it names and
 // as the header text: the generator's deck reader and the writer of the annotated deck must
 // neither crash nor read outside their data; a deck is refused exactly when one of its lines is
-// longer than 255 characters; every chosen value becomes a constant of a name of its own, and
-// the annotated deck is written whole, from "*QORPAD" to "END".
+// longer than 255 characters, and then nothing is told; every unit without data is told of, and
+// nothing else is; every chosen value becomes a constant of a name of its own, and the annotated
+// deck is written whole, from "*QORPAD" to "END", telling only of a header text asked for and
+// not there.
 //
 // Input: byte 0 places the split between the deck and the rest, byte 1 the split of the rest
 // between the type file and the header text; byte 2 chooses: bit 0 the header, bit 1 the
 // simulation card, bit 2 leaves the type files out (their open error), bit 3 leaves out
 // Header.txt, bit 4 chooses every second value only.
 #include "deck_editor/logic/Makeqorp_Generator.h"
-#include "deck_editor/logic/Makeqorp_Message.h"
 #include "deck_editor/logic/Makeqorp_TypeInfo.h"
 #include "platform/text/ShortText.h"
 #include "platform/text/TextFile.h"
@@ -70,11 +71,6 @@ bool EndsWith(const std::string& text, const std::string& end) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool quiet = [] {
-    SetDeckMessageSink([](const std::string& text) { QOR_FUZZ_CHECK(text.size() < 2048); });
-    return true;
-  }();
-  (void)quiet;
   if (size < 3) return 0;
   const std::size_t split = 3 + (size - 3) * data[0] / 255;
   const std::size_t split2 = split + (size - split) * data[1] / 255;
@@ -94,14 +90,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int type : types)
     if (!(flags & 4)) qorfuzz::WriteFile(TypeInfoFileName(Dir(), type), typeText);
 
+  std::vector<std::string> told;
+  const TTellUser tell = [&told](const std::string& text) {
+    QOR_FUZZ_CHECK(!text.empty() && text.size() < 2048);
+    told.push_back(text);
+  };
   TDeckGenerator generator;
-  const bool made = generator.MakeDeck(deckPath, Dir());
-  QOR_FUZZ_CHECK(made == (LongestLine(deckText) <= 255));
+  const TResult<> made = generator.MakeDeck(deckPath, Dir(), tell);
+  QOR_FUZZ_CHECK(bool(made) == (LongestLine(deckText) <= 255));
   if (!made) {
+    QOR_FUZZ_CHECK(told.empty() && made.Error().find(deckPath) != std::string::npos);
     for (int type : types) std::remove(TypeInfoFileName(Dir(), type).c_str());
     return 0;
   }
   QOR_FUZZ_CHECK(generator.SimulationLine.size() <= 255);
+  const auto noData = static_cast<std::size_t>(
+      std::count_if(generator.UnitList.begin(), generator.UnitList.end(),
+                    [](const TUnitInfo& unit) { return unit.NoData; }));
+  QOR_FUZZ_CHECK(told.size() >= noData && told.empty() == (noData == 0));
   for (TUnitInfo& unit : generator.UnitList) {
     QOR_FUZZ_CHECK(!IsSkipType(WordAsInteger(unit.UnitLine, 4)));
     QOR_FUZZ_CHECK(ParameterRows(unit).size() <= unit.ParamValues.size());
@@ -111,7 +117,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   const std::string out = Dir() + "/OUT.QPD";
-  QOR_FUZZ_CHECK(generator.WriteAnnotatedDeck(out, header, card, Dir()));
+  told.clear();
+  QOR_FUZZ_CHECK(generator.WriteAnnotatedDeck(out, header, card, Dir(), tell));
+  QOR_FUZZ_CHECK(told.size() == (header && (flags & 8) ? 1u : 0u));
   const std::string written = readFileBytes(out).value_or("");
   QOR_FUZZ_CHECK(written.rfind("*QORPAD\r\n", 0) == 0);
   QOR_FUZZ_CHECK(EndsWith(written, "\r\n\r\nEND\r\n"));

@@ -7,7 +7,6 @@
 // followed by the choice file. The choice file is there under the names of the demo's choice
 // files, "C.CHO" and the installation's choice files of the simulation card (the scratch
 // directory is the installation); the demo's pictures and ASSIGN files are there too, empty.
-#include "deck_editor/logic/Makeqorp_Message.h"
 #include "deck_editor/logic/Qorpad_Choice.h"
 #include "deck_editor/logic/Qorpad_Deck.h"
 #include "deck_editor/logic/Qorpad_Units.h"
@@ -68,11 +67,6 @@ void CheckChoiceFile(const TChoiceFile& file) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool quiet = [] {
-    SetDeckMessageSink([](const std::string& text) { QOR_FUZZ_CHECK(text.size() < 4096); });
-    return true;
-  }();
-  (void)quiet;
   if (size < 1) return 0;
   const std::size_t split = 1 + (size - 1) * data[0] / 255;
   const std::string deckText(reinterpret_cast<const char*>(data) + 1, split - 1);
