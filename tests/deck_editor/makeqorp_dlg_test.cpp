@@ -3,6 +3,7 @@
 #include "deck_editor/Makeqorp_Dlg.h"
 
 #include "DeckTestSupport.h"
+#include "deck_editor/logic/Makeqorp_TypeInfo.h"
 #include "platform/ScriptedInteraction.h"
 #include "platform/text/TextFile.h"
 #include "tests/support/ListTexts.h"
@@ -67,6 +68,30 @@ protected:
 };
 
 } // namespace
+
+// What the generator tells while it reads the deck is an error box with an OK button, after a
+// beep, shown before the dialog.
+TEST_F(MakeDlgTest, TheGeneratorsMessagesAreErrorBoxesWithABeep) {
+  ASSERT_EQ(ui.records.size(), 1u);
+  EXPECT_EQ(ui.records[0].message.type, MsgType::Error);
+  EXPECT_EQ(ui.records[0].message.buttons, unsigned(mbOK));
+  EXPECT_EQ(ui.records[0].message.text.toStdString(),
+            "Error 2 (No such file or directory) was encountered while trying to open file " +
+                TypeInfoFileName(kInstallation, 99));
+  EXPECT_EQ(ui.beeps, 1);
+}
+
+// A deck that does not open gets its error box, and no dialog.
+TEST_F(MakeDlgTest, ADeckThatDoesNotOpenIsReported) {
+  TMakeQORPADDlg other;
+  const std::string missing = dir.Path() + "/MISSING.DCK";
+  ui.expectMessage(mrOk, QString::fromStdString(
+                             "Error 2 (No such file or directory) while reading file " + missing));
+  EXPECT_FALSE(other.MakeDeck(missing));
+  EXPECT_EQ(ui.records.back().message.type, MsgType::Error);
+  EXPECT_EQ(ui.beeps, 2);
+  EXPECT_EQ(other.UnitBox->count(), 0);
+}
 
 TEST_F(MakeDlgTest, TheListsShowTheUnitsAndTheRowsOfTheUnitChosen) {
   EXPECT_EQ(dlg.windowTitle(), "Make QORPAD File");
@@ -195,6 +220,34 @@ TEST_F(MakeDlgTest, AFileThatCannotBeWrittenIsAskedForAgain) {
   EXPECT_NE(text.find("\r\nFIRST AREA 2 \r\n"), std::string::npos) << text;
   EXPECT_EQ(text.find("FIRST1"), std::string::npos) << text;
   EXPECT_TRUE(dlg.Generator.UnitList.empty());
+}
+
+// Without a header text the user is told so while the deck is written, before being told that
+// it cannot be written, each time a file is tried.
+TEST_F(MakeDlgTest, AMissingHeaderIsToldBeforeTheFailedWrite) {
+  QorsimDir = dir.Path(); // no Header.txt
+  IncludeHeader = 1;
+  ui.expectModal(
+      [this](QDialog& d) {
+        dlg.OKBtn->click();
+        return d.result();
+      },
+      "MakeQORPADDlg");
+  const std::string header = "Error 2 (No such file or directory) while reading file " +
+                             dir.Path() + "/Header.txt";
+  const std::string missing = dir.Path() + "/none/TANK.QPD";
+  ui.expectFileDialog({true, QString::fromStdString(missing), 1});
+  ui.expectMessage(mrOk, QString::fromStdString(header));
+  ui.expectMessage(mrOk, QString::fromStdString("The annotated deck " + missing +
+                                                " cannot be written: No such file or directory. "
+                                                "It is unchanged."));
+  ui.expectFileDialogCancel();
+  EXPECT_EQ(dlg.Execute(), int(mrOk));
+  ASSERT_EQ(ui.records.size(), 6u); // the type message, the dialog, then as expected
+  EXPECT_EQ(ui.records[3].message.text.toStdString(), header);
+  EXPECT_EQ(ui.records[3].message.type, MsgType::Error);
+  EXPECT_EQ(ui.records[4].message.type, MsgType::Error);
+  EXPECT_EQ(ui.beeps, 3);
 }
 
 TEST_F(MakeDlgTest, CancelInTheSaveDialogWritesNothingAndClosesTheDialog) {
