@@ -267,6 +267,33 @@ TEST_F(NewTableTest, ModifyOnATableOfAnotherDeckShowsThatTable) {
   EXPECT_EQ(t->TableColumns()[2].Name, "R");
 }
 
+// Changed columns: the window is fitted to them, and the alter dialog's range stays.
+TEST_F(NewTableTest, ModifyFitsTheWindowToTheColumnsAndKeepsTheAlterRange) {
+  deckName = deck("HOUSE.DCK", "CONSTANTS 3\r\nA=1\r\nB=2\r\nD=4\r\nEND\r\n");
+  TTableForm* t = make(4, {"A", "B"});
+  t->SetDeckFileName(deckName);
+  ASSERT_EQ(t->ClientSize(), QSize(46 + 2 * 91, 31 + 4 * 21));
+  t->ChangeTable({.AlterFirstRun = 2, .AlterLastRun = 3});
+  dlg.ModifyColumns = true;
+  dlg.FormActivate(CurrentTable);
+  // A third column: the window keeps the two it shows and scrolls to the third.
+  dlg.IncAllBtnClick();
+  dlg.OKBtnClick();
+  EXPECT_EQ(t->Grid->ColCount(), 4);
+  EXPECT_EQ(t->Grid->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  EXPECT_EQ(t->ClientSize().width(), 46 + 2 * 91);
+  // One column left: the window shrinks to it.
+  dlg.FormActivate(CurrentTable);
+  select(dlg.DstList, {"A", "B"});
+  dlg.ExcludeBtnClick();
+  dlg.OKBtnClick();
+  EXPECT_EQ(t->Grid->ColCount(), 2);
+  EXPECT_EQ(t->Grid->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  EXPECT_EQ(t->ClientSize(), QSize(46 + 91, 31 + 4 * 21));
+  EXPECT_EQ(t->AlterFirstRun(), 2);
+  EXPECT_EQ(t->AlterLastRun(), 3);
+}
+
 class InsertRunsTest : public TableTest {
 protected:
   TTableForm* table() { return make(5, {"A", "B"}, {{1, 11}, {2, 12}, {3, 13}, {4, 14}, {5, 15}}); }
@@ -318,6 +345,30 @@ TEST_F(InsertRunsTest, InsertAndDeleteReshapeTheTable) {
   ASSERT_TRUE(ok(true, dlg.Atbottom, "1"));
   EXPECT_EQ(runsOf(t->TableColumns()[0]), (std::vector<long double>{1, 2, 3, N}));
   EXPECT_EQ(t->Grid->RowCount(), 5);
+}
+
+// The window is fitted to the new runs, and the alter dialog proposes the runs up to the new
+// last one; no rows at all are no change to save.
+TEST_F(InsertRunsTest, TheWindowAndTheAlterRangeFollowTheRuns) {
+  TTableForm* t = table();
+  ASSERT_EQ(t->ClientSize(), QSize(46 + 2 * 91, 31 + 5 * 21));
+  t->ChangeTable({.AlterFirstRun = 2, .AlterLastRun = 3});
+  t->SetModified(false);
+  ASSERT_TRUE(ok(true, dlg.Atbottom, "0"));
+  EXPECT_FALSE(t->Modified());
+  EXPECT_EQ(t->AlterFirstRun(), 2);
+  EXPECT_EQ(t->AlterLastRun(), 5);
+  // More runs than the window shows: it keeps its five and scrolls.
+  ASSERT_TRUE(ok(true, dlg.Atbottom, "3"));
+  EXPECT_EQ(t->AlterLastRun(), 8);
+  EXPECT_EQ(t->Grid->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  EXPECT_EQ(t->ClientSize().height(), 31 + 5 * 21);
+  // Fewer: it shrinks to them.
+  ASSERT_TRUE(ok(false, dlg.Attop, "6"));
+  EXPECT_EQ(t->AlterFirstRun(), 2);
+  EXPECT_EQ(t->AlterLastRun(), 2);
+  EXPECT_EQ(t->Grid->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  EXPECT_EQ(t->ClientSize(), QSize(46 + 2 * 91, 31 + 2 * 21));
 }
 
 // Texts that are no whole numbers are only selected; numbers outside the table are selected
@@ -521,6 +572,21 @@ TEST_F(AlterValuesTest, FieldsThatDoNotConvertAreSelectedWithABeep) {
   dlg.ListBox->clearSelection();
   EXPECT_FALSE(apply("1", "2", "1", "1", -1));
   EXPECT_EQ(ui.beeps, beeps + 1);
+}
+
+// The runs typed are proposed at the next opening even when a value is refused; the values
+// stay as they were.
+TEST_F(AlterValuesTest, ARefusedValueKeepsTheRunsTyped) {
+  TTableForm* t = table();
+  dlg.FormActivate(CurrentTable);
+  t->SetModified(false);
+  EXPECT_FALSE(apply("2", "3", "x", "1"));
+  EXPECT_EQ(ui.beeps, 1);
+  dlg.FormActivate(CurrentTable);
+  EXPECT_EQ(dlg.FirstRunV->text(), "2");
+  EXPECT_EQ(dlg.LastRunV->text(), "3");
+  EXPECT_EQ(runsOf(t->TableColumns()[0]), (std::vector<long double>{1, 2, 3, 4, 5}));
+  EXPECT_FALSE(t->Modified());
 }
 
 TEST_F(AlterValuesTest, OkClosesApplyStaysAndCancelLeavesWhatWasApplied) {
