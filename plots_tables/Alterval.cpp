@@ -4,13 +4,13 @@
 #include "platform/Interaction.h"
 #include "platform/Latin1.h"
 #include "platform/Named.h"
+#include "platform/WaitCursor.h"
 #include "platform/text/NumberReading.h"
 #include "platform/text/ShortText.h"
 #include "plots_tables/Table.h"
 #include "workbench/HelpFile.h"
 #include "workbench/Utilu.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -115,12 +115,12 @@ void TAlterValuesDlg::FormActivate(TTableForm* table) {
   table_ = table;
   ListBox->clear();
   if (table_)
-    for (const TTableColumn& column : table_->TableColumns)
+    for (const TTableColumn& column : table_->TableColumns())
       ListBox->addItem(toQ(column.Name));
   if (ListBox->count() > 0) ListBox->setCurrentRow(0);
   if (table_) {
-    FirstRunV->setText(toQ(IntToShortStr(table_->AlterFirstRun)));
-    LastRunV->setText(toQ(IntToShortStr(table_->AlterLastRun)));
+    FirstRunV->setText(toQ(IntToShortStr(table_->AlterFirstRun())));
+    LastRunV->setText(toQ(IntToShortStr(table_->AlterLastRun())));
   }
   ShowValueFields();
 }
@@ -165,8 +165,8 @@ bool TAlterValuesDlg::FillTable() {
   }
   const int from = std::max(first, 1);
   const int to = std::max(std::min(last, runs), from);
-  table->AlterFirstRun = from;
-  table->AlterLastRun = to;
+  // Proposed at the next opening even when a field below is refused.
+  table->ChangeTable({.AlterFirstRun = from, .AlterLastRun = to});
   const bool set = SetValues->isChecked();
   long double v = 0;
   long double a = 0;
@@ -189,19 +189,17 @@ bool TAlterValuesDlg::FillTable() {
     return false;
   }
   const int col = ListBox->row(selected.first()) + 1;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  TTableColumn* column = FindColumn(table->TableColumns, col);
-  if (!column) {
+  const TWaitCursor hourglass;
+  TTableColumnList columns = table->TableColumns();
+  TTableColumn* column = FindColumn(columns, col);
+  const bool found = column != nullptr;
+  if (!found)
     SoundBeep();
-  } else {
-    if (set)
-      FillRunRange(*column, from, to, FillMode, v, a);
-    else
-      ClearRunRange(*column, from, to);
-    table->Modified = true;
-  }
-  table->RepaintGrid();
-  QApplication::restoreOverrideCursor();
+  else if (set)
+    FillRunRange(*column, from, to, FillMode, v, a);
+  else
+    ClearRunRange(*column, from, to);
+  table->ChangeTable({.Columns = std::move(columns), .Modifies = found});
   return true;
 }
 

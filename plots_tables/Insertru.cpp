@@ -7,7 +7,6 @@
 #include "platform/WaitCursor.h"
 #include "platform/text/ShortText.h"
 #include "plots_tables/Table.h"
-#include "plots_tables/Table_Grid.h"
 #include "workbench/HelpFile.h"
 #include "workbench/Utilu.h"
 
@@ -118,13 +117,13 @@ void TInsertRunsDlg::OKBtnClick() {
     return;
   }
   const TWaitCursor hourglass;
-  const int newRuns =
-      InsertDeleteRuns(table->TableColumns, runs, request.Count, request.Position);
-  table->AlterLastRun = newRuns;
-  table->SetGridCounts(table->Grid->ColCount(), newRuns + 1);
-  if (request.Count != 0) table->Modified = true;
-  table->FormResize();
-  table->RepaintGrid();
+  TTableColumnList columns = table->TableColumns();
+  const int newRuns = InsertDeleteRuns(columns, runs, request.Count, request.Position);
+  // The alter dialog proposes the runs up to the new last one.
+  table->ChangeTable({.Columns = std::move(columns),
+                      .Runs = newRuns,
+                      .AlterLastRun = newRuns,
+                      .Modifies = request.Count != 0});
   accept();
 }
 

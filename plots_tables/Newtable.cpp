@@ -109,10 +109,10 @@ void TNewTableDlg::ClearLists() {
 void TNewTableDlg::FillFromTable(TTableForm& table) {
   ClearLists();
   // A deck without constants leaves only the table's columns.
-  TResult<TDeckItemList> scanned = ScanDeckConstants(table.DeckFileName);
+  TResult<TDeckItemList> scanned = ScanDeckConstants(table.DeckFileName());
   TDeckItemList none;
   TDeckItemList& constants = scanned ? *scanned : none;
-  for (const TTableColumn& column : table.TableColumns) {
+  for (const TTableColumn& column : table.TableColumns()) {
     const TDeckItem* item = FindItem(column.Name, constants);
     Items_.push_back(item ? *item
                           : TDeckItem(column.Name, "No description available", " ", "", 0));
@@ -120,7 +120,7 @@ void TNewTableDlg::FillFromTable(TTableForm& table) {
   }
   for (const TDeckItem& item : constants) {
     const bool chosen =
-        std::any_of(table.TableColumns.begin(), table.TableColumns.end(),
+        std::any_of(table.TableColumns().begin(), table.TableColumns().end(),
                     [&](const TTableColumn& c) { return c.Name == item.GetName(); });
     if (chosen) continue;
     Items_.push_back(item);
@@ -201,24 +201,21 @@ void TNewTableDlg::OKBtnClick() {
 }
 
 void TNewTableDlg::NewTableOK(int runs) {
-  TTableColumnList columns = NewTableColumns(ChosenNames(), runs);
   auto* table = new TTableForm(runs, DstList->count());
-  table->TableColumns = std::move(columns);
+  table->ChangeTable({.Columns = NewTableColumns(ChosenNames(), runs)});
   *current_ = table;
-  table->DeckFileName = DeckFileName;
-  table->TableFileName = CompanionName(DeckFileName, ".TBL");
-  table->setWindowTitle(pathToQ(table->TableFileName));
+  table->SetDeckFileName(DeckFileName);
+  table->SetTableFileName(CompanionName(DeckFileName, ".TBL"));
+  table->setWindowTitle(pathToQ(table->TableFileName()));
   main_.AddDocument(table);
   table->show();
   ListsTable_ = table;
 }
 
 void TNewTableDlg::ModifyColumnsOK(TTableForm& table) {
-  ModifyTableColumns(table.TableColumns, ChosenNames(), table.Runs());
-  table.SetGridCounts(DstList->count() + 1, table.TableRowCount());
-  table.FormResize();
-  table.RepaintGrid();
-  table.Modified = true;
+  TTableColumnList columns = table.TableColumns();
+  ModifyTableColumns(columns, ChosenNames(), table.Runs());
+  table.ChangeTable({.Columns = std::move(columns), .Runs = table.Runs(), .Modifies = true});
   ListsTable_ = &table;
 }
 

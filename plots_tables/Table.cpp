@@ -46,7 +46,7 @@ std::int16_t cut16(int v) { return static_cast<std::int16_t>(v); }
 } // namespace
 
 TTableForm::TTableForm(int runs, int params)
-    : TDocForm(TagTable), AlterLastRun(runs), placeAfter_(ActiveChild) {
+    : TDocForm(TagTable), AlterLastRun_(runs), placeAfter_(ActiveChild) {
   setObjectName("TableForm");
   Grid = new TTableGrid(*this);
   setWidget(Grid);
@@ -57,14 +57,12 @@ TTableForm::TTableForm(int runs, int params)
   resize(435, 300);
   FormResize();
   AddHelpKey(*this);
-  Modified = true;
+  Modified_ = true;
 }
 
 int TTableForm::Runs() const { return Grid->RowCount() - 1; }
 
-int TTableForm::TableRowCount() const { return Grid->RowCount(); }
-
-std::string TTableForm::GetS(int col, int row) const { return CellText(TableColumns, col, row); }
+std::string TTableForm::GetS(int col, int row) const { return CellText(TableColumns_, col, row); }
 
 void TTableForm::GridDrawCell(QPainter& painter, int col, int row, const QRect& rect) const {
   constexpr int kTopLeft = Qt::AlignLeft | Qt::AlignTop;
@@ -75,7 +73,7 @@ void TTableForm::GridDrawCell(QPainter& painter, int col, int row, const QRect& 
     painter.drawText(rect.adjusted(10, 2, 0, 0), kTopLeft, QString::number(row));
     return;
   }
-  const TTableColumn* column = FindColumn(TableColumns, col);
+  const TTableColumn* column = FindColumn(TableColumns_, col);
   if (!column) return;
   if (row == 0) {
     painter.setFont(headerFont(6));
@@ -97,7 +95,7 @@ std::string TTableForm::GridGetEditText(int col, int row) const { return GetS(co
 
 void TTableForm::GridSetEditText(int col, int row, const std::string& text) {
   if (col < 1 || col >= Grid->ColCount()) return;
-  TTableColumn* column = FindColumn(TableColumns, col);
+  TTableColumn* column = FindColumn(TableColumns_, col);
   if (!column || row < 1 || row >= static_cast<int>(column->Values.size())) return;
   // The editor starts with the cell's shown text, which is rounded: handed back unedited it
   // would replace the full value by the rounded one.
@@ -111,7 +109,7 @@ void TTableForm::GridSetEditText(int col, int row, const std::string& text) {
     return;
   }
   long double& cell = column->Values[static_cast<std::size_t>(row)];
-  if (value != cell) Modified = true;
+  if (value != cell) Modified_ = true;
   cell = value;
 }
 
@@ -121,16 +119,29 @@ void TTableForm::SetGridCounts(int colCount, int rowCount) {
 
 void TTableForm::RepaintGrid() { Grid->RepaintCells(); }
 
+void TTableForm::ChangeTable(TTableChange change) {
+  if (change.AlterFirstRun) AlterFirstRun_ = *change.AlterFirstRun;
+  if (change.AlterLastRun) AlterLastRun_ = *change.AlterLastRun;
+  if (change.Modifies) Modified_ = true;
+  if (!change.Columns) return;
+  TableColumns_ = std::move(*change.Columns);
+  if (change.Runs) {
+    SetGridCounts(static_cast<int>(TableColumns_.size()) + 1, *change.Runs + 1);
+    FormResize();
+  }
+  RepaintGrid();
+}
+
 void TTableForm::Paste() {
   const int col = std::max(Grid->Col(), 1);
   const int row = std::max(Grid->Row(), 1);
   const QMimeData* mime = QApplication::clipboard()->mimeData();
   if (mime && mime->hasText()) {
     // The whole text: a buffer cut at a fixed size could cut a number in two.
-    const TPasteResult result = PasteText(TableColumns, Grid->ColCount() - 1, Runs(), col, row,
+    const TPasteResult result = PasteText(TableColumns_, Grid->ColCount() - 1, Runs(), col, row,
                                           fromQ(QApplication::clipboard()->text()));
     // Pasted values are changes to save, as typed ones are.
-    if (result.Stored > 0) Modified = true;
+    if (result.Stored > 0) Modified_ = true;
     if (!result.Ok)
       MsgBox(BadNumberText(result.BadRun, result.BadColumn), 0, true);
     RepaintGrid();
@@ -139,12 +150,12 @@ void TTableForm::Paste() {
 }
 
 void TTableForm::CopytoClip() {
-  QApplication::clipboard()->setText(toQ(CopyText(TableColumns, Grid->Selection())));
+  QApplication::clipboard()->setText(toQ(CopyText(TableColumns_, Grid->Selection())));
 }
 
 void TTableForm::Clear() {
-  ClearCells(TableColumns, Grid->Selection());
-  Modified = true;
+  ClearCells(TableColumns_, Grid->Selection());
+  Modified_ = true;
   RepaintGrid();
 }
 
@@ -266,19 +277,19 @@ void TTableForm::resizeEvent(QResizeEvent* event) {
 
 void TTableForm::Hide() {
   if (x() > kParkedLeft) move(x() - kParkingShift, y());
-  OnScreen = false;
+  OnScreen_ = false;
 }
 
 void TTableForm::Show() {
   if (x() < kParkedLeft) move(x() + kParkingShift, y());
-  OnScreen = true;
+  OnScreen_ = true;
   update();
 }
 
 void TTableForm::showEvent(QShowEvent* event) {
   TDocForm::showEvent(event);
   // A window shown again because its main window was restored was never parked.
-  if (!event->spontaneous() && !OnScreen) Show();
+  if (!event->spontaneous() && !OnScreen_) Show();
   if (!placed_) {
     placed_ = true;
     if (placeAfter_ && placeAfter_.data() != this && placeAfter_->mdiArea() == mdiArea())
@@ -293,24 +304,24 @@ void TTableForm::showEvent(QShowEvent* event) {
 
 void TTableForm::hideEvent(QHideEvent* event) {
   TDocForm::hideEvent(event);
-  if (!event->spontaneous() && OnScreen) Hide();
+  if (!event->spontaneous() && OnScreen_) Hide();
 }
 
 bool TTableForm::FormCloseQuery() {
-  if (TableFileName.empty() || !Modified) return true;
-  switch (AskToSaveChanges(pathToQ(TableFileName))) {
+  if (TableFileName_.empty() || !Modified_) return true;
+  switch (AskToSaveChanges(pathToQ(TableFileName_))) {
   case mrNo:
     return true;
   case mrYes:
     // A table that could not be written stays open with its values.
-    return SaveTable(TableFileName);
+    return SaveTable(TableFileName_);
   default:
     return false;
   }
 }
 
 bool TTableForm::Save() {
-  const std::string target = TableSaveName(DeckFileName);
+  const std::string target = TableSaveName(DeckFileName_);
   std::error_code error;
   // The deck's table file may hold another table (one made anew, or the one a copy of this
   // table was read from): not replaced without a word.
@@ -328,7 +339,7 @@ bool TTableForm::Save() {
 
 bool TTableForm::SaveTable(const std::string& fileName) {
   TTableFileImage image;
-  image.DeckFileName = DeckNameToStore(DeckFileName, DeckNameAsStored, fileName);
+  image.DeckFileName = DeckNameToStore(DeckFileName_, deckNameAsStored_, fileName);
   // A name cut to its field would name another deck, or none.
   if (image.DeckFileName.size() > kTableDeckNameMax) {
     MsgBox("The table file " + fileName + " cannot be written: the name of its deck " +
@@ -345,8 +356,8 @@ bool TTableForm::SaveTable(const std::string& fileName) {
   image.ClientRight = cut16(ClientSize().width());
   image.ClientBottom = cut16(ClientSize().height());
   for (int s = 1; s <= image.RowCount; ++s)
-    image.RunDeckNames.push_back(RunDeckNames[static_cast<std::size_t>(s)]);
-  image.Columns = TableColumns;
+    image.RunDeckNames.push_back(RunDeckNames_[static_cast<std::size_t>(s)]);
+  image.Columns = TableColumns_;
   if (!replaceFileAtomically(fileName, EncodeTableFile(image))) {
     MsgBox("The table file " + fileName + " cannot be written: " + WriteFailureReason() + ".", 0,
            true);
@@ -354,9 +365,9 @@ bool TTableForm::SaveTable(const std::string& fileName) {
   }
   // Named after the file only once it holds the table: a refused save leaves the name, and
   // so the close question, as they were.
-  TableFileName = fileName;
+  TableFileName_ = fileName;
   ownFile_ = fileName;
-  Modified = false;
+  Modified_ = false;
   return true;
 }
 
@@ -370,29 +381,29 @@ std::optional<TTableFileImage> TTableForm::LoadTableFile(const std::string& file
 }
 
 void TTableForm::ReadTable(const std::string& fileName, TTableFileImage image) {
-  TableFileName = fileName;
+  TableFileName_ = fileName;
   ownFile_ = fileName;
   setWindowTitle(pathToQ(fileName));
   bool found = false;
-  DeckNameAsStored = image.DeckFileName;
-  DeckFileName = FindTableDeck(image.DeckFileName, fileName, found);
+  deckNameAsStored_ = image.DeckFileName;
+  DeckFileName_ = FindTableDeck(image.DeckFileName, fileName, found);
   if (!found)
-    MsgBox("File " + DeckFileName + " which is used by this table was not found.", 1, true);
+    MsgBox("File " + DeckFileName_ + " which is used by this table was not found.", 1, true);
   SetGridCounts(image.ColCount, image.RowCount);
   SetClientSize(QSize(std::max(image.ClientRight - image.ClientLeft, 0),
                       std::max(image.ClientBottom - image.ClientTop, 0)));
   FormResize();
   for (int s = 1; s <= image.RowCount; ++s)
-    RunDeckNames[static_cast<std::size_t>(s)] = image.RunDeckNames[static_cast<std::size_t>(s - 1)];
-  TableColumns = std::move(image.Columns);
+    RunDeckNames_[static_cast<std::size_t>(s)] = image.RunDeckNames[static_cast<std::size_t>(s - 1)];
+  TableColumns_ = std::move(image.Columns);
   RepaintGrid();
   if (MainWindow()) MainWindow()->UpdateMenu();
-  Modified = false;
+  Modified_ = false;
 }
 
 bool TTableForm::WriteTableDeck() {
-  const TRunDeckResult result = WriteRunDecks(DeckFileName, TableColumns, Runs());
-  for (std::size_t i = 0; i < result.Names.size(); ++i) RunDeckNames[i + 1] = result.Names[i];
+  const TRunDeckResult result = WriteRunDecks(DeckFileName_, TableColumns_, Runs());
+  for (std::size_t i = 0; i < result.Names.size(); ++i) RunDeckNames_[i + 1] = result.Names[i];
   writtenRunDecks_ = result.Names;
   if (result.Failed) {
     tell(MsgType::Error, toQ(result.Message));

@@ -20,30 +20,55 @@ class QRect;
 namespace qor {
 class TTableGrid;
 
+// A change of the table by one of its dialogs, made by TTableForm::ChangeTable, so that the
+// columns, the grid that shows them and the table's bookkeeping change together. Every member
+// has its default, so that a change names only what it changes.
+struct TTableChange {
+  // The columns after the change, numbered 1, 2, 3 ... in order; none keeps them.
+  std::optional<TTableColumnList> Columns = {};
+  // With Columns that reshape the table (columns or runs added or taken away): the number of
+  // runs after it; the grid takes the new counts and the window is fitted to whole cells.
+  // None: the grid keeps its cells and shows their new values.
+  std::optional<int> Runs = {};
+  // The range of runs the alter-values dialog proposes next; none keeps that end of it.
+  std::optional<int> AlterFirstRun = {};
+  std::optional<int> AlterLastRun = {};
+  // The change is one to save.
+  bool Modifies = false;
+};
+
 class TTableForm : public TDocForm {
   Q_OBJECT
 public:
   // FormCreate: a grid of runs + 1 rows and params + 1 columns, fitted, modified. The columns
-  // are given by the code that creates the window.
+  // are given by the code that creates the window (ChangeTable, or ReadTable).
   TTableForm(int runs, int params);
 
   TTableGrid* Grid;
+
   // The columns in column order; column k (from 1) carries Number k.
-  TTableColumnList TableColumns;
-  bool OnScreen = false;
-  std::string DeckFileName;
-  // The deck name as the table file read held it (empty for a new table): kept at Save while
-  // it still names the deck.
-  std::string DeckNameAsStored;
-  std::string TableFileName; // empty: none
+  const TTableColumnList& TableColumns() const { return TableColumns_; }
+  bool OnScreen() const { return OnScreen_; }
+  const std::string& DeckFileName() const { return DeckFileName_; }
+  void SetDeckFileName(const std::string& name) { DeckFileName_ = name; }
+  const std::string& TableFileName() const { return TableFileName_; } // empty: none
+  void SetTableFileName(const std::string& name) { TableFileName_ = name; }
   // The range of runs the alter-values dialog proposes: the range last used on this table,
   // its last run at most the table's last.
-  int AlterFirstRun = 1;
-  int AlterLastRun;
+  int AlterFirstRun() const { return AlterFirstRun_; }
+  int AlterLastRun() const { return AlterLastRun_; }
   // Slot r holds the run deck last written for run r (slots 1 to 100; slot 0 unused), whole;
   // the table file keeps what its 96-character slots hold.
-  std::array<std::string, kRunDeckSlots + 1> RunDeckNames;
-  bool Modified = false;
+  const std::array<std::string, kRunDeckSlots + 1>& RunDeckNames() const { return RunDeckNames_; }
+  void SetRunDeckName(int slot, const std::string& name) {
+    RunDeckNames_.at(static_cast<std::size_t>(slot)) = name;
+  }
+  bool Modified() const { return Modified_; }
+  void SetModified(bool modified) { Modified_ = modified; }
+
+  // Makes the change of one of the table's dialogs, and repaints the grid when the columns
+  // changed.
+  void ChangeTable(TTableChange change);
 
   int Runs() const;
   // The text of a cell (column 0 empty, row 0 the name).
@@ -79,9 +104,6 @@ public:
   QSize ClientSize() const;
   void SetClientSize(const QSize& size);
   bool FormCloseQuery() override;
-  // The grid shows new counts or values.
-  void SetGridCounts(int colCount, int rowCount);
-  void RepaintGrid();
 
   // Writes the table file and names the table after it; false after a message when it could
   // not be written, or when the name of its deck does not fit the file's field.
@@ -97,8 +119,6 @@ public:
   bool WriteTableDeck();
   // The run decks the last WriteTableDeck wrote, run 1 first (also those before a failure).
   const std::vector<std::string>& WrittenRunDecks() const { return writtenRunDecks_; }
-  // The grid's row count (the header row included).
-  int TableRowCount() const;
 
 protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -106,6 +126,21 @@ protected:
   void hideEvent(QHideEvent* event) override;
 
 private:
+  // The grid shows new counts or values.
+  void SetGridCounts(int colCount, int rowCount);
+  void RepaintGrid();
+
+  TTableColumnList TableColumns_;
+  bool OnScreen_ = false;
+  std::string DeckFileName_;
+  // The deck name as the table file read held it (empty for a new table): kept at Save while
+  // it still names the deck.
+  std::string deckNameAsStored_;
+  std::string TableFileName_;
+  int AlterFirstRun_ = 1;
+  int AlterLastRun_;
+  std::array<std::string, kRunDeckSlots + 1> RunDeckNames_;
+  bool Modified_ = false;
   // The table file the window was read from or last written to; empty for a new table.
   std::string ownFile_;
   std::vector<std::string> writtenRunDecks_;

@@ -136,8 +136,8 @@ void TQORHUBFORM::Saveas1Click() {
   if (auto* plot = qobject_cast<TPlotForm*>(doc)) {
     propose(request, pathToQ(plot->FileName), ".HPL");
   } else if (doc->Tag == TagTable && CurrentTable) {
-    const std::string& own = CurrentTable->TableFileName;
-    propose(request, pathToQ(own.empty() ? TableSaveName(CurrentTable->DeckFileName) : own), ".TBL");
+    const std::string& own = CurrentTable->TableFileName();
+    propose(request, pathToQ(own.empty() ? TableSaveName(CurrentTable->DeckFileName()) : own), ".TBL");
   }
   request.defaultExt = pathToQ(FSaveDefaultExt);
   const FileDialogResult chosen = fileDialog(request);

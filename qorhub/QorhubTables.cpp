@@ -33,7 +33,7 @@ void TQORHUBFORM::NewTable1Click() {
     const QPointer<TTableForm> before = CurrentTable;
     NewTableDlg->Execute(CurrentTable, false, deck, std::move(*constants));
     if (CurrentTable && CurrentTable != before)
-      SetItem("Table1", "Table " + CurrentTable->TableFileName);
+      SetItem("Table1", "Table " + CurrentTable->TableFileName());
   }
   UpdateMenu();
 }

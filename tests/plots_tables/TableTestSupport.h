@@ -34,10 +34,11 @@ protected:
   TTableForm* make(int runs, const std::vector<std::string>& names,
                    const std::vector<std::vector<long double>>& values = {}) {
     auto* table = new TTableForm(runs, static_cast<int>(names.size()));
-    table->TableColumns = NewTableColumns(names, runs);
+    TTableColumnList columns = NewTableColumns(names, runs);
     for (std::size_t r = 0; r < values.size(); ++r)
       for (std::size_t k = 0; k < values[r].size(); ++k)
-        table->TableColumns[k].Values[r + 1] = values[r][k];
+        columns[k].Values[r + 1] = values[r][k];
+    table->ChangeTable({.Columns = std::move(columns)});
     CurrentTable = table;
     main.AddDocument(table);
     table->show();

@@ -116,7 +116,7 @@ TEST_F(NewTableTest, ThePanelShowsOnlyAConstantOfTheListsShown) {
   EXPECT_EQ(dlg.Label2->text(), "Tank pressure");
   // Insert/Delete Vars on a table of HOUSE.DCK that the lists do not show.
   TTableForm* t = make(2, {"A"});
-  t->DeckFileName = deckName;
+  t->SetDeckFileName(deckName);
   dlg.ModifyColumns = true;
   dlg.FormActivate(CurrentTable);
   EXPECT_EQ(texts(dlg.DstList), QStringList({"A"}));
@@ -126,7 +126,7 @@ TEST_F(NewTableTest, ThePanelShowsOnlyAConstantOfTheListsShown) {
 TEST_F(NewTableTest, OkMakesTheTableNamedAfterItsDeck) {
   // A modified table that is there is asked its close question, and goes after No.
   TTableForm* old = make(2, {"X"});
-  old->TableFileName = path("OLD.TBL");
+  old->SetTableFileName(path("OLD.TBL"));
   QPointer<TTableForm> oldTable = old;
   scan();
   select(dlg.SrcList, {"B"});
@@ -139,30 +139,30 @@ TEST_F(NewTableTest, OkMakesTheTableNamedAfterItsDeck) {
   EXPECT_EQ(dlg.result(), QDialog::Accepted);
   ASSERT_NE(CurrentTable, nullptr);
   TTableForm* t = CurrentTable.data();
-  EXPECT_EQ(t->DeckFileName, deckName);
-  EXPECT_EQ(t->TableFileName, path("HOUSE.TBL"));
+  EXPECT_EQ(t->DeckFileName(), deckName);
+  EXPECT_EQ(t->TableFileName(), path("HOUSE.TBL"));
   EXPECT_EQ(t->windowTitle(), pathToQ(path("HOUSE.TBL")));
   EXPECT_EQ(t->Grid->RowCount(), 5);
   EXPECT_EQ(t->Grid->ColCount(), 3);
-  EXPECT_EQ(t->AlterFirstRun, 1);
-  EXPECT_EQ(t->AlterLastRun, 4);
+  EXPECT_EQ(t->AlterFirstRun(), 1);
+  EXPECT_EQ(t->AlterLastRun(), 4);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(oldTable.isNull());
-  ASSERT_EQ(t->TableColumns.size(), 2u);
-  EXPECT_EQ(t->TableColumns[0].Name, "B");
-  EXPECT_EQ(t->TableColumns[1].Name, "A");
-  EXPECT_EQ(t->TableColumns[1].Number, 2);
-  EXPECT_EQ(runsOf(t->TableColumns[1]), (std::vector<long double>{N, N, N, N}));
+  ASSERT_EQ(t->TableColumns().size(), 2u);
+  EXPECT_EQ(t->TableColumns()[0].Name, "B");
+  EXPECT_EQ(t->TableColumns()[1].Name, "A");
+  EXPECT_EQ(t->TableColumns()[1].Number, 2);
+  EXPECT_EQ(runsOf(t->TableColumns()[1]), (std::vector<long double>{N, N, N, N}));
   EXPECT_EQ(t->mdiArea(), &main.area);
   // Named and modified: closing it asks.
-  EXPECT_TRUE(t->Modified);
+  EXPECT_TRUE(t->Modified());
 }
 
 // A refused count says what is wrong and leaves the field selected for typing again.
 TEST_F(NewTableTest, ARunCountOutsideOneTo99IsRefusedBeforeTheOldTableGoes) {
   // Named and modified, it is asked only once the count is taken.
   TTableForm* old = make(2, {"X"});
-  old->TableFileName = path("OLD.TBL");
+  old->SetTableFileName(path("OLD.TBL"));
   scan();
   dlg.IncAllBtnClick();
   struct Case {
@@ -209,9 +209,10 @@ TEST_F(NewTableTest, ModifyKeepsTheValuesOfTheColumnsThatStay) {
   dlg.OKBtnClick();
   TTableForm* t = CurrentTable.data();
   ASSERT_NE(t, nullptr);
-  t->TableColumns[1].Values = {0, 1, 2}; // A
-  t->Modified = false;
-  t->RunDeckNames[1] = "kept";
+  t->GridSetEditText(2, 1, "1"); // A
+  t->GridSetEditText(2, 2, "2");
+  t->SetModified(false);
+  t->SetRunDeckName(1, "kept");
 
   // Insert/Delete Vars: the lists as they were left; A goes, D comes.
   dlg.ModifyColumns = true;
@@ -223,25 +224,26 @@ TEST_F(NewTableTest, ModifyKeepsTheValuesOfTheColumnsThatStay) {
   dlg.IncludeBtnClick();
   dlg.OKBtnClick();
   EXPECT_EQ(CurrentTable.data(), t);
-  ASSERT_EQ(t->TableColumns.size(), 2u);
-  EXPECT_EQ(t->TableColumns[0].Name, "B");
-  EXPECT_EQ(t->TableColumns[1].Name, "D");
-  EXPECT_EQ(runsOf(t->TableColumns[1]), (std::vector<long double>{N, N}));
+  ASSERT_EQ(t->TableColumns().size(), 2u);
+  EXPECT_EQ(t->TableColumns()[0].Name, "B");
+  EXPECT_EQ(t->TableColumns()[1].Name, "D");
+  EXPECT_EQ(runsOf(t->TableColumns()[1]), (std::vector<long double>{N, N}));
   EXPECT_EQ(t->Grid->ColCount(), 3);
-  EXPECT_EQ(t->TableFileName, path("HOUSE.TBL"));
-  EXPECT_EQ(t->RunDeckNames[1], "kept");
-  EXPECT_TRUE(t->Modified);
+  EXPECT_EQ(t->TableFileName(), path("HOUSE.TBL"));
+  EXPECT_EQ(t->RunDeckNames()[1], "kept");
+  EXPECT_TRUE(t->Modified());
 
   // Back again: B keeps its values, A comes as a new column.
-  t->TableColumns[0].Values = {0, 7, 8};
+  t->GridSetEditText(1, 1, "7");
+  t->GridSetEditText(1, 2, "8");
   dlg.FormActivate(CurrentTable);
   dlg.ExcAllBtnClick();
   select(dlg.SrcList, {"A", "B"});
   dlg.IncludeBtnClick();
   dlg.OKBtnClick();
-  EXPECT_EQ(t->TableColumns[0].Name, "B");
-  EXPECT_EQ(runsOf(t->TableColumns[0]), (std::vector<long double>{7, 8}));
-  EXPECT_EQ(runsOf(t->TableColumns[1]), (std::vector<long double>{N, N}));
+  EXPECT_EQ(t->TableColumns()[0].Name, "B");
+  EXPECT_EQ(runsOf(t->TableColumns()[0]), (std::vector<long double>{7, 8}));
+  EXPECT_EQ(runsOf(t->TableColumns()[1]), (std::vector<long double>{N, N}));
 }
 
 // A table read from a file, with the lists left from another deck: they show the table's
@@ -250,7 +252,7 @@ TEST_F(NewTableTest, ModifyOnATableOfAnotherDeckShowsThatTable) {
   scan(); // the lists hold HOUSE.DCK's constants
   const std::string other = deck("OTHER.DCK", "CONSTANTS 3\r\nP=1\r\nQ=2\r\nR=3\r\nEND\r\n");
   TTableForm* t = make(2, {"Q", "GONE"}, {{1, 2}, {3, 4}});
-  t->DeckFileName = other;
+  t->SetDeckFileName(other);
   dlg.ModifyColumns = true;
   dlg.FormActivate(CurrentTable);
   EXPECT_EQ(texts(dlg.DstList), QStringList({"Q", "GONE"}));
@@ -260,9 +262,36 @@ TEST_F(NewTableTest, ModifyOnATableOfAnotherDeckShowsThatTable) {
   select(dlg.SrcList, {"R"});
   dlg.IncludeBtnClick();
   dlg.OKBtnClick();
-  ASSERT_EQ(t->TableColumns.size(), 3u);
-  EXPECT_EQ(runsOf(t->TableColumns[1]), (std::vector<long double>{2, 4}));
-  EXPECT_EQ(t->TableColumns[2].Name, "R");
+  ASSERT_EQ(t->TableColumns().size(), 3u);
+  EXPECT_EQ(runsOf(t->TableColumns()[1]), (std::vector<long double>{2, 4}));
+  EXPECT_EQ(t->TableColumns()[2].Name, "R");
+}
+
+// Changed columns: the window is fitted to them, and the alter dialog's range stays.
+TEST_F(NewTableTest, ModifyFitsTheWindowToTheColumnsAndKeepsTheAlterRange) {
+  deckName = deck("HOUSE.DCK", "CONSTANTS 3\r\nA=1\r\nB=2\r\nD=4\r\nEND\r\n");
+  TTableForm* t = make(4, {"A", "B"});
+  t->SetDeckFileName(deckName);
+  ASSERT_EQ(t->ClientSize(), QSize(46 + 2 * 91, 31 + 4 * 21));
+  t->ChangeTable({.AlterFirstRun = 2, .AlterLastRun = 3});
+  dlg.ModifyColumns = true;
+  dlg.FormActivate(CurrentTable);
+  // A third column: the window keeps the two it shows and scrolls to the third.
+  dlg.IncAllBtnClick();
+  dlg.OKBtnClick();
+  EXPECT_EQ(t->Grid->ColCount(), 4);
+  EXPECT_EQ(t->Grid->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  EXPECT_EQ(t->ClientSize().width(), 46 + 2 * 91);
+  // One column left: the window shrinks to it.
+  dlg.FormActivate(CurrentTable);
+  select(dlg.DstList, {"A", "B"});
+  dlg.ExcludeBtnClick();
+  dlg.OKBtnClick();
+  EXPECT_EQ(t->Grid->ColCount(), 2);
+  EXPECT_EQ(t->Grid->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  EXPECT_EQ(t->ClientSize(), QSize(46 + 91, 31 + 4 * 21));
+  EXPECT_EQ(t->AlterFirstRun(), 2);
+  EXPECT_EQ(t->AlterLastRun(), 3);
 }
 
 class InsertRunsTest : public TableTest {
@@ -300,22 +329,46 @@ TEST_F(InsertRunsTest, OpeningProposesTenRowsAfterRowTwo) {
 
 TEST_F(InsertRunsTest, InsertAndDeleteReshapeTheTable) {
   TTableForm* t = table();
-  t->Modified = false;
+  t->SetModified(false);
   ASSERT_TRUE(ok(true, dlg.Attop, "2"));
   EXPECT_EQ(t->Grid->RowCount(), 8);
-  EXPECT_EQ(runsOf(t->TableColumns[0]), (std::vector<long double>{N, N, 1, 2, 3, 4, 5}));
-  EXPECT_EQ(runsOf(t->TableColumns[1]), (std::vector<long double>{N, N, 11, 12, 13, 14, 15}));
-  EXPECT_EQ(t->AlterLastRun, 7);
-  EXPECT_TRUE(t->Modified);
+  EXPECT_EQ(runsOf(t->TableColumns()[0]), (std::vector<long double>{N, N, 1, 2, 3, 4, 5}));
+  EXPECT_EQ(runsOf(t->TableColumns()[1]), (std::vector<long double>{N, N, 11, 12, 13, 14, 15}));
+  EXPECT_EQ(t->AlterLastRun(), 7);
+  EXPECT_TRUE(t->Modified());
   ASSERT_TRUE(ok(false, dlg.Attop, "2"));
   ASSERT_TRUE(ok(true, dlg.AfterRow, "2", "3"));
-  EXPECT_EQ(runsOf(t->TableColumns[0]), (std::vector<long double>{1, 2, 3, N, N, 4, 5}));
+  EXPECT_EQ(runsOf(t->TableColumns()[0]), (std::vector<long double>{1, 2, 3, N, N, 4, 5}));
   ASSERT_TRUE(ok(false, dlg.AfterRow, "2", "3"));
   ASSERT_TRUE(ok(false, dlg.Atbottom, "2"));
-  EXPECT_EQ(runsOf(t->TableColumns[0]), (std::vector<long double>{1, 2, 3}));
+  EXPECT_EQ(runsOf(t->TableColumns()[0]), (std::vector<long double>{1, 2, 3}));
   ASSERT_TRUE(ok(true, dlg.Atbottom, "1"));
-  EXPECT_EQ(runsOf(t->TableColumns[0]), (std::vector<long double>{1, 2, 3, N}));
+  EXPECT_EQ(runsOf(t->TableColumns()[0]), (std::vector<long double>{1, 2, 3, N}));
   EXPECT_EQ(t->Grid->RowCount(), 5);
+}
+
+// The window is fitted to the new runs, and the alter dialog proposes the runs up to the new
+// last one; no rows at all are no change to save.
+TEST_F(InsertRunsTest, TheWindowAndTheAlterRangeFollowTheRuns) {
+  TTableForm* t = table();
+  ASSERT_EQ(t->ClientSize(), QSize(46 + 2 * 91, 31 + 5 * 21));
+  t->ChangeTable({.AlterFirstRun = 2, .AlterLastRun = 3});
+  t->SetModified(false);
+  ASSERT_TRUE(ok(true, dlg.Atbottom, "0"));
+  EXPECT_FALSE(t->Modified());
+  EXPECT_EQ(t->AlterFirstRun(), 2);
+  EXPECT_EQ(t->AlterLastRun(), 5);
+  // More runs than the window shows: it keeps its five and scrolls.
+  ASSERT_TRUE(ok(true, dlg.Atbottom, "3"));
+  EXPECT_EQ(t->AlterLastRun(), 8);
+  EXPECT_EQ(t->Grid->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  EXPECT_EQ(t->ClientSize().height(), 31 + 5 * 21);
+  // Fewer: it shrinks to them.
+  ASSERT_TRUE(ok(false, dlg.Attop, "6"));
+  EXPECT_EQ(t->AlterFirstRun(), 2);
+  EXPECT_EQ(t->AlterLastRun(), 2);
+  EXPECT_EQ(t->Grid->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  EXPECT_EQ(t->ClientSize(), QSize(46 + 2 * 91, 31 + 2 * 21));
 }
 
 // Texts that are no whole numbers are only selected; numbers outside the table are selected
@@ -379,7 +432,7 @@ TEST_F(InsertRunsTest, AnEarlierErrorOfTheDeckEditorDoesNotBlockIt) {
 
 TEST_F(InsertRunsTest, DeletingEveryRunClosesTheTable) {
   TTableForm* t = table();
-  t->TableFileName = path("T.TBL");
+  t->SetTableFileName(path("T.TBL"));
   ui.expectMessage(mrCancel, "has been changed.  Save it?");
   EXPECT_TRUE(ok(false, dlg.Attop, "5"));
   EXPECT_EQ(CurrentTable.data(), t);
@@ -412,8 +465,7 @@ protected:
 
 TEST_F(AlterValuesTest, OpeningListsTheColumnsAndProposesTheLastRange) {
   TTableForm* t = table();
-  t->AlterFirstRun = 2;
-  t->AlterLastRun = 4;
+  t->ChangeTable({.AlterFirstRun = 2, .AlterLastRun = 4});
   dlg.FormActivate(CurrentTable);
   EXPECT_EQ(texts(dlg.ListBox), QStringList({"A", "B"}));
   EXPECT_EQ(selected(dlg.ListBox), QStringList({"A"}));
@@ -452,40 +504,40 @@ TEST_F(AlterValuesTest, ThePopupMenuChoosesTheFillMode) {
 TEST_F(AlterValuesTest, SeriesOfEveryModeAndTheRangeRules) {
   TTableForm* t = table(10);
   dlg.FormActivate(CurrentTable);
-  t->Modified = false;
+  t->SetModified(false);
   ASSERT_TRUE(apply("1", "5", "10", "2"));
-  EXPECT_EQ(runsOf(t->TableColumns[0]), (std::vector<long double>{10, 12, 14, 16, 18, 6, 7, 8, 9, 10}));
-  EXPECT_TRUE(t->Modified);
+  EXPECT_EQ(runsOf(t->TableColumns()[0]), (std::vector<long double>{10, 12, 14, 16, 18, 6, 7, 8, 9, 10}));
+  EXPECT_TRUE(t->Modified());
   dlg.LastValue1->trigger();
   ASSERT_TRUE(apply("1", "5", "10", "20", 1));
-  EXPECT_EQ(runsOf(t->TableColumns[1]),
+  EXPECT_EQ(runsOf(t->TableColumns()[1]),
             (std::vector<long double>{10, 12.5L, 15, 17.5L, 20, 0, 0, 0, 0, 0}));
   dlg.Multiplier1->trigger();
   ASSERT_TRUE(apply("2", "4", "1", "3"));
-  EXPECT_EQ(runsOf(t->TableColumns[0]), (std::vector<long double>{10, 1, 3, 9, 18, 6, 7, 8, 9, 10}));
+  EXPECT_EQ(runsOf(t->TableColumns()[0]), (std::vector<long double>{10, 1, 3, 9, 18, 6, 7, 8, 9, 10}));
   // Past the last run: filled to run 10, which is proposed next time; run 0 counts as 1.
   dlg.Increment1->trigger();
   ASSERT_TRUE(apply("0", "9999", "INF", "0"));
-  EXPECT_EQ(t->AlterFirstRun, 1);
-  EXPECT_EQ(t->AlterLastRun, 10);
-  EXPECT_EQ(t->TableColumns[0].Values[10], InfValue);
+  EXPECT_EQ(t->AlterFirstRun(), 1);
+  EXPECT_EQ(t->AlterLastRun(), 10);
+  EXPECT_EQ(t->TableColumns()[0].Values[10], InfValue);
   dlg.FormActivate(CurrentTable);
   EXPECT_EQ(dlg.LastRunV->text(), "10");
   // A last run below the first fills the first only.
   ASSERT_TRUE(apply("3", "2", "7", "1"));
-  EXPECT_EQ(t->TableColumns[0].Values[2], InfValue);
-  EXPECT_EQ(t->TableColumns[0].Values[3], 7);
-  EXPECT_EQ(t->TableColumns[0].Values[4], InfValue);
+  EXPECT_EQ(t->TableColumns()[0].Values[2], InfValue);
+  EXPECT_EQ(t->TableColumns()[0].Values[3], 7);
+  EXPECT_EQ(t->TableColumns()[0].Values[4], InfValue);
   // Last Value on one run sets it to the first value.
   dlg.LastValue1->trigger();
   ASSERT_TRUE(apply("6", "6", "4", "20"));
-  EXPECT_EQ(t->TableColumns[0].Values[6], 4);
+  EXPECT_EQ(t->TableColumns()[0].Values[6], 4);
   // Clear Values reads no value fields.
   dlg.ClearValues->click();
   ASSERT_TRUE(apply("3", "4", "not read", "not read"));
   EXPECT_EQ(t->GetS(1, 3), "Enter value");
   EXPECT_EQ(t->GetS(1, 4), "Enter value");
-  EXPECT_EQ(t->TableColumns[0].Values[5], InfValue);
+  EXPECT_EQ(t->TableColumns()[0].Values[5], InfValue);
   EXPECT_EQ(ui.beeps, 0);
 }
 
@@ -515,11 +567,26 @@ TEST_F(AlterValuesTest, FieldsThatDoNotConvertAreSelectedWithABeep) {
     EXPECT_EQ(ui.beeps, ++beeps);
     EXPECT_EQ(c.field->selectedText(), c.field->text());
   }
-  EXPECT_EQ(runsOf(t->TableColumns[0]), (std::vector<long double>{1, 2, 3, 4, 5}));
+  EXPECT_EQ(runsOf(t->TableColumns()[0]), (std::vector<long double>{1, 2, 3, 4, 5}));
   // No column chosen: a beep.
   dlg.ListBox->clearSelection();
   EXPECT_FALSE(apply("1", "2", "1", "1", -1));
   EXPECT_EQ(ui.beeps, beeps + 1);
+}
+
+// The runs typed are proposed at the next opening even when a value is refused; the values
+// stay as they were.
+TEST_F(AlterValuesTest, ARefusedValueKeepsTheRunsTyped) {
+  TTableForm* t = table();
+  dlg.FormActivate(CurrentTable);
+  t->SetModified(false);
+  EXPECT_FALSE(apply("2", "3", "x", "1"));
+  EXPECT_EQ(ui.beeps, 1);
+  dlg.FormActivate(CurrentTable);
+  EXPECT_EQ(dlg.FirstRunV->text(), "2");
+  EXPECT_EQ(dlg.LastRunV->text(), "3");
+  EXPECT_EQ(runsOf(t->TableColumns()[0]), (std::vector<long double>{1, 2, 3, 4, 5}));
+  EXPECT_FALSE(t->Modified());
 }
 
 TEST_F(AlterValuesTest, OkClosesApplyStaysAndCancelLeavesWhatWasApplied) {
@@ -532,15 +599,15 @@ TEST_F(AlterValuesTest, OkClosesApplyStaysAndCancelLeavesWhatWasApplied) {
   dlg.setResult(0);
   dlg.ApplyBtn->click();
   EXPECT_EQ(dlg.result(), 0);
-  EXPECT_EQ(t->TableColumns[0].Values[2], 6);
+  EXPECT_EQ(t->TableColumns()[0].Values[2], 6);
   EXPECT_EQ(dlg.ApplyBtn->objectName(), "Button1");
   dlg.Cancel->click();
   EXPECT_EQ(dlg.result(), QDialog::Rejected);
-  EXPECT_EQ(t->TableColumns[0].Values[2], 6);
+  EXPECT_EQ(t->TableColumns()[0].Values[2], 6);
   dlg.FirstValue->setText("8");
   dlg.OKBtn->click();
   EXPECT_EQ(dlg.result(), QDialog::Accepted);
-  EXPECT_EQ(t->TableColumns[0].Values[1], 8);
+  EXPECT_EQ(t->TableColumns()[0].Values[1], 8);
 }
 
 } // namespace

@@ -62,10 +62,10 @@ TEST_F(TableTest, ANewWindowSizesItsGridAndIsMarkedModified) {
   EXPECT_EQ(t->Grid->verticalHeader()->width(), 46);
   EXPECT_EQ(t->Grid->horizontalHeader()->sectionSize(0), 91);
   EXPECT_EQ(t->Grid->verticalHeader()->sectionSize(0), 21);
-  EXPECT_TRUE(t->Modified);
-  EXPECT_TRUE(t->OnScreen);
-  EXPECT_EQ(t->AlterFirstRun, 1);
-  EXPECT_EQ(t->AlterLastRun, 5);
+  EXPECT_TRUE(t->Modified());
+  EXPECT_TRUE(t->OnScreen());
+  EXPECT_EQ(t->AlterFirstRun(), 1);
+  EXPECT_EQ(t->AlterLastRun(), 5);
   EXPECT_GT(main.updates, updates);
   EXPECT_EQ(t->pos(), QPoint(34, 44));
   delete t;
@@ -100,7 +100,7 @@ TEST_F(TableTest, TheWindowFitsToWholeCells) {
 
 TEST_F(TableTest, TheGridDrawsNumbersNamesAndCellTexts) {
   TTableForm* t = make(3, {"HEIGHT"}, {{25}});
-  t->SetGridCounts(3, 4); // a second grid column without a column record
+  t->Grid->SetCounts(3, 4); // a second grid column without a column record
   t->SetClientSize({600, 600});
   t->Grid->clearSelection();
   const QImage image = t->Grid->grab().toImage();
@@ -126,16 +126,16 @@ TEST_F(TableTest, TheGridDrawsNumbersNamesAndCellTexts) {
 
 TEST_F(TableTest, TypedTextsFollowTheEditingRules) {
   TTableForm* t = make(3, {"A"}, {{1}, {2}, {3}});
-  t->Modified = false;
+  t->SetModified(false);
   t->GridSetEditText(1, 1, " 1 "); // the same value
-  EXPECT_FALSE(t->Modified);
+  EXPECT_FALSE(t->Modified());
   t->GridSetEditText(1, 1, "inf"); // not a number here
-  EXPECT_EQ(t->TableColumns[0].Values[1], 1);
-  EXPECT_FALSE(t->Modified);
+  EXPECT_EQ(t->TableColumns()[0].Values[1], 1);
+  EXPECT_FALSE(t->Modified());
   t->GridSetEditText(1, 2, "");
-  EXPECT_EQ(t->TableColumns[0].Values[2], InfValue);
+  EXPECT_EQ(t->TableColumns()[0].Values[2], InfValue);
   EXPECT_EQ(t->GetS(1, 2), " ");
-  EXPECT_TRUE(t->Modified);
+  EXPECT_TRUE(t->Modified());
   t->GridSetEditText(2, 1, "5"); // no such column
   EXPECT_EQ(t->GridGetEditText(1, 3), "3.000");
 
@@ -147,7 +147,7 @@ TEST_F(TableTest, TypedTextsFollowTheEditingRules) {
   EXPECT_EQ(editor->text(), "1.0000");
   editor->setText("7.5");
   key(editor, QEvent::KeyPress, Qt::Key_Return);
-  EXPECT_EQ(t->TableColumns[0].Values[1], 7.5L);
+  EXPECT_EQ(t->TableColumns()[0].Values[1], 7.5L);
   EXPECT_EQ(t->Grid->Row(), 2);
   // Enter outside the editor moves down too, but not past the last run.
   key(t->Grid, QEvent::KeyPress, Qt::Key_Return);
@@ -159,29 +159,29 @@ TEST_F(TableTest, TypedTextsFollowTheEditingRules) {
 // the table: typed or pasted, it is refused with the message that names its cell.
 TEST_F(TableTest, NumbersBeyondTheKernelAreRefusedWithTheCellsMessage) {
   TTableForm* t = make(3, {"A", "B"}, {{1, 1}, {2, 2}, {3, 3}});
-  t->Modified = false;
+  t->SetModified(false);
   for (const char* text : {"-1E400", "1E400", "-1.79769E308"}) {
     ui.expectMessage(mrOk, "Bad number in row 2 column 2");
     t->GridSetEditText(2, 2, text);
-    EXPECT_EQ(t->TableColumns[1].Values[2], 2) << text;
+    EXPECT_EQ(t->TableColumns()[1].Values[2], 2) << text;
   }
   EXPECT_EQ(ui.beeps, 3);
-  EXPECT_FALSE(t->Modified);
+  EXPECT_FALSE(t->Modified());
   // The largest that the run decks' five digits keep within the doubles is a value; so is one
   // above 1E20, which only the run decks refuse.
   t->GridSetEditText(2, 2, "-1.7976E308");
-  EXPECT_EQ(t->TableColumns[1].Values[2], -1.7976E308L);
+  EXPECT_EQ(t->TableColumns()[1].Values[2], -1.7976E308L);
   t->GridSetEditText(2, 3, "1E25");
-  EXPECT_EQ(t->TableColumns[1].Values[3], 1E25L);
-  EXPECT_TRUE(t->Modified);
+  EXPECT_EQ(t->TableColumns()[1].Values[3], 1E25L);
+  EXPECT_TRUE(t->Modified());
 
   QApplication::clipboard()->setText("5\t-1E400\n6\t7");
   t->Grid->SetCurrentCell(1, 1);
   ui.expectMessage(mrOk, "Bad number in row 1 column 2");
   t->Paste();
-  EXPECT_EQ(t->TableColumns[0].Values[1], 5);
-  EXPECT_EQ(t->TableColumns[1].Values[1], 1);
-  EXPECT_EQ(t->TableColumns[0].Values[2], 2);
+  EXPECT_EQ(t->TableColumns()[0].Values[1], 5);
+  EXPECT_EQ(t->TableColumns()[1].Values[1], 1);
+  EXPECT_EQ(t->TableColumns()[0].Values[2], 2);
   EXPECT_EQ(ui.beeps, 4);
 }
 
@@ -276,14 +276,14 @@ TEST_F(TableTest, HideAndShowParkTheWindowOutOfSight) {
     SCOPED_TRACE(c.step);
     c.act();
     EXPECT_EQ(t->pos(), QPoint(c.x, 40));
-    EXPECT_EQ(t->OnScreen, c.onScreen);
+    EXPECT_EQ(t->OnScreen(), c.onScreen);
     EXPECT_EQ(t->isVisible(), c.visible);
   }
 }
 
 TEST_F(TableTest, PasteCopyCutAndClearThroughTheClipboard) {
   TTableForm* t = make(4, {"A", "B", "C"});
-  t->Modified = false;
+  t->SetModified(false);
   QApplication::clipboard()->setText("1\t2\n3\t4");
   t->Grid->SetCurrentCell(1, 2);
   t->Paste();
@@ -291,25 +291,25 @@ TEST_F(TableTest, PasteCopyCutAndClearThroughTheClipboard) {
   EXPECT_EQ(t->GetS(2, 3), "4.000");
   EXPECT_EQ(t->GetS(3, 2), "Enter value");
   // Pasted values are changes to save.
-  EXPECT_TRUE(t->Modified);
+  EXPECT_TRUE(t->Modified());
 
   t->Grid->SelectRange({1, 2, 2, 3});
   t->CopytoClip();
   EXPECT_EQ(QApplication::clipboard()->text(), "1.0000\t2.000\r\n3.000\t4.000");
   t->Grid->SelectRange({2, 2, 2, 3});
-  t->Modified = false;
+  t->SetModified(false);
   t->Cut();
   EXPECT_EQ(QApplication::clipboard()->text(), "2.000\r\n4.000");
-  EXPECT_EQ(t->TableColumns[1].Values[2], N);
-  EXPECT_EQ(t->TableColumns[1].Values[3], N);
-  EXPECT_TRUE(t->Modified);
+  EXPECT_EQ(t->TableColumns()[1].Values[2], N);
+  EXPECT_EQ(t->TableColumns()[1].Values[3], N);
+  EXPECT_TRUE(t->Modified());
   t->Grid->SelectRange({1, 2, 1, 2});
-  t->Modified = false;
+  t->SetModified(false);
   t->Clear();
-  EXPECT_EQ(t->TableColumns[0].Values[2], N);
-  EXPECT_EQ(t->TableColumns[0].Values[3], 3);
+  EXPECT_EQ(t->TableColumns()[0].Values[2], N);
+  EXPECT_EQ(t->TableColumns()[0].Values[3], 3);
   // Cleared values are changes to save as well.
-  EXPECT_TRUE(t->Modified);
+  EXPECT_TRUE(t->Modified());
 
   // A bad number stops the paste with its place; what was pasted before stays.
   QApplication::clipboard()->setText("8\nx\n9");
@@ -317,25 +317,24 @@ TEST_F(TableTest, PasteCopyCutAndClearThroughTheClipboard) {
   ui.expectMessage(mrOk, "Bad number in row 2 column 3");
   t->Paste();
   EXPECT_EQ(ui.beeps, 1);
-  EXPECT_EQ(t->TableColumns[2].Values[1], 8);
-  EXPECT_EQ(t->TableColumns[2].Values[3], N);
+  EXPECT_EQ(t->TableColumns()[2].Values[1], 8);
+  EXPECT_EQ(t->TableColumns()[2].Values[3], N);
 }
 
 TEST_F(TableTest, TheCloseQuestionOfANamedChangedTable) {
   TTableForm* t = make(2, {"A"}, {{1}, {2}});
   // Without a file name nothing is asked.
   EXPECT_TRUE(t->FormCloseQuery());
-  t->TableFileName = path("T.TBL");
-  t->DeckFileName = path("T.DCK");
+  t->SetTableFileName(path("T.TBL"));
+  t->SetDeckFileName(path("T.DCK"));
   ui.expectMessage(mrCancel, QString::fromStdString(path("T.TBL")) + " has been changed.  Save it?");
   EXPECT_FALSE(t->close());
   ui.expectMessage(mrYes, "has been changed");
   EXPECT_TRUE(t->FormCloseQuery());
   EXPECT_TRUE(QFile::exists(pathToQ(path("T.TBL"))));
-  EXPECT_FALSE(t->Modified);
+  EXPECT_FALSE(t->Modified());
   EXPECT_TRUE(t->FormCloseQuery());
-  t->TableColumns[0].Values[1] = 5;
-  t->Modified = true;
+  t->GridSetEditText(1, 1, "5");
   ui.expectMessage(mrNo, "has been changed");
   EXPECT_TRUE(t->close());
   QApplication::processEvents();
@@ -343,25 +342,25 @@ TEST_F(TableTest, TheCloseQuestionOfANamedChangedTable) {
 
 TEST_F(TableTest, AFailedSaveSaysWhy) {
   TTableForm* t = make(2, {"A"}, {{1}, {2}});
-  t->DeckFileName = path("T.DCK");
-  t->Modified = true;
+  t->SetDeckFileName(path("T.DCK"));
+  t->SetModified(true);
   ui.expectMessage(mrOk, "The table file " + pathToQ(path("none/T.TBL")) +
                              " cannot be written: No such file or directory.");
   EXPECT_FALSE(t->SaveTable(path("none/T.TBL")));
-  EXPECT_TRUE(t->Modified);
+  EXPECT_TRUE(t->Modified());
   delete t;
 }
 
 TEST_F(TableTest, ATableFileIsReadBackIntoANewWindow) {
   const std::string d = deck("HOUSE.DCK", "CONSTANTS 2\r\nA=1\r\nB=2\r\nEND\r\n");
   TTableForm* t = make(3, {"A", "B"}, {{1, N}, {InfValue, 2.5L}, {3, 4}});
-  t->DeckFileName = d;
-  t->RunDeckNames[2] = path("HOUSE1.TMP");
+  t->SetDeckFileName(d);
+  t->SetRunDeckName(2, path("HOUSE1.TMP"));
   t->SetClientSize({200, 100});
   const QSize client = t->ClientSize();
   ASSERT_TRUE(t->SaveTable(path("HOUSE.TBL")));
-  EXPECT_EQ(t->TableFileName, path("HOUSE.TBL"));
-  EXPECT_FALSE(t->Modified);
+  EXPECT_EQ(t->TableFileName(), path("HOUSE.TBL"));
+  EXPECT_FALSE(t->Modified());
   const std::string bytes = *readFileBytes(path("HOUSE.TBL"));
   EXPECT_EQ(bytes.size(), static_cast<std::size_t>(TableFileSize(2, 4)));
   delete t;
@@ -369,18 +368,18 @@ TEST_F(TableTest, ATableFileIsReadBackIntoANewWindow) {
   TTableForm* r = readTable(path("HOUSE.TBL"));
   r->show();
   EXPECT_EQ(r->windowTitle(), pathToQ(path("HOUSE.TBL")));
-  EXPECT_EQ(r->DeckFileName, d);
+  EXPECT_EQ(r->DeckFileName(), d);
   EXPECT_EQ(r->Grid->RowCount(), 4);
   EXPECT_EQ(r->Grid->ColCount(), 3);
   EXPECT_EQ(r->ClientSize(), client);
-  EXPECT_EQ(r->RunDeckNames[2], path("HOUSE1.TMP"));
+  EXPECT_EQ(r->RunDeckNames()[2], path("HOUSE1.TMP"));
   EXPECT_EQ(r->GetS(2, 0), "B");
   EXPECT_EQ(r->GetS(1, 2), " ");
   EXPECT_EQ(r->GetS(2, 1), "Enter value");
-  EXPECT_EQ(r->TableColumns[1].Values[2], 2.5L);
-  EXPECT_FALSE(r->Modified);
+  EXPECT_EQ(r->TableColumns()[1].Values[2], 2.5L);
+  EXPECT_FALSE(r->Modified());
   // The alter range stays as the window's creation made it.
-  EXPECT_EQ(r->AlterLastRun, 5);
+  EXPECT_EQ(r->AlterLastRun(), 5);
   // Saved again under the same name, the file is the same but for the window's place on the
   // screen, which is not restored.
   ASSERT_TRUE(r->SaveTable(path("HOUSE.TBL")));
@@ -397,7 +396,7 @@ TEST_F(TableTest, ADeckThatMovedIsFoundBesideTheTableOrReported) {
   EXPECT_EQ(ui.beeps, 1);
   deck("RUN.DCK", "CONSTANTS 1\r\nA=1\r\nEND\r\n");
   t->ReadTable(path("RUN.TBL"), *TTableForm::LoadTableFile(path("RUN.TBL")));
-  EXPECT_EQ(t->DeckFileName, path("RUN.DCK"));
+  EXPECT_EQ(t->DeckFileName(), path("RUN.DCK"));
 }
 
 TEST_F(TableTest, AFileThatIsNoTableGetsAMessage) {
@@ -435,15 +434,16 @@ TEST_F(TableTest, ATableFileFarLargerThanMemoryIsRefusedWithAMessage) {
 TEST_F(TableTest, WriteTableDeckFillsTheSlotsOrReportsWhyNot) {
   const std::string d = deck("HOUSE.DCK", "CONSTANTS 1\r\nA=1\r\nEND\r\n");
   TTableForm* t = make(3, {"A"}, {{1}, {2}, {3}});
-  t->DeckFileName = d;
+  t->SetDeckFileName(d);
   ASSERT_TRUE(t->WriteTableDeck());
-  EXPECT_EQ(t->TableRowCount(), 4);
-  EXPECT_EQ(t->RunDeckNames[1], path("HOUSE.TMP"));
-  EXPECT_EQ(t->RunDeckNames[3], path("HOUSE2.TMP"));
+  EXPECT_EQ(t->Grid->RowCount(), 4);
+  EXPECT_EQ(t->RunDeckNames()[1], path("HOUSE.TMP"));
+  EXPECT_EQ(t->RunDeckNames()[3], path("HOUSE2.TMP"));
   EXPECT_EQ(t->WrittenRunDecks(),
             (std::vector<std::string>{path("HOUSE.TMP"), path("HOUSE1.TMP"), path("HOUSE2.TMP")}));
   EXPECT_EQ(*readFileBytes(path("HOUSE1.TMP")), "CONSTANTS 1\r\nA=2.0000E+00\r\nEND\r\n");
-  t->TableColumns[0].Values[2] = N;
+  t->Grid->SelectRange({1, 2, 1, 2});
+  t->Clear();
   ui.expectMessage(mrOk, "Parameter in the col #1, run #2 isn't defined");
   EXPECT_FALSE(t->WriteTableDeck());
   EXPECT_EQ(ui.beeps, 0);
@@ -458,9 +458,9 @@ TEST_F(TableTest, RunDeckNamesLongerThanTheSlotsAreKeptWholeAndCutInTheFile) {
   const std::string d = deep + "/HOUSE.DCK";
   ASSERT_TRUE(replaceFileAtomically(d, "CONSTANTS 1\r\nA=1\r\nEND\r\n"));
   TTableForm* t = make(2, {"A"}, {{1}, {2}});
-  t->DeckFileName = d;
+  t->SetDeckFileName(d);
   ASSERT_TRUE(t->WriteTableDeck());
-  EXPECT_EQ(t->RunDeckNames[2], deep + "/HOUSE1.TMP");
+  EXPECT_EQ(t->RunDeckNames()[2], deep + "/HOUSE1.TMP");
   ASSERT_TRUE(t->SaveTable(path("HOUSE.TBL")));
   const TResult<TTableFileImage> image = DecodeTableFile(*readFileBytes(path("HOUSE.TBL")));
   ASSERT_TRUE(image) << image.Error();
@@ -472,15 +472,15 @@ TEST_F(TableTest, RunDeckNamesLongerThanTheSlotsAreKeptWholeAndCutInTheFile) {
 // keeps its full value and the table stays unchanged. Typed texts still count.
 TEST_F(TableTest, LeavingTheEditorUntypedKeepsTheFullValue) {
   TTableForm* t = make(2, {"A"}, {{1.23456L}, {2}});
-  t->Modified = false;
+  t->SetModified(false);
   t->Grid->SetCurrentCell(1, 1);
   t->Grid->edit(t->Grid->currentIndex());
   auto* editor = t->Grid->findChild<QLineEdit*>("InplaceEditor");
   ASSERT_NE(editor, nullptr);
   EXPECT_EQ(editor->text(), "1.235");
   key(editor, QEvent::KeyPress, Qt::Key_Return);
-  EXPECT_EQ(t->TableColumns[0].Values[1], 1.23456L);
-  EXPECT_FALSE(t->Modified);
+  EXPECT_EQ(t->TableColumns()[0].Values[1], 1.23456L);
+  EXPECT_FALSE(t->Modified());
   EXPECT_EQ(t->Grid->Row(), 2);
   // Leaving it by moving to another cell does the same.
   t->Grid->SetCurrentCell(1, 1);
@@ -489,15 +489,15 @@ TEST_F(TableTest, LeavingTheEditorUntypedKeepsTheFullValue) {
   ASSERT_NE(editor, nullptr);
   t->Grid->SetCurrentCell(1, 2);
   QApplication::processEvents();
-  EXPECT_EQ(t->TableColumns[0].Values[1], 1.23456L);
-  EXPECT_FALSE(t->Modified);
+  EXPECT_EQ(t->TableColumns()[0].Values[1], 1.23456L);
+  EXPECT_FALSE(t->Modified());
   // The shown text typed on purpose is the same text, and changes nothing either; another one
   // is stored.
   t->GridSetEditText(1, 1, "1.235");
-  EXPECT_EQ(t->TableColumns[0].Values[1], 1.23456L);
+  EXPECT_EQ(t->TableColumns()[0].Values[1], 1.23456L);
   t->GridSetEditText(1, 1, "1.2350");
-  EXPECT_EQ(t->TableColumns[0].Values[1], 1.235L);
-  EXPECT_TRUE(t->Modified);
+  EXPECT_EQ(t->TableColumns()[0].Values[1], 1.235L);
+  EXPECT_TRUE(t->Modified());
 }
 
 // The deck name a table file keeps: as it was read while it names the deck, the bare name of
@@ -506,7 +506,7 @@ TEST_F(TableTest, SaveKeepsTheDeckNameSoThatACopiedTableFindsItsOwnDeck) {
   const std::string d = deck("HOUSE.DCK", "CONSTANTS 1\r\nA=1\r\nEND\r\n");
   writeOneRunTable(path("HOUSE.TBL"), "HOUSE.DCK");
   TTableForm* t = readTable(path("HOUSE.TBL"));
-  EXPECT_EQ(t->DeckFileName, d);
+  EXPECT_EQ(t->DeckFileName(), d);
   auto storedName = [&](const std::string& file) {
     const TResult<TTableFileImage> image = DecodeTableFile(*readFileBytes(file));
     EXPECT_TRUE(image) << image.Error();
@@ -523,16 +523,16 @@ TEST_F(TableTest, SaveKeepsTheDeckNameSoThatACopiedTableFindsItsOwnDeck) {
   // A deck whose path does not fit the 255-byte field is refused, not cut.
   const std::string deep = path(std::string(200, 'd'));
   ASSERT_TRUE(QDir().mkpath(pathToQ(deep)));
-  t->DeckFileName = deep + "/" + std::string(60, 'h') + ".DCK";
-  ASSERT_GT(t->DeckFileName.size(), 255u);
-  t->Modified = true;
+  t->SetDeckFileName(deep + "/" + std::string(60, 'h') + ".DCK");
+  ASSERT_GT(t->DeckFileName().size(), 255u);
+  t->SetModified(true);
   const std::string before = *readFileBytes(elsewhere);
   ui.expectMessage(mrOk, "The table file " + pathToQ(elsewhere) +
                              " cannot be written: the name of its deck " +
-                             pathToQ(t->DeckFileName) + " is longer than 255 characters.");
+                             pathToQ(t->DeckFileName()) + " is longer than 255 characters.");
   EXPECT_FALSE(t->SaveTable(elsewhere));
   EXPECT_EQ(readFileBytes(elsewhere), before);
-  EXPECT_TRUE(t->Modified);
+  EXPECT_TRUE(t->Modified());
   // Beside the table its bare name fits.
   ASSERT_TRUE(t->SaveTable(deep + "/T.TBL"));
   EXPECT_EQ(storedName(deep + "/T.TBL"), std::string(60, 'h') + ".DCK");
@@ -557,7 +557,9 @@ TEST_F(TableTest, PrintShowsTheCaptionNamesAndValuesInBands) {
 // printing ends; the columns beside it come in bands of their own.
 TEST_F(TableTest, PrintEndsWhenAColumnIsWiderThanThePage) {
   TTableForm* t = make(1, {"A", "WIDE", "C"}, {{1, 2, 3}});
-  t->TableColumns[1].Format = {1, 0, 200};
+  TTableColumnList columns = t->TableColumns();
+  columns[1].Format = {1, 0, 200};
+  t->ChangeTable({.Columns = std::move(columns)});
   QPdfWriter writer(dir.path() + "/wide.pdf");
   writer.setResolution(600);
   ASSERT_TRUE(PrintWindows({t}, writer));

@@ -122,11 +122,12 @@ protected:
                         const std::vector<std::vector<long double>>& values) {
     const int runs = static_cast<int>(values.size());
     auto* table = new TTableForm(runs, static_cast<int>(names.size()));
-    table->TableColumns = NewTableColumns(names, runs);
+    TTableColumnList columns = NewTableColumns(names, runs);
     for (std::size_t r = 0; r < values.size(); ++r)
       for (std::size_t k = 0; k < names.size(); ++k)
-        table->TableColumns[k].Values[r + 1] = values[r][k];
-    table->DeckFileName = deck;
+        columns[k].Values[r + 1] = values[r][k];
+    table->ChangeTable({.Columns = std::move(columns)});
+    table->SetDeckFileName(deck);
     form->CurrentTable = table;
     return addWindow(table);
   }

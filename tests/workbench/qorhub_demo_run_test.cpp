@@ -116,7 +116,7 @@ TEST_F(DemoRunTest, TheDemoTableOfACopiedInstallationRunsItsOwnDeck) {
   form->ReadaFile(tableFile);
   TTableForm* table = form->CurrentTable.data();
   ASSERT_NE(table, nullptr);
-  EXPECT_EQ(table->DeckFileName, deck);
+  EXPECT_EQ(table->DeckFileName(), deck);
   EXPECT_EQ(table->Runs(), 4);
   addWindow(table);
   form->Item("RunTable1")->trigger();

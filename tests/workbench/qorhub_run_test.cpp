@@ -344,7 +344,9 @@ TEST_F(RunTest, RunTableRunsEachRunDeckUnattendedAndDeletesThem) {
 
   // A run without a value: its message, and nothing runs.
   QFile::remove(qor::pathToQ(record));
-  table->TableColumns[0].Values[2] = NotEnteredValue;
+  TTableColumnList columns = table->TableColumns();
+  columns[0].Values[2] = NotEnteredValue;
+  table->ChangeTable({.Columns = std::move(columns)});
   ui.expectMessage(qor::mrOk, "Parameter in the col #1, run #2 isn't defined");
   form->RunTable1Click();
   EXPECT_TRUE(calls().empty());
@@ -373,11 +375,12 @@ TEST_F(RunTest, RunTableRunsAndDeletesOnlyTheDecksItWrote) {
   auto* table = makeTable(deck, {"A"}, {{1}, {2}});
   const std::string other = home.path("OTHER.DCK");
   qor::replaceFileAtomically(other, "the user's own deck\r\n");
-  table->RunDeckNames[3] = other;
+  table->SetRunDeckName(3, other);
   // A run inserted at the bottom during the first run.
   duringRun(1, [&] {
-    table->TableColumns[0].Values.push_back(3);
-    table->SetGridCounts(2, 4);
+    TTableColumnList columns = table->TableColumns();
+    columns[0].Values.push_back(3);
+    table->ChangeTable({.Columns = std::move(columns), .Runs = 3});
   });
   form->RunTable1Click();
   const auto c = calls();

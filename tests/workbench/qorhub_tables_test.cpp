@@ -91,7 +91,7 @@ TEST_F(TablesTest, NewTableMakesTheTableOfTheActiveDeckAndSaveWritesItBesideTheD
   ASSERT_EQ(tables().size(), 1u);
   ASSERT_NE(form->CurrentTable, nullptr);
   EXPECT_EQ(form->CurrentTable.data(), tables()[0]);
-  EXPECT_EQ(form->CurrentTable->DeckFileName, home.path("HOUSE.DCK"));
+  EXPECT_EQ(form->CurrentTable->DeckFileName(), home.path("HOUSE.DCK"));
   EXPECT_EQ(form->Item("Table1")->text(), pathToQ("Table " + home.path("HOUSE.TBL")));
   EXPECT_TRUE(form->Item("Table1")->isEnabled());
   EXPECT_EQ(form->CurrentTable->Grid->RowCount(), 4);
@@ -109,7 +109,7 @@ TEST_F(TablesTest, NewTableMakesTheTableOfTheActiveDeckAndSaveWritesItBesideTheD
   EXPECT_EQ(ui.records.back().file.filterIndex, 8); // "QORPAD table files|*.TBL"
   EXPECT_EQ(ui.records.back().file.defaultExt, "TBL");
   EXPECT_TRUE(home.exists("OTHER.TBL"));
-  EXPECT_EQ(form->CurrentTable->TableFileName, home.path("OTHER.TBL"));
+  EXPECT_EQ(form->CurrentTable->TableFileName(), home.path("OTHER.TBL"));
   EXPECT_EQ(form->CurrentTable->windowTitle(), pathToQ(home.path("HOUSE.TBL")));
   EXPECT_FALSE(home.exists("HOUSE.TBL"));
   // Saved under another name, the table is proposed under that name next time.
@@ -118,7 +118,7 @@ TEST_F(TablesTest, NewTableMakesTheTableOfTheActiveDeckAndSaveWritesItBesideTheD
   EXPECT_EQ(ui.records.back().file.fileName, pathToQ(home.path("OTHER.TBL")));
   form->Item("Save1")->trigger();
   EXPECT_EQ(home.read("HOUSE.TBL").size(), static_cast<std::size_t>(TableFileSize(2, 4)));
-  EXPECT_EQ(form->CurrentTable->TableFileName, home.path("HOUSE.TBL"));
+  EXPECT_EQ(form->CurrentTable->TableFileName(), home.path("HOUSE.TBL"));
 }
 
 TEST_F(TablesTest, TheEditCommandsGoToTheTable) {
@@ -231,7 +231,7 @@ TEST_F(TablesTest, ATableFileOpensInTheTableWindowAndADamagedOneInNone) {
   ASSERT_EQ(tables().size(), 1u);
   ASSERT_NE(form->CurrentTable, nullptr);
   EXPECT_EQ(form->CurrentTable->GetS(1, 2), "4.000");
-  EXPECT_FALSE(form->CurrentTable->Modified);
+  EXPECT_FALSE(form->CurrentTable->Modified());
   EXPECT_EQ(form->Item("Table1")->text(), pathToQ("Table " + home.path("HOUSE.TBL")));
 
   // A damaged file (cut short of its counts): its message, and the table open before stays
@@ -283,9 +283,9 @@ TEST_F(TablesTest, ATableFileWithALowerCaseExtensionOpensFromFileOpen) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(old.isNull());
   ASSERT_NE(form->CurrentTable, nullptr);
-  EXPECT_EQ(form->CurrentTable->TableFileName, home.path("lower.tbl"));
+  EXPECT_EQ(form->CurrentTable->TableFileName(), home.path("lower.tbl"));
   EXPECT_EQ(form->CurrentTable->GetS(1, 1), "7.000");
-  EXPECT_EQ(form->CurrentTable->DeckFileName, home.path("HOUSE.DCK"));
+  EXPECT_EQ(form->CurrentTable->DeckFileName(), home.path("HOUSE.DCK"));
   EXPECT_TRUE(form->Item("Table1")->isEnabled());
   EXPECT_EQ(form->Item("Table1")->text(), pathToQ("Table " + home.path("lower.tbl")));
 }
@@ -301,7 +301,7 @@ TEST_F(TablesTest, SaveAsksBeforeItReplacesAnotherTableBesideTheDeck) {
   form->ReadaFile(home.path("RUN2.TBL"));
   TTableForm* table = form->CurrentTable.data();
   ASSERT_NE(table, nullptr);
-  EXPECT_EQ(table->DeckFileName, home.path("HOUSE.DCK"));
+  EXPECT_EQ(table->DeckFileName(), home.path("HOUSE.DCK"));
   table->GridSetEditText(1, 1, "9");
   // A window after the table: Save reaches it after the table's No.
   form->New1Click();
@@ -314,8 +314,8 @@ TEST_F(TablesTest, SaveAsksBeforeItReplacesAnotherTableBesideTheDeck) {
   form->Item("Save1")->trigger();
   EXPECT_EQ(ui.records[ui.records.size() - 2].message.buttons, unsigned(mbYes | mbNo));
   EXPECT_EQ(home.read("HOUSE.TBL"), other);
-  EXPECT_EQ(table->TableFileName, home.path("RUN2.TBL"));
-  EXPECT_TRUE(table->Modified);
+  EXPECT_EQ(table->TableFileName(), home.path("RUN2.TBL"));
+  EXPECT_TRUE(table->Modified());
 
   ui.expectMessage(mrYes, question);
   ui.expectFileDialogCancel();
@@ -323,9 +323,9 @@ TEST_F(TablesTest, SaveAsksBeforeItReplacesAnotherTableBesideTheDeck) {
   const TResult<TTableFileImage> saved = DecodeTableFile(home.read("HOUSE.TBL"));
   ASSERT_TRUE(saved) << saved.Error();
   EXPECT_EQ(saved->Columns[0].Values[1], 9);
-  EXPECT_EQ(table->TableFileName, home.path("HOUSE.TBL"));
+  EXPECT_EQ(table->TableFileName(), home.path("HOUSE.TBL"));
   EXPECT_EQ(table->windowTitle(), pathToQ(home.path("RUN2.TBL")));
-  EXPECT_FALSE(table->Modified);
+  EXPECT_FALSE(table->Modified());
   // Last saved as the deck's table, it is written there again without a question.
   ui.expectFileDialogCancel();
   form->Item("Save1")->trigger();
@@ -357,8 +357,8 @@ TEST_F(TablesTest, ARefusedSaveAsLeavesTheTablesName) {
   ui.expectMessage(mrOk, "The table file " + pathToQ(home.path("missing/OTHER.TBL")) +
                              " cannot be written");
   form->Item("Saveas1")->trigger();
-  EXPECT_EQ(table->TableFileName, home.path("HOUSE.TBL"));
-  EXPECT_TRUE(table->Modified);
+  EXPECT_EQ(table->TableFileName(), home.path("HOUSE.TBL"));
+  EXPECT_TRUE(table->Modified());
   ui.expectMessage(mrNo, pathToQ(home.path("HOUSE.TBL")) + " has been changed.  Save it?");
   EXPECT_TRUE(table->close());
 }
@@ -373,7 +373,7 @@ TEST_F(TablesTest, NewTableAsksTheChangedTableItReplaces) {
   const QPointer<TTableForm> old = form->CurrentTable;
   ASSERT_NE(old, nullptr);
   old->GridSetEditText(1, 1, "5");
-  ASSERT_TRUE(old->Modified);
+  ASSERT_TRUE(old->Modified());
 
   addWindow(deck);
   expectNewTable("3");
@@ -381,7 +381,7 @@ TEST_F(TablesTest, NewTableAsksTheChangedTableItReplaces) {
   form->NewTable1Click();
   ASSERT_FALSE(old.isNull());
   EXPECT_EQ(form->CurrentTable, old);
-  EXPECT_EQ(old->TableColumns[0].Values[1], 5);
+  EXPECT_EQ(old->TableColumns()[0].Values[1], 5);
   EXPECT_EQ(old->Runs(), 2);
   EXPECT_EQ(tables().size(), 1u);
   EXPECT_FALSE(home.exists("HOUSE.TBL"));
