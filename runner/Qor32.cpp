@@ -252,7 +252,12 @@ double TOnlineWindow::SimTimeNow() {
 void TOnlineWindow::RefreshScreen(bool now) {
   if (now) FCurves.FinishAll();
   DrawReadyCurves();
-  if (!now && FRefreshClock.isValid() && FRefreshClock.elapsed() < 16) return;
+  if (!now && FRefreshClock.isValid()) {
+    std::int64_t dirty = 0;
+    for (const QRect& r : FDirty) dirty += std::int64_t{r.width()} * r.height();
+    const std::int64_t canvas = std::int64_t{FImage.width()} * FImage.height();
+    if (FRefreshClock.elapsed() < RefreshIntervalMs(dirty, canvas)) return;
+  }
   DrawPendingTime();
   if (FDirty.isEmpty()) return;
   if (now)

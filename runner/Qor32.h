@@ -2,7 +2,8 @@
 // The online plot window: it runs the simulation step by step in the user-interface thread and
 // draws the kernel's variables live against simulated time, page by page, with corner clicks,
 // legend clicks, a Shift reading line and a zoom selection. Everything is drawn into a backing
-// image; the screen is refreshed from it at most about every 16 ms while a run goes on.
+// image; the screen is refreshed from it at most about every 16 ms while a run goes on, and less
+// often while a refresh would copy much of it (RefreshIntervalMs).
 #include "platform/text/EventPacer.h"
 #include "runner/logic/Qor32Curves.h"
 #include "runner/logic/Qor32Plot.h"
@@ -146,6 +147,7 @@ private:
   // Apart, not as one bounding box: the time text and the newest columns lie far apart, and
   // copying the box between them to the screen would cost more than the run's drawing.
   QRegion FDirty;
+  TTextImages FTexts;  // the titles, legend and labels that every page draws again
   TCurveBatch FCurves;
   TLineStamps FStamps;
   TTopmostRuns FRuns;  // the merged pieces of the curves waiting to be written

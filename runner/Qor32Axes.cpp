@@ -30,8 +30,9 @@ QString AxisLabel(const TValueFormat& format, double first, double span, std::in
 
 } // namespace
 
-void DrawTimeAxis(QPainter& p, const TRect& r, std::int64_t divisions, double first, double span,
-                  double last, bool blackBackground, const TAxisStyle& style) {
+void DrawTimeAxis(QPainter& p, TTextImages& texts, const TRect& r, std::int64_t divisions,
+                  double first, double span, double last, bool blackBackground,
+                  const TAxisStyle& style) {
   const std::int32_t width = r.Right - r.Left;
   SelectTickPen(p, blackBackground);
   for (std::int64_t t = 1; t <= divisions * TickSubdivisions; ++t) {
@@ -47,18 +48,19 @@ void DrawTimeAxis(QPainter& p, const TRect& r, std::int64_t divisions, double fi
   for (std::int64_t t = 0; t <= divisions; ++t) {
     const int x = r.Left + TickOffset(t, width, divisions);
     const QString label = AxisLabel(format, first, span, t, divisions);
-    const int half = TextWidth(p, label) / 2;
+    const int half = texts.TextWidth(p, label) / 2;
     if (x - half > lastRight) {
-      TextOut(p, x, r.Bottom + 5, label, Qt::black, TextAlign::Center);
+      texts.TextOut(p, x, r.Bottom + 5, label, Qt::black, TextAlign::Center);
       lastRight = x + half;
     }
     if (t > 0 && t < divisions)
-      DottedLine(p, x, r.Top, x, r.Bottom, GridColorOf(blackBackground));
+      DottedLine(ImageOf(p), x, r.Top, x, r.Bottom, GridColorOf(blackBackground));
   }
 }
 
-std::int32_t DrawValueAxis(QPainter& p, const TRect& r, bool left, std::int64_t divisions,
-                           double min, double max, bool blackBackground, const TAxisStyle& style) {
+std::int32_t DrawValueAxis(QPainter& p, TTextImages& texts, const TRect& r, bool left,
+                           std::int64_t divisions, double min, double max, bool blackBackground,
+                           const TAxisStyle& style) {
   const std::int32_t height = r.Bottom - r.Top;
   SelectTickPen(p, blackBackground);
   for (std::int64_t t = 1; t <= divisions * TickSubdivisions; ++t) {
@@ -77,11 +79,12 @@ std::int32_t DrawValueAxis(QPainter& p, const TRect& r, bool left, std::int64_t 
     const int y = r.Bottom - TickOffset(t, height, divisions);
     const QString label = AxisLabel(format, min, max - min, t, divisions);
     const QRect drawn =
-        left ? TextOut(p, r.Left - style.LeftLabelGap, y - 10, label, Qt::black, TextAlign::Right)
-             : TextOut(p, r.Right + 4, y - 10, label, Qt::black);
+        left ? texts.TextOut(p, r.Left - style.LeftLabelGap, y - 10, label, Qt::black,
+                             TextAlign::Right)
+             : texts.TextOut(p, r.Right + 4, y - 10, label, Qt::black);
     widest = std::max(widest, drawn.width());
     if (left && t > 0 && t < divisions)
-      DottedLine(p, r.Left, y, r.Right, y, GridColorOf(blackBackground));
+      DottedLine(ImageOf(p), r.Left, y, r.Right, y, GridColorOf(blackBackground));
   }
   return widest;
 }

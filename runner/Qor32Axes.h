@@ -9,6 +9,10 @@
 class QPainter;
 
 namespace qor {
+class TTextImages;
+}
+
+namespace qor {
 
 struct TAxisStyle {
   // Minor ticks of the time axis run up from bottom - 1 to bottom - TimeTickReach, that row
@@ -27,12 +31,14 @@ inline constexpr TAxisStyle kZoomAxisStyle{ZoomXTickLength + 1, ZoomYTickLength,
 
 // The time axis below the plot area r: `divisions` labelled divisions from first to
 // first + span, the labels' format chosen for the step and for last (the axis's end).
-void DrawTimeAxis(QPainter& p, const TRect& r, std::int64_t divisions, double first, double span,
-                  double last, bool blackBackground, const TAxisStyle& style);
+void DrawTimeAxis(QPainter& p, TTextImages& texts, const TRect& r, std::int64_t divisions,
+                  double first, double span, double last, bool blackBackground,
+                  const TAxisStyle& style);
 
 // A value axis beside the plot area r from min (bottom) to max (top); the left one carries the
 // horizontal grid lines. Returns the width of the widest label drawn.
-std::int32_t DrawValueAxis(QPainter& p, const TRect& r, bool left, std::int64_t divisions,
-                           double min, double max, bool blackBackground, const TAxisStyle& style);
+std::int32_t DrawValueAxis(QPainter& p, TTextImages& texts, const TRect& r, bool left,
+                           std::int64_t divisions, double min, double max, bool blackBackground,
+                           const TAxisStyle& style);
 
 } // namespace qor

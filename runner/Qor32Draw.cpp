@@ -1,6 +1,7 @@
 // The drawing of the plot window: plot area, axes, time text, legends and curves.
 #include "runner/Qor32.h"
 
+#include "platform/LargeImage.h"
 #include "platform/Latin1.h"
 #include "runner/logic/Prog32U.h"
 #include "runner/Qor32Axes.h"
@@ -31,7 +32,7 @@ QPen CurvePen(const QColor& c) {
 
 void TOnlineWindow::EnsureImage() {
   const QSize size = FCanvas->size().expandedTo(QSize(1, 1));
-  if (FImage.size() != size) FImage = QImage(size, QImage::Format_RGB32);
+  if (FImage.size() != size) FImage = LargeImage(size, QImage::Format_RGB32);
 }
 
 void TOnlineWindow::RepaintAll() {
@@ -53,7 +54,10 @@ void TOnlineWindow::RepaintAll() {
   FPlotHeight = FPlotRect.Bottom - FPlotRect.Top;
   {
     QPainter p(&FImage);
-    p.fillRect(FImage.rect(), kTextBackground);
+    // The plot area is filled next: the grey goes only around it.
+    for (const QRect& r : QRegion(FImage.rect()).subtracted(
+             QRect(FPlotRect.Left, FPlotRect.Top, FPlotWidth, FPlotHeight)))
+      p.fillRect(r, kTextBackground);
     FillPlotArea(p, FPlotRect, Plot.BlackBackground);
     DrawAxeX(p);
     DrawAxeY(p, 1);
@@ -82,7 +86,7 @@ void TOnlineWindow::RepaintAll() {
 }
 
 void TOnlineWindow::DrawAxeX(QPainter& p) {
-  DrawTimeAxis(p, FPlotRect, Plot.TimeDivisions, Plot.PageStart(), Plot.PageSpan(),
+  DrawTimeAxis(p, FTexts, FPlotRect, Plot.TimeDivisions, Plot.PageStart(), Plot.PageSpan(),
                Plot.PageEnd(), Plot.BlackBackground, kPlotAxisStyle);
 }
 
@@ -90,7 +94,7 @@ void TOnlineWindow::DrawAxeY(QPainter& p, int axisNo) {
   const TAxis& axis = Plot.Axes[static_cast<std::size_t>(axisNo - 1)];
   const bool left = axisNo == 1;
   // The vertical titles stand beside the widest labels drawn so far.
-  const std::int32_t widest = DrawValueAxis(p, FPlotRect, left, std::max(1, axis.Divisions),
+  const std::int32_t widest = DrawValueAxis(p, FTexts, FPlotRect, left, std::max(1, axis.Divisions),
                                             axis.Min, axis.Max, Plot.BlackBackground,
                                             kPlotAxisStyle);
   std::int32_t& width = left ? FLeftLabelWidth : FRightLabelWidth;
@@ -118,19 +122,19 @@ void TOnlineWindow::DrawLabels(std::int32_t point, bool names, bool titles) {
     p.setFont(TitleFont());
     const auto vertical = [&](const std::string& title, int x) {
       const QString text = Q(title);
-      const int w = TextWidth(p, text);
+      const int w = FTexts.TextWidth(p, text);
       p.save();
       p.translate(x, FPlotRect.Bottom + (w - FPlotHeight) / 2);
       p.rotate(-90);
-      TextOut(p, 0, 0, text, Qt::black);
+      FTexts.TextOut(p, 0, 0, text, Qt::black);
       p.restore();
     };
     vertical(Plot.Title1, FPlotRect.Left - FLeftLabelWidth - 30);
     vertical(Plot.Title2, FPlotRect.Right + FRightLabelWidth + 10);
   }
   p.setFont(LabelFont());
-  TextOut(p, FPlotRect.Left, 0, Q(Plot.Title1), Qt::black);
-  TextOut(p, FPlotRect.Right - 200, 0, Q(Plot.Title2), Qt::black);
+  FTexts.TextOut(p, FPlotRect.Left, 0, Q(Plot.Title1), Qt::black);
+  FTexts.TextOut(p, FPlotRect.Right - 200, 0, Q(Plot.Title2), Qt::black);
   for (int a = 0; a < 2; ++a) {
     TAxis& axis = Plot.Axes[static_cast<std::size_t>(a)];
     const int column0 = a == 0 ? FPlotRect.Left : FPlotRect.Right - 200;
@@ -145,8 +149,8 @@ void TOnlineWindow::DrawLabels(std::int32_t point, bool names, bool titles) {
         p.setPen(CurvePen(axis.Pens[sj]));
         LineTo(p, x, y + 8, x + 15, y + 8);
         const QString text = Q(axis.Labels[sj]) + QString(13, ' ');
-        TextOut(p, x + 20, y, text, color);
-        axis.LabelRect[sj] = {x, y, x + TextWidth(p, text), y + 19};
+        FTexts.TextOut(p, x + 20, y, text, color);
+        axis.LabelRect[sj] = {x, y, x + FTexts.TextWidth(p, text), y + 19};
       }
       if (shift) {
         if (a == 0) FNamesShown = false;
@@ -217,6 +221,11 @@ void TOnlineWindow::DrawReadyCurves() {
     const auto k = static_cast<std::size_t>(c.Curve);
     left = std::min({left, c.X0, c.X1});
     right = std::max({right, c.X0, c.X1});
+    // A piece wholly above, below or beside the plot area has no pixel in it: a curve that runs
+    // along the bottom edge (its axis minimum) or past the axis limits costs nothing then.
+    if (std::max(c.Y0, c.Y1) < box.Top || std::min(c.Y0, c.Y1) >= box.Bottom ||
+        std::max(c.X0, c.X1) < box.Left || std::min(c.X0, c.X1) >= box.Right)
+      continue;
     if (MergeColumns) {
       if (c.X0 == c.X1 && c.Y1 > c.Y0) {
         if (c.X0 >= box.Left && c.X0 < box.Right)

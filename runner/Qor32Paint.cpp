@@ -1,12 +1,15 @@
 #include "runner/Qor32Paint.h"
 
 #include <QFontMetrics>
+#include <QTransform>
 #include <QImage>
 #include <QPainter>
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace qor {
 
@@ -46,17 +49,116 @@ QRect TextOut(QPainter& p, int x, int y, const QString& text, const QColor& colo
   return r;
 }
 
-void DottedLine(QPainter& p, int x0, int y0, int x1, int y1, const QColor& color) {
-  QPen grey(kTextBackground, 1);
-  grey.setCosmetic(true);
-  p.setPen(grey);
-  LineTo(p, x0, y0, x1, y1);
-  QPen dots(color, 1);
-  dots.setCosmetic(true);
-  dots.setDashPattern({1.0, 1.0});
-  dots.setCapStyle(Qt::FlatCap);
-  p.setPen(dots);
-  LineTo(p, x0, y0, x1, y1);
+std::optional<TTextImages::Key> TTextImages::KeyOf(QPainter& p, const QString& text,
+                                                   const QColor& color) {
+  const QTransform& t = p.transform();
+  const auto unit = [](qreal v) { return v == 0 || v == 1 || v == -1; };
+  if (p.device()->devType() != QInternal::Image || p.hasClipping() || p.opacity() != 1 ||
+      p.compositionMode() != QPainter::CompositionMode_SourceOver ||
+      t.type() > QTransform::TxRotate || !unit(t.m11()) || !unit(t.m12()) || !unit(t.m21()) ||
+      !unit(t.m22()) || t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy()))
+    return std::nullopt;
+  const auto turn = [](qreal v) { return static_cast<std::int8_t>(v); };
+  return Key{text, p.font(), color.rgba(), {turn(t.m11()), turn(t.m12()), turn(t.m21()), turn(t.m22())}};
+}
+
+int TTextImages::KeptCount() const {
+  int kept = 0;
+  for (const Drawn& d : drawn_) kept += !d.pixels.isNull();
+  return kept;
+}
+
+int TTextImages::TextWidth(QPainter& p, const QString& text) {
+  const Width key{text, p.font()};
+  if (const auto found = widths_.constFind(key); found != widths_.constEnd()) return *found;
+  if (widths_.size() >= kMostKept) widths_.clear();
+  return widths_[key] = qor::TextWidth(p, text);
+}
+
+QRect TTextImages::TextOut(QPainter& p, int x, int y, const QString& text, const QColor& color,
+                           TextAlign align) {
+  const std::optional<Key> key = KeyOf(p, text, color);
+  if (!key) return qor::TextOut(p, x, y, text, color, align);
+  auto found = drawn_.find(*key);
+  const auto placed = [&](QSize size) {
+    const int left = align == TextAlign::Left    ? x
+                     : align == TextAlign::Right ? x - size.width()
+                                                 : x - size.width() / 2;
+    return QRect(QPoint(left, y), size);
+  };
+  if (found == drawn_.end()) {
+    if (drawn_.size() >= kMostKept) drawn_.clear();
+    const QRect r = qor::TextOut(p, x, y, text, color, align);
+    drawn_.insert(*key, Drawn{r.size(), 1, {}, true});
+    return r;
+  }
+  Drawn& d = *found;
+  if (d.pixels.isNull() && d.keep && ++d.times < 3) return qor::TextOut(p, x, y, text, color, align);
+  const QRect r = placed(d.size);
+  QImage& image = ImageOf(p);
+  const QRect onImage = p.transform().mapRect(r);
+  if (d.pixels.isNull() && d.keep) {
+    // Drawn a third time: drawn once more on two backgrounds, black and white, with a margin
+    // around it. A glyph that reaches outside the text's rectangle changes the margin of at least
+    // one of them; such a text is drawn where it stands every time.
+    constexpr int kMargin = 8;
+    const QTransform shift = p.transform() * QTransform::fromTranslate(
+                                                 kMargin - onImage.left(), kMargin - onImage.top());
+    QImage scratch[2];
+    for (int k = 0; k < 2; ++k) {
+      scratch[k] = QImage(onImage.size() + QSize(2 * kMargin, 2 * kMargin), image.format());
+      scratch[k].fill(k == 0 ? Qt::black : Qt::white);
+      QPainter q(&scratch[k]);
+      q.setFont(p.font());
+      q.setTransform(shift);
+      qor::TextOut(q, x, y, text, color, align);
+    }
+    const QRect inside(kMargin, kMargin, onImage.width(), onImage.height());
+    for (int k = 0; k < 2 && d.keep; ++k) {
+      const QRgb background = k == 0 ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
+      for (int row = 0; row < scratch[k].height() && d.keep; ++row) {
+        const auto* line = reinterpret_cast<const QRgb*>(scratch[k].constScanLine(row));
+        for (int col = 0; col < scratch[k].width(); ++col)
+          if (!inside.contains(col, row) && line[col] != background) {
+            d.keep = false;
+            break;
+          }
+      }
+    }
+    if (d.keep) d.pixels = scratch[0].copy(inside);
+  }
+  if (d.pixels.isNull()) return qor::TextOut(p, x, y, text, color, align);
+  // Copied row by row, the parts outside the image left out.
+  const QRect target = onImage.intersected(image.rect());
+  for (int row = target.top(); row <= target.bottom(); ++row)
+    std::memcpy(reinterpret_cast<QRgb*>(image.scanLine(row)) + target.left(),
+                reinterpret_cast<const QRgb*>(d.pixels.constScanLine(row - onImage.top())) +
+                    (target.left() - onImage.left()),
+                std::size_t(target.width()) * sizeof(QRgb));
+  return r;
+}
+
+void DottedLine(QImage& image, int x0, int y0, int x1, int y1, const QColor& color) {
+  // What a one-pixel pen dashed one on, one off over a grey line draws, its end pixel left out:
+  // the pixels from the start alternate between the colour and grey. Written straight into the
+  // image, as the painter's dashed pen cost more than the rest of a page together.
+  const bool down = x1 == x0;
+  const int across = down ? x0 : y0, start = down ? y0 : x0;
+  if (across < 0 || across >= (down ? image.width() : image.height())) return;
+  const int from = std::max(0, -start);
+  const int to = std::min(down ? y1 - y0 : x1 - x0, (down ? image.height() : image.width()) - start);
+  uchar* const bits = image.bits();
+  const qsizetype line = image.bytesPerLine();
+  const QRgb pixel[2] = {color.rgb(), kTextBackground.rgb()};
+  for (int k = from; k < to; ++k) {
+    const qsizetype x = down ? across : start + k, y = down ? start + k : across;
+    reinterpret_cast<QRgb*>(bits + y * line)[x] = pixel[k & 1];
+  }
+}
+
+QImage& ImageOf(QPainter& p) {
+  Q_ASSERT(p.device()->devType() == QInternal::Image);
+  return *static_cast<QImage*>(p.device());
 }
 
 void FillPlotArea(QPainter& p, const TRect& r, bool black) {

@@ -9,14 +9,17 @@
 
 #include <QColor>
 #include <QFont>
+#include <QHash>
+#include <QImage>
+#include <QSize>
 #include <QRect>
 #include <QString>
 
-#include <cstdint>
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <vector>
 
-class QImage;
 class QPainter;
 
 namespace qor {
@@ -35,8 +38,60 @@ QRect TextOut(QPainter& p, int x, int y, const QString& text, const QColor& colo
               TextAlign align = TextAlign::Left);
 int TextWidth(QPainter& p, const QString& text);
 
-// A dotted line in color, its gaps grey, running right or down; without its end pixel.
-void DottedLine(QPainter& p, int x0, int y0, int x1, int y1, const QColor& color);
+// Texts as TextOut draws them, kept as the pixels they gave: the texts that every page of a run
+// draws again (the titles, the legend, the value labels) are copied from what they gave the time
+// before instead of being laid out and drawn anew, which cost a page more than all of its lines
+// and fills. The pixels are the same, since a painter draws a text alike wherever it stands on
+// whole pixels: a text is kept only from its third drawing on (the last time of a page is also
+// the first of the next, and no other), only where the painter draws on
+// an image without clipping, turned by quarter turns at most, and only when its glyphs stay
+// inside its grey background, so that nothing around it shows through. A window keeps its own.
+class TTextImages {
+public:
+  QRect TextOut(QPainter& p, int x, int y, const QString& text, const QColor& color,
+                TextAlign align = TextAlign::Left);
+  int TextWidth(QPainter& p, const QString& text);
+  // How many texts are kept as pixels.
+  int KeptCount() const;
+
+private:
+  struct Drawn {
+    QSize size;      // the text's rectangle before the painter's transform
+    int times = 1;   // how often it was drawn
+    QImage pixels;   // what it gave on the image; null before its third drawing
+    bool keep = true;  // false: its glyphs reach outside it
+  };
+  // A text in a font and colour, turned by the painter's transform (without its translation).
+  struct Key {
+    QString text;
+    QFont font;
+    QRgb color;
+    std::array<std::int8_t, 4> turn;
+    bool operator==(const Key&) const = default;
+    friend std::size_t qHash(const Key& k, std::size_t seed = 0) {
+      return qHashMulti(seed, k.text, k.font, k.color, k.turn[0], k.turn[1], k.turn[2], k.turn[3]);
+    }
+  };
+  struct Width {
+    QString text;
+    QFont font;
+    bool operator==(const Width&) const = default;
+    friend std::size_t qHash(const Width& w, std::size_t seed = 0) {
+      return qHashMulti(seed, w.text, w.font);
+    }
+  };
+  // None when the painter's pixels cannot be copied.
+  static std::optional<Key> KeyOf(QPainter& p, const QString& text, const QColor& color);
+  static constexpr int kMostKept = 512;  // new page times keep coming: then all are dropped
+  QHash<Key, Drawn> drawn_;
+  QHash<Width, int> widths_;
+};
+
+// A dotted line in color, its gaps grey, running right or down (x1 == x0 or y1 == y0) in an image
+// of 32-bit pixels; without its end pixel.
+void DottedLine(QImage& image, int x0, int y0, int x1, int y1, const QColor& color);
+// The image that a painter of this drawing draws on: the plot windows draw into images.
+QImage& ImageOf(QPainter& p);
 // The plot area: filled black or white, framed by a black line one pixel wide inside it.
 void FillPlotArea(QPainter& p, const TRect& r, bool black);
 

@@ -78,24 +78,24 @@ QImage TZoomWindow::Render() {
 
 void TZoomWindow::DrawAxeX(QPainter& p) {
   const double tmin = plot_.ZoomTimeMin, tmax = plot_.ZoomTimeMax;
-  DrawTimeAxis(p, FPlotRect, plot_.TimeDivisions, tmin, tmax - tmin, tmax, plot_.BlackBackground,
+  DrawTimeAxis(p, texts_, FPlotRect, plot_.TimeDivisions, tmin, tmax - tmin, tmax, plot_.BlackBackground,
                kZoomAxisStyle);
   DrawCurveList(p);
 }
 
 void TZoomWindow::DrawCurveList(QPainter& p) {
   p.setFont(LabelFont());
-  TextOut(p, 1, 1, "<--Axis", Qt::black);
+  texts_.TextOut(p, 1, 1, "<--Axis", Qt::black);
   int y = 20;
   for (int a = 0; a < 2; ++a) {
     const TAxis& axis = plot_.Axes[static_cast<std::size_t>(a)];
     if (a == 1) {
-      TextOut(p, 1, y, "Axis-->", Qt::black);
+      texts_.TextOut(p, 1, y, "Axis-->", Qt::black);
       y += 15;
     }
     for (int j = 0; j < axis.CurveCount; ++j) {
       if (!axis.Visible[static_cast<std::size_t>(j)]) continue;
-      TextOut(p, 1, y, toQ(axis.Labels[static_cast<std::size_t>(j)]),
+      texts_.TextOut(p, 1, y, toQ(axis.Labels[static_cast<std::size_t>(j)]),
               axis.Pens[static_cast<std::size_t>(j)]);
       y += 15;
     }
@@ -104,7 +104,7 @@ void TZoomWindow::DrawCurveList(QPainter& p) {
 
 void TZoomWindow::DrawAxeY(QPainter& p, int axisNo) {
   const TAxis& axis = plot_.Axes[static_cast<std::size_t>(axisNo - 1)];
-  DrawValueAxis(p, FPlotRect, axisNo == 1, std::max(1, axis.Divisions), axis.ZoomMin,
+  DrawValueAxis(p, texts_, FPlotRect, axisNo == 1, std::max(1, axis.Divisions), axis.ZoomMin,
                 axis.ZoomMax, plot_.BlackBackground, kZoomAxisStyle);
 }
 

@@ -2,6 +2,7 @@
 // The zoom window: the part of the current page that a drag selected, drawn with its own axes
 // and a list of the visible curves. Made once, before the first run; closing it only hides it.
 #include "runner/logic/Qor32Plot.h"
+#include "runner/Qor32Paint.h"
 
 #include <QImage>
 #include <QWidget>
@@ -31,6 +32,7 @@ private:
   void DrawCurveList(QPainter& p);
 
   const TLivePlot& plot_;
+  TTextImages texts_;  // every paint draws the whole window anew
   int width_ = 1, height_ = 1;  // of the plot area
 };
 

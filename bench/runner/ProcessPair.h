@@ -6,17 +6,19 @@
 // offscreen platform has not). The time per step is the difference between the deck and a short
 // copy of it divided by the difference of their step counts, so that neither the start of a
 // process nor the reading of the deck is in it; the start itself is the short copy's time, printed
-// beside the driver's. Each round runs the four programs twice: once all on one processor, once
-// where the system puts them, as a user's programs run (the toolkit's threads then spread over
-// the processors, and a process moved between them starts cold). The targets are judged on the CPU time (user +
-// system, from wait4), which unlike the wall clock leaves out what other programs take, each
-// run's figure the median of its rounds: the start of the runner on a display varies by tens of
-// milliseconds from round to round, as much as a short deck's steps take, and the median of the
-// long and of the short runs each is not moved by a few slow starts, where the difference within
-// one round is. Beside it the instructions executed, counted once by valgrind (cachegrind
-// without its cache model), which a loaded machine does not change; under valgrind a program
-// runs many times slower, so whatever the runner does by the clock (events every few
-// milliseconds) weighs more there than in a real run, and the count errs on the runner's side.
+// beside the driver's and beside the floor of the toolkit, a program that shows the runner's first
+// window and nothing else (toolkit_floor), started in every round as the runner is. Each round
+// runs the programs twice: once all on one processor, once where the system puts them, as a
+// user's programs run (the toolkit's threads then spread over the processors, and a process moved
+// between them starts cold). The targets are judged on the CPU time (user + system, from wait4),
+// which unlike the wall clock leaves out what other programs take, each run's figure the median
+// of its rounds: the start of the runner on a display varies by tens of milliseconds from round to
+// round, and the median of the long and of the short runs each is not moved by a few slow starts,
+// where the difference within one round is. Beside it the instructions executed, counted once by
+// valgrind (cachegrind without its cache model), which a loaded machine does not change; under
+// valgrind a program runs many times slower, so whatever the runner does by the clock (events
+// every few milliseconds, the screen's refreshes) weighs more there than in a real run, and the
+// count errs on the runner's side.
 #include "bench/support/LoadAverage.h"
 #include "bench/support/Processes.h"
 #include "bench/support/VirtualDisplay.h"
@@ -123,6 +125,9 @@ public:
             r[shortRun] = rt;
           });
       if (!ran) return false;
+      const std::optional<Times> floor = benchsupport::Run(dir_.file(""), {TOOLKIT_FLOOR_EXE}, env_);
+      if (!floor) return false;
+      placed.floor.push_back(*floor);
       for (int k = 0; k < 2; ++k) {
         placed.driver[k].push_back(d[k]);
         placed.runner[k].push_back(r[k]);
@@ -196,13 +201,14 @@ public:
           "%s, %s: runner %.4f against the driver's %.4f us/step (CPU time, medians of %zu "
           "rounds on a virtual X display): %+.1f %% (target at most %.0f %%) %s; single rounds "
           "from %+.1f to %+.1f %%; wall clock %.4f against %.4f us/step, %+.1f %%; start-up "
-          "(the %g-step copy) %.1f against the driver's %.1f ms CPU time; load average %s "
-          "(1 minute, each round), now %s\n",
+          "(the %g-step copy) %.1f against the driver's %.1f ms CPU time, the toolkit's floor "
+          "(its window alone) %.1f ms; load average %s (1 minute, each round), now %s\n",
           what, placed.name, placed.RunnerCpu(), placed.DriverCpu(), placed.roundOverhead.size(),
           placed.OverheadPct(), targetPct, placedMet ? "met" : "MISSED",
           Lowest(placed.roundOverhead), Highest(placed.roundOverhead), placed.RunnerWall(),
           placed.DriverWall(), placed.WallOverheadPct(), shortSteps_, placed.StartMs(placed.runner),
-          placed.StartMs(placed.driver), Loads().c_str(), benchsupport::LoadAverage().c_str());
+          placed.StartMs(placed.driver), placed.FloorMs(), Loads().c_str(),
+          benchsupport::LoadAverage().c_str());
     }
     if (counted_)
       std::printf("%s: runner %.1f against the driver's %.1f instructions/step: %+.1f %%\n", what,
@@ -231,6 +237,7 @@ private:
     const char* name;
     const Pair* pair;
     std::vector<Times> driver[2], runner[2];  // each round's long and short run
+    std::vector<Times> floor;                   // each round's toolkit floor
     std::vector<double> roundOverhead;          // within each round, for the spread
     double DriverCpu() const { return pair->perStep(driver, &Times::cpu); }
     double RunnerCpu() const { return pair->perStep(runner, &Times::cpu); }
@@ -239,9 +246,11 @@ private:
     double OverheadPct() const { return (RunnerCpu() / DriverCpu() - 1) * 100; }
     double WallOverheadPct() const { return (RunnerWall() / DriverWall() - 1) * 100; }
     // The median CPU time of the short run, in milliseconds.
-    static double StartMs(const std::vector<Times> (&rounds)[2]) {
+    static double StartMs(const std::vector<Times> (&rounds)[2]) { return MedianCpuMs(rounds[1]); }
+    double FloorMs() const { return MedianCpuMs(floor); }
+    static double MedianCpuMs(const std::vector<Times>& runs) {
       std::vector<double> v;
-      for (const Times& t : rounds[1]) v.push_back(t.cpu);
+      for (const Times& t : runs) v.push_back(t.cpu);
       return Median(v) * 1e3;
     }
   };
@@ -291,7 +300,7 @@ private:
   std::string fault_;
   bool ready_ = false;
   std::vector<std::string> env_;
-  Placement placements_[2] = {{"pinned", this, {}, {}, {}}, {"unpinned", this, {}, {}, {}}};
+  Placement placements_[2] = {{"pinned", this, {}, {}, {}, {}}, {"unpinned", this, {}, {}, {}, {}}};
   long runnerPeakKiB_[2] = {};
   double driverInstr_[2] = {}, runnerInstr_[2] = {};
   bool counted_ = false;

@@ -23,18 +23,22 @@ inline std::string Replaced(std::string text, const std::string& from, const std
   return text.replace(at, from.size(), to);
 }
 
-// The timing deck (87 601 steps, a result file and an output file), its plotter in the given
+// The timing deck (a result file and an output file, a page a month), its plotter in the given
 // mode (1: the live plot and the result file, 2: the result file only, so the runner shows its
-// progress form), against a copy of 11 steps.
+// progress form), run over ten years instead of one (876 001 steps, the same work a step) against
+// a copy of 11 steps: one year takes about as long as the runner's start, whose swings from round
+// to round would otherwise be most of the difference between the two runs.
 inline std::unique_ptr<Pair> TimingDeck(int plotterMode) {
   std::ifstream in(QOR_DEMO_DIR "/TIMING.DCK", std::ios::binary);
   const std::string text{std::istreambuf_iterator<char>(in), {}};
   std::string fault;
   const std::string deck = Replaced(text, "2 2 -20 100 0 5 -1 12 0 1",
                                     "2 2 -20 100 0 5 -1 12 0 " + std::to_string(plotterMode), fault);
+  const std::string longDeck =
+      Replaced(deck, "SIMULATION 0 8760 0.1", "SIMULATION 0 87600 0.1", fault);
   const std::string shortDeck = Replaced(deck, "SIMULATION 0 8760 0.1", "SIMULATION 0 1 0.1", fault);
   if (!fault.empty()) return std::make_unique<Pair>(fault);
-  return std::make_unique<Pair>(deck, 87601, shortDeck, 11);
+  return std::make_unique<Pair>(longDeck, 876001, shortDeck, 11);
 }
 
 // 10^7 steps that compute nothing, against 11 of them: the runner's own cost per pass is all

@@ -67,13 +67,18 @@ std::optional<double> Real6Rounded(double v) {
 // Adds at once the steps that need no rounding: while a positive time stays below the next
 // power of two, its Real6 resolution is the same, and a positive step that it divides adds
 // exactly (the sums have 40 significant bits at most, so the double and the extended sum are
-// the same value, and storing it as a Real6 changes nothing). Returns the steps added to t.
-std::int64_t UnroundedSteps(double& t, double by, std::int64_t steps) {
+// the same value, and storing it as a Real6 changes nothing). Returns the steps added to t, and
+// sets recheck to the time below which asking again adds nothing more: the answer stays the same
+// while t stays below that power of two, so the steps of a run whose step the resolution does not
+// divide (0.1 h) ask once for each power of two instead of at every step.
+std::int64_t UnroundedSteps(double& t, double by, std::int64_t steps, double& recheck) {
+  recheck = t;  // below a time that is not positive, every step asks again
   if (!(t > 0 && by > 0)) return 0;
   int e = 0;
   std::frexp(t, &e);  // t lies in [2^(e-1), 2^e)
-  if (e < -100 || e > 100) return 0;
   const double top = std::ldexp(1.0, e);
+  recheck = top;
+  if (e < -100 || e > 100) return 0;
   if (std::fmod(by, std::ldexp(1.0, e - 40)) != 0) return 0;
   std::int64_t m = std::min<std::int64_t>(steps, static_cast<std::int64_t>((top - t) / by));
   // The quotient may be one off either way: every added sum must stay below top.
@@ -89,9 +94,12 @@ Real6 AdvancedTime(Real6 time, Real6 step, std::int64_t steps) {
   const double by = step.value();
   const long double byExtended = by;
   double t = time.value();
+  double recheck = t;
   for (; steps > 0; --steps) {
-    steps -= UnroundedSteps(t, by, steps);
-    if (steps == 0) break;
+    if (!(t < recheck)) {
+      steps -= UnroundedSteps(t, by, steps, recheck);
+      if (steps == 0) break;
+    }
     // A sum that a double holds exactly is the extended sum (error-free: the rounding error of
     // the double sum is 0); only other sums need the slower extended addition.
     double sum = t + by;
@@ -201,6 +209,12 @@ void TLivePlot::NewPage() {
     }
   PointIndex = 1;
   PageNo += 1;
+}
+
+std::int64_t RefreshIntervalMs(std::int64_t dirtyPixels, std::int64_t canvasPixels) {
+  constexpr std::int64_t kFrameMs = 16, kWholeCanvasMs = 50;
+  if (canvasPixels <= 0) return kFrameMs;
+  return std::max(kFrameMs, kWholeCanvasMs * std::min(dirtyPixels, canvasPixels) / canvasPixels);
 }
 
 std::int32_t PointX(std::int32_t left, std::int32_t width, std::int32_t p,

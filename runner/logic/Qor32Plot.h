@@ -131,6 +131,12 @@ struct TLivePlot {
 // degenerate axis (Min = Max) puts every value on the bottom line; positions far outside the
 // plot are held at a million pixels so that no conversion overflows.
 std::int32_t PointX(std::int32_t left, std::int32_t width, std::int32_t p, std::int32_t pointsPerPage);
+// The least time in milliseconds from one refresh of the screen to the next during a run, for a
+// refresh that copies dirtyPixels of the canvas's canvasPixels: about a frame of the display, and
+// longer the more of the canvas it copies, the whole canvas at most every 50 ms. A quick deck
+// begins many pages a second, each of which changes the whole plot area, and copying all of it at
+// every frame costs more than the rest of the drawing.
+std::int64_t RefreshIntervalMs(std::int64_t dirtyPixels, std::int64_t canvasPixels);
 std::int32_t ValueY(std::int32_t bottom, std::int32_t height, double v, double min, double max);
 // Round(t x length / divisions), the place of a tick or label along an axis.
 std::int32_t TickOffset(std::int64_t t, std::int32_t length, std::int64_t divisions);

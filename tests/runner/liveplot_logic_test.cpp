@@ -181,6 +181,18 @@ TEST(LivePlotPixels, PositionsStayFiniteAndInRange) {
 // The simulated time over many steps is the same, bit for bit, as adding and storing one step
 // after another; also where the additions round (large times, steps far below the time's
 // resolution, times that pass a power of two or zero) and at the ends of the Real6 range.
+// A refresh waits about a frame, and the more of the canvas it copies the longer: the whole
+// canvas at most every 50 ms, whatever the canvas.
+TEST(LivePlotPixels, RefreshesThatCopyMuchWaitLonger) {
+  struct Case {
+    std::int64_t dirty, canvas, ms;
+  };
+  for (const Case c : {Case{0, 1200000, 16}, Case{100000, 1200000, 16}, Case{400000, 1200000, 16},
+                       Case{600000, 1200000, 25}, Case{1200000, 1200000, 50},
+                       Case{5000000, 1200000, 50}, Case{7, 0, 16}})
+    EXPECT_EQ(RefreshIntervalMs(c.dirty, c.canvas), c.ms) << c.dirty << " of " << c.canvas;
+}
+
 TEST(LivePlotTime, ManyStepsAtOnceGiveTheTimeOfOneStepAfterAnother) {
   struct Case {
     double start, step;

@@ -662,6 +662,88 @@ TEST(LivePlotMarks, InvertingMarksRestoreTheImageExactly) {
   EXPECT_EQ(image, original);
 }
 
+// The grid lines written into the image are what the painter draws with a pen dashed one pixel
+// on, one off, over a grey line, the end pixel left out: inside the image, across its edges and
+// wholly outside it, in both grid colours.
+TEST(LivePlotGrid, DottedLinesAreThePaintersDashedLines) {
+  const auto painted = [](QImage& image, int x0, int y0, int x1, int y1, const QColor& color) {
+    QPainter p(&image);
+    QPen grey(qor::kTextBackground, 1);
+    grey.setCosmetic(true);
+    p.setPen(grey);
+    qor::LineTo(p, x0, y0, x1, y1);
+    QPen dots(color, 1);
+    dots.setCosmetic(true);
+    dots.setDashPattern({1.0, 1.0});
+    dots.setCapStyle(Qt::FlatCap);
+    p.setPen(dots);
+    qor::LineTo(p, x0, y0, x1, y1);
+  };
+  struct Line {
+    int x0, y0, x1, y1;
+  };
+  const Line lines[] = {{2, 3, 19, 3},  {2, 3, 3, 3},   {2, 3, 2, 3},    {-5, 4, 10, 4},
+                        {10, 5, 40, 5}, {3, -7, 3, 12}, {4, 9, 4, 30},   {-9, 2, -1, 2},
+                        {5, 16, 5, 20}, {30, 1, 35, 1}, {0, 15, 23, 15}, {23, 0, 23, 16}};
+  for (const QColor& color : {QColor(Qt::black), QColor(Qt::white)})
+    for (const Line& l : lines) {
+      QImage expected(24, 16, QImage::Format_RGB32);
+      expected.fill(qRgb(200, 30, 40));
+      QImage written = expected.copy();
+      painted(expected, l.x0, l.y0, l.x1, l.y1, color);
+      qor::DottedLine(written, l.x0, l.y0, l.x1, l.y1, color);
+      EXPECT_EQ(written, expected) << l.x0 << "," << l.y0 << " " << l.x1 << "," << l.y1;
+    }
+}
+
+// A text copied from what it gave before has the pixels of the text drawn anew, wherever it stands
+// on the image, turned or not, and whatever lies around it: also a text whose glyphs reach out of
+// its background (which is never copied) and texts cut by the image's edges.
+TEST(LivePlotTexts, KeptTextsGiveThePixelsOfTextsDrawnAnew) {
+  QImage drawn(300, 200, QImage::Format_RGB32);
+  std::mt19937 random(11);
+  for (int y = 0; y < drawn.height(); ++y)
+    for (int x = 0; x < drawn.width(); ++x) drawn.setPixel(x, y, random() | 0xFF000000u);
+  QImage copied = drawn.copy();
+  qor::TTextImages texts;
+  QFont slanted = qor::LabelFont();
+  slanted.setItalic(true);
+  slanted.setPixelSize(20);
+  struct Text {
+    QFont font;
+    QString text;
+    QColor color;
+    bool turned;
+  };
+  const Text cases[] = {{qor::LabelFont(), "2.000E+04", Qt::black, false},
+                        {qor::LabelFont(), "Tank             ", QColor(255, 0, 0), false},
+                        {qor::DefaultFont(), "Simulation Time =  12.5 , hr", QColor(255, 0, 0), false},
+                        {qor::TitleFont(), "Temperatures, C", Qt::black, true},
+                        {slanted, "fjf/", Qt::black, false}};
+  const QPoint places[] = {{40, 30}, {3, 150}, {120, 90}, {-20, 60}, {250, 185}, {41, 31}};
+  for (const Text& t : cases)
+    for (const QPoint at : places)
+      for (const auto align : {qor::TextAlign::Left, qor::TextAlign::Center}) {
+        for (QImage* image : {&drawn, &copied}) {
+          QPainter p(image);
+          p.setFont(t.font);
+          if (t.turned) {
+            p.translate(at.x(), at.y() + 100);
+            p.rotate(-90);
+          }
+          const QPoint origin = t.turned ? QPoint(0, 0) : at;
+          if (image == &drawn)
+            qor::TextOut(p, origin.x(), origin.y(), t.text, t.color, align);
+          else
+            texts.TextOut(p, origin.x(), origin.y(), t.text, t.color, align);
+        }
+        ASSERT_EQ(copied, drawn) << t.text.toStdString() << " at " << at.x() << "," << at.y();
+      }
+  // Copied were all but the texts whose glyphs reach outside their rectangles: the slanted one,
+  // and "Tank", whose T reaches a pixel to the left of its start.
+  EXPECT_EQ(texts.KeptCount(), 3);
+}
+
 TEST_F(LivePlotWindow, OddKernelValuesAndATinyWindowDoNoHarm) {
   fake.params[5] = 25;        // more than ten curves on the left
   fake.params[6] = 3;

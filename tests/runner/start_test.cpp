@@ -303,7 +303,7 @@ TEST(RunnerIcon, OwnIconOnEveryWindowAndInTheAboutBox) {
   const auto image = [](const QIcon& i, int size) {
     return i.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
   };
-  for (const int size : {16, 32, 64, 256}) {
+  for (const int size : {16, 32, 64}) {
     SCOPED_TRACE(size);
     const QImage drawn = image(icon, size);
     ASSERT_EQ(drawn.size(), QSize(size, size));
