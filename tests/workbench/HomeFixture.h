@@ -12,6 +12,13 @@
 using namespace qor;
 
 struct HomeFixture {
+  // The workbench makes its home current: removed while current, it would leave the tests that
+  // follow in no directory at all.
+  ~HomeFixture() {
+    const QString current = QDir::currentPath();
+    if (current == dir.path() || current.startsWith(dir.path() + "/"))
+      QDir::setCurrent(QDir::tempPath());
+  }
   // Not named after the application: a name holding QORPAD would mean editor mode.
   QTemporaryDir dir{QDir::tempPath() + "/wbtest-XXXXXX"};
   // The executable's path inside the temporary directory (sub may name a subdirectory).
