@@ -216,6 +216,10 @@ private:
   std::string FSaveDefaultExt = "dck";
   // Windows whose close question the running command has asked already.
   std::vector<QPointer<TDocForm>> FAnswered;
+  // Runners being waited for. While one runs, a further runner is only started: it refuses to
+  // run beside the first and says so itself, and a wait for it inside the first one's wait
+  // would hold back the first run's steps until the second had ended.
+  int RunnerWaits = 0;
 
   QMdiArea* MdiArea;
   QMenu* FileMenu = nullptr;
