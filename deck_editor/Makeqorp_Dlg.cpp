@@ -61,7 +61,8 @@ void SelectRows(QListWidget* list, const std::vector<TValueRow>& rows, bool sele
 
 } // namespace
 
-TMakeQORPADDlg::TMakeQORPADDlg(QWidget* parent) : QDialog(parent) {
+TMakeQORPADDlg::TMakeQORPADDlg(const TSetupSettings& settings, QWidget* parent)
+    : QDialog(parent), settings_(settings) {
   setObjectName("MakeQORPADDlg");
   setWindowTitle("Make QORPAD File");
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -124,7 +125,7 @@ bool TMakeQORPADDlg::eventFilter(QObject* watched, QEvent* event) {
 
 bool TMakeQORPADDlg::MakeDeck(const std::string& deckFile) {
   DeckFile = deckFile;
-  if (!Generator.MakeDeck(deckFile, QorsimDir))
+  if (!Generator.MakeDeck(deckFile, settings_.QorsimDir))
     return false;
   FillUnitBox();
   return true;
@@ -138,8 +139,8 @@ int TMakeQORPADDlg::Execute() {
 }
 
 void TMakeQORPADDlg::FormActivate() {
-  Header->setChecked(IncludeHeader > 0);
-  Simulationcard->setChecked(IncludeSimCard > 0);
+  Header->setChecked(settings_.IncludeHeader > 0);
+  Simulationcard->setChecked(settings_.IncludeSimCard > 0);
 }
 
 TUnitInfo* TMakeQORPADDlg::ShownUnit() {
@@ -228,7 +229,7 @@ void TMakeQORPADDlg::OKBtnClick() {
     const FileDialogResult chosen = fileDialog(request);
     if (!chosen.accepted ||
         Generator.WriteAnnotatedDeck(pathFromQ(chosen.fileName), Header->isChecked(),
-                                     Simulationcard->isChecked(), QorsimDir))
+                                     Simulationcard->isChecked(), settings_.QorsimDir))
       break;
     request.fileName = chosen.fileName;
   }

@@ -99,6 +99,8 @@ public:
   const std::vector<std::string>& WrittenRunDecks() const { return writtenRunDecks_; }
   // The grid's row count (the header row included).
   int TableRowCount() const;
+  // The window opens offset from the one that was active as it joined the main window.
+  void SetMainWindow(TMainWindowSeam& main) override;
 
 protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -112,7 +114,7 @@ private:
   bool fitting_ = false;
   bool placed_ = false;
   std::optional<QSize> pendingClient_;
-  // The document window that had the focus last when this one was made.
+  // The document window that had the focus last when this one joined the main window.
   QPointer<TDocForm> placeAfter_;
 };
 

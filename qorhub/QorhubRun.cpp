@@ -73,12 +73,12 @@ bool RunCommandAndWait(const std::string& commandLine) {
 }
 
 bool TQORHUBFORM::FindRunner(std::string& runner) {
-  runner = RunnerPathIn(QorsimDir);
+  runner = RunnerPathIn(Settings.QorsimDir);
   if (FileReadable(runner)) return true;
   QString chosen;
   if (!ui().selectDirectory("Directory of QORSIM32", QString(), chosen)) return false;
-  QorsimDir = pathFromQ(chosen);
-  runner = RunnerPathIn(QorsimDir);
+  Settings.QorsimDir = pathFromQ(chosen);
+  runner = RunnerPathIn(Settings.QorsimDir);
   return true;
 }
 
@@ -122,7 +122,7 @@ void TQORHUBFORM::Calculate1Click() {
   }
 
   const QString remembered = QDir::currentPath();
-  UseHomeDirForMissingQorsimDir(HomeDir);
+  Settings.UseHomeDirForMissingQorsimDir(startPaths_.HomeDir);
   if (window) {
     const std::string before = window->BeforeCommand;
     // The workbench is ending: nothing further is started, and nothing is looked up.
@@ -162,7 +162,7 @@ void TQORHUBFORM::RunTable1Click() {
   const std::vector<std::string> decks = table->WrittenRunDecks();
 
   const QString remembered = QDir::currentPath();
-  UseHomeDirForMissingQorsimDir(HomeDir);
+  Settings.UseHomeDirForMissingQorsimDir(startPaths_.HomeDir);
   std::string runner;
   if (!FindRunner(runner)) return;
   if (Compiling) {

@@ -47,9 +47,9 @@ void Press(QListWidget* list, int row) {
 class MakeDlgTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    QorsimDir = kInstallation;
-    IncludeHeader = 0;
-    IncludeSimCard = 0;
+    settings.QorsimDir = kInstallation;
+    settings.IncludeHeader = 0;
+    settings.IncludeSimCard = 0;
     deck = dir.Write("TANK.DCK", "SIMULATION 0 10 1\r\n"
                                  "UNIT 1 TYPE 23 Layers\r\nPARAMETERS 3\r\n1.5 AREA 2\r\n"
                                  "INPUTS 3\r\n0,0 3,1 0,0\r\n20 10 x\r\n"
@@ -63,7 +63,8 @@ protected:
   TTempInstallation dir;
   std::string deck;
   ScriptedInteraction ui;
-  TMakeQORPADDlg dlg;
+  TSetupSettings settings;
+  TMakeQORPADDlg dlg{settings};
 };
 
 } // namespace
@@ -131,8 +132,8 @@ TEST_F(MakeDlgTest, EachUnitKeepsItsChoices) {
 // OK writes the values chosen in every unit, with the header and the card as the boxes say
 // when OK is pressed.
 TEST_F(MakeDlgTest, OKAsksForTheFileAndWritesTheChosenValues) {
-  IncludeHeader = 1;
-  IncludeSimCard = 1;
+  settings.IncludeHeader = 1;
+  settings.IncludeSimCard = 1;
   ui.expectModal(
       [this](QDialog& d) {
         EXPECT_EQ(&d, &dlg);
