@@ -436,7 +436,9 @@ TEST_F(PrintDlgTest, ADropOnAListRunsItsButton) {
   dlg.hide();
 }
 
+// OK prints the list in its order, under the version the main window's about box set.
 TEST_F(PrintDlgTest, OkPrintsTheListInItsOrder) {
+  main.versionText = "1.80";
   QPrinter& printer = Printer(main.startPaths.HomeDir);
   printer.setOutputFormat(QPrinter::PdfFormat);
   printer.setOutputFileName(dir.filePath("dlg.pdf"));
@@ -452,5 +454,5 @@ TEST_F(PrintDlgTest, OkPrintsTheListInItsOrder) {
   ASSERT_EQ(log.size(), 2u);
   EXPECT_EQ(log[0].window, "/runs/HOUSE.DCK");
   EXPECT_EQ(log[1].window, "notes.txt");
-  EXPECT_TRUE(QFile::exists(dir.filePath("dlg.pdf")));
+  EXPECT_TRUE(pdfText(dir.filePath("dlg.pdf")).trimmed().startsWith("QORHUB Ver. 1.80"));
 }
