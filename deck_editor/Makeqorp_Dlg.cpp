@@ -65,7 +65,8 @@ void ShowDeckMessage(const std::string& text) { MsgBox(text, 0, true); }
 
 } // namespace
 
-TMakeQORPADDlg::TMakeQORPADDlg(QWidget* parent) : QDialog(parent) {
+TMakeQORPADDlg::TMakeQORPADDlg(const TSetupSettings& settings, QWidget* parent)
+    : QDialog(parent), settings_(settings) {
   setObjectName("MakeQORPADDlg");
   setWindowTitle("Make QORPAD File");
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -128,7 +129,8 @@ bool TMakeQORPADDlg::eventFilter(QObject* watched, QEvent* event) {
 
 bool TMakeQORPADDlg::MakeDeck(const std::string& deckFile) {
   DeckFile = deckFile;
-  if (const TResult<> made = Generator.MakeDeck(deckFile, QorsimDir, ShowDeckMessage); !made) {
+  if (const TResult<> made = Generator.MakeDeck(deckFile, settings_.QorsimDir, ShowDeckMessage);
+      !made) {
     ShowDeckMessage(made.Error());
     return false;
   }
@@ -144,8 +146,8 @@ int TMakeQORPADDlg::Execute() {
 }
 
 void TMakeQORPADDlg::FormActivate() {
-  Header->setChecked(IncludeHeader > 0);
-  Simulationcard->setChecked(IncludeSimCard > 0);
+  Header->setChecked(settings_.IncludeHeader > 0);
+  Simulationcard->setChecked(settings_.IncludeSimCard > 0);
 }
 
 TUnitInfo* TMakeQORPADDlg::ShownUnit() {
@@ -236,7 +238,8 @@ void TMakeQORPADDlg::OKBtnClick() {
       break;
     const TResult<> written =
         Generator.WriteAnnotatedDeck(pathFromQ(chosen.fileName), Header->isChecked(),
-                                     Simulationcard->isChecked(), QorsimDir, ShowDeckMessage);
+                                     Simulationcard->isChecked(), settings_.QorsimDir,
+                                     ShowDeckMessage);
     if (written)
       break;
     ShowDeckMessage(written.Error());

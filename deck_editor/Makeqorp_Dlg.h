@@ -15,11 +15,14 @@ class QListWidget;
 class QPushButton;
 
 namespace qor {
+struct TSetupSettings;
 
 class TMakeQORPADDlg : public QDialog {
   Q_OBJECT
 public:
-  explicit TMakeQORPADDlg(QWidget* parent = nullptr);
+  // settings: the workbench's settings, whose QORSIM directory the types and the header come
+  // from and whose include defaults the check boxes take.
+  explicit TMakeQORPADDlg(const TSetupSettings& settings, QWidget* parent = nullptr);
 
   // Reads the deck (DeckFile) and fills the lists; false, after its message, when the deck
   // does not open.
@@ -70,6 +73,7 @@ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+  const TSetupSettings& settings_;
   TUnitInfo* ShownUnit();
   // Every selectable row (select), or every row, of the list All and None act on.
   void SelectRowsOfActiveList(bool select);

@@ -8,7 +8,6 @@
 #include "workbench/Diagramf.h"
 #include "workbench/Utilu.h"
 #include "workbench/logic/SetupSettings.h"
-#include "workbench/logic/StartPaths.h"
 #include "workbench/logic/WindowKinds.h"
 
 #include <QApplication>
@@ -32,8 +31,9 @@ constexpr std::int64_t kProgressIntervalNs = 50'000'000;
 
 } // namespace
 
-TQORPADForm::TQORPADForm(TCompiling* progress, THelpDlg* help, QWidget* parent)
-    : TDocForm(TagQorpadForm, parent), progress_(progress), help_(help) {
+TQORPADForm::TQORPADForm(const TSetupSettings& settings, TCompiling* progress, THelpDlg* help,
+                         QWidget* parent)
+    : TDocForm(TagQorpadForm, parent), settings_(settings), progress_(progress), help_(help) {
   setObjectName("QORPADForm");
   setWindowTitle("QORPADForm");
   resize(483, 300);
@@ -115,8 +115,6 @@ bool TQORPADForm::ReadDeck(const std::string& fileName) {
       progress->show();
       progress->Update(0);
     }
-    // The installation's choice files are those of the installation that Calculate runs.
-    UseHomeDirForMissingQorsimDir(HomeDir);
     // The copy is taken before the form is read: a change made to the file in between makes
     // it differ from the file, so that a save refuses to write by line numbers it does not hold.
     bool noMemory = false;
@@ -127,7 +125,7 @@ bool TQORPADForm::ReadDeck(const std::string& fileName) {
       read.emplace(TResult<TFormDeck>::Failure("Insufficient memory available for opening " +
                                                fileName + "."));
     else
-      read.emplace(ReadAnnotatedDeck(fileName, QorsimDir, [&](long line) {
+      read.emplace(ReadAnnotatedDeck(fileName, settings_.QorsimDir, [&](long line) {
         if (progress && progress->isVisible() && pacer.Due())
           progress->Update(static_cast<int>(line));
       }));
@@ -140,7 +138,7 @@ bool TQORPADForm::ReadDeck(const std::string& fileName) {
   if (deck) {
     BeforeCommand = deck->BeforeCommand;
     AfterCommand = deck->AfterCommand;
-    model_ = TFormModel(std::move(deck->Rows), UnitSystem);
+    model_ = TFormModel(std::move(deck->Rows), settings_.UnitSystem);
     built = BuildRows();
   } else {
     MsgBox(deck.Error(), 0, true);

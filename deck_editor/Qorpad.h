@@ -20,6 +20,7 @@ class QScrollArea;
 namespace qor {
 class TCompiling;
 class TImage;
+struct TSetupSettings;
 
 // The controls that show one row of the form; null where the row has none (a hidden list has
 // none at all), and for a row out of view.
@@ -43,10 +44,11 @@ struct TRowControls {
 class TQORPADForm : public TDocForm, public TFieldHelpLines {
   Q_OBJECT
 public:
-  // The main window's progress window, shown while the deck is read, and its field help
-  // dialog, which F1 shows; a form without them (outside the workbench) shows neither.
-  explicit TQORPADForm(TCompiling* progress = nullptr, THelpDlg* help = nullptr,
-                       QWidget* parent = nullptr);
+  // The workbench's settings, whose unit system and QORSIM directory a deck is read with; the
+  // main window's progress window, shown while the deck is read, and its field help dialog,
+  // which F1 shows; a form without them (outside the workbench) shows neither.
+  explicit TQORPADForm(const TSetupSettings& settings, TCompiling* progress = nullptr,
+                       THelpDlg* help = nullptr, QWidget* parent = nullptr);
   ~TQORPADForm() override;
 
   QScrollArea* ScrollBox;
@@ -115,6 +117,7 @@ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+  const TSetupSettings& settings_;
   QPointer<TCompiling> progress_;
   QPointer<THelpDlg> help_;
 

@@ -46,7 +46,7 @@ std::int16_t cut16(int v) { return static_cast<std::int16_t>(v); }
 } // namespace
 
 TTableForm::TTableForm(int runs, int params)
-    : TDocForm(TagTable), AlterLastRun_(runs), placeAfter_(ActiveChild) {
+    : TDocForm(TagTable), AlterLastRun_(runs) {
   setObjectName("TableForm");
   Grid = new TTableGrid(*this);
   setWidget(Grid);
@@ -300,6 +300,11 @@ void TTableForm::showEvent(QShowEvent* event) {
     pendingClient_.reset();
     FormResize();
   }
+}
+
+void TTableForm::SetMainWindow(TMainWindowSeam& main) {
+  TDocForm::SetMainWindow(main);
+  placeAfter_ = main.ActiveDocument();
 }
 
 void TTableForm::hideEvent(QHideEvent* event) {

@@ -119,6 +119,8 @@ public:
   bool WriteTableDeck();
   // The run decks the last WriteTableDeck wrote, run 1 first (also those before a failure).
   const std::vector<std::string>& WrittenRunDecks() const { return writtenRunDecks_; }
+  // The window opens offset from the one that was active as it joined the main window.
+  void SetMainWindow(TMainWindowSeam& main) override;
 
 protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -147,7 +149,7 @@ private:
   bool fitting_ = false;
   bool placed_ = false;
   std::optional<QSize> pendingClient_;
-  // The document window that had the focus last when this one was made.
+  // The document window that had the focus last when this one joined the main window.
   QPointer<TDocForm> placeAfter_;
 };
 

@@ -38,7 +38,9 @@ namespace qor {
 
 namespace {
 // The home directory as a directory to make current ("" stands for the root).
-QString homeDirectory() { return HomeDir.empty() ? QString("/") : pathToQ(HomeDir); }
+QString homeDirectory(const std::string& homeDir) {
+  return homeDir.empty() ? QString("/") : pathToQ(homeDir);
+}
 
 const char* const kLeaveRunQuestion =
     "QORSIM is still running. OK ends QORHUB and leaves the run going on by itself to its "
@@ -46,7 +48,7 @@ const char* const kLeaveRunQuestion =
     "not started. Cancel keeps QORHUB waiting for the run.";
 } // namespace
 
-TQORHUBFORM::TQORHUBFORM() {
+TQORHUBFORM::TQORHUBFORM(const TStartPaths& paths) : startPaths_(paths) {
   setObjectName("QORHUBFORM");
   MdiArea = new QMdiArea(this);
   MdiArea->setObjectName("MdiArea");
@@ -57,8 +59,8 @@ TQORHUBFORM::TQORHUBFORM() {
 TQORHUBFORM::~TQORHUBFORM() = default;
 
 bool TQORHUBFORM::FormCreate() {
-  if (ReadDFT() == DftStatus::Missing) return false;
-  if (EditorMode) {
+  if (ReadDFT(startPaths_.HomeDir, Settings) == DftStatus::Missing) return false;
+  if (startPaths_.EditorMode) {
     QApplication::setApplicationName("QORPAD");
     setWindowTitle("QORPAD");
     ReduceMenusForEditorMode();
@@ -66,7 +68,7 @@ bool TQORHUBFORM::FormCreate() {
     setWindowTitle("QORHUB 32");
   }
   FRecentFiles.clear();
-  const std::string list = HomeDir + "/QORHUB.FNL";
+  const std::string list = startPaths_.HomeDir + "/QORHUB.FNL";
   if (FileReadable(list)) {
     if (auto lines = ReadRecentFileList(list)) FRecentFiles = std::move(*lines);
     FixFileNameList();
@@ -82,8 +84,8 @@ bool TQORHUBFORM::FormCreate() {
 
 void TQORHUBFORM::FindIndexFile() {
   FIndexFound = false;
-  if (!QDir::setCurrent(homeDirectory())) {
-    MsgBox("The directory " + HomeDir + " cannot be made current.", 0, true);
+  if (!QDir::setCurrent(homeDirectory(startPaths_.HomeDir))) {
+    MsgBox("The directory " + startPaths_.HomeDir + " cannot be made current.", 0, true);
     return;
   }
   // Sorted by name, so that of several index files the same one is taken every time.
@@ -96,8 +98,8 @@ void TQORHUBFORM::FindIndexFile() {
 
 void TQORHUBFORM::Exit1Click() {
   close();
-  const std::string list = HomeDir + "/QORHUB.FNL";
-  if (!QDir::setCurrent(homeDirectory()) || !writeTextLines(list, FRecentFiles))
+  const std::string list = startPaths_.HomeDir + "/QORHUB.FNL";
+  if (!QDir::setCurrent(homeDirectory(startPaths_.HomeDir)) || !writeTextLines(list, FRecentFiles))
     MsgBox("The recent-file list " + list + " could not be written: " + WriteFailureReason() + ".",
            0, true);
 }
@@ -126,36 +128,39 @@ void TQORHUBFORM::Cascade1Click() { MdiArea->cascadeSubWindows(); }
 
 void TQORHUBFORM::AboutQORHUB1Click() { AboutBox->Execute(); }
 
+std::string TQORHUBFORM::VersionText() const {
+  return AboutBox ? AboutBox->VersionText : std::string();
+}
+
 void TQORHUBFORM::Setup1Click() {
   SetupDlg->Execute();
   UpdateMenu();
 }
 
 void CreateStartupDialogs(TQORHUBFORM& form) {
-  form.SetupDlg = new TSetupDlg(form, &form);
+  form.SetupDlg = new TSetupDlg(form, form.Settings, &form);
   form.AlterValuesDlg = new TAlterValuesDlg(&form);
   form.PlotSetup = new TPlotSetup(form, &form);
   form.ModPlot = new TModPlot(form, &form);
   form.InsertRunsDlg = new TInsertRunsDlg(&form);
   form.NewTableDlg = new TNewTableDlg(form, &form);
-  form.AboutBox = new TAboutBox(&form);
+  form.AboutBox = new TAboutBox(form.StartPaths().EditorMode, &form);
   form.PrintDlg = new TPrintDlg(form, &form);
   form.Compiling = new TCompiling(&form);
-  form.HelpDlg = new THelpDlg(&form);
+  form.HelpDlg = new THelpDlg(form, &form);
   form.AddHelpDlg = new TAddHelpDlg(&form);
   form.IndexDlg = new TIndexDlg(form, *form.AddHelpDlg, &form);
 }
 
-std::unique_ptr<TQORHUBFORM> StartQORHUB(const std::string& exeName, int& exitCode) {
+std::unique_ptr<TQORHUBFORM> StartQORHUB(const TStartPaths& paths, int& exitCode) {
   exitCode = 0;
-  SetStartPaths(exeName);
   // Every window of the program, the document windows inside the main one too, shows it.
-  QApplication::setWindowIcon(ProgramIcon(ProgramIconName()));
+  QApplication::setWindowIcon(ProgramIcon(ProgramIconName(paths.EditorMode)));
   std::unique_ptr<TQORHUBFORM> form;
   {
     const TWaitCursor wait;
     QApplication::setApplicationName("QORHUB32");
-    form = std::make_unique<TQORHUBFORM>();
+    form = std::make_unique<TQORHUBFORM>(paths);
     if (!form->FormCreate()) {
       exitCode = 1;
       return nullptr;
@@ -165,7 +170,7 @@ std::unique_ptr<TQORHUBFORM> StartQORHUB(const std::string& exeName, int& exitCo
   form->showMaximized();
   form->AboutBox->Execute();
   form->FFirstOpen = true;
-  if (EditorMode) form->Open1Click();
+  if (paths.EditorMode) form->Open1Click();
   return form;
 }
 

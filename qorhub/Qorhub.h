@@ -3,6 +3,7 @@
 // list, and the commands that the document windows are opened, saved and dispatched by.
 #include "workbench/DocForm.h"
 #include "workbench/Shared.h"
+#include "workbench/logic/SetupSettings.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -33,7 +34,8 @@ class TTableForm;
 class TQORHUBFORM : public QMainWindow, public TMainWindowSeam {
   Q_OBJECT
 public:
-  TQORHUBFORM();
+  // paths: the paths the program was started by.
+  explicit TQORHUBFORM(const TStartPaths& paths);
   ~TQORHUBFORM() override;
 
   // The creation step: settings, caption and menus of the mode, recent-file list, menu state,
@@ -41,6 +43,11 @@ public:
   bool FormCreate();
 
   // TMainWindowSeam
+  const TStartPaths& StartPaths() const override { return startPaths_; }
+  TDocForm* ActiveDocument() const override { return ActiveChild.data(); }
+  void DocumentActivated(TDocForm* window) override { ActiveChild = window; }
+  TDocForm* LastDeckEditor() const override { return LastQorpadForm.data(); }
+  std::string VersionText() const override;
   void UpdateMenu() override;
   bool SaveWindowAs(TDocForm* window) override;
   void AddDocument(TDocForm* window) override;
@@ -152,6 +159,12 @@ public:
   void RebuildQORSIM1Click();
   void ExecuteCommand1Click();
 
+  // The settings of the run, read from QORHUB.DFT by FormCreate.
+  TSetupSettings Settings;
+  // The document window activated last, and the deck editor window opened last; null once
+  // freed.
+  QPointer<TDocForm> ActiveChild;
+  QPointer<TDocForm> LastQorpadForm;
   bool FFindActive = false;
   bool FReplaceActive = false;
   std::vector<std::string> FRecentFiles; // full paths, oldest first
@@ -216,6 +229,11 @@ private:
   std::string FSaveDefaultExt = "dck";
   // Windows whose close question the running command has asked already.
   std::vector<QPointer<TDocForm>> FAnswered;
+  // Runners being waited for. While one runs, a further runner is only started: it refuses to
+  // run beside the first and says so itself, and a wait for it inside the first one's wait
+  // would hold back the first run's steps until the second had ended.
+  int RunnerWaits = 0;
+  const TStartPaths startPaths_;
 
   QMdiArea* MdiArea;
   QMenu* FileMenu = nullptr;
@@ -235,10 +253,11 @@ bool RunCommandAndWait(const std::string& commandLine);
 // The file of a text window (its name decides some menu states); empty for other windows.
 std::string TextFileNameOf(TDocForm* window);
 
-// The start-up of the program up to its event loop: start paths and mode, title, main window
-// with its creation step, the start-up dialogs, the about box, and in editor mode the first
-// Open. Returns the main window, or null when the program must end at once with exitCode.
-std::unique_ptr<TQORHUBFORM> StartQORHUB(const std::string& exeName, int& exitCode);
+// The start-up of the program up to its event loop, from the paths it was started by: title,
+// main window with its creation step, the start-up dialogs, the about box, and in editor mode
+// the first Open. Returns the main window, or null when the program must end at once with
+// exitCode.
+std::unique_ptr<TQORHUBFORM> StartQORHUB(const TStartPaths& paths, int& exitCode);
 // The dialogs made once at start-up, in their order of creation, owned by the main window.
 void CreateStartupDialogs(TQORHUBFORM& form);
 

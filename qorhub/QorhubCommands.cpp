@@ -62,7 +62,7 @@ void TQORHUBFORM::Print1Click() {
   if (PrintDlg) PrintDlg->Execute();
 }
 
-void TQORHUBFORM::PrintSetup1Click() { ui().printerSetup(Printer()); }
+void TQORHUBFORM::PrintSetup1Click() { ui().printerSetup(Printer(startPaths_.HomeDir)); }
 
 bool TQORHUBFORM::SaveWindowAs(TDocForm* window) {
   return SaveUnnamed(window) == TSaveOutcome::Written;
@@ -229,17 +229,17 @@ void TQORHUBFORM::MakeQORPADfile1Click() {
   TDocForm* doc = ActiveChild.data();
   if (doc && doc->Tag == TagDeckText) {
     // The type files and the header text are those of the installation that Calculate runs.
-    UseHomeDirForMissingQorsimDir(HomeDir);
+    Settings.UseHomeDirForMissingQorsimDir(startPaths_.HomeDir);
     // A new dialog for each command: it holds the units of this deck only.
-    TMakeQORPADDlg dialog(this);
+    TMakeQORPADDlg dialog(Settings, this);
     if (dialog.MakeDeck(TextFileNameOf(doc))) dialog.Execute();
   }
   UpdateMenu();
 }
 
-void TQORHUBFORM::QORHUBIndex1Click() { OpenHelpFile(QorhubHelpFile); }
-void TQORHUBFORM::TypesIndex1Click() { OpenHelpFile("Types.Hlp"); }
-void TQORHUBFORM::QORSIMIndex2Click() { OpenHelpFile("Typeindx.Hlp"); }
-void TQORHUBFORM::QORSIMErrorMessages1Click() { OpenHelpFile("Error.Hlp"); }
+void TQORHUBFORM::QORHUBIndex1Click() { OpenHelpFile(startPaths_.HomeDir, QorhubHelpFile); }
+void TQORHUBFORM::TypesIndex1Click() { OpenHelpFile(startPaths_.HomeDir, "Types.Hlp"); }
+void TQORHUBFORM::QORSIMIndex2Click() { OpenHelpFile(startPaths_.HomeDir, "Typeindx.Hlp"); }
+void TQORHUBFORM::QORSIMErrorMessages1Click() { OpenHelpFile(startPaths_.HomeDir, "Error.Hlp"); }
 
 } // namespace qor

@@ -326,7 +326,7 @@ void TQORHUBFORM::Open1Click() {
       FOpenFileName = n.fileName;
       if (FOpenFileName != "*.IDX") FOpenFilterIndex = n.filterIndex;
     }
-    if (EditorMode) {
+    if (startPaths_.EditorMode) {
       if (FIndexFound && FFirstOpen) {
         // The first Open of editor mode is the project index of the home directory, which is
         // still the current directory.
@@ -389,7 +389,7 @@ void TQORHUBFORM::ReadaFile(const std::string& name) {
     return;
   }
   if (IsQorpadFirstLine(*firstLine)) ext = ".QPD";
-  if (EditorMode && ext != ".QPD") MsgBox(name + " is not a QORPAD file.", 0, true);
+  if (startPaths_.EditorMode && ext != ".QPD") MsgBox(name + " is not a QORPAD file.", 0, true);
   const TWaitCursor wait;
   switch (OpenAsFor(ext)) {
   case TOpenAs::DeckText:
@@ -403,7 +403,9 @@ void TQORHUBFORM::ReadaFile(const std::string& name) {
   case TOpenAs::QorpadForm: {
     DisposeQORSIMWindows(TagQorpadForm);
     LookUpCompanions(name);
-    auto* q = new TQORPADForm(Compiling, HelpDlg);
+    // The installation's choice files are those of the installation that Calculate runs.
+    Settings.UseHomeDirForMissingQorsimDir(startPaths_.HomeDir);
+    auto* q = new TQORPADForm(Settings, Compiling, HelpDlg);
     AddDocument(q);
     LastQorpadForm = q;
     // A deck that cannot be made into a form releases its window; the input stays, so that

@@ -209,7 +209,7 @@ void TQORHUBFORM::UpdateMenu() {
 }
 
 void TQORHUBFORM::FixFileNameList() {
-  const int base = EditorMode ? 8 : 11;
+  const int base = startPaths_.EditorMode ? 8 : 11;
   while (FileMenu->actions().size() > base + 1) delete FileMenu->actions().last();
   if (FileMenu->actions().size() == base) {
     QAction* separator = makeItem(FileMenu, "RecentSeparator", "-");
@@ -246,12 +246,12 @@ void TQORHUBFORM::FillWindowList() {
 void TQORHUBFORM::Plot1Click() { UpdateMenu(); }
 
 void TQORHUBFORM::Utilities1Click() {
-  Item("PLANIX1")->setText(VeltrixMode ? "VELTRIX" : "PLANIX");
+  Item("PLANIX1")->setText(Settings.VeltrixMode ? "VELTRIX" : "PLANIX");
 }
 
 void TQORHUBFORM::ShowUnitChecks() {
-  FSIUnitsItem->setChecked(UnitSystem == 1);
-  FEnglishUnitsItem->setChecked(UnitSystem != 1);
+  FSIUnitsItem->setChecked(Settings.UnitSystem == 1);
+  FEnglishUnitsItem->setChecked(Settings.UnitSystem != 1);
 }
 
 bool TQORHUBFORM::ConvertDeckEditorUnits(int oldSystem, int newSystem) {
@@ -275,12 +275,12 @@ bool TQORHUBFORM::ConvertDeckEditorUnits(int oldSystem, int newSystem) {
 // The switches convert from the other system whatever the setting held before: a settings
 // file may hold a number that is neither. A refused switch leaves the setting as it was.
 void TQORHUBFORM::SIUnitsClick() {
-  if (UnitSystem != 1 && ConvertDeckEditorUnits(2, 1)) UnitSystem = 1;
+  if (Settings.UnitSystem != 1 && ConvertDeckEditorUnits(2, 1)) Settings.UnitSystem = 1;
   ShowUnitChecks();
 }
 
 void TQORHUBFORM::EngUnitsClick() {
-  if (UnitSystem != 2 && ConvertDeckEditorUnits(1, 2)) UnitSystem = 2;
+  if (Settings.UnitSystem != 2 && ConvertDeckEditorUnits(1, 2)) Settings.UnitSystem = 2;
   ShowUnitChecks();
 }
 

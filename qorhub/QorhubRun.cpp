@@ -23,11 +23,6 @@ namespace qor {
 
 namespace {
 
-// Runners being waited for. While one runs, a further runner is only started: it refuses to
-// run beside the first and says so itself, and a wait for it inside the first one's wait would
-// hold back the first run's steps until the second had ended.
-int RunnerWaits = 0;
-
 QStringList toArgs(const std::vector<std::string>& args) {
   QStringList out;
   for (const std::string& a : args) out << pathToQ(a);
@@ -41,16 +36,18 @@ enum class TRunnerEnd {
   Left,    // left running by itself: the workbench is ending
 };
 
-// Starts the runner on a deck (none: the runner asks for one), with "/N" for an unattended run.
-TRunnerEnd RunRunner(const std::string& runner, const std::string& deck, bool unattended) {
+// Starts the runner on a deck (none: the runner asks for one), with "/N" for an unattended run;
+// runnerWaits counts the runners being waited for.
+TRunnerEnd RunRunner(const std::string& runner, const std::string& deck, bool unattended,
+                     int& runnerWaits) {
   const TRunnerDeck given = RunnerDeckArgument(deck);
   std::vector<std::string> args;
   if (!deck.empty()) args.push_back(given.Argument);
   if (unattended) args.push_back("/N");
-  if (RunnerWaits == 0) {
-    ++RunnerWaits;
+  if (runnerWaits == 0) {
+    ++runnerWaits;
     const bool ended = RunAndWait(runner, args, given.WorkingDir);
-    --RunnerWaits;
+    --runnerWaits;
     return ended ? TRunnerEnd::Ended : TRunnerEnd::Left;
   }
   if (!startDetached(pathToQ(runner), toArgs(args), pathToQ(given.WorkingDir)))
@@ -76,12 +73,12 @@ bool RunCommandAndWait(const std::string& commandLine) {
 }
 
 bool TQORHUBFORM::FindRunner(std::string& runner) {
-  runner = RunnerPathIn(QorsimDir);
+  runner = RunnerPathIn(Settings.QorsimDir);
   if (FileReadable(runner)) return true;
   QString chosen;
   if (!ui().selectDirectory("Directory of QORSIM32", QString(), chosen)) return false;
-  QorsimDir = pathFromQ(chosen);
-  runner = RunnerPathIn(QorsimDir);
+  Settings.QorsimDir = pathFromQ(chosen);
+  runner = RunnerPathIn(Settings.QorsimDir);
   return true;
 }
 
@@ -125,7 +122,7 @@ void TQORHUBFORM::Calculate1Click() {
   }
 
   const QString remembered = QDir::currentPath();
-  UseHomeDirForMissingQorsimDir(HomeDir);
+  Settings.UseHomeDirForMissingQorsimDir(startPaths_.HomeDir);
   if (window) {
     const std::string before = window->BeforeCommand;
     // The workbench is ending: nothing further is started, and nothing is looked up.
@@ -133,7 +130,7 @@ void TQORHUBFORM::Calculate1Click() {
   }
   std::string runner;
   if (!FindRunner(runner)) return;
-  const TRunnerEnd end = RunRunner(runner, deck, false);
+  const TRunnerEnd end = RunRunner(runner, deck, false, RunnerWaits);
   if (end == TRunnerEnd::Left) return;
   if (end == TRunnerEnd::Ended) {
     // The plot windows answered above are not asked again when the lookups free them.
@@ -165,7 +162,7 @@ void TQORHUBFORM::RunTable1Click() {
   const std::vector<std::string> decks = table->WrittenRunDecks();
 
   const QString remembered = QDir::currentPath();
-  UseHomeDirForMissingQorsimDir(HomeDir);
+  Settings.UseHomeDirForMissingQorsimDir(startPaths_.HomeDir);
   std::string runner;
   if (!FindRunner(runner)) return;
   if (Compiling) {
@@ -177,7 +174,7 @@ void TQORHUBFORM::RunTable1Click() {
   // Closing the table stops its runs.
   for (; end == TRunnerEnd::Ended && table && r < decks.size(); ++r) {
     if (Compiling) Compiling->Update(-static_cast<int>(r + 1));
-    end = RunRunner(runner, decks[r], true);
+    end = RunRunner(runner, decks[r], true, RunnerWaits);
   }
   if (Compiling) Compiling->hide();
   // A runner that was only started may still read its deck; the decks then stay. A runner left

@@ -32,7 +32,7 @@ int startCommand(const std::string& commandLine, const std::string& file = {}) {
 } // namespace
 
 void TQORHUBFORM::StartTool(const char* item) {
-  const TToolDef tool = ToolOf(item, VeltrixMode);
+  const TToolDef tool = ToolOf(item, Settings);
   const QString remembered = QDir::currentPath();
   if (!QFileInfo(pathToQ(*tool.dir)).isDir()) {
     QString chosen;
@@ -62,27 +62,28 @@ void TQORHUBFORM::GRIDDER1Click() { StartTool("DEBUG1"); }
 
 void TQORHUBFORM::CompileModule1Click() {
   const std::string file = ActiveChild ? TextFileNameOf(ActiveChild.data()) : std::string();
-  if (const int code = startCommand(CompileCommand, file))
+  if (const int code = startCommand(Settings.CompileCommand, file))
     MsgBox("Error " + SystemErrorNumber(code) + " encountered while trying to compile " + file,
            0, true);
   UpdateMenu();
 }
 
 void TQORHUBFORM::RebuildQORSIM1Click() {
-  if (const int code = startCommand(RebuildCommand))
+  if (const int code = startCommand(Settings.RebuildCommand))
     MsgBox("Error " + SystemErrorNumber(code) + " encountered while trying to execute " +
-               RebuildCommand,
+               Settings.RebuildCommand,
            0, true);
   UpdateMenu();
 }
 
 void TQORHUBFORM::ExecuteCommand1Click() {
-  if (EditorMode) {
-    QString command = pathToQ(UserCommand);
+  std::string& userCommand = Settings.UserCommand;
+  if (startPaths_.EditorMode) {
+    QString command = pathToQ(userCommand);
     if (!ui().inputQuery("User Command", "Execute User Command", command)) return;
     // A command confirmed as shown keeps its bytes; a longer one than the setting holds is
     // not cut into another command.
-    const std::string typed = command == pathToQ(UserCommand) ? UserCommand : pathFromQ(command);
+    const std::string typed = command == pathToQ(userCommand) ? userCommand : pathFromQ(command);
     if (typed.size() > 255) {
       MsgBox("The command holds " + IntToShortStr(static_cast<long long>(typed.size())) +
                  " bytes; a command holds at most 255. It has not been started.",
@@ -90,11 +91,11 @@ void TQORHUBFORM::ExecuteCommand1Click() {
       UpdateMenu();
       return;
     }
-    UserCommand = typed;
+    userCommand = typed;
   }
-  if (const int code = startCommand(UserCommand))
+  if (const int code = startCommand(userCommand))
     MsgBox("Error " + SystemErrorNumber(code) + " encountered while trying to execute " +
-               UserCommand,
+               userCommand,
            0, true);
   UpdateMenu();
 }

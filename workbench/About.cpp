@@ -5,7 +5,6 @@
 #include "platform/Latin1.h"
 #include "platform/ProgramIcon.h"
 #include "workbench/HelpFile.h"
-#include "workbench/Shared.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -15,7 +14,7 @@
 
 namespace qor {
 
-const char* ProgramIconName() { return EditorMode ? "QORPAD" : "QORHUB"; }
+const char* ProgramIconName(bool editorMode) { return editorMode ? "QORPAD" : "QORHUB"; }
 
 namespace {
 
@@ -36,7 +35,8 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QColor& color, int pi
 
 } // namespace
 
-TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
+TAboutBox::TAboutBox(bool editorMode, QWidget* parent)
+    : QDialog(parent), editorMode_(editorMode) {
   setObjectName("AboutBox");
   setWindowTitle("About QORHUB");
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
@@ -81,8 +81,8 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
 }
 
 void TAboutBox::FormActivate() {
-  Sun->setPixmap(ProgramIcon(ProgramIconName()).pixmap(64, 64));
-  if (EditorMode) {
+  Sun->setPixmap(ProgramIcon(ProgramIconName(editorMode_)).pixmap(64, 64));
+  if (editorMode_) {
     ProgramName->setText("QORPAD");
     Purpose->setText("An Editor Program for QORSIM");
   } else {

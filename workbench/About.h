@@ -3,6 +3,8 @@
 // every printed page header carries.
 #include <QDialog>
 
+#include <string>
+
 class QLabel;
 
 namespace qor {
@@ -10,13 +12,18 @@ namespace qor {
 class TAboutBox : public QDialog {
   Q_OBJECT
 public:
-  explicit TAboutBox(QWidget* parent = nullptr);
+  // editorMode: the program runs as the deck editor.
+  explicit TAboutBox(bool editorMode, QWidget* parent = nullptr);
   // Fills the labels and shows the box modally.
   void Execute();
-  // Fills the labels for the program's mode.
+  // Fills the labels for the program's mode and sets VersionText.
   void FormActivate();
 
+  // The workbench's version, "1.80"; empty until the box is first shown.
+  std::string VersionText;
+
 private:
+  bool editorMode_;
   QLabel* Sun;
   QLabel* ProgramName;
   QLabel* Purpose;
@@ -25,6 +32,6 @@ private:
 };
 
 // The name of the program's icon in its mode: "QORPAD" or "QORHUB".
-const char* ProgramIconName();
+const char* ProgramIconName(bool editorMode);
 
 } // namespace qor

@@ -5,8 +5,7 @@
 // and a tool directory is stored only for a tool the installation has.
 #include "platform/Latin1.h"
 #include "platform/text/TextFile.h"
-#include "workbench/Setup.h"
-#include "workbench/Shared.h"
+#include "workbench/logic/SetupSettings.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,26 +21,25 @@ int main(int argc, char** argv) {
     return 2;
   }
   const QString dir = QDir::cleanPath(QFileInfo(QFile::decodeName(argv[1])).absoluteFilePath());
-  HomeDir = pathFromQ(dir);
-  UnitSystem = 1;
-  IncludeHeader = 1;
-  IncludeSimCard = 1;
-  Use32Bit = 1;
-  CompileCommand = "gfortran -c";
-  RebuildCommand = "make -f BLDQOR.DAT UPDATE";
-  UserCommand = "";
-  QorsimDir.clear();
-  const std::pair<std::string*, const char*> tools[] = {{&PlanixDir, "PLANIX"},
-                                                        {&MuraxoDir, "MURAXO"},
-                                                        {&ZevDir, "ZEV"},
-                                                        {&TidexDir, "TIDEX"},
-                                                        {&GridderDir, "GRIDDER"}};
+  const std::string homeDir = pathFromQ(dir);
+  TSetupSettings settings;
+  settings.UnitSystem = 1;
+  settings.IncludeHeader = 1;
+  settings.IncludeSimCard = 1;
+  settings.Use32Bit = 1;
+  settings.CompileCommand = "gfortran -c";
+  settings.RebuildCommand = "make -f BLDQOR.DAT UPDATE";
+  const std::pair<std::string*, const char*> tools[] = {{&settings.PlanixDir, "PLANIX"},
+                                                        {&settings.MuraxoDir, "MURAXO"},
+                                                        {&settings.ZevDir, "ZEV"},
+                                                        {&settings.TidexDir, "TIDEX"},
+                                                        {&settings.GridderDir, "GRIDDER"}};
   for (const auto& [setting, name] : tools) {
-    const std::string dir = HomeDir + "/" + name;
-    *setting = QFileInfo(pathToQ(dir)).isDir() ? dir : std::string();
+    const std::string tool = homeDir + "/" + name;
+    *setting = QFileInfo(pathToQ(tool)).isDir() ? tool : std::string();
   }
-  const std::string path = HomeDir + "/QORHUB.DFT";
-  if (!replaceFileAtomically(path, EncodeDFT())) {
+  const std::string path = homeDir + "/QORHUB.DFT";
+  if (!replaceFileAtomically(path, EncodeDFT(settings))) {
     std::fprintf(stderr, "DftWriter: %s could not be written: %s\n", path.c_str(),
                  WriteFailureReason().c_str());
     return 1;

@@ -19,8 +19,9 @@ QSize TDocForm::sizeHint() const {
 }
 
 void TDocForm::FormActivate() {
-  ActiveChild = this;
-  if (main_) main_->UpdateMenu();
+  if (!main_) return;
+  main_->DocumentActivated(this);
+  main_->UpdateMenu();
 }
 
 int TDocForm::AskToSaveChanges(const QString& name, const QString& caption) {

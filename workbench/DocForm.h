@@ -1,6 +1,6 @@
 #pragma once
 // The base of every document window of the workbench: an MDI child with a window kind in its
-// Tag that sets ActiveChild and refreshes the main window's menus when it is activated, and
+// Tag that becomes the main window's ActiveChild and refreshes its menus when it is activated, and
 // that the main window, which owns it, releases when the user closes it.
 #include <QMdiSubWindow>
 #include <QString>
@@ -25,7 +25,8 @@ public:
   // The main window that owns the window: set by its AddDocument; null for a window that no
   // main window has taken (it then answers no activation and no close).
   TMainWindowSeam* MainWindow() const { return main_; }
-  void SetMainWindow(TMainWindowSeam& main) { main_ = &main; }
+  // A kind of window that takes something of the main window as it joins it extends this.
+  virtual void SetMainWindow(TMainWindowSeam& main) { main_ = &main; }
 
   // The size a new window opens at, unless it sizes itself: 680 x 440 pixels, about 80 columns
   // and 25 lines of the text windows' fixed-pitch font, within the MDI area's room.
@@ -33,7 +34,7 @@ public:
 
   // The close question; false keeps the window open.
   virtual bool FormCloseQuery() { return true; }
-  // Activation: ActiveChild := this, then the main window's UpdateMenu.
+  // Activation: the main window's ActiveChild := this, then its UpdateMenu.
   virtual void FormActivate();
   // The commands the main window dispatches by window kind; a kind that has no such command
   // keeps the default, which does nothing.

@@ -16,7 +16,7 @@
 
 namespace qor {
 
-THelpDlg::THelpDlg(QWidget* parent) : QDialog(parent) {
+THelpDlg::THelpDlg(TMainWindowSeam& main, QWidget* parent) : QDialog(parent), main_(main) {
   setObjectName("HelpDlg");
   setWindowTitle("Help");
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
@@ -54,7 +54,7 @@ void THelpDlg::Execute() {
 }
 
 void THelpDlg::FormActivate() {
-  if (auto* lines = dynamic_cast<const TFieldHelpLines*>(LastQorpadForm.data())) {
+  if (auto* lines = dynamic_cast<const TFieldHelpLines*>(main_.LastDeckEditor())) {
     for (const THelpLine& line : lines->HelpLines()) {
       if (line.HelpTopic == HelpTopic) {
         setWindowTitle(line.Caption);

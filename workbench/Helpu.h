@@ -13,6 +13,7 @@ class QPlainTextEdit;
 class QPushButton;
 
 namespace qor {
+class TMainWindowSeam;
 
 // A row of a deck editor window as the field help reads it.
 struct THelpLine {
@@ -30,7 +31,8 @@ public:
 class THelpDlg : public QDialog {
   Q_OBJECT
 public:
-  explicit THelpDlg(QWidget* parent = nullptr);
+  // main: the main window whose LastQorpadForm gives the captions.
+  explicit THelpDlg(TMainWindowSeam& main, QWidget* parent = nullptr);
 
   QPlainTextEdit* Info1;
   QPushButton* OKBtn;
@@ -41,7 +43,8 @@ public:
 
   // FormActivate, then the modal show.
   void Execute();
-  // The caption from the line list of LastQorpadForm, then the topic's help text in Info1.
+  // The caption from the line list of the main window's LastQorpadForm, then the topic's help
+  // text in Info1.
   void FormActivate();
   void GetHelpText(std::int32_t topic);
 
@@ -50,6 +53,7 @@ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+  TMainWindowSeam& main_;
   std::string text_; // the help file while the dialog is filled
 };
 

@@ -6,7 +6,7 @@
 #include "platform/text/TextFile.h"
 #include "workbench/DocForm.h"
 #include "workbench/PrintuDlg.h"
-#include "workbench/Shared.h"
+#include "workbench/logic/WindowKinds.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -43,16 +43,16 @@ struct JobGuard {
 
 } // namespace
 
-QPrinter& Printer() {
+QPrinter& Printer(const std::string& homeDir) {
   static QPrinter printer(QPrinter::HighResolution);
   static const bool configured = [] {
     if (QPrinterInfo::defaultPrinter().isNull()) printer.setOutputFormat(QPrinter::PdfFormat);
     return true;
   }();
   (void)configured;
-  // Named only once the home directory is known; the name then stays as Print Setup sets it.
+  // Named at the first use, in the home directory; the name then stays as Print Setup sets it.
   if (printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty())
-    printer.setOutputFileName(pathToQ(HomeDir + "/QORHUB.pdf"));
+    printer.setOutputFileName(pathToQ(homeDir + "/QORHUB.pdf"));
   return printer;
 }
 
@@ -109,7 +109,8 @@ void TPrintJob::NextLine(int n) {
 }
 
 // The guard's end closes the progress window before the caller reports an error.
-bool TPrintJob::Run(const QList<QPointer<TDocForm>>& list, QPagedPaintDevice& device) {
+bool TPrintJob::Run(const QList<QPointer<TDocForm>>& list, const std::string& versionText,
+                    QPagedPaintDevice& device) {
   JobGuard guard;
   failed_ = false;
   pageNumber_ = 1;
@@ -130,7 +131,7 @@ bool TPrintJob::Run(const QList<QPointer<TDocForm>>& list, QPagedPaintDevice& de
   painter.setFont(font);
   painter.setPen(Qt::black);
   painter.setClipRect(0, 0, PageWidth, PageHeight);
-  pageHeader("QORHUB Ver. " + QString::fromLatin1(VersionText.substr(0, 20).c_str()));
+  pageHeader("QORHUB Ver. " + QString::fromLatin1(versionText.substr(0, 20).c_str()));
 
   font.setPointSize(10);
   painter.setFont(font);
@@ -166,19 +167,21 @@ bool TPrintJob::Run(const QList<QPointer<TDocForm>>& list, QPagedPaintDevice& de
   return ended && !failed_;
 }
 
-bool PrintWindows(const QList<TDocForm*>& windows, QPagedPaintDevice& device) {
+bool PrintWindows(const QList<TDocForm*>& windows, const std::string& versionText,
+                  QPagedPaintDevice& device) {
   if (windows.isEmpty()) return true;
   // A window closed while the job runs is skipped.
   const QList<QPointer<TDocForm>> list(windows.begin(), windows.end());
   TPrintJob job;
-  if (job.Run(list, device)) return true;
+  if (job.Run(list, versionText, device)) return true;
   tell(MsgType::Error, "The printer reported an error; printing was stopped.");
   return false;
 }
 
-bool PrintWindows(const QList<TDocForm*>& windows) {
-  QPrinter& printer = Printer();
-  if (printer.outputFormat() != QPrinter::PdfFormat) return PrintWindows(windows, printer);
+bool PrintWindows(const QList<TDocForm*>& windows, const std::string& versionText,
+                  QPrinter& printer) {
+  if (printer.outputFormat() != QPrinter::PdfFormat)
+    return PrintWindows(windows, versionText, static_cast<QPagedPaintDevice&>(printer));
   if (windows.isEmpty()) return true;
   // The document is made in memory with the printer's page and resolution, then replaces the
   // file in one step: a failed job leaves the earlier file as it was, and no half file.
@@ -191,7 +194,7 @@ bool PrintWindows(const QList<TDocForm*>& windows) {
     writer.setPageLayout(printer.pageLayout());
     writer.setTitle(printer.docName());
     writer.setCreator(QApplication::applicationName());
-    if (!PrintWindows(windows, writer)) return false;
+    if (!PrintWindows(windows, versionText, writer)) return false;
   }
   const bool replaced = FileReadable(file);
   if (!replaceFileAtomically(file, pdf.data().toStdString())) {

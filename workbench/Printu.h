@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <string>
+
 class QPagedPaintDevice;
 class QPainter;
 class QPrinter;
@@ -41,8 +43,10 @@ public:
   // Text placed by its top left corner, as every Print places its lines.
   void Text(int x, int y, const QString& text) const;
 
-  // The windows, in order, as one document on the device; false after a printer error.
-  bool Run(const QList<QPointer<TDocForm>>& windows, QPagedPaintDevice& device);
+  // The windows, in order, as one document on the device, the workbench's version in the first
+  // page header; false after a printer error.
+  bool Run(const QList<QPointer<TDocForm>>& windows, const std::string& versionText,
+           QPagedPaintDevice& device);
 
 private:
   void textEndingAt(int x, int y, const QString& text) const;
@@ -67,16 +71,18 @@ public:
 // The one printer of the program; Print Setup configures it, every print job uses it. With no
 // printer installed it writes a PDF file: the file Print Setup shows and sets, QORHUB.pdf in
 // the home directory until one is chosen.
-QPrinter& Printer();
+QPrinter& Printer(const std::string& homeDir);
 
 // A line as printed: tabs expanded to the next multiple of 8 columns, at most 255 characters.
 QString PrintableLine(const QString& line);
 
-// The print job: the windows, in order, as one document on the device (the printer normally).
-// False after a printer error, which has been reported.
-bool PrintWindows(const QList<TDocForm*>& windows, QPagedPaintDevice& device);
-// The same on the program's printer. A PDF file is written whole or not at all (an earlier one
-// stays until the new one is complete), and a message names it once the job is done.
-bool PrintWindows(const QList<TDocForm*>& windows);
+// The print job: the windows, in order, as one document on the device, the workbench's version
+// (VersionText) in its first page header. False after a printer error, which has been reported.
+bool PrintWindows(const QList<TDocForm*>& windows, const std::string& versionText,
+                  QPagedPaintDevice& device);
+// The same on a printer (the program's). A PDF file is written whole or not at all (an earlier
+// one stays until the new one is complete), and a message names it once the job is done.
+bool PrintWindows(const QList<TDocForm*>& windows, const std::string& versionText,
+                  QPrinter& printer);
 
 } // namespace qor

@@ -41,7 +41,7 @@ TPrintDlg::TPrintDlg(TMainWindowSeam& main, QWidget* parent)
   connect(ExAllBtn, &QPushButton::clicked, this, &TPrintDlg::ExcAllBtnClick);
   connect(OKBtn, &QPushButton::clicked, this, &TPrintDlg::OKBtnClick);
   connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-  connect(HelpBtn, &QPushButton::clicked, this, [] { OpenHelpFile(QorhubHelpFile); });
+  connect(HelpBtn, &QPushButton::clicked, this, [this] { OpenProgramHelp(*this); });
   connect(SrcList, &TMoveList::dropped, this, &TPrintDlg::SrcListDragDrop);
   connect(DstList, &TMoveList::dropped, this, &TPrintDlg::DstListDragDrop);
   AddHelpKey(*this);
@@ -61,14 +61,15 @@ void TPrintDlg::FormActivate() {
     const QString caption = w->windowTitle();
     return caption.mid(caption.lastIndexOf('/') + 1);
   };
+  TDocForm* active = main_.ActiveDocument();
   for (TDocForm* w : main_.DocWindows()) {
-    if (w == ActiveChild.data()) continue;
+    if (w == active) continue;
     windows_.emplace_back(w);
     SrcList->AddEntry(entryText(w), int(windows_.size()) - 1);
   }
-  if (ActiveChild) {
-    windows_.emplace_back(ActiveChild.data());
-    DstList->AddEntry(entryText(ActiveChild.data()), int(windows_.size()) - 1);
+  if (active) {
+    windows_.emplace_back(active);
+    DstList->AddEntry(entryText(active), int(windows_.size()) - 1);
   }
   SetButtons();
 }
@@ -119,7 +120,7 @@ QList<TDocForm*> TPrintDlg::PrintList() const {
 
 void TPrintDlg::OKBtnClick() {
   if (DstList->count() == 0) return;
-  PrintWindows(PrintList());
+  PrintWindows(PrintList(), main_.VersionText(), Printer(main_.StartPaths().HomeDir));
   accept();
 }
 

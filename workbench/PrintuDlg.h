@@ -29,7 +29,8 @@ public:
   // (ui().showModal); OK prints the print list.
   int Execute();
 
-  // Rebuilds both lists: every document window but ActiveChild in SrcList, ActiveChild in DstList.
+  // Rebuilds both lists: every document window but the main window's ActiveChild in SrcList,
+  // ActiveChild in DstList.
   void FormActivate();
   void IncludeBtnClick();
   void ExcludeBtnClick();

@@ -26,9 +26,9 @@ namespace qor {
 
 namespace {
 
-std::string dftPath() { return HomeDir + "/QORHUB.DFT"; }
-std::string cfgPath() { return HomeDir + "/CFGSET.QOR"; }
-std::string cfgBackupPath() { return HomeDir + "/CFGSET.BAK"; }
+std::string dftPath(const std::string& homeDir) { return homeDir + "/QORHUB.DFT"; }
+std::string cfgPath(const std::string& homeDir) { return homeDir + "/CFGSET.QOR"; }
+std::string cfgBackupPath(const std::string& homeDir) { return homeDir + "/CFGSET.BAK"; }
 
 const std::array<const char*, CfgOptionCount> kOptionNames = {
     "SimStatus", "WriteHeader", "WriteLabels", "WriteUnits",
@@ -45,11 +45,11 @@ std::string editedName(const QLineEdit* edit, const std::string& setting) {
 
 } // namespace
 
-DftStatus ReadDFT() {
-  const std::string path = dftPath();
+DftStatus ReadDFT(const std::string& homeDir, TSetupSettings& settings) {
+  const std::string path = dftPath(homeDir);
   const QFileInfo info(pathToQ(path));
   if (!info.exists()) {
-    MsgBox("Please copy the QORHUB.DFT file into the " + HomeDir + " directory.", 0, true);
+    MsgBox("Please copy the QORHUB.DFT file into the " + homeDir + " directory.", 0, true);
     return DftStatus::Missing;
   }
   const auto bytes = readFileBytes(path);
@@ -61,7 +61,7 @@ DftStatus ReadDFT() {
            0, true);
     return DftStatus::Damaged;
   }
-  if (!DecodeDFT(*bytes)) {
+  if (!DecodeDFT(*bytes, settings)) {
     MsgBox("The settings file " + path + " holds " + IntToShortStr(bytes->size()) +
                " bytes instead of " + IntToShortStr(DftSize) +
                ". The program goes on with its default settings; "
@@ -72,30 +72,31 @@ DftStatus ReadDFT() {
   return DftStatus::Read;
 }
 
-bool WriteDFT() {
-  if (replaceFileAtomically(dftPath(), EncodeDFT())) return true;
-  MsgBox("The settings file " + dftPath() + " could not be written: " + WriteFailureReason() +
-             ".",
-         0, true);
+bool WriteDFT(const std::string& homeDir, const TSetupSettings& settings) {
+  const std::string path = dftPath(homeDir);
+  if (replaceFileAtomically(path, EncodeDFT(settings))) return true;
+  MsgBox("The settings file " + path + " could not be written: " + WriteFailureReason() + ".", 0,
+         true);
   return false;
 }
 
-bool RewriteCfgFile(const TCfgOptions& options) {
-  const auto old = readFileBytes(cfgPath());
-  const auto lines = readTextLines(cfgPath());
+bool RewriteCfgFile(const std::string& homeDir, const TCfgOptions& options) {
+  const std::string file = cfgPath(homeDir);
+  const std::string backup = cfgBackupPath(homeDir);
+  const auto old = readFileBytes(file);
+  const auto lines = readTextLines(file);
   if (!old || !lines) {
-    MsgBox("The option file " + cfgPath() + " cannot be read; it has not been rewritten.", 0,
-           true);
+    MsgBox("The option file " + file + " cannot be read; it has not been rewritten.", 0, true);
     return false;
   }
-  if (!replaceFileAtomically(cfgBackupPath(), *old)) {
-    MsgBox("The backup " + cfgBackupPath() + " could not be written: " + WriteFailureReason() +
-               ". " + cfgPath() + " has not been rewritten.",
+  if (!replaceFileAtomically(backup, *old)) {
+    MsgBox("The backup " + backup + " could not be written: " + WriteFailureReason() + ". " +
+               file + " has not been rewritten.",
            0, true);
     return false;
   }
-  if (!writeTextLines(cfgPath(), RewriteCfgLines(*lines, options))) {
-    MsgBox("The option file " + cfgPath() + " could not be written: " + WriteFailureReason() +
+  if (!writeTextLines(file, RewriteCfgLines(*lines, options))) {
+    MsgBox("The option file " + file + " could not be written: " + WriteFailureReason() +
                ". It is unchanged.",
            0, true);
     return false;
@@ -103,7 +104,8 @@ bool RewriteCfgFile(const TCfgOptions& options) {
   return true;
 }
 
-TSetupDlg::TSetupDlg(TMainWindowSeam& main, QWidget* parent) : QDialog(parent), main_(main) {
+TSetupDlg::TSetupDlg(TMainWindowSeam& main, TSetupSettings& settings, QWidget* parent)
+    : QDialog(parent), main_(main), settings_(settings) {
   setObjectName("SetupDlg");
   setWindowTitle("QORHUB Setup");
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
@@ -242,21 +244,23 @@ int TSetupDlg::Execute() {
 }
 
 bool TSetupDlg::FormActivate() {
-  (UnitSystem == 1 ? SIB : English)->setChecked(true);
-  (Use32Bit == 1 ? B32 : B16)->setChecked(true);
-  Header->setChecked(IncludeHeader == 1);
-  Simulationcard->setChecked(IncludeSimCard == 1);
-  Compile->setText(pathToQ(CompileCommand));
-  Build->setText(pathToQ(RebuildCommand));
-  DOSCommand->setText(pathToQ(UserCommand));
-  QORSIM->setText(pathToQ(QorsimDir));
-  PLANIX->setText(pathToQ(PlanixDir));
-  MURAXO->setText(pathToQ(MuraxoDir));
-  TIDEX->setText(pathToQ(TidexDir));
-  ZEV->setText(pathToQ(ZevDir));
-  GRIDDER->setText(pathToQ(GridderDir));
-  PlanixLabel->setText(VeltrixMode ? "VELTRIX" : "PLANIX");
-  const auto lines = FileReadable(cfgPath()) ? readTextLines(cfgPath()) : std::nullopt;
+  const TSetupSettings& s = settings_;
+  (s.UnitSystem == 1 ? SIB : English)->setChecked(true);
+  (s.Use32Bit == 1 ? B32 : B16)->setChecked(true);
+  Header->setChecked(s.IncludeHeader == 1);
+  Simulationcard->setChecked(s.IncludeSimCard == 1);
+  Compile->setText(pathToQ(s.CompileCommand));
+  Build->setText(pathToQ(s.RebuildCommand));
+  DOSCommand->setText(pathToQ(s.UserCommand));
+  QORSIM->setText(pathToQ(s.QorsimDir));
+  PLANIX->setText(pathToQ(s.PlanixDir));
+  MURAXO->setText(pathToQ(s.MuraxoDir));
+  TIDEX->setText(pathToQ(s.TidexDir));
+  ZEV->setText(pathToQ(s.ZevDir));
+  GRIDDER->setText(pathToQ(s.GridderDir));
+  PlanixLabel->setText(s.VeltrixMode ? "VELTRIX" : "PLANIX");
+  const std::string cfg = cfgPath(main_.StartPaths().HomeDir);
+  const auto lines = FileReadable(cfg) ? readTextLines(cfg) : std::nullopt;
   if (!lines) {
     MsgBox("Please put the CFGSET.QOR file in the QORHUB directory", 1, true);
     return false;
@@ -272,7 +276,7 @@ void TSetupDlg::TabSetClick(int index) { Notebook->setCurrentIndex(index); }
 // the other settings apply all the same, so that the dialog closes and the field can be mended.
 void TSetupDlg::ApplyUnitSystem() {
   const int wanted = SIB->isChecked() ? 1 : 2;
-  if (main_.ConvertDeckEditorUnits(UnitSystem, wanted)) UnitSystem = wanted;
+  if (main_.ConvertDeckEditorUnits(settings_.UnitSystem, wanted)) settings_.UnitSystem = wanted;
 }
 
 TSetupDlg::TApplied TSetupDlg::ApplyControls() {
@@ -281,12 +285,13 @@ TSetupDlg::TApplied TSetupDlg::ApplyControls() {
     std::string* setting;
     QLabel* label;
   };
+  TSetupSettings& s = settings_;
   const Field fields[] = {
-      {Compile, &CompileCommand, nullptr}, {Build, &RebuildCommand, nullptr},
-      {DOSCommand, &UserCommand, nullptr}, {QORSIM, &QorsimDir, nullptr},
-      {PLANIX, &PlanixDir, PlanixLabel},   {MURAXO, &MuraxoDir, nullptr},
-      {TIDEX, &TidexDir, nullptr},         {ZEV, &ZevDir, nullptr},
-      {GRIDDER, &GridderDir, nullptr}};
+      {Compile, &s.CompileCommand, nullptr}, {Build, &s.RebuildCommand, nullptr},
+      {DOSCommand, &s.UserCommand, nullptr}, {QORSIM, &s.QorsimDir, nullptr},
+      {PLANIX, &s.PlanixDir, PlanixLabel},   {MURAXO, &s.MuraxoDir, nullptr},
+      {TIDEX, &s.TidexDir, nullptr},         {ZEV, &s.ZevDir, nullptr},
+      {GRIDDER, &s.GridderDir, nullptr}};
   // A name that does not fit its short string is not cut behind the user's back: nothing is
   // applied, and the field is shown to be shortened.
   for (const Field& f : fields) {
@@ -304,13 +309,14 @@ TSetupDlg::TApplied TSetupDlg::ApplyControls() {
     return TApplied::FieldTooLong;
   }
   ApplyUnitSystem();
-  Use32Bit = B16->isChecked() ? 0 : 1;
-  IncludeHeader = Header->isChecked() ? 1 : 0;
-  IncludeSimCard = Simulationcard->isChecked() ? 1 : 0;
+  s.Use32Bit = B16->isChecked() ? 0 : 1;
+  s.IncludeHeader = Header->isChecked() ? 1 : 0;
+  s.IncludeSimCard = Simulationcard->isChecked() ? 1 : 0;
   for (const Field& f : fields) *f.setting = editedName(f.edit, *f.setting);
   TCfgOptions options{};
   for (int i = 0; i < CfgOptionCount; ++i) options[i] = Options[i]->isChecked();
-  return RewriteCfgFile(options) ? TApplied::Applied : TApplied::RewriteFailed;
+  return RewriteCfgFile(main_.StartPaths().HomeDir, options) ? TApplied::Applied
+                                                              : TApplied::RewriteFailed;
 }
 
 // OK and Cancel close also after a failed rewrite of the option file, whose message has been
@@ -323,7 +329,8 @@ void TSetupDlg::OKBtnClick() {
 void TSetupDlg::StoreClick() {
   // A failed rewrite ends the command: the settings file is not written, and the dialog stays
   // open to show that nothing was stored.
-  if (ApplyControls() == TApplied::Applied && WriteDFT()) done(mrOk);
+  if (ApplyControls() == TApplied::Applied && WriteDFT(main_.StartPaths().HomeDir, settings_))
+    done(mrOk);
 }
 
 void TSetupDlg::reject() {

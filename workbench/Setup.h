@@ -1,7 +1,7 @@
 #pragma once
-// The workbench settings: the globals that live for the whole run, the settings file
-// QORHUB.DFT in the home directory, the kernel's option file CFGSET.QOR, and the setup dialog.
-// The settings and the codecs of both files are in SetupSettings.h.
+// The workbench settings: the settings file QORHUB.DFT in the home directory, the kernel's option
+// file CFGSET.QOR, and the setup dialog. The settings and the codecs of both files are in
+// SetupSettings.h.
 #include "workbench/logic/SetupSettings.h"
 
 #include <QDialog>
@@ -23,24 +23,25 @@ namespace qor {
 class TMainWindowSeam;
 
 enum class DftStatus { Read, Missing, Damaged };
-// Fills the settings from HomeDir + "/QORHUB.DFT". Missing: the message asking for the file
+// Fills the settings from homeDir + "/QORHUB.DFT". Missing: the message asking for the file
 // has been shown and the program must end. Damaged (unreadable or short): a message naming the
 // file and its size has been shown; the settings stay as they were and the program goes on.
-DftStatus ReadDFT();
-// Writes the settings to HomeDir + "/QORHUB.DFT", replacing it atomically; false after a
+DftStatus ReadDFT(const std::string& homeDir, TSetupSettings& settings);
+// Writes the settings to homeDir + "/QORHUB.DFT", replacing it atomically; false after a
 // failure, whose message has been shown.
-bool WriteDFT();
+bool WriteDFT(const std::string& homeDir, const TSetupSettings& settings);
 
-// Rewrites HomeDir + "/CFGSET.QOR" with these options, the previous version kept in
+// Rewrites homeDir + "/CFGSET.QOR" with these options, the previous version kept in
 // CFGSET.BAK. Both files are replaced atomically; false after a failure, whose message has
 // been shown (CFGSET.QOR is then as it was).
-bool RewriteCfgFile(const TCfgOptions& options);
+bool RewriteCfgFile(const std::string& homeDir, const TCfgOptions& options);
 
 class TSetupDlg : public QDialog {
   Q_OBJECT
 public:
-  // main: the main window whose deck editor windows follow a switch of the unit system.
-  explicit TSetupDlg(TMainWindowSeam& main, QWidget* parent = nullptr);
+  // main: the main window whose deck editor windows follow a switch of the unit system, and in
+  // whose home directory the files lie; settings: the settings the dialog shows and changes.
+  TSetupDlg(TMainWindowSeam& main, TSetupSettings& settings, QWidget* parent = nullptr);
 
   // Loads the controls and shows the dialog modally. Without CFGSET.QOR only the message is
   // shown. Returns the modal result.
@@ -63,6 +64,7 @@ public:
 
 private:
   TMainWindowSeam& main_;
+  TSetupSettings& settings_;
   enum class TApplied { FieldTooLong, Applied, RewriteFailed };
   void ApplyUnitSystem();
   TApplied ApplyControls();

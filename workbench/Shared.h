@@ -1,11 +1,9 @@
 #pragma once
-// State shared by the workbench and the document windows of the other subsystems: the window
-// kinds, the references to particular windows, the start paths, and the seam through which
-// document windows call back into the main window (which lives above them and implements it).
+// What the workbench shares with the document windows of the other subsystems: the window kinds,
+// the start paths, and the seam through which document windows and dialogs reach the main window
+// (which lives above them and implements it) and what it holds.
 #include "workbench/logic/StartPaths.h"
 #include "workbench/logic/WindowKinds.h"
-
-#include <QPointer>
 
 #include <string>
 #include <vector>
@@ -13,14 +11,6 @@
 namespace qor {
 
 class TDocForm;
-
-// The document window activated last; null once it is freed.
-extern QPointer<TDocForm> ActiveChild;
-// The deck editor window created last, or null once it is freed.
-extern QPointer<TDocForm> LastQorpadForm;
-// The workbench's version, "1.80"; empty until the about box is first shown. The print job
-// puts it into the first page header.
-extern std::string VersionText;
 
 // How a document window is released: after its close question, or without one.
 enum class TRelease { AfterCloseQuestion, WithoutQuestion };
@@ -30,6 +20,17 @@ enum class TRelease { AfterCloseQuestion, WithoutQuestion };
 class TMainWindowSeam {
 public:
   virtual ~TMainWindowSeam() = default;
+  // The paths the program was started by, fixed for the run.
+  virtual const TStartPaths& StartPaths() const = 0;
+  // The main window's ActiveChild: the document window activated last; null once it is freed.
+  virtual TDocForm* ActiveDocument() const = 0;
+  // A document window of the main window was activated: it becomes ActiveChild.
+  virtual void DocumentActivated(TDocForm* window) = 0;
+  // The main window's LastQorpadForm: the deck editor window opened last; null once it is freed.
+  virtual TDocForm* LastDeckEditor() const = 0;
+  // The workbench's version as the about box set it; empty until the box is first shown. The
+  // print job puts it into the first page header.
+  virtual std::string VersionText() const = 0;
   virtual void UpdateMenu() = 0;
   // Save as of the main window, applied to the given window (the close question of an
   // unnamed text or plot window). False when the user cancelled the dialog or the file could

@@ -25,6 +25,11 @@ namespace {
 class TPlotOnlyMainWindow : public TMainWindowSeam {
 public:
   TPlotForm* Plot = nullptr;
+  const TStartPaths& StartPaths() const override { return paths_; }
+  TDocForm* ActiveDocument() const override { return nullptr; }
+  void DocumentActivated(TDocForm*) override {}
+  TDocForm* LastDeckEditor() const override { return nullptr; }
+  std::string VersionText() const override { return {}; }
   void UpdateMenu() override {}
   bool SaveWindowAs(TDocForm*) override { return false; }
   void AddDocument(TDocForm* window) override {
@@ -35,6 +40,9 @@ public:
   bool ConvertDeckEditorUnits(int, int) override { return true; }
   void ModifyPlot(TDocForm*) override {}
   bool OpenFile(const std::string&) override { return false; }
+
+private:
+  TStartPaths paths_;
 };
 
 } // namespace

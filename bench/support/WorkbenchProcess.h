@@ -7,10 +7,8 @@
 #include "bench/support/Processes.h"
 #include "bench/support/VirtualDisplay.h"
 #include "platform/ScriptedInteraction.h"
-#include "platform/text/TextFile.h"
 #include "qorhub/Qorhub.h"
 #include "tests/workbench/HomeFixture.h"
-#include "workbench/logic/SetupSettings.h"
 #include "workbench/logic/StartPaths.h"
 
 #include <QCoreApplication>
@@ -62,13 +60,11 @@ struct Workbench {
   std::unique_ptr<qor::TQORHUBFORM> Form;
 
   Workbench() {
-    const std::string exe = home.exe("", "QORHUB");
-    qor::SetStartPaths(exe);
-    qor::QorsimDir = qor::HomeDir;
-    qor::replaceFileAtomically(qor::HomeDir + "/QORHUB.DFT", qor::EncodeDFT());
+    const qor::TStartPaths paths(home.exe("", "QORHUB"));
+    WriteInstalledSettings(paths);
     ui.expectModal([](QDialog&) { return int(qor::mrOk); }, "AboutBox");
     int code = 0;
-    auto form = qor::StartQORHUB(exe, code);
+    auto form = qor::StartQORHUB(paths, code);
     if (!form) return;
     form->resize(1000, 800);
     form->show();

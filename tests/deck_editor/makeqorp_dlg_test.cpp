@@ -48,9 +48,9 @@ void Press(QListWidget* list, int row) {
 class MakeDlgTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    QorsimDir = kInstallation;
-    IncludeHeader = 0;
-    IncludeSimCard = 0;
+    settings.QorsimDir = kInstallation;
+    settings.IncludeHeader = 0;
+    settings.IncludeSimCard = 0;
     deck = dir.Write("TANK.DCK", "SIMULATION 0 10 1\r\n"
                                  "UNIT 1 TYPE 23 Layers\r\nPARAMETERS 3\r\n1.5 AREA 2\r\n"
                                  "INPUTS 3\r\n0,0 3,1 0,0\r\n20 10 x\r\n"
@@ -64,7 +64,8 @@ protected:
   TTempInstallation dir;
   std::string deck;
   ScriptedInteraction ui;
-  TMakeQORPADDlg dlg;
+  TSetupSettings settings;
+  TMakeQORPADDlg dlg{settings};
 };
 
 } // namespace
@@ -83,7 +84,7 @@ TEST_F(MakeDlgTest, TheGeneratorsMessagesAreErrorBoxesWithABeep) {
 
 // A deck that does not open gets its error box, and no dialog.
 TEST_F(MakeDlgTest, ADeckThatDoesNotOpenIsReported) {
-  TMakeQORPADDlg other;
+  TMakeQORPADDlg other{settings};
   const std::string missing = dir.Path() + "/MISSING.DCK";
   ui.expectMessage(mrOk, QString::fromStdString(
                              "Error 2 (No such file or directory) while reading file " + missing));
@@ -156,8 +157,8 @@ TEST_F(MakeDlgTest, EachUnitKeepsItsChoices) {
 // OK writes the values chosen in every unit, with the header and the card as the boxes say
 // when OK is pressed.
 TEST_F(MakeDlgTest, OKAsksForTheFileAndWritesTheChosenValues) {
-  IncludeHeader = 1;
-  IncludeSimCard = 1;
+  settings.IncludeHeader = 1;
+  settings.IncludeSimCard = 1;
   ui.expectModal(
       [this](QDialog& d) {
         EXPECT_EQ(&d, &dlg);
@@ -225,8 +226,8 @@ TEST_F(MakeDlgTest, AFileThatCannotBeWrittenIsAskedForAgain) {
 // Without a header text the user is told so while the deck is written, before being told that
 // it cannot be written, each time a file is tried.
 TEST_F(MakeDlgTest, AMissingHeaderIsToldBeforeTheFailedWrite) {
-  QorsimDir = dir.Path(); // no Header.txt
-  IncludeHeader = 1;
+  settings.QorsimDir = dir.Path(); // no Header.txt
+  settings.IncludeHeader = 1;
   ui.expectModal(
       [this](QDialog& d) {
         dlg.OKBtn->click();

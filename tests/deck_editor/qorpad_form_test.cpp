@@ -56,7 +56,6 @@ const std::string kForm = Lines({
 class FormTest : public TFormWindowTest {
 protected:
   void SetUp() override {
-    UnitSystem = 1;
     dir.Write("C.CHO", Lines({"3", "Unglazed,0.85,15", "Flat plate,0.75,4.5", "Tubes,0.65,1.5"}));
     dir.Write("DATA.OUT", "");
     dir.Write("OTHER.OUT", "");
@@ -65,7 +64,7 @@ protected:
   }
   TQORPADForm* Open(const std::string& text, const std::string& name = "F.QPD") {
     deck = dir.Write(name, text);
-    auto* f = new TQORPADForm(nullptr, &help);
+    auto* f = new TQORPADForm(settings, nullptr, &help);
     area.addSubWindow(f);
     form = f;
     f->ReadDeck(deck);
@@ -200,7 +199,7 @@ TEST_F(FormTest, NumberFieldsAreCheckedWhenTheyLoseTheFocus) {
 }
 
 TEST_F(FormTest, EnglishUnitsAreCheckedAfterConversionAndShowTheirLimits) {
-  UnitSystem = 2;
+  settings.UnitSystem = 2;
   TQORPADForm* f = Open(kForm);
   const TRowControls& t = Node(3);
   EXPECT_EQ(t.UnitLabel->text(), "F");
@@ -381,7 +380,7 @@ TEST_F(FormTest, AUnitSwitchChecksTheEditedFieldsFirst) {
 // an SI value beyond it that the rounding of the limit shown would give (0.264 gal, the minimum
 // shown, is 0.001 m3, not 0.000999).
 TEST_F(FormTest, AnEnglishValueAtTheLimitShownIsStoredAsTheLimit) {
-  UnitSystem = 2;
+  settings.UnitSystem = 2;
   TQORPADForm* f = Open(Lines({"VOLUME=  3.0000E-0001",
                                "*|Tank volume|m3|gal|0|264.172|0.001|100.000|21", "END"}));
   TInput* volume = Node(0).Edit;
@@ -589,7 +588,7 @@ TEST_F(FormTest, ADeckChangedByAnotherProgramIsNotWrittenOver) {
 TEST_F(FormTest, ADeckFarLargerThanMemoryGivesAMessageAndNoWindow) {
   deck = dir.File("HUGE.QPD");
   ASSERT_TRUE(qortest::WriteSparseFile(deck, "*QORPAD\r\n", qortest::kHugeFileSize));
-  auto* f = new TQORPADForm;
+  auto* f = new TQORPADForm(settings);
   area.addSubWindow(f);
   const QPointer<TQORPADForm> watch = f;
   ui.expectMessage(mrOk, pathToQ("Insufficient memory available for opening " + deck + "."));
@@ -624,7 +623,7 @@ TEST_F(FormTest, FileFieldsCountAsChangesAndRefuseBlanks) {
 TEST_F(FormTest, AMalformedDeckGivesAMessageAndNoWindow) {
   const std::string text = Lines({"*QORPAD", "A=1", "*|Area|m2|ft2|0|1|0|10", "END"});
   deck = dir.Write("BAD.QPD", text);
-  auto* f = new TQORPADForm;
+  auto* f = new TQORPADForm(settings);
   area.addSubWindow(f);
   QPointer<TQORPADForm> watch = f;
   ui.expectMessage(mrOk, pathToQ("****Input Error****\rA=1\r*|Area|m2|ft2|0|1|0|10\nFile " + deck +
@@ -635,7 +634,7 @@ TEST_F(FormTest, AMalformedDeckGivesAMessageAndNoWindow) {
 
   // A deck that does not open gives an empty window under its name.
   ui.expectMessage(mrOk, pathToQ("Cannot open file " + dir.File("NONE.QPD") + "."));
-  TQORPADForm* empty = new TQORPADForm;
+  TQORPADForm* empty = new TQORPADForm(settings);
   area.addSubWindow(empty);
   form = empty;
   EXPECT_TRUE(empty->ReadDeck(dir.File("NONE.QPD")));
@@ -673,7 +672,7 @@ TEST_F(FormTest, TheMessagesOfADeckThatCannotBeReadShowWithTheProgressWindowHidd
     TWatchingUi watching(&progress);
     watching.expectMessage(mrOk, pathToQ(c.message));
     deck = dir.Write("BAD.QPD", c.text);
-    auto* f = new TQORPADForm(&progress);
+    auto* f = new TQORPADForm(settings, &progress);
     area.addSubWindow(f);
     QPointer<TQORPADForm> watch = f;
     EXPECT_FALSE(f->ReadDeck(deck)) << c.message;
@@ -693,7 +692,7 @@ TEST_F(FormTest, AWindowClosedWhileItsDeckIsReadIsNotUsedAfterwards) {
   // Closed before the first line, and at the first line (the deck is then read to its end).
   for (const char* closedAt : {"", "1"}) {
     progress.LineL->setText("");
-    auto* f = new TQORPADForm(&progress);
+    auto* f = new TQORPADForm(settings, &progress);
     area.addSubWindow(f);
     QPointer<TQORPADForm> watch = f;
     QTimer closer;
@@ -718,7 +717,7 @@ TEST_F(FormTest, TheProgressOfALongDeckIsShownByTime) {
   constexpr int kLines = 200000;
   for (int i = 0; i < kLines; ++i) text += "* a comment line of the deck\r\n";
   deck = dir.Write("LONG.QPD", text);
-  auto* f = new TQORPADForm(&progress);
+  auto* f = new TQORPADForm(settings, &progress);
   area.addSubWindow(f);
   form = f;
   // What the progress window shows each time the events are handled.
@@ -750,7 +749,7 @@ TEST_F(FormTest, TheProgressOfALongDeckIsShownByTime) {
 TEST_F(FormTest, FieldHelpAndEditCommands) {
   TQORPADForm* f = Open(kForm);
   area.setActiveSubWindow(f);
-  LastQorpadForm = f;
+  main.lastQorpadForm = f;
   struct Shown {
     QString caption, text;
   };
@@ -820,7 +819,7 @@ TEST_F(FormTest, PrintsItsRowsWithTheirValues) {
   const QString pdf = pathToQ(dir.File("FORM.pdf"));
   QPdfWriter writer(pdf);
   writer.setResolution(600);
-  ASSERT_TRUE(PrintWindows({f}, writer));
+  ASSERT_TRUE(PrintWindows({f}, "1.80", writer));
   const QStringList lines = pdfText(pdf).split('\n');
   auto lineWith = [&](const QString& text) {
     for (const QString& l : lines)

@@ -60,13 +60,12 @@ constexpr std::size_t kLogFile = 3 * kUnits + 1;
 class LargeFormTest : public TFormWindowTest {
 protected:
   void SetUp() override {
-    UnitSystem = 1;
     dir.Write("M.CHO", Lines({"3", "1,Off", "2,Lag", "3,Lead"}));
     dir.Write("DATA.OUT", "");
     area.resize(1000, 800);
     area.show();
     deck = dir.Write("BIG.QPD", LargeDeck());
-    form = new TQORPADForm(nullptr, &help);
+    form = new TQORPADForm(settings, nullptr, &help);
     area.addSubWindow(form);
     ASSERT_TRUE(form->ReadDeck(deck));
     ASSERT_EQ(form->Model().Rows().size(), kRows);
@@ -204,7 +203,7 @@ TEST_F(LargeFormTest, AUnitSwitchReachesFieldsNeverShown) {
 // A field built late checks its value and shows its own help like one of the first screen; a
 // save finds a bad value in a field out of view and brings it back with the message.
 TEST_F(LargeFormTest, ChecksAndHelpOfAFieldBuiltLate) {
-  LastQorpadForm = form;
+  main.lastQorpadForm = form;
   dir.Write("BIG.HLP", Lines({".TOPIC=399", "The last temperature.", ".TOPIC=52", "The log."}));
   TInput* edit = form->Controls(Temperature(299)).Edit;
   EXPECT_EQ(edit->HelpTopic, 399);
@@ -239,7 +238,6 @@ TEST_F(LargeFormTest, ChecksAndHelpOfAFieldBuiltLate) {
   EXPECT_EQ(form->focusWidget(), bad);
   EXPECT_EQ(bad->selectedText(), "-51");
   EXPECT_EQ(dir.Read("BIG.QPD"), LargeDeck());
-  LastQorpadForm = nullptr;
 }
 
 
@@ -251,7 +249,7 @@ TEST_F(LargeFormTest, PrintsEveryRow) {
   const QString pdf = pathToQ(dir.File("BIG.pdf"));
   QPdfWriter writer(pdf);
   writer.setResolution(300);
-  ASSERT_TRUE(PrintWindows({form.data()}, writer));
+  ASSERT_TRUE(PrintWindows({form.data()}, "1.80", writer));
   QStringList lines;
   for (const QString& line : pdfText(pdf).split('\n'))
     if (!line.trimmed().isEmpty()) lines << line.simplified();

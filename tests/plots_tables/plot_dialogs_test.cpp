@@ -1051,7 +1051,8 @@ TEST_F(ModPlotTest, DeletingTheOnlyLineClosesThePlotWithoutAQuestion) {
 // F1 in either plot dialog opens the program's help file, as in the workbench's other dialogs;
 // a missing file gets its message.
 TEST_F(ModPlotTest, F1OpensTheHelpFileInBothPlotDialogs) {
-  const QString missing = pathToQ("The help file " + HomeDir + "/QORSIM.Hlp does not exist.");
+  // Outside a main window the home directory is the root.
+  const QString missing = "The help file /QORSIM.Hlp does not exist.";
   for (QDialog* d : std::initializer_list<QDialog*>{&dlg, &mod}) {
     SCOPED_TRACE(d->objectName().toStdString());
     auto* key = d->findChild<QShortcut*>("HelpKey");

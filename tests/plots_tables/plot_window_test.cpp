@@ -291,7 +291,7 @@ TEST_F(PlotWindowTest, PrintedScaledOnItsOwnPage) {
     int& h_;
     long double& s_;
   } probe(*p, height, scale);
-  ASSERT_TRUE(PrintWindows({&probe, p}, writer));
+  ASSERT_TRUE(PrintWindows({&probe, p}, "1.80", writer));
   const int client = p->Canvas->viewport()->width();
   EXPECT_DOUBLE_EQ(static_cast<double>(scale), (5100.0 - 6600 / 11) / client);
   EXPECT_EQ(height, static_cast<int>(std::nearbyint(305 * static_cast<double>(scale))));
@@ -315,7 +315,7 @@ PdfWords printedAlone(TPlotForm* p, const QString& pdf) {
     writer.setResolution(300);
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
                                      QMarginsF(0, 0, 0, 0)));
-    EXPECT_TRUE(PrintWindows({p}, writer));
+    EXPECT_TRUE(PrintWindows({p}, "1.80", writer));
   }
   return pdfWords(pdf);
 }
@@ -415,7 +415,7 @@ TEST_F(PlotWindowTest, APrintedPlotCanBeMovedAndResizedAtOnce) {
   p->Picture();
   QPdfWriter writer(dir.path() + "/plot.pdf");
   writer.setResolution(600);
-  ASSERT_TRUE(PrintWindows({p}, writer));
+  ASSERT_TRUE(PrintWindows({p}, "1.80", writer));
   EXPECT_EQ(p->Drawing.PlotRect, (TPlotRect{100, 20, 400, 225}));
   p->FormMouseDown(200, 100);
   ASSERT_TRUE(p->Moving);
@@ -426,7 +426,7 @@ TEST_F(PlotWindowTest, APrintedPlotCanBeMovedAndResizedAtOnce) {
 
   QPdfWriter again(dir.path() + "/again.pdf");
   again.setResolution(600);
-  ASSERT_TRUE(PrintWindows({p}, again));
+  ASSERT_TRUE(PrintWindows({p}, "1.80", again));
   p->FormMouseDown(435, 240); // in the grip of the moved box
   ASSERT_TRUE(p->Resizing);
   p->FormMouseMove(460, 250);
@@ -564,7 +564,7 @@ TEST_F(PlotWindowTest, APlotNeverShownPrintsWhereAShownOneDoes) {
   for (TPlotForm* p : {shown, hidden}) {
     QPdfWriter writer(dir.path() + "/p" + QString::number(i) + ".pdf");
     writer.setResolution(300);
-    ASSERT_TRUE(PrintWindows({p}, writer));
+    ASSERT_TRUE(PrintWindows({p}, "1.80", writer));
     printed[i++] = p->Drawing.PrintedBox;
   }
   EXPECT_TRUE(hidden->Drawing.DrawnBoxValid);

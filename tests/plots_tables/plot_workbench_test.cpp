@@ -176,7 +176,8 @@ TEST_F(PlotWorkbenchTest, DemoPlotFilesOpenSaveAgainAndPrint) {
   writer.setResolution(1200);
   writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                    QMarginsF(10, 10, 10, 10)));
-  ASSERT_TRUE(PrintWindows(QList<TDocForm*>(printed.begin(), printed.end()), writer));
+  ASSERT_TRUE(
+      PrintWindows(QList<TDocForm*>(printed.begin(), printed.end()), form->VersionText(), writer));
   const QString out = pdfText(pdf);
   const QStringList pages = out.split('\f');
   ASSERT_EQ(pages.size(), 3); // each plot on a page of its own, and no page after the last
@@ -332,6 +333,6 @@ TEST_F(PlotWorkbenchTest, ModifyPlotActsOnTheActivePlotOnly) {
   p->FormDblClick();
 
   // Another kind of window active: nothing.
-  ActiveChild = nullptr;
+  form->ActiveChild = nullptr;
   form->ModifyPlot1Click();
 }

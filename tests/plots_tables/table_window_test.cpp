@@ -52,7 +52,7 @@ TEST_F(TableTest, ANewWindowSizesItsGridAndIsMarkedModified) {
   main.AddDocument(before);
   before->show();
   before->move(10, 20);
-  ActiveChild = before;
+  main.activeChild = before;
   const int updates = main.updates;
   TTableForm* t = make(5, {"A", "B", "C"});
   EXPECT_EQ(t->Tag, TagTable);
@@ -544,7 +544,7 @@ TEST_F(TableTest, PrintShowsTheCaptionNamesAndValuesInBands) {
   t->setWindowTitle("HEATING.TBL");
   QPdfWriter writer(dir.path() + "/t.pdf");
   writer.setResolution(600);
-  ASSERT_TRUE(PrintWindows({t}, writer));
+  ASSERT_TRUE(PrintWindows({t}, "1.80", writer));
   const QString text = pdfText(dir.path() + "/t.pdf");
   EXPECT_LT(text.indexOf("HEATING.TBL"), text.indexOf("AREA"));
   EXPECT_LT(text.indexOf("AREA"), text.indexOf("2.000"));
@@ -562,7 +562,7 @@ TEST_F(TableTest, PrintEndsWhenAColumnIsWiderThanThePage) {
   t->ChangeTable({.Columns = std::move(columns)});
   QPdfWriter writer(dir.path() + "/wide.pdf");
   writer.setResolution(600);
-  ASSERT_TRUE(PrintWindows({t}, writer));
+  ASSERT_TRUE(PrintWindows({t}, "1.80", writer));
   const QString text = pdfText(dir.path() + "/wide.pdf");
   EXPECT_NE(text.indexOf("WIDE"), -1);
   EXPECT_LT(text.indexOf("A"), text.indexOf("WIDE"));

@@ -4,6 +4,7 @@
 #include "workbench/Shared.h"
 
 #include <QMdiArea>
+#include <QPointer>
 
 #include <fstream>
 #include <functional>
@@ -17,6 +18,11 @@ using namespace qor;
 // window does, in an MDI area of its own.
 class FakeMainWindow : public TMainWindowSeam {
 public:
+  const TStartPaths& StartPaths() const override { return startPaths; }
+  TDocForm* ActiveDocument() const override { return activeChild.data(); }
+  void DocumentActivated(TDocForm* window) override { activeChild = window; }
+  TDocForm* LastDeckEditor() const override { return lastQorpadForm.data(); }
+  std::string VersionText() const override { return versionText; }
   void UpdateMenu() override { ++updates; }
   bool SaveWindowAs(TDocForm* window) override {
     ++saveAsCalls;
@@ -48,6 +54,10 @@ public:
   }
 
   QMdiArea area;
+  TStartPaths startPaths;
+  QPointer<TDocForm> activeChild;    // the main window's ActiveChild
+  QPointer<TDocForm> lastQorpadForm; // and its LastQorpadForm
+  std::string versionText;
   int updates = 0;
   int saveAsCalls = 0;
   int releases = 0;

@@ -1,17 +1,27 @@
 #pragma once
 // A temporary home directory of the workbench with the files the program looks for there.
 #include "platform/Latin1.h"
+#include "platform/text/TextFile.h"
 #include "workbench/Shared.h"
+#include "workbench/logic/SetupSettings.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <string>
 
 using namespace qor;
 
 struct HomeFixture {
+  // The workbench makes its home current: removed while current, it would leave the tests that
+  // follow in no directory at all.
+  ~HomeFixture() {
+    const QString current = QDir::currentPath();
+    if (current == dir.path() || current.startsWith(dir.path() + "/"))
+      QDir::setCurrent(QDir::tempPath());
+  }
   // Not named after the application: a name holding QORPAD would mean editor mode.
   QTemporaryDir dir{QDir::tempPath() + "/wbtest-XXXXXX"};
   // The executable's path inside the temporary directory (sub may name a subdirectory).
@@ -37,6 +47,19 @@ struct HomeFixture {
   }
   bool exists(const std::string& name) const { return QFile::exists(qor::pathToQ(path(name))); }
 };
+
+// What a test changes in the settings of a fresh installation before the workbench starts.
+using SettingsChange = std::function<void(qor::TSetupSettings&)>;
+
+// The settings of a fresh installation in the home directory of the program started by paths,
+// its QORSIM directory the home directory, changed by `change`, written to the QORHUB.DFT there.
+inline void WriteInstalledSettings(const qor::TStartPaths& paths,
+                                   const SettingsChange& change = {}) {
+  qor::TSetupSettings settings;
+  settings.QorsimDir = paths.HomeDir;
+  if (change) change(settings);
+  qor::replaceFileAtomically(paths.HomeDir + "/QORHUB.DFT", qor::EncodeDFT(settings));
+}
 
 inline const char* kCfgSet =
     "QORSIM kernel options\r\n"

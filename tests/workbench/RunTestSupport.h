@@ -136,7 +136,7 @@ protected:
     if (!window->mdiArea()) form->AddDocument(window);
     window->show();
     form->mdiArea()->setActiveSubWindow(window);
-    ActiveChild = window;
+    form->ActiveChild = window;
     form->UpdateMenu();
     return window;
   }

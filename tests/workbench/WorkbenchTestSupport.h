@@ -26,35 +26,25 @@ inline const std::string kOneFieldDeck =
     "SIMULATION 0 1 1\r\n"
     "END\r\n";
 
-// The start paths of the program at exe, and the settings of a fresh installation, changed by
-// `settings`, written to the QORHUB.DFT of its home directory.
-inline void InstallSettings(const std::string& exe, const std::function<void()>& settings = {}) {
-  SetStartPaths(exe);
-  UnitSystem = 1;
-  QorsimDir = HomeDir;
-  for (std::string* d : {&PlanixDir, &MuraxoDir, &ZevDir, &TidexDir, &GridderDir}) d->clear();
-  CompileCommand = RebuildCommand = UserCommand = "";
-  VeltrixMode = false;
-  if (settings) settings();
-  qor::replaceFileAtomically(HomeDir + "/QORHUB.DFT", EncodeDFT());
-}
 
 class WorkbenchTest : public ::testing::Test {
 protected:
   void TearDown() override { form.reset(); }
 
   // Starts the workbench on the temporary home, through its about box (and in editor mode the
-  // first Open, cancelled); settings may be changed first in `settings`.
-  void start(const std::function<void()>& settings = {}, bool editor = false) {
+  // first Open, cancelled); the settings file may be changed first by `change`.
+  void start(const SettingsChange& change = {}, bool editor = false) {
     // A directory whose name holds QORPAD makes the program the deck editor.
-    const std::string exe = home.exe(editor ? "QORPAD.d" : "", "QORHUB");
-    InstallSettings(exe, settings);
+    const TStartPaths paths(home.exe(editor ? "QORPAD.d" : "", "QORHUB"));
+    WriteInstalledSettings(paths, change);
     ui.expectModal([](QDialog&) { return int(qor::mrOk); }, "AboutBox");
     if (editor) ui.expectFileDialogCancel();
     int code = 0;
-    form = StartQORHUB(exe, code);
+    form = StartQORHUB(paths, code);
     ASSERT_NE(form, nullptr);
   }
+  // The home directory the workbench was started in.
+  const std::string& homeDir() const { return form->StartPaths().HomeDir; }
 
   // The main window's document windows of one kind, in its order.
   template <class T = TDocForm> std::vector<T*> windows(int kind) const {

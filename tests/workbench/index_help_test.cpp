@@ -315,9 +315,8 @@ class FieldHelpTest : public ::testing::Test {
 protected:
   void SetUp() override {
     deck.lines = {{0, "SOLAR"}, {11, "Collector area"}, {1, "Project"}, {12, "Model"}};
-    LastQorpadForm = &deck;
+    main.lastQorpadForm = &deck;
   }
-  void TearDown() override { LastQorpadForm = nullptr; }
   // F1 for a topic: the caption and the text of the dialog.
   std::pair<QString, QString> show(std::int32_t topic) {
     help.HelpTopic = topic;
@@ -327,7 +326,8 @@ protected:
   }
   QTemporaryDir dir;
   FakeDeckWindow deck;
-  THelpDlg help;
+  FakeMainWindow main;
+  THelpDlg help{main};
 };
 
 } // namespace
@@ -378,6 +378,6 @@ TEST_F(FieldHelpTest, AMissingHelpFileIsNamedAndAShortOneIsReadWhole) {
   writeBytes(pathFromQ(dir.filePath("SOLAR.HLP")), ".TOPIC=12\r\nShort.");
   EXPECT_EQ(show(12), std::make_pair(QString("Model"), QString("Short.")));
   // Without a deck editor window the caption stays as it was.
-  LastQorpadForm = nullptr;
+  main.lastQorpadForm = nullptr;
   EXPECT_EQ(show(12).first, "Model");
 }

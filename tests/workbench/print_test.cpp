@@ -116,7 +116,7 @@ TEST_F(PrintTest, PortraitPagesBreakBelowTheBodyAndContinueUnderTheMargin) {
   CountingWriter writer(dir.filePath("p.pdf"), QPageLayout::Portrait);
   device = &writer;
   LinesForm text("T", 300, log);
-  ASSERT_TRUE(PrintWindows({&text}, writer));
+  ASSERT_TRUE(PrintWindows({&text}, "1.80", writer));
   EXPECT_EQ(seen.pageHeight, 6600);
   EXPECT_EQ(seen.margin, 600);
   EXPECT_EQ(seen.pixelsPerInch, 600);
@@ -146,7 +146,7 @@ TEST_F(PrintTest, LandscapeMarginsComeFromTheWidth) {
   CountingWriter writer(dir.filePath("l.pdf"), QPageLayout::Landscape);
   device = &writer;
   LinesForm text("T", 200, log);
-  ASSERT_TRUE(PrintWindows({&text}, writer));
+  ASSERT_TRUE(PrintWindows({&text}, "1.80", writer));
   EXPECT_EQ(seen.pageWidth, 6600);
   EXPECT_EQ(seen.pageHeight, 5100);
   EXPECT_EQ(seen.margin, 600);
@@ -160,7 +160,7 @@ TEST_F(PrintTest, PlotsStandOnPagesOfTheirOwn) {
   device = &writer;
   LinesForm before("A", 5, log), after("B", 1, log);
   PlotForm fits("fits", 1000, log), tall("tall", 5800, log), second("second", 1000, log);
-  ASSERT_TRUE(PrintWindows({&before, &fits, &second, &after}, writer));
+  ASSERT_TRUE(PrintWindows({&before, &fits, &second, &after}, "1.80", writer));
   const int lh = seen.lineHeight;
   ASSERT_EQ(log.size(), 8u);
   // A plot that fits below the text stays on its page, two lines below it.
@@ -179,7 +179,7 @@ TEST_F(PrintTest, PlotsStandOnPagesOfTheirOwn) {
   log.clear();
   CountingWriter writer2(dir.filePath("tall.pdf"), QPageLayout::Portrait);
   device = &writer2;
-  ASSERT_TRUE(PrintWindows({&before, &tall}, writer2));
+  ASSERT_TRUE(PrintWindows({&before, &tall}, "1.80", writer2));
   ASSERT_EQ(log.size(), 6u);
   EXPECT_EQ(log[5].page, 2);
   EXPECT_EQ(log[5].y, 600 + lh);
@@ -194,7 +194,7 @@ TEST_F(PrintTest, NoPageHoldsOnlyItsHeader) {
     CountingWriter probe(dir.filePath("probe.pdf"), QPageLayout::Portrait);
     device = &probe;
     LinesForm one("P", 1, log);
-    ASSERT_TRUE(PrintWindows({&one}, probe));
+    ASSERT_TRUE(PrintWindows({&one}, "1.80", probe));
     lh = seen.lineHeight;
     log.clear();
   }
@@ -225,7 +225,7 @@ TEST_F(PrintTest, NoPageHoldsOnlyItsHeader) {
     {
       CountingWriter writer(file, QPageLayout::Portrait);
       device = &writer;
-      ASSERT_TRUE(PrintWindows(c.windows, writer)) << c.what;
+      ASSERT_TRUE(PrintWindows(c.windows, "1.80", writer)) << c.what;
       EXPECT_EQ(writer.pages, c.pages) << c.what;
     }
     const QStringList pages = pdfText(file).split('\f');
@@ -242,15 +242,14 @@ TEST_F(PrintTest, NoPageHoldsOnlyItsHeader) {
 }
 
 TEST_F(PrintTest, ThePrinterWritesHeadersOnEveryPage) {
-  VersionText = "1.80";
-  QPrinter& printer = Printer();
+  QPrinter& printer = Printer(dir.path().toStdString());
   printer.setOutputFormat(QPrinter::PdfFormat);
   printer.setOutputFileName(dir.filePath("job.pdf"));
   printer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
                                     QMarginsF(0, 0, 0, 0)));
   LinesForm text("Deck", 150, log);
   ui.expectMessage(qor::mrOk, "The print job was written to " + dir.filePath("job.pdf") + ".");
-  ASSERT_TRUE(PrintWindows({&text}));
+  ASSERT_TRUE(PrintWindows({&text}, "1.80", printer));
   int pages = 1;
   for (std::size_t i = 1; i < log.size(); ++i)
     if (log[i].y < log[i - 1].y) ++pages;
@@ -272,16 +271,16 @@ TEST_F(PrintTest, ThePrinterWritesHeadersOnEveryPage) {
 // Without a printer the job goes to the file that Print Setup shows, QORHUB.pdf in the home
 // directory to begin with; it is written whole or not at all, and a message says where it went.
 TEST_F(PrintTest, APrintFileIsNamedReplacedWholeAndReported) {
-  SetStartPaths(dir.filePath("QORHUB").toStdString());
-  QPrinter& printer = Printer();
+  const std::string home = dir.path().toStdString();
+  QPrinter& printer = Printer(home);
   printer.setOutputFormat(QPrinter::PdfFormat);
   printer.setOutputFileName(QString());
-  EXPECT_EQ(Printer().outputFileName(), dir.filePath("QORHUB.pdf"));
+  EXPECT_EQ(Printer(home).outputFileName(), dir.filePath("QORHUB.pdf"));
   writeBytes(dir.filePath("QORHUB.pdf").toStdString(), "an earlier job");
   LinesForm text("Deck", 3, log);
   ui.expectMessage(qor::mrOk, "The print job was written to " + dir.filePath("QORHUB.pdf") +
                                   ", which replaced the earlier file of that name.");
-  ASSERT_TRUE(PrintWindows({&text}));
+  ASSERT_TRUE(PrintWindows({&text}, "1.80", printer));
   EXPECT_EQ(ui.records.back().message.type, qor::MsgType::Information);
   EXPECT_TRUE(pdfText(dir.filePath("QORHUB.pdf")).contains("Deck line 3"));
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"QORHUB.pdf"});
@@ -290,7 +289,7 @@ TEST_F(PrintTest, APrintFileIsNamedReplacedWholeAndReported) {
   printer.setOutputFileName(dir.filePath("missing-dir/QORHUB.pdf"));
   ui.expectMessage(qor::mrOk, "The print file " + dir.filePath("missing-dir/QORHUB.pdf") +
                                   " could not be written: No such file or directory.");
-  EXPECT_FALSE(PrintWindows({&text}));
+  EXPECT_FALSE(PrintWindows({&text}, "1.80", printer));
   EXPECT_FALSE(QDir(dir.filePath("missing-dir")).exists());
 }
 
@@ -302,7 +301,7 @@ TEST_F(PrintTest, TextWindowsPrintTheirLines) {
   editor.Editor->setPlainText("UNIT 1 TYPE 3\nEND");
   CountingWriter writer(dir.filePath("text.pdf"), QPageLayout::Portrait);
   LinesForm last("last", 0, log);  // sees where the job stands after the two
-  ASSERT_TRUE(PrintWindows({&editor, &viewer, &last}, writer));
+  ASSERT_TRUE(PrintWindows({&editor, &viewer, &last}, "1.80", writer));
   const QString text = pdfText(dir.filePath("text.pdf"));
   EXPECT_LT(text.indexOf("UNIT 1 TYPE 3"), text.indexOf("END"));
   EXPECT_LT(text.indexOf("END"), text.indexOf("LISTING LINE 1"));
@@ -315,7 +314,7 @@ TEST_F(PrintTest, APrinterThatCannotStartLeavesNoJobBehind) {
   CountingWriter writer(dir.filePath("missing-dir/x.pdf"), QPageLayout::Portrait);
   LinesForm text("T", 3, log);
   ui.expectMessage(qor::mrOk, "printer");
-  EXPECT_FALSE(PrintWindows({&text}, writer));
+  EXPECT_FALSE(PrintWindows({&text}, "1.80", writer));
   EXPECT_TRUE(log.empty());
   for (QWidget* w : QApplication::topLevelWidgets())
     EXPECT_NE(w->objectName(), "PrintProgress");
@@ -353,7 +352,7 @@ protected:
       main.AddDocument(w);
       windows.push_back(w);
     }
-    ActiveChild = windows[0];
+    main.activeChild = windows[0];
     dlg.FormActivate();
   }
   void selectSrc(const QStringList& names) {
@@ -437,8 +436,10 @@ TEST_F(PrintDlgTest, ADropOnAListRunsItsButton) {
   dlg.hide();
 }
 
+// OK prints the list in its order, under the version the main window's about box set.
 TEST_F(PrintDlgTest, OkPrintsTheListInItsOrder) {
-  QPrinter& printer = Printer();
+  main.versionText = "1.80";
+  QPrinter& printer = Printer(main.startPaths.HomeDir);
   printer.setOutputFormat(QPrinter::PdfFormat);
   printer.setOutputFileName(dir.filePath("dlg.pdf"));
   ui.expectModal([](QDialog& d) {
@@ -453,5 +454,5 @@ TEST_F(PrintDlgTest, OkPrintsTheListInItsOrder) {
   ASSERT_EQ(log.size(), 2u);
   EXPECT_EQ(log[0].window, "/runs/HOUSE.DCK");
   EXPECT_EQ(log[1].window, "notes.txt");
-  EXPECT_TRUE(QFile::exists(dir.filePath("dlg.pdf")));
+  EXPECT_TRUE(pdfText(dir.filePath("dlg.pdf")).trimmed().startsWith("QORHUB Ver. 1.80"));
 }

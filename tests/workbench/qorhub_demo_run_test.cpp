@@ -51,7 +51,7 @@ TEST_F(DemoRunTest, CalculateOnADemoDeckAddsItsListingAndOutputToTheWindowsMenu)
 }
 
 TEST_F(DemoRunTest, RunTableRunsTheDemoRunnerOnEachRunDeck) {
-  start([] { QorsimDir = QOR_DEMO_DIR; });
+  start([](TSetupSettings& s) { s.QorsimDir = QOR_DEMO_DIR; });
   const std::string deck = copyDemoDeck("HEATING.DCK");
   makeTable(deck, {"AREA", "VOLUME"}, {{2, 0.2L}, {8, 0.5L}});
   form->RunTable1Click();
@@ -110,7 +110,7 @@ TEST_F(DemoRunTest, ALineLongerThan255CharactersGivesTheSameResultsThroughCalcul
 // its four runs run through the demo runner; saved, it still names its deck without a
 // directory, so that a further copy runs its own deck again.
 TEST_F(DemoRunTest, TheDemoTableOfACopiedInstallationRunsItsOwnDeck) {
-  start([] { QorsimDir = QOR_DEMO_DIR; });
+  start([](TSetupSettings& s) { s.QorsimDir = QOR_DEMO_DIR; });
   const std::string deck = copyDemoDeck("HEATING.DCK");
   const std::string tableFile = copyDemoDeck("HEATING.TBL");
   form->ReadaFile(tableFile);
@@ -133,7 +133,7 @@ TEST_F(DemoRunTest, TheDemoTableOfACopiedInstallationRunsItsOwnDeck) {
 // The whole way of a table on the demo deck: New Table, values pasted and typed, saved, closed,
 // opened again, and run; each run writes its own files and no run deck is left.
 TEST_F(DemoRunTest, ATableOfTheDemoDeckIsMadeSavedReopenedAndRun) {
-  start([] { QorsimDir = QOR_DEMO_DIR; });
+  start([](TSetupSettings& s) { s.QorsimDir = QOR_DEMO_DIR; });
   const std::string deck = copyDemoDeck("HEATING.DCK");
   form->ReadaFile(deck);
   addWindow(form->DocWindows().back());

@@ -75,7 +75,7 @@ TEST_F(DemoTest, EachAnnotatedDeckOpensAsAFormAndKeepsWhatIsSaved) {
     const std::string original = home.read(name);
     ui.expectFileDialog({true, qor::pathToQ(deck), 2});
     form->Open1Click();
-    auto* q = qobject_cast<TQORPADForm*>(ActiveChild.data());
+    auto* q = qobject_cast<TQORPADForm*>(form->ActiveChild.data());
     ASSERT_NE(q, nullptr);
     commands = commands || !q->BeforeCommand.empty() || !q->AfterCommand.empty();
     std::size_t number = q->Model().Rows().size();
@@ -133,7 +133,7 @@ TEST_F(DemoTest, TheProjectIndexOpensEachFormAndEveryFieldHasItsHelp) {
     EXPECT_EQ(form->IndexDlg->Image1->Picture.Size(), QSize(120, 120));
     const std::string deck = form->IndexDlg->Chosen()->Files.FileName;
     form->IndexDlg->OKBtnClick();
-    auto* q = qobject_cast<TQORPADForm*>(ActiveChild.data());
+    auto* q = qobject_cast<TQORPADForm*>(form->ActiveChild.data());
     ASSERT_NE(q, nullptr);
     EXPECT_EQ(q->FileName, deck);
     int topics = 0;
@@ -158,13 +158,15 @@ TEST_F(DemoTest, TheProjectIndexOpensEachFormAndEveryFieldHasItsHelp) {
 TEST(DemoSettings, NameNoDirectoryOfTheBuildTree) {
   const auto bytes = qor::readFileBytes(std::string(QOR_DEMO_DIR) + "/QORHUB.DFT");
   ASSERT_TRUE(bytes);
-  ASSERT_TRUE(DecodeDFT(*bytes));
-  EXPECT_EQ(QorsimDir, "");
-  for (const std::string* dir : {&PlanixDir, &MuraxoDir, &ZevDir, &TidexDir, &GridderDir})
+  TSetupSettings settings;
+  ASSERT_TRUE(DecodeDFT(*bytes, settings));
+  EXPECT_EQ(settings.QorsimDir, "");
+  for (const std::string* dir : {&settings.PlanixDir, &settings.MuraxoDir, &settings.ZevDir,
+                                 &settings.TidexDir, &settings.GridderDir})
     EXPECT_EQ(*dir, "");
   EXPECT_EQ(bytes->find(QOR_DEMO_DIR), std::string::npos);
-  UseHomeDirForMissingQorsimDir("/moved/qorsim");
-  EXPECT_EQ(QorsimDir, "/moved/qorsim");
+  settings.UseHomeDirForMissingQorsimDir("/moved/qorsim");
+  EXPECT_EQ(settings.QorsimDir, "/moved/qorsim");
 }
 
 // Nor does the demo's table: it names its deck without a directory, found beside the table.

@@ -503,7 +503,7 @@ TEST_F(FilesTest, MenuStateFollowsTheActiveWindowInBothModes) {
 
 TEST_F(FilesTest, MissingHelpFileGetsAClearMessage) {
   start();
-  ui.expectMessage(qor::mrOk, qor::pathToQ("The help file " + HomeDir + "/Error.Hlp"));
+  ui.expectMessage(qor::mrOk, qor::pathToQ("The help file " + homeDir() + "/Error.Hlp"));
   form->Item("QORSIMErrorMessges1")->trigger();
 }
 
@@ -521,7 +521,8 @@ TEST_F(FilesTest, DialogsKeepAFixedFrameAndTheirHelpOpensTheHelpFile) {
   }
   // The Help button, and F1 in the dialogs that have a help context, open the help file of
   // Help > QORHUB Index, with its message when it is missing.
-  const QString missing = qor::pathToQ("The help file " + HomeDir + "/QORSIM.Hlp does not exist.");
+  const QString missing =
+      qor::pathToQ("The help file " + homeDir() + "/QORSIM.Hlp does not exist.");
   ui.expectMessage(qor::mrOk, missing);
   form->PrintDlg->HelpBtn->click();
   for (QDialog* d : std::initializer_list<QDialog*>{form->SetupDlg, form->AboutBox, form->PrintDlg}) {
@@ -543,7 +544,8 @@ TEST_F(FilesTest, F1OpensTheHelpFileInEveryDialogWithAHelpContext) {
                                       "InsertRunsDlg", "AlterValuesDlg"};
   // The progress window and the project help dialogs have no help context.
   const std::set<QString> withoutHelp = {"Compiling", "HelpDlg", "AddHelpDlg", "IndexDlg"};
-  const QString missing = qor::pathToQ("The help file " + HomeDir + "/QORSIM.Hlp does not exist.");
+  const QString missing =
+      qor::pathToQ("The help file " + homeDir() + "/QORSIM.Hlp does not exist.");
   std::set<QString> seen;
   for (QDialog* d : form->findChildren<QDialog*>(Qt::FindDirectChildrenOnly)) {
     const QString name = d->objectName();
@@ -706,6 +708,19 @@ TEST_F(FilesTest, OpenAndInputLeaveTheCursorShownAroundThemAlone) {
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
+// The window activated last is ActiveChild, and none once it is freed, however it goes.
+TEST_F(FilesTest, ActiveChildBecomesNoneWhenTheWindowIsFreed) {
+  start();
+  form->New1Click();
+  TDocForm* window = form->DocWindows().back();
+  form->mdiArea()->setActiveSubWindow(window);
+  EXPECT_EQ(form->ActiveChild.data(), window);
+  EXPECT_EQ(form->ActiveDocument(), window);
+  delete window;
+  EXPECT_TRUE(form->ActiveChild.isNull());
+  EXPECT_EQ(form->ActiveDocument(), nullptr);
+}
+
 // The main window owns its document windows: AddDocument takes a window in, and a release,
 // asked for or by the user's close, asks the close question first. Cancel keeps the window
 // with its changes; Yes (after saving) and No take it out of the window list at once, and the
@@ -733,7 +748,7 @@ TEST_F(FilesTest, ReleasingADocumentAsksItsCloseQuestionFirst) {
     e->show();
     e->Open(deck);
     e->Editor->appendPlainText("changed");
-    ActiveChild = e;
+    form->ActiveChild = e;
     QPointer<TEditForm> window(e);
     ui.expectMessage(c.answer, qor::pathToQ(deck + " has been changed.  Save it?"));
     if (c.byClose)
@@ -742,7 +757,7 @@ TEST_F(FilesTest, ReleasingADocumentAsksItsCloseQuestionFirst) {
       EXPECT_EQ(form->ReleaseDocument(e), c.released);
     const auto listed = form->DocWindows();
     EXPECT_EQ(std::count(listed.begin(), listed.end(), e) == 1, !c.released);
-    EXPECT_EQ(ActiveChild.isNull(), c.released);
+    EXPECT_EQ(form->ActiveChild.isNull(), c.released);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(window.isNull(), c.released);
     EXPECT_EQ(get(deck), c.file);

@@ -47,9 +47,9 @@ protected:
 
 TEST_F(IndexWorkbenchTest, EditorModeOpensFirstThroughTheIndexOfItsHome) {
   project("QORPAD.d");
-  const std::string exe = home.exe("QORPAD.d", "QORHUB");
+  const TStartPaths exe(home.exe("QORPAD.d", "QORHUB"));
   const std::string deck = home.path("QORPAD.d/SUB/SOLAR.QPD");
-  InstallSettings(exe);
+  WriteInstalledSettings(exe);
   ui.expectModal([](QDialog&) { return int(qor::mrOk); }, "AboutBox");
   expectIndexChoice();
   int code = 0;

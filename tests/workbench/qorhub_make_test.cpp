@@ -33,10 +33,10 @@ const std::string kDeck = "SIMULATION 0 10 1\r\n"
 class MakeTest : public WorkbenchTest {
 protected:
   void startOnDemo() {
-    start([] {
-      QorsimDir = QOR_DEMO_DIR;
-      IncludeHeader = 1;
-      IncludeSimCard = 1;
+    start([](TSetupSettings& s) {
+      s.QorsimDir = QOR_DEMO_DIR;
+      s.IncludeHeader = 1;
+      s.IncludeSimCard = 1;
     });
   }
   std::string put(const std::string& name, const std::string& bytes) {
@@ -49,7 +49,7 @@ protected:
     form->ReadaFile(path);
     TDocForm* window = form->DocWindows().back();
     form->mdiArea()->setActiveSubWindow(window);
-    ActiveChild = window;
+    form->ActiveChild = window;
     form->UpdateMenu();
     return window;
   }
@@ -132,7 +132,7 @@ TEST_F(MakeTest, MakeShowsTheGeneratorOnTheSavedDeck) {
 // Without an installation directory of its own the generator takes the home directory's, as
 // Calculate does.
 TEST_F(MakeTest, WithoutAnInstallationTheHomeDirectoryHoldsTheTypeFiles) {
-  start([] { QorsimDir.clear(); });
+  start([](TSetupSettings& s) { s.QorsimDir.clear(); });
   QDir().mkpath(pathToQ(home.path("INFO")));
   ASSERT_TRUE(QFile::copy(QOR_DEMO_DIR "/INFO/TYPE31.INF", pathToQ(home.path("INFO/TYPE31.INF"))));
   openText(put("LAG.DCK", kDeck));
@@ -145,7 +145,7 @@ TEST_F(MakeTest, WithoutAnInstallationTheHomeDirectoryHoldsTheTypeFiles) {
       },
       "MakeQORPADDlg");
   form->Item("MakeQORPADfile1")->trigger();
-  EXPECT_EQ(QorsimDir, HomeDir);
+  EXPECT_EQ(form->Settings.QorsimDir, homeDir());
 }
 
 // Only a deck text window has a deck for the generator: another text window whose name enables
@@ -156,7 +156,7 @@ TEST_F(MakeTest, MakeActsOnDeckTextWindowsOnly) {
   EXPECT_TRUE(form->Item("MakeQORPADfile1")->isEnabled());
   form->MakeQORPADfile1Click();
   form->ReadaFile(put("A.QPD", "*QORPAD\r\nT0=20\r\n*|Start |C|F|17.7778|1.8|-50|200.0|\r\nEND\r\n"));
-  ASSERT_NE(LastQorpadForm.data(), nullptr);
+  ASSERT_NE(form->LastQorpadForm.data(), nullptr);
   EXPECT_FALSE(form->Item("MakeQORPADfile1")->isEnabled());
   form->MakeQORPADfile1Click();
 }
@@ -197,7 +197,7 @@ TEST_F(MakeTest, EveryDemoDeckBecomesAFormThatRunsAsThePlainDeck) {
     ASSERT_TRUE(QFile::exists(qpd));
 
     form->ReadaFile(pathFromQ(qpd));
-    auto* made = qobject_cast<TQORPADForm*>(LastQorpadForm.data());
+    auto* made = qobject_cast<TQORPADForm*>(form->LastQorpadForm.data());
     ASSERT_NE(made, nullptr);
     EXPECT_FALSE(made->Model().Rows().empty());
 
@@ -260,7 +260,7 @@ TEST_F(MakeTest, TheSimulationCardRunsItsOwnPeriod) {
   ui.expectFileDialog({true, qpd, 1});
   form->Item("MakeQORPADfile1")->trigger();
   form->ReadaFile(pathFromQ(qpd));
-  ASSERT_NE(qobject_cast<TQORPADForm*>(LastQorpadForm.data()), nullptr);
+  ASSERT_NE(qobject_cast<TQORPADForm*>(form->LastQorpadForm.data()), nullptr);
   const TDriven run = Drive(pathFromQ(qpd));
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_TRUE(run.out.contains("672 steps")) << run.out.toStdString();
@@ -308,7 +308,7 @@ TEST_F(MakeTest, TheSimulationCardsChoiceFilesAreThoseOfTheInstallationInUse) {
   EXPECT_EQ(made.find(QOR_DEMO_DIR), std::string::npos) << made;
 
   auto monthItems = [&]() -> QStringList {
-    auto* f = qobject_cast<TQORPADForm*>(LastQorpadForm.data());
+    auto* f = qobject_cast<TQORPADForm*>(form->LastQorpadForm.data());
     if (!f) return {};
     for (std::size_t row = 0; row < f->Model().Rows().size(); ++row) {
       const TFileInput* list = f->Controls(row).ListBox;
@@ -327,17 +327,17 @@ TEST_F(MakeTest, TheSimulationCardsChoiceFilesAreThoseOfTheInstallationInUse) {
   QDir().mkpath(pathToQ(copy + "/QORBOX"));
   replaceFileAtomically(copy + "/QORBOX/Month1.dat", "2\r\nJanvier,0\r\nFevrier,744\r\n");
   ASSERT_TRUE(QFile::copy(QOR_DEMO_DIR "/QORBOX/Length.dat", pathToQ(copy + "/QORBOX/Length.dat")));
-  QorsimDir = copy;
+  form->Settings.QorsimDir = copy;
   form->ReadaFile(pathFromQ(qpd));
   EXPECT_EQ(monthItems(), (QStringList{"Janvier", "Fevrier"}));
 
   const std::string bare = home.path("bare");
   QDir().mkpath(pathToQ(bare));
-  QorsimDir = bare;
+  form->Settings.QorsimDir = bare;
   ui.expectMessage(mrOk, pathToQ(bare + "/QORBOX/Month1.dat was not found"));
   form->ReadaFile(pathFromQ(qpd));
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_TRUE(LastQorpadForm.isNull());
+  EXPECT_TRUE(form->LastQorpadForm.isNull());
 
   // Made before: the whole path of the installation it was made in.
   std::string old = made;

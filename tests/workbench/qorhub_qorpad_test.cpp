@@ -46,8 +46,8 @@ TEST_F(QorpadWorkbenchTest, AnAnnotatedDeckOpensAsItsForm) {
   const std::string a = put("A.QPD", kOneFieldDeck);
   TQORPADForm* first = open(a);
   ASSERT_NE(first, nullptr);
-  EXPECT_EQ(LastQorpadForm.data(), first);
-  EXPECT_EQ(ActiveChild.data(), first);
+  EXPECT_EQ(form->LastQorpadForm.data(), first);
+  EXPECT_EQ(form->ActiveChild.data(), first);
   EXPECT_EQ(form->FInputFileName, a);
   EXPECT_EQ(form->Item("Input1")->text(), qor::pathToQ("Input " + a));
   EXPECT_TRUE(form->Item("Calculate1")->isEnabled());
@@ -60,9 +60,9 @@ TEST_F(QorpadWorkbenchTest, AnAnnotatedDeckOpensAsItsForm) {
   ASSERT_NE(second, nullptr);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(old.isNull());
-  EXPECT_EQ(LastQorpadForm.data(), second);
+  EXPECT_EQ(form->LastQorpadForm.data(), second);
   delete second;
-  EXPECT_TRUE(LastQorpadForm.isNull());
+  EXPECT_TRUE(form->LastQorpadForm.isNull());
 }
 
 // A malformed annotation line names the file and line; the form is not opened, and the
@@ -78,7 +78,7 @@ TEST_F(QorpadWorkbenchTest, AMalformedAnnotationLeavesTheOtherWindowsAlone) {
   form->ReadaFile(bad);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(forms().empty());
-  EXPECT_TRUE(LastQorpadForm.isNull());
+  EXPECT_TRUE(form->LastQorpadForm.isNull());
   ASSERT_EQ(form->DocWindows().size(), 1u);
   EXPECT_TRUE(notes->Modified());
   // The input stays, to be mended as text.
@@ -94,24 +94,24 @@ TEST_F(QorpadWorkbenchTest, InputBringsTheFormForward) {
   ASSERT_NE(q, nullptr);
   form->ReadaFile(put("NOTES.TXT", "notes\r\n"));
   form->mdiArea()->setActiveSubWindow(form->DocWindows().back());
-  ASSERT_NE(ActiveChild.data(), q);
+  ASSERT_NE(form->ActiveChild.data(), q);
   form->Input1Click();
   EXPECT_EQ(form->DocWindows().size(), 2u);
   EXPECT_EQ(form->mdiArea()->activeSubWindow(), q);
-  EXPECT_EQ(ActiveChild.data(), q);
+  EXPECT_EQ(form->ActiveChild.data(), q);
 }
 
 // The switches convert from the other unit system, whatever number the settings file held.
 TEST_F(QorpadWorkbenchTest, UnitSwitchesOfEditorMode) {
-  start([] { UnitSystem = 7; }, true);
-  EXPECT_EQ(UnitSystem, 7);
+  start([](TSetupSettings& s) { s.UnitSystem = 7; }, true);
+  EXPECT_EQ(form->Settings.UnitSystem, 7);
   TQORPADForm* q = open(put("A.QPD", kOneFieldDeck));
   ASSERT_NE(q, nullptr);
   TInput* t = q->Controls(0).Edit;
   EXPECT_EQ(t->text(), "68.0"); // not SI: English
   EXPECT_TRUE(form->FEnglishUnitsItem->isChecked());
   form->FSIUnitsItem->trigger();
-  EXPECT_EQ(UnitSystem, 1);
+  EXPECT_EQ(form->Settings.UnitSystem, 1);
   EXPECT_EQ(t->text(), "20.0");
   EXPECT_EQ(q->Controls(0).UnitLabel->text(), "C");
   EXPECT_TRUE(form->FSIUnitsItem->isChecked());
@@ -129,14 +129,14 @@ TEST_F(QorpadWorkbenchTest, UnitSwitchesOfEditorMode) {
 // rest and is saved in SI units.
 TEST_F(QorpadWorkbenchTest, AnUncheckedValueOutOfItsLimitsStopsEveryUnitSwitch) {
   start({}, true);
-  qor::replaceFileAtomically(HomeDir + "/CFGSET.QOR", kCfgSet);
+  qor::replaceFileAtomically(homeDir() + "/CFGSET.QOR", kCfgSet);
   const std::string a = put("A.QPD", kOneFieldDeck);
   TQORPADForm* q = open(a);
   ASSERT_NE(q, nullptr);
   TInput* t = q->Controls(0).Edit;
   const QString refused = "This parameter must be >= -50.0 and <= 200.0";
   auto unchanged = [&] {
-    EXPECT_EQ(UnitSystem, 1);
+    EXPECT_EQ(form->Settings.UnitSystem, 1);
     EXPECT_EQ(q->Units(), SIUnits);
     EXPECT_EQ(q->Controls(0).UnitLabel->text(), "C");
     EXPECT_EQ(t->text(), "250");
@@ -152,7 +152,7 @@ TEST_F(QorpadWorkbenchTest, AnUncheckedValueOutOfItsLimitsStopsEveryUnitSwitch) 
   EXPECT_TRUE(form->FSIUnitsItem->isChecked());
   EXPECT_FALSE(form->FEnglishUnitsItem->isChecked());
 
-  IncludeHeader = 0;
+  form->Settings.IncludeHeader = 0;
   ui.expectModal([&](QDialog& d) {
     d.findChild<QRadioButton*>("English")->setChecked(true);
     d.findChild<QCheckBox*>("Header")->setChecked(true);
@@ -163,7 +163,7 @@ TEST_F(QorpadWorkbenchTest, AnUncheckedValueOutOfItsLimitsStopsEveryUnitSwitch) 
   }, "SetupDlg");
   form->Setup1Click();
   unchanged();
-  EXPECT_EQ(IncludeHeader, 1);
+  EXPECT_EQ(form->Settings.IncludeHeader, 1);
 
   ui.expectMessage(qor::mrOk, refused);
   form->FEnglishUnitsItem->trigger();
@@ -175,7 +175,7 @@ TEST_F(QorpadWorkbenchTest, AnUncheckedValueOutOfItsLimitsStopsEveryUnitSwitch) 
 
   t->setText("25");
   form->FEnglishUnitsItem->trigger();
-  EXPECT_EQ(UnitSystem, 2);
+  EXPECT_EQ(form->Settings.UnitSystem, 2);
   EXPECT_EQ(t->text(), "77.0");
   EXPECT_EQ(q->Controls(0).UnitLabel->text(), "F");
   EXPECT_TRUE(form->FEnglishUnitsItem->isChecked());
@@ -216,7 +216,7 @@ TEST_F(QorpadWorkbenchTest, SetupConvertsEveryDeckEditorWindow) {
     return int(qor::mrOk);
   }, "SetupDlg");
   form->Setup1Click();
-  EXPECT_EQ(UnitSystem, 2);
+  EXPECT_EQ(form->Settings.UnitSystem, 2);
   EXPECT_EQ(q->Controls(0).Edit->text(), "68.0");
   EXPECT_EQ(q->Controls(0).UnitLabel->text(), "F");
 }

@@ -229,19 +229,19 @@ TEST_F(RunTest, PlotWindowsAreAskedBeforeTheRun) {
 
 TEST_F(RunTest, AnEmptyRunnerDirectoryIsTheHomeDirectory) {
   // As an installation stores it: the runner beside the workbench, wherever it was moved.
-  start([] { QorsimDir.clear(); });
+  start([](TSetupSettings& s) { s.QorsimDir.clear(); });
   install(home.home(), "QORSIM32");
   form->Calculate1Click();
-  EXPECT_EQ(QorsimDir, HomeDir);
+  EXPECT_EQ(form->Settings.QorsimDir, homeDir());
   EXPECT_EQ(calls().size(), 1u);
 }
 
 TEST_F(RunTest, RunnerDirectoryFallsBackToHomeThenIsAskedFor) {
-  start([] { QorsimDir = "/nonexistent/qorsim"; });
+  start([](TSetupSettings& s) { s.QorsimDir = "/nonexistent/qorsim"; });
   // Found in the home directory.
   install(home.home(), "QORSIM32");
   form->Calculate1Click();
-  EXPECT_EQ(QorsimDir, HomeDir);
+  EXPECT_EQ(form->Settings.QorsimDir, homeDir());
   EXPECT_EQ(calls().size(), 1u);
 
   // Missing there too: the directory is asked for; Cancel runs nothing.
@@ -249,13 +249,13 @@ TEST_F(RunTest, RunnerDirectoryFallsBackToHomeThenIsAskedFor) {
   ui.expectDirectoryCancel();
   form->Calculate1Click();
   EXPECT_EQ(calls().size(), 1u);
-  EXPECT_EQ(QorsimDir, HomeDir);
+  EXPECT_EQ(form->Settings.QorsimDir, homeDir());
 
   const std::string chosen = home.home() + "/bin";
   install(chosen, "QORSIM32");
   ui.expectDirectory(qor::pathToQ(chosen));
   form->Calculate1Click();
-  EXPECT_EQ(QorsimDir, chosen);
+  EXPECT_EQ(form->Settings.QorsimDir, chosen);
   EXPECT_EQ(calls().size(), 2u);
 }
 
@@ -279,7 +279,7 @@ TEST_F(RunTest, AProgramThatCannotBeStartedIsReported) {
   home.write("QORSIM32", "not a program");
   ui.expectMessage(qor::mrOk,
                    qor::pathToQ("Error 13 (Permission denied) encountered while trying to call " +
-                                HomeDir + "/QORSIM32"));
+                                homeDir() + "/QORSIM32"));
   form->Calculate1Click();
 
   install(home.home(), "QORSIM32");

@@ -45,15 +45,15 @@ public:
 
 class StartTest : public ::testing::Test {
 protected:
-  void install(const std::string& exe) {
-    InstallSettings(exe, [] {
-      UnitSystem = 2;
-      QorsimDir = "/q";
+  void install(const TStartPaths& paths) {
+    WriteInstalledSettings(paths, [](TSetupSettings& s) {
+      s.UnitSystem = 2;
+      s.QorsimDir = "/q";
     });
-    qor::replaceFileAtomically(HomeDir + "/CFGSET.QOR", kCfgSet);
+    qor::replaceFileAtomically(paths.HomeDir + "/CFGSET.QOR", kCfgSet);
   }
   // Starts the program; the about box is answered and its labels recorded.
-  std::unique_ptr<TQORHUBFORM> start(const std::string& exe, int& code,
+  std::unique_ptr<TQORHUBFORM> start(const TStartPaths& exe, int& code,
                                      bool editorOpen = false) {
     ui.expectModal(
         [this](QDialog& box) {
@@ -75,7 +75,7 @@ protected:
 } // namespace
 
 TEST_F(StartTest, WithoutSettingsFileTheProgramEndsWithExitCodeOne) {
-  const std::string exe = home.exe();
+  const TStartPaths exe(home.exe());
   ui.expectMessage(qor::mrOk, qor::pathToQ("Please copy the QORHUB.DFT file into the " +
                                            home.home() + " directory."));
   int code = 0;
@@ -84,7 +84,7 @@ TEST_F(StartTest, WithoutSettingsFileTheProgramEndsWithExitCodeOne) {
 }
 
 TEST_F(StartTest, WorkbenchStartsWithMenusListAboutBoxAndDialogsInOrder) {
-  const std::string exe = home.exe();
+  const TStartPaths exe(home.exe());
   install(exe);
   std::vector<std::string> twelve;
   for (int i = 1; i <= 12; ++i) twelve.push_back("/runs/deck" + std::to_string(i) + ".DCK");
@@ -100,9 +100,9 @@ TEST_F(StartTest, WorkbenchStartsWithMenusListAboutBoxAndDialogsInOrder) {
   EXPECT_EQ(aboutCaption, "About QORHUB");
   EXPECT_EQ(about, QStringList({"QORHUB", "An Environment Program for QORSIM",
                                 "Version 1.80    4/26/97", "32-bit"}));
-  EXPECT_EQ(VersionText, "1.80");
-  EXPECT_EQ(UnitSystem, 2);
-  EXPECT_EQ(QorsimDir, "/q");
+  EXPECT_EQ(form->VersionText(), "1.80");
+  EXPECT_EQ(form->Settings.UnitSystem, 2);
+  EXPECT_EQ(form->Settings.QorsimDir, "/q");
   EXPECT_TRUE(form->FFirstOpen);
 
   QStringList dialogs;
@@ -138,7 +138,7 @@ TEST_F(StartTest, WorkbenchStartsWithMenusListAboutBoxAndDialogsInOrder) {
 }
 
 TEST_F(StartTest, EditorModeReducesMenusAndNamesItself) {
-  const std::string exe = home.exe("tools/QorPad", "QORHUB");
+  const TStartPaths exe(home.exe("tools/QorPad", "QORHUB"));
   install(exe);
   int code = -1;
   auto form = start(exe, code, true);
@@ -146,7 +146,7 @@ TEST_F(StartTest, EditorModeReducesMenusAndNamesItself) {
   EXPECT_EQ(ui.records[1].file.filter, "QORPAD files|*.QPD");
   EXPECT_EQ(ui.records[1].file.fileName, "*.QPD");
   ASSERT_NE(form, nullptr);
-  EXPECT_TRUE(EditorMode);
+  EXPECT_TRUE(form->StartPaths().EditorMode);
   EXPECT_EQ(form->windowTitle(), "QORPAD");
   EXPECT_EQ(QApplication::applicationName(), "QORPAD");
   EXPECT_EQ(about, QStringList({"QORPAD", "An Editor Program for QORSIM",
@@ -167,12 +167,12 @@ TEST_F(StartTest, EditorModeReducesMenusAndNamesItself) {
   EXPECT_FALSE(form->FSIUnitsItem->isChecked());
   EXPECT_TRUE(form->FEnglishUnitsItem->isChecked());
   form->FSIUnitsItem->trigger();
-  EXPECT_EQ(UnitSystem, 1);
+  EXPECT_EQ(form->Settings.UnitSystem, 1);
   EXPECT_TRUE(form->FSIUnitsItem->isChecked());
   EXPECT_FALSE(form->FEnglishUnitsItem->isChecked());
   form->FSIUnitsItem->trigger(); // already SI: stays checked
   EXPECT_TRUE(form->FSIUnitsItem->isChecked());
-  EXPECT_EQ(UnitSystem, 1);
+  EXPECT_EQ(form->Settings.UnitSystem, 1);
 
   // About QORPAD shows the box again.
   ui.expectModal([](QDialog&) { return int(qor::mrOk); }, "AboutBox");
@@ -212,7 +212,7 @@ TEST_F(StartTest, EachModeShowsItsOwnIconOnItsWindowsAndInTheAboutBox) {
 
   for (const bool editor : {false, true}) {
     SCOPED_TRACE(editor);
-    const std::string exe = editor ? home.exe("QORPAD.d", "QORHUB") : home.exe();
+    const TStartPaths exe(editor ? home.exe("QORPAD.d", "QORHUB") : home.exe());
     install(exe);
     QImage shownInBox;
     ui.expectModal(
@@ -251,10 +251,10 @@ TEST(StartPaths, EditorModeAndHomeDirectoryFromTheProgramPath) {
       {"/QORHUB", false, ""},
   };
   for (const auto& c : cases) {
-    SetStartPaths(c.exe);
-    EXPECT_EQ(EditorMode, c.editor) << c.exe;
-    EXPECT_EQ(HomeDir, c.home) << c.exe;
-    EXPECT_EQ(ExeName, c.exe);
+    const TStartPaths paths(c.exe);
+    EXPECT_EQ(paths.EditorMode, c.editor) << c.exe;
+    EXPECT_EQ(paths.HomeDir, c.home) << c.exe;
+    EXPECT_EQ(paths.ExeName, c.exe);
   }
 }
 
@@ -268,7 +268,7 @@ TEST(StartPaths, ALinkKeepsTheNameItWasStartedBy) {
 }
 
 TEST_F(StartTest, ExitWritesTheListAlsoWhenAWindowRefusesToClose) {
-  const std::string exe = home.exe();
+  const TStartPaths exe(home.exe());
   install(exe);
   qor::writeTextLines(home.path("QORHUB.FNL"), {"/a/one.DCK", "/a/two.DCK"});
   int code = -1;
@@ -362,7 +362,7 @@ TEST(RecentFiles, TheListFileIsReadOnlyAsFarAsTheListCanUseIt) {
 }
 
 TEST_F(StartTest, ALongListFileShowsItsNewestEntries) {
-  const std::string exe = home.exe();
+  const TStartPaths exe(home.exe());
   install(exe);
   std::string many;
   for (int i = 1; i <= 100000; ++i) many += "/r/f" + std::to_string(i) + ".DCK\r\n";

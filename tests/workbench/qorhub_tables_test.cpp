@@ -183,7 +183,7 @@ TEST_F(TablesTest, TheTableDialogsKeepAFixedFrame) {
 TEST_F(TablesTest, F1InTheTableWindowAndItsDialogsOpensTheHelpFile) {
   start();
   openDeck("HOUSE.DCK", kDeck);
-  const QString missing = pathToQ("The help file " + HomeDir + "/QORSIM.Hlp does not exist.");
+  const QString missing = pathToQ("The help file " + homeDir() + "/QORSIM.Hlp does not exist.");
   ui.expectModal(
       [](QDialog& d) {
         pressF1(d);

@@ -52,12 +52,12 @@ TEST(RunnerDeck, APathLongerThanTheRunnerTakesIsGivenFromItsDirectory) {
 
 TEST_F(ToolsTest, EachToolStartsFromItsDirectory) {
   const std::string base = home.home() + "/tools";
-  start([&] {
-    PlanixDir = base + "/planix";
-    MuraxoDir = base + "/muraxo";
-    ZevDir = base + "/zev";
-    TidexDir = base + "/tidex/"; // a trailing slash
-    GridderDir = base + "/gridder";
+  start([&](TSetupSettings& s) {
+    s.PlanixDir = base + "/planix";
+    s.MuraxoDir = base + "/muraxo";
+    s.ZevDir = base + "/zev";
+    s.TidexDir = base + "/tidex/"; // a trailing slash
+    s.GridderDir = base + "/gridder";
   });
   struct Case {
     const char* item;
@@ -84,10 +84,9 @@ TEST_F(ToolsTest, EachToolStartsFromItsDirectory) {
 
 TEST_F(ToolsTest, VeltrixModeStartsGlintAndNamesVeltrix) {
   const std::string dir = home.home() + "/planix";
-  start([&] {
-    PlanixDir = dir;
-    VeltrixMode = true;
-  });
+  start([&](TSetupSettings& s) { s.PlanixDir = dir; });
+  // Not in the settings file: the installation sets it.
+  form->Settings.VeltrixMode = true;
   QDir().mkpath(qor::pathToQ(dir));
   ui.expectMessage(qor::mrOk, "Error 2 (No such file or directory) encountered while trying to call VELTRIX");
   form->PLANIX1Click();
@@ -98,30 +97,30 @@ TEST_F(ToolsTest, VeltrixModeStartsGlintAndNamesVeltrix) {
 }
 
 TEST_F(ToolsTest, AMissingToolDirectoryIsAskedFor) {
-  start([] { GridderDir = "/nonexistent/gridder"; });
+  start([](TSetupSettings& s) { s.GridderDir = "/nonexistent/gridder"; });
   ui.expectDirectoryCancel();
   form->GRIDDER1Click();
-  EXPECT_EQ(GridderDir, "/nonexistent/gridder");
+  EXPECT_EQ(form->Settings.GridderDir, "/nonexistent/gridder");
 
   const std::string chosen = home.home() + "/grid tools";
   install(chosen, "Gridder");
   ui.expectDirectory(qor::pathToQ(chosen));
   form->GRIDDER1Click();
-  EXPECT_EQ(GridderDir, chosen);
+  EXPECT_EQ(form->Settings.GridderDir, chosen);
   ASSERT_TRUE(waitForCalls(1));
   EXPECT_EQ(calls()[0].cwd, chosen);
   // The choice holds: no question the next time, and Store writes it.
   form->GRIDDER1Click();
   ASSERT_TRUE(waitForCalls(2));
-  ASSERT_TRUE(WriteDFT());
-  GridderDir.clear();
-  ASSERT_EQ(ReadDFT(), DftStatus::Read);
-  EXPECT_EQ(GridderDir, chosen);
+  ASSERT_TRUE(WriteDFT(homeDir(), form->Settings));
+  form->Settings.GridderDir.clear();
+  ASSERT_EQ(ReadDFT(homeDir(), form->Settings), DftStatus::Read);
+  EXPECT_EQ(form->Settings.GridderDir, chosen);
 }
 
 TEST_F(ToolsTest, CompileModulePassesTheFileNameAsOneArgument) {
   const std::string compiler = home.home() + "/bin/fc";
-  start([&] { CompileCommand = compiler + " -c -O2"; });
+  start([&](TSetupSettings& s) { s.CompileCommand = compiler + " -c -O2"; });
   install(home.home() + "/bin", "fc");
   const std::string source = home.home() + "/src dir/heat $(rm -rf x);&.FOR";
   QDir().mkpath(home.dir.path() + "/src dir");
@@ -135,7 +134,7 @@ TEST_F(ToolsTest, CompileModulePassesTheFileNameAsOneArgument) {
   EXPECT_EQ(calls()[0].args, (Args{"-c", "-O2", source}));
 
   // A compiler that cannot be started: the message names the source.
-  CompileCommand = "/nonexistent/fc -c";
+  form->Settings.CompileCommand = "/nonexistent/fc -c";
   ui.expectMessage(qor::mrOk,
                    qor::pathToQ("Error 2 (No such file or directory) encountered while trying to compile " + source));
   form->CompileModule1Click();
@@ -143,9 +142,9 @@ TEST_F(ToolsTest, CompileModulePassesTheFileNameAsOneArgument) {
 
 TEST_F(ToolsTest, RebuildAndUserCommandsAreSplitNotShelled) {
   const std::string bin = home.home() + "/bin";
-  start([&] {
-    RebuildCommand = bin + "/mk -f \"BLD QOR.DAT\" UPDATE";
-    UserCommand = bin + "/user a;b $HOME";
+  start([&](TSetupSettings& s) {
+    s.RebuildCommand = bin + "/mk -f \"BLD QOR.DAT\" UPDATE";
+    s.UserCommand = bin + "/user a;b $HOME";
   });
   install(bin, "mk");
   install(bin, "user");
@@ -157,7 +156,7 @@ TEST_F(ToolsTest, RebuildAndUserCommandsAreSplitNotShelled) {
   EXPECT_EQ(c[0].args, (Args{"-f", "BLD QOR.DAT", "UPDATE"}));
   EXPECT_EQ(c[1].args, (Args{"a;b", "$HOME"}));
 
-  RebuildCommand = "/nonexistent/make UPDATE";
+  form->Settings.RebuildCommand = "/nonexistent/make UPDATE";
   ui.expectMessage(qor::mrOk,
                    "Error 2 (No such file or directory) encountered while trying to execute /nonexistent/make UPDATE");
   form->RebuildQORSIM1Click();
@@ -165,7 +164,7 @@ TEST_F(ToolsTest, RebuildAndUserCommandsAreSplitNotShelled) {
 
 TEST_F(ToolsTest, UserCommandInEditorModeIsAskedFor) {
   const std::string bin = home.home() + "/bin";
-  start([&] { UserCommand = bin + "/user first"; }, true);
+  start([&](TSetupSettings& s) { s.UserCommand = bin + "/user first"; }, true);
   install(bin, "user");
   QAction* item = form->Item("UserCommand");
   ASSERT_NE(item, nullptr);
@@ -176,7 +175,7 @@ TEST_F(ToolsTest, UserCommandInEditorModeIsAskedFor) {
   item->trigger();
   ASSERT_TRUE(waitForCalls(1));
   EXPECT_EQ(calls()[0].args, Args{"second"});
-  EXPECT_EQ(UserCommand, bin + "/user second");
+  EXPECT_EQ(form->Settings.UserCommand, bin + "/user second");
   ASSERT_GE(ui.records.size(), 2u);
   const auto& asked = ui.records[ui.records.size() - 2];
   EXPECT_EQ(asked.caption, "User Command");
@@ -187,7 +186,7 @@ TEST_F(ToolsTest, UserCommandInEditorModeIsAskedFor) {
   ui.expectInput("");
   ui.expectMessage(qor::mrOk, "Error 2 (No such file or directory) encountered while trying to execute ");
   item->trigger();
-  EXPECT_EQ(UserCommand, "");
+  EXPECT_EQ(form->Settings.UserCommand, "");
 }
 
 // A command typed in the setup dialog starts as typed, whatever its characters.
@@ -205,7 +204,7 @@ TEST_F(ToolsTest, ACommandOutsideAsciiStartsAsTypedInTheSetupDialog) {
       },
       "SetupDlg");
   form->Setup1Click();
-  EXPECT_EQ(UserCommand, bin + "/run -x \xc3\xbc");
+  EXPECT_EQ(form->Settings.UserCommand, bin + "/run -x \xc3\xbc");
   form->ExecuteCommand1Click();
   ASSERT_TRUE(waitForCalls(1));
   EXPECT_EQ(calls()[0].args, (Args{"-x", "\xc3\xbc"}));

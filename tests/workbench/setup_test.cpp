@@ -31,27 +31,27 @@ std::string shortString(const std::string& b, std::size_t at) {
   return b.substr(at + 1, static_cast<unsigned char>(b[at]));
 }
 
-void setSettings() {
-  UnitSystem = 1;
-  IncludeHeader = 1;
-  IncludeSimCard = 0;
-  Use32Bit = 1;
-  CompileCommand = "f77 -c";
-  RebuildCommand = "make -f BLDQOR.DAT";
-  UserCommand = "ls -l";
-  QorsimDir = "/opt/qorsim";
-  PlanixDir = "/opt/planix/";
-  MuraxoDir = "/opt/muraxo";
-  ZevDir = "/opt/zev";
-  TidexDir = "/opt/tidex";
-  GridderDir = "/opt/gridder";
+TSetupSettings testSettings() {
+  return {.UnitSystem = 1,
+          .IncludeHeader = 1,
+          .IncludeSimCard = 0,
+          .Use32Bit = 1,
+          .CompileCommand = "f77 -c",
+          .RebuildCommand = "make -f BLDQOR.DAT",
+          .UserCommand = "ls -l",
+          .QorsimDir = "/opt/qorsim",
+          .PlanixDir = "/opt/planix/",
+          .MuraxoDir = "/opt/muraxo",
+          .ZevDir = "/opt/zev",
+          .TidexDir = "/opt/tidex",
+          .GridderDir = "/opt/gridder",
+          .VeltrixMode = false};
 }
 
 class SetupTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    SetStartPaths(home.exe());
-    setSettings();
+    main.startPaths = TStartPaths(home.exe());
     home.write("CFGSET.QOR", kCfgSet);
   }
   template <class T> T* child(const char* name) {
@@ -61,7 +61,8 @@ protected:
   }
   HomeFixture home;
   FakeMainWindow main;
-  TSetupDlg dlg{main};
+  TSetupSettings settings = testSettings();
+  TSetupDlg dlg{main, settings};
 };
 
 } // namespace
@@ -94,14 +95,14 @@ TEST_F(SetupTest, StoreWritesEveryFieldAtItsOffsetAndReadsBack) {
   EXPECT_EQ(shortString(b, 3348), "/opt/tidex");
   EXPECT_EQ(shortString(b, 3604), "/opt/gridder");
 
-  setSettings();
-  EXPECT_EQ(ReadDFT(), DftStatus::Read);
-  EXPECT_EQ(UnitSystem, 2);
-  EXPECT_EQ(IncludeHeader, 0);
-  EXPECT_EQ(IncludeSimCard, 1);
-  EXPECT_EQ(QorsimDir, "/home/eng/Qorsim Runs");
-  EXPECT_EQ(UserCommand, std::string(255, 'x'));
-  EXPECT_EQ(GridderDir, "/opt/gridder");
+  settings = testSettings();
+  EXPECT_EQ(ReadDFT(home.home(), settings), DftStatus::Read);
+  EXPECT_EQ(settings.UnitSystem, 2);
+  EXPECT_EQ(settings.IncludeHeader, 0);
+  EXPECT_EQ(settings.IncludeSimCard, 1);
+  EXPECT_EQ(settings.QorsimDir, "/home/eng/Qorsim Runs");
+  EXPECT_EQ(settings.UserCommand, std::string(255, 'x'));
+  EXPECT_EQ(settings.GridderDir, "/opt/gridder");
 }
 
 TEST_F(SetupTest, OkAndCancelApplyAndRewriteTheOptionsButWriteNoSettingsFile) {
@@ -115,7 +116,7 @@ TEST_F(SetupTest, OkAndCancelApplyAndRewriteTheOptionsButWriteNoSettingsFile) {
     child<QCheckBox>("PrintWarnings")->setChecked(true);
     child<QLineEdit>("Compile")->setText(button);
     child<QPushButton>(button)->click();
-    EXPECT_EQ(CompileCommand, button);
+    EXPECT_EQ(settings.CompileCommand, button);
     EXPECT_EQ(home.read("CFGSET.BAK"), kCfgSet);
     EXPECT_EQ(home.read("CFGSET.QOR"),
               "QORSIM kernel options\r\n"
@@ -147,25 +148,25 @@ TEST_F(SetupTest, StoreAfterAFailedRewriteOfTheOptionFileWritesNothingMore) {
   ui.expectMessage(qor::mrOk, "cannot be read; it has not been rewritten");
   child<QPushButton>("OKBtn")->click();
   EXPECT_FALSE(dlg.isVisible());
-  EXPECT_EQ(CompileCommand, "g77 -c");
+  EXPECT_EQ(settings.CompileCommand, "g77 -c");
   EXPECT_FALSE(home.exists("QORHUB.DFT"));
 }
 
 // Commands and directories are the file system's bytes: shown decoded, stored as typed.
 TEST_F(SetupTest, NamesOutsideAsciiAreStoredAsTheFileSystemsBytes) {
   const std::string latin1Dir = "/opt/caf\xe9";  // not UTF-8: shown with a stand-in
-  QorsimDir = latin1Dir;
+  settings.QorsimDir = latin1Dir;
   qor::ScriptedInteraction ui;
   ASSERT_TRUE(dlg.FormActivate());
   EXPECT_EQ(child<QLineEdit>("DOSCommand")->text(), "ls -l");
   child<QLineEdit>("DOSCommand")->setText(QString::fromUtf8("/opt/caf\u00e9/run -x \u20ac"));
   child<QLineEdit>("TIDEX")->setText(QString::fromUtf8("/opt/\u00fcber"));
   child<QPushButton>("Store")->click();
-  EXPECT_EQ(UserCommand, "/opt/caf\xc3\xa9/run -x \xe2\x82\xac");
-  EXPECT_EQ(TidexDir, "/opt/\xc3\xbc" "ber");
-  EXPECT_EQ(QorsimDir, latin1Dir);  // left as shown: its bytes stay
+  EXPECT_EQ(settings.UserCommand, "/opt/caf\xc3\xa9/run -x \xe2\x82\xac");
+  EXPECT_EQ(settings.TidexDir, "/opt/\xc3\xbc" "ber");
+  EXPECT_EQ(settings.QorsimDir, latin1Dir);  // left as shown: its bytes stay
   const std::string b = home.read("QORHUB.DFT");
-  EXPECT_EQ(shortString(b, 532), UserCommand);
+  EXPECT_EQ(shortString(b, 532), settings.UserCommand);
   EXPECT_EQ(shortString(b, 2324), latin1Dir);
 
   ASSERT_TRUE(dlg.FormActivate());
@@ -186,8 +187,8 @@ TEST_F(SetupTest, ANameLongerThanItsFieldIsNotCutButAskedToBeShortened) {
                                 "holds at most 255.");
     child<QPushButton>(button)->click();
     EXPECT_TRUE(dlg.isVisible());
-    EXPECT_EQ(GridderDir, "/opt/gridder");
-    EXPECT_EQ(CompileCommand, "f77 -c");  // nothing applied
+    EXPECT_EQ(settings.GridderDir, "/opt/gridder");
+    EXPECT_EQ(settings.CompileCommand, "f77 -c");  // nothing applied
     EXPECT_EQ(child<QStackedWidget>("Notebook")->currentWidget()->objectName(), "Directories");
     EXPECT_EQ(child<QLineEdit>("GRIDDER")->selectedText(), tooLong);
   }
@@ -217,7 +218,7 @@ TEST(CfgLines, RewriteKeepsLineOneAndEightLinesInAll) {
 // says why.
 TEST_F(SetupTest, SettingsInAFolderThatTakesNoNewFileAreWrittenInPlace) {
   if (!qortest::CanActAsAnotherUser()) GTEST_SKIP() << "only root can act as another user";
-  ASSERT_TRUE(WriteDFT());
+  ASSERT_TRUE(WriteDFT(home.home(), settings));
   home.write("CFGSET.BAK", "very old\r\n");
   for (const char* name : {"QORHUB.DFT", "CFGSET.QOR", "CFGSET.BAK"})
     ASSERT_EQ(::chmod(home.path(name).c_str(), 0666), 0);
@@ -229,19 +230,21 @@ TEST_F(SetupTest, SettingsInAFolderThatTakesNoNewFileAreWrittenInPlace) {
   };
   const auto before = inode("CFGSET.QOR");
   const TCfgOptions allOn{true, true, true, true, true, true, true};
-  CompileCommand = "f95 -c";
+  settings.CompileCommand = "f95 -c";
   EXPECT_EQ(qortest::AsAnotherUser([&] {
               qor::ScriptedInteraction script;
-              return std::string(WriteDFT() && RewriteCfgFile(allOn) ? "written" : "refused");
+              const bool written =
+                  WriteDFT(home.home(), settings) && RewriteCfgFile(home.home(), allOn);
+              return std::string(written ? "written" : "refused");
             }),
             "written");
   EXPECT_EQ(inode("CFGSET.QOR"), before);
   EXPECT_EQ(home.read("CFGSET.BAK"), kCfgSet);
   const std::string header = "QORSIM kernel options\r\nY  Display simulation status\r\nY  Write";
   EXPECT_EQ(home.read("CFGSET.QOR").substr(0, header.size()), header);
-  CompileCommand.clear();
-  ASSERT_EQ(ReadDFT(), DftStatus::Read);
-  EXPECT_EQ(CompileCommand, "f95 -c");
+  settings.CompileCommand.clear();
+  ASSERT_EQ(ReadDFT(home.home(), settings), DftStatus::Read);
+  EXPECT_EQ(settings.CompileCommand, "f95 -c");
 
   QFile::remove(pathToQ(home.path("CFGSET.BAK")));
   const std::string rewritten = home.read("CFGSET.QOR");
@@ -251,7 +254,7 @@ TEST_F(SetupTest, SettingsInAFolderThatTakesNoNewFileAreWrittenInPlace) {
   EXPECT_EQ(qortest::AsAnotherUser([&] {
               qor::ScriptedInteraction script;
               script.expectMessage(mrOk);
-              RewriteCfgFile(allOn);
+              RewriteCfgFile(home.home(), allOn);
               return script.records.empty() ? std::string() : fromQ(script.records[0].message.text);
             }),
             message);
@@ -262,7 +265,7 @@ TEST_F(SetupTest, SettingsInAFolderThatTakesNoNewFileAreWrittenInPlace) {
 TEST_F(SetupTest, ExistingBackupIsReplacedByThePreviousVersion) {
   home.write("CFGSET.BAK", "very old\r\n");
   home.write("CFGSET.QOR", "head\r\nN a\r\n");
-  EXPECT_TRUE(RewriteCfgFile({true, true, true, true, true, true, true}));
+  EXPECT_TRUE(RewriteCfgFile(home.home(), {true, true, true, true, true, true, true}));
   EXPECT_EQ(home.read("CFGSET.BAK"), "head\r\nN a\r\n");
   EXPECT_EQ(home.read("CFGSET.QOR"), "head\r\nY a\r\n\r\n\r\n\r\n\r\n\r\n\r\n");
 }
@@ -277,7 +280,7 @@ TEST_F(SetupTest, DialogWithoutOptionFileShowsTheMessageAndClosesOnlyItself) {
 }
 
 TEST_F(SetupTest, DialogShowsSettingsAndTheTabsSwitchPages) {
-  VeltrixMode = true;
+  settings.VeltrixMode = true;
   qor::ScriptedInteraction ui;
   ui.expectModal(
       [this](QDialog&) {
@@ -295,32 +298,30 @@ TEST_F(SetupTest, DialogShowsSettingsAndTheTabsSwitchPages) {
       },
       "SetupDlg");
   dlg.Execute();
-  VeltrixMode = false;
 }
 
 TEST_F(SetupTest, MissingSettingsFileAsksForItAndTheProgramMustEnd) {
   qor::ScriptedInteraction ui;
   ui.expectMessage(qor::mrOk, qor::pathToQ("Please copy the QORHUB.DFT file into the " +
                                            home.home() + " directory."));
-  EXPECT_EQ(ReadDFT(), DftStatus::Missing);
+  EXPECT_EQ(ReadDFT(home.home(), settings), DftStatus::Missing);
 }
 
 TEST_F(SetupTest, ShortSettingsFileIsNamedWithItsSizeAndChangesNothing) {
-  setSettings();
-  std::string stored = EncodeDFT();
-  UnitSystem = 2;
-  QorsimDir = "/kept";
+  std::string stored = EncodeDFT(settings);
+  settings.UnitSystem = 2;
+  settings.QorsimDir = "/kept";
   home.write("QORHUB.DFT", stored.substr(0, 4000));
   qor::ScriptedInteraction ui;
   ui.expectMessage(qor::mrOk, qor::pathToQ(home.path("QORHUB.DFT") + " holds 4000 bytes"));
-  EXPECT_EQ(ReadDFT(), DftStatus::Damaged);
-  EXPECT_EQ(UnitSystem, 2);
-  EXPECT_EQ(QorsimDir, "/kept");
+  EXPECT_EQ(ReadDFT(home.home(), settings), DftStatus::Damaged);
+  EXPECT_EQ(settings.UnitSystem, 2);
+  EXPECT_EQ(settings.QorsimDir, "/kept");
   EXPECT_EQ(home.read("QORHUB.DFT").size(), 4000u);
 
   // A longer file is read; what follows byte 4116 is ignored.
   home.write("QORHUB.DFT", stored + "trailing");
-  EXPECT_EQ(ReadDFT(), DftStatus::Read);
-  EXPECT_EQ(UnitSystem, 1);
-  EXPECT_EQ(QorsimDir, "/opt/qorsim");
+  EXPECT_EQ(ReadDFT(home.home(), settings), DftStatus::Read);
+  EXPECT_EQ(settings.UnitSystem, 1);
+  EXPECT_EQ(settings.QorsimDir, "/opt/qorsim");
 }

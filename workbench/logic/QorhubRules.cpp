@@ -239,13 +239,13 @@ std::string RunFailureText(const std::string& program, int code) {
   return text.substr(0, 255);
 }
 
-TToolDef ToolOf(const std::string& item, bool veltrix) {
-  if (item == "MURAXO") return {"MURAXO", &MuraxoDir, "MURAXO", "MURAXO"};
-  if (item == "ZEV1") return {"ZEV1", &ZevDir, "ZEVOLT", "ZEV"};
-  if (item == "TIDEX1") return {"TIDEX1", &TidexDir, "TIDEX", "TIDEX"};
-  if (item == "DEBUG1") return {"DEBUG1", &GridderDir, "Gridder", "QORGRID"};
-  return veltrix ? TToolDef{"PLANIX1", &PlanixDir, "Glint", "VELTRIX"}
-                 : TToolDef{"PLANIX1", &PlanixDir, "PLANIX", "PLANIX"};
+TToolDef ToolOf(const std::string& item, TSetupSettings& settings) {
+  if (item == "MURAXO") return {"MURAXO", &settings.MuraxoDir, "MURAXO", "MURAXO"};
+  if (item == "ZEV1") return {"ZEV1", &settings.ZevDir, "ZEVOLT", "ZEV"};
+  if (item == "TIDEX1") return {"TIDEX1", &settings.TidexDir, "TIDEX", "TIDEX"};
+  if (item == "DEBUG1") return {"DEBUG1", &settings.GridderDir, "Gridder", "QORGRID"};
+  return settings.VeltrixMode ? TToolDef{"PLANIX1", &settings.PlanixDir, "Glint", "VELTRIX"}
+                              : TToolDef{"PLANIX1", &settings.PlanixDir, "PLANIX", "PLANIX"};
 }
 
 } // namespace qor

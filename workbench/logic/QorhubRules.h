@@ -9,6 +9,8 @@
 
 namespace qor {
 
+struct TSetupSettings;
+
 // At most this many recent files are kept once a file has been opened.
 constexpr std::size_t RecentFileLimit = 8;
 
@@ -97,7 +99,8 @@ struct TToolDef {
   const char* program;        // the program started from that directory
   const char* name;           // the name in its failure message
 };
-// The tool of a menu item, with VELTRIX in place of PLANIX when veltrix is set.
-TToolDef ToolOf(const std::string& item, bool veltrix);
+// The tool of a menu item, its directory that of the settings, with VELTRIX in place of PLANIX
+// in VeltrixMode.
+TToolDef ToolOf(const std::string& item, TSetupSettings& settings);
 
 } // namespace qor

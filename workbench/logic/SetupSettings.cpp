@@ -8,22 +8,7 @@
 
 namespace qor {
 
-std::int32_t UnitSystem = 1;
-std::int32_t IncludeHeader = 1;
-std::int32_t IncludeSimCard = 1;
-std::uint8_t Use32Bit = 1;
-std::string CompileCommand;
-std::string RebuildCommand;
-std::string UserCommand;
-std::string QorsimDir;
-std::string PlanixDir;
-std::string MuraxoDir;
-std::string ZevDir;
-std::string TidexDir;
-std::string GridderDir;
-bool VeltrixMode = false;
-
-void UseHomeDirForMissingQorsimDir(const std::string& homeDir) {
+void TSetupSettings::UseHomeDirForMissingQorsimDir(const std::string& homeDir) {
   struct stat st {};
   if (QorsimDir.empty() || ::stat(QorsimDir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
     QorsimDir = homeDir;
@@ -33,20 +18,20 @@ namespace {
 
 struct StringField {
   std::size_t offset;
-  std::string* value;
+  std::string TSetupSettings::*value;
 };
 
 // The short strings of the file at their offsets; the reserved ones are written empty.
 const std::array<StringField, 9> kStringFields = {{
-    {20, &CompileCommand},
-    {276, &RebuildCommand},
-    {532, &UserCommand},
-    {2324, &QorsimDir},
-    {2580, &PlanixDir},
-    {2836, &MuraxoDir},
-    {3092, &ZevDir},
-    {3348, &TidexDir},
-    {3604, &GridderDir},
+    {20, &TSetupSettings::CompileCommand},
+    {276, &TSetupSettings::RebuildCommand},
+    {532, &TSetupSettings::UserCommand},
+    {2324, &TSetupSettings::QorsimDir},
+    {2580, &TSetupSettings::PlanixDir},
+    {2836, &TSetupSettings::MuraxoDir},
+    {3092, &TSetupSettings::ZevDir},
+    {3348, &TSetupSettings::TidexDir},
+    {3604, &TSetupSettings::GridderDir},
 }};
 
 void putInt32(std::string& bytes, std::size_t offset, std::int32_t v) {
@@ -74,23 +59,23 @@ std::string getShortString(const std::string& bytes, std::size_t offset) {
 
 } // namespace
 
-std::string EncodeDFT() {
+std::string EncodeDFT(const TSetupSettings& settings) {
   std::string bytes(DftSize, '\0');
-  putInt32(bytes, 0, UnitSystem);
-  putInt32(bytes, 4, IncludeHeader);
-  putInt32(bytes, 8, IncludeSimCard);
-  bytes[12] = static_cast<char>(Use32Bit);
-  for (const auto& f : kStringFields) putShortString(bytes, f.offset, *f.value);
+  putInt32(bytes, 0, settings.UnitSystem);
+  putInt32(bytes, 4, settings.IncludeHeader);
+  putInt32(bytes, 8, settings.IncludeSimCard);
+  bytes[12] = static_cast<char>(settings.Use32Bit);
+  for (const auto& f : kStringFields) putShortString(bytes, f.offset, settings.*f.value);
   return bytes;
 }
 
-bool DecodeDFT(const std::string& bytes) {
+bool DecodeDFT(const std::string& bytes, TSetupSettings& settings) {
   if (bytes.size() < DftSize) return false;
-  UnitSystem = getInt32(bytes, 0);
-  IncludeHeader = getInt32(bytes, 4);
-  IncludeSimCard = getInt32(bytes, 8);
-  Use32Bit = static_cast<std::uint8_t>(bytes[12]);
-  for (const auto& f : kStringFields) *f.value = getShortString(bytes, f.offset);
+  settings.UnitSystem = getInt32(bytes, 0);
+  settings.IncludeHeader = getInt32(bytes, 4);
+  settings.IncludeSimCard = getInt32(bytes, 8);
+  settings.Use32Bit = static_cast<std::uint8_t>(bytes[12]);
+  for (const auto& f : kStringFields) settings.*f.value = getShortString(bytes, f.offset);
   return true;
 }
 

@@ -4,13 +4,8 @@
 
 namespace qor {
 
-std::string ExeName;
-bool EditorMode = false;
-std::string HomeDir;
-
-void SetStartPaths(const std::string& exeName) {
-  ExeName = exeName;
-  EditorMode = UpperStr(exeName).find("QORPAD") != std::string::npos;
+TStartPaths::TStartPaths(const std::string& exeName)
+    : ExeName(exeName), EditorMode(UpperStr(exeName).find("QORPAD") != std::string::npos) {
   const auto slash = exeName.rfind('/');
   HomeDir = slash == std::string::npos ? std::string() : exeName.substr(0, slash);
 }

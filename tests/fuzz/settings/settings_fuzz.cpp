@@ -16,30 +16,33 @@ using namespace qor;
 
 namespace {
 
-auto Settings() {
-  return std::tuple(UnitSystem, IncludeHeader, IncludeSimCard, Use32Bit, CompileCommand,
-                    RebuildCommand, UserCommand, QorsimDir, PlanixDir, MuraxoDir, ZevDir,
-                    TidexDir, GridderDir);
+auto Fields(const TSetupSettings& s) {
+  return std::tuple(s.UnitSystem, s.IncludeHeader, s.IncludeSimCard, s.Use32Bit,
+                    s.CompileCommand, s.RebuildCommand, s.UserCommand, s.QorsimDir, s.PlanixDir,
+                    s.MuraxoDir, s.ZevDir, s.TidexDir, s.GridderDir);
 }
 
 void CheckSettingsFile(const std::string& path, const std::string& written) {
   const auto bytes = readFileBytes(path);
   QOR_FUZZ_CHECK(bytes && *bytes == written);
-  UserCommand = "before";
-  const auto before = Settings();
-  const bool read = DecodeDFT(*bytes);
+  TSetupSettings settings;
+  settings.UserCommand = "before";
+  const auto before = Fields(settings);
+  const bool read = DecodeDFT(*bytes, settings);
   QOR_FUZZ_CHECK(read == (bytes->size() >= DftSize));
   if (!read) {
-    QOR_FUZZ_CHECK(Settings() == before);
+    QOR_FUZZ_CHECK(Fields(settings) == before);
     return;
   }
-  for (const std::string* text : {&CompileCommand, &RebuildCommand, &UserCommand, &QorsimDir,
-                                  &PlanixDir, &MuraxoDir, &ZevDir, &TidexDir, &GridderDir})
+  for (const std::string* text :
+       {&settings.CompileCommand, &settings.RebuildCommand, &settings.UserCommand,
+        &settings.QorsimDir, &settings.PlanixDir, &settings.MuraxoDir, &settings.ZevDir,
+        &settings.TidexDir, &settings.GridderDir})
     QOR_FUZZ_CHECK(text->size() <= kShortStringMax);
-  const auto decoded = Settings();
-  const std::string encoded = EncodeDFT();
+  const std::string encoded = EncodeDFT(settings);
   QOR_FUZZ_CHECK(encoded.size() == DftSize);
-  QOR_FUZZ_CHECK(DecodeDFT(encoded) && Settings() == decoded);
+  TSetupSettings reread;
+  QOR_FUZZ_CHECK(DecodeDFT(encoded, reread) && Fields(reread) == Fields(settings));
 }
 
 void CheckOptionFile(const std::string& path) {
