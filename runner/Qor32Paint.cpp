@@ -75,65 +75,86 @@ int TTextImages::TextWidth(QPainter& p, const QString& text) {
   return widths_[key] = qor::TextWidth(p, text);
 }
 
+QRect TTextImages::Reach(QPainter& p, int x, int y, const QString& text, const QColor& color,
+                         TextAlign align, const QRect& onImage) {
+  // Drawn on two backgrounds, black and white, with a margin around it: a glyph that reaches
+  // outside the text's rectangle changes at least one of them wherever it changes anything.
+  constexpr int kMargin = 8;
+  const QTransform shift =
+      p.transform() * QTransform::fromTranslate(kMargin - onImage.left(), kMargin - onImage.top());
+  QRect reach(kMargin, kMargin, onImage.width(), onImage.height());
+  for (const QRgb background : {qRgb(0, 0, 0), qRgb(255, 255, 255)}) {
+    QImage scratch(onImage.size() + QSize(2 * kMargin, 2 * kMargin), ImageOf(p).format());
+    scratch.fill(background);
+    {
+      QPainter q(&scratch);
+      q.setFont(p.font());
+      q.setTransform(shift);
+      qor::TextOut(q, x, y, text, color, align);
+    }
+    for (int row = 0; row < scratch.height(); ++row) {
+      const auto* line = reinterpret_cast<const QRgb*>(scratch.constScanLine(row));
+      for (int col = 0; col < scratch.width(); ++col)
+        if (line[col] != background) reach |= QRect(col, row, 1, 1);
+    }
+  }
+  // A glyph as far out as the margin may reach further still.
+  if (!QRect(1, 1, onImage.width() + 2 * kMargin - 2, onImage.height() + 2 * kMargin - 2)
+           .contains(reach))
+    return {};
+  return reach.translated(-kMargin, -kMargin);
+}
+
 QRect TTextImages::TextOut(QPainter& p, int x, int y, const QString& text, const QColor& color,
                            TextAlign align) {
   const std::optional<Key> key = KeyOf(p, text, color);
   if (!key) return qor::TextOut(p, x, y, text, color, align);
   auto found = drawn_.find(*key);
-  const auto placed = [&](QSize size) {
-    const int left = align == TextAlign::Left    ? x
-                     : align == TextAlign::Right ? x - size.width()
-                                                 : x - size.width() / 2;
-    return QRect(QPoint(left, y), size);
-  };
   if (found == drawn_.end()) {
     if (drawn_.size() >= kMostKept) drawn_.clear();
     const QRect r = qor::TextOut(p, x, y, text, color, align);
-    drawn_.insert(*key, Drawn{r.size(), 1, {}, true});
+    drawn_.insert(*key, Drawn{r.size(), 1, {}, {}, {}, true});
     return r;
   }
   Drawn& d = *found;
-  if (d.pixels.isNull() && d.keep && ++d.times < 3) return qor::TextOut(p, x, y, text, color, align);
-  const QRect r = placed(d.size);
+  if (!d.keep || (d.pixels.isNull() && ++d.times < 3)) return qor::TextOut(p, x, y, text, color, align);
+  const int left = align == TextAlign::Left    ? x
+                   : align == TextAlign::Right ? x - d.size.width()
+                                               : x - d.size.width() / 2;
+  const QRect r(QPoint(left, y), d.size);
   QImage& image = ImageOf(p);
   const QRect onImage = p.transform().mapRect(r);
-  if (d.pixels.isNull() && d.keep) {
-    // Drawn a third time: drawn once more on two backgrounds, black and white, with a margin
-    // around it. A glyph that reaches outside the text's rectangle changes the margin of at least
-    // one of them; such a text is drawn where it stands every time.
-    constexpr int kMargin = 8;
-    const QTransform shift = p.transform() * QTransform::fromTranslate(
-                                                 kMargin - onImage.left(), kMargin - onImage.top());
-    QImage scratch[2];
-    for (int k = 0; k < 2; ++k) {
-      scratch[k] = QImage(onImage.size() + QSize(2 * kMargin, 2 * kMargin), image.format());
-      scratch[k].fill(k == 0 ? Qt::black : Qt::white);
-      QPainter q(&scratch[k]);
-      q.setFont(p.font());
-      q.setTransform(shift);
-      qor::TextOut(q, x, y, text, color, align);
+  if (d.reach.isNull()) {
+    d.reach = Reach(p, x, y, text, color, align, onImage);
+    if (d.reach.isNull()) {
+      d.keep = false;
+      return qor::TextOut(p, x, y, text, color, align);
     }
-    const QRect inside(kMargin, kMargin, onImage.width(), onImage.height());
-    for (int k = 0; k < 2 && d.keep; ++k) {
-      const QRgb background = k == 0 ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
-      for (int row = 0; row < scratch[k].height() && d.keep; ++row) {
-        const auto* line = reinterpret_cast<const QRgb*>(scratch[k].constScanLine(row));
-        for (int col = 0; col < scratch[k].width(); ++col)
-          if (!inside.contains(col, row) && line[col] != background) {
-            d.keep = false;
-            break;
-          }
-      }
-    }
-    if (d.keep) d.pixels = scratch[0].copy(inside);
   }
-  if (d.pixels.isNull()) return qor::TextOut(p, x, y, text, color, align);
-  // Copied row by row, the parts outside the image left out.
-  const QRect target = onImage.intersected(image.rect());
+  // What a text changes depends on its rectangle alone, which it fills, and where its glyphs
+  // reach beyond that, on what lay there: it is copied where that is what lay there before.
+  const QRect target = d.reach.translated(onImage.topLeft());
+  if (!image.rect().contains(target)) return qor::TextOut(p, x, y, text, color, align);
+  const auto sameAround = [&] {
+    for (int row = target.top(); row <= target.bottom(); ++row) {
+      const auto* now = reinterpret_cast<const QRgb*>(image.constScanLine(row));
+      const auto* then =
+          reinterpret_cast<const QRgb*>(d.background.constScanLine(row - target.top()));
+      for (int col = target.left(); col <= target.right(); ++col)
+        if (!onImage.contains(col, row) && now[col] != then[col - target.left()]) return false;
+    }
+    return true;
+  };
+  const bool reachesOut = target != onImage;
+  if (d.pixels.isNull() || (reachesOut && !sameAround())) {
+    if (reachesOut) d.background = image.copy(target);
+    qor::TextOut(p, x, y, text, color, align);
+    d.pixels = image.copy(target);
+    return r;
+  }
   for (int row = target.top(); row <= target.bottom(); ++row)
     std::memcpy(reinterpret_cast<QRgb*>(image.scanLine(row)) + target.left(),
-                reinterpret_cast<const QRgb*>(d.pixels.constScanLine(row - onImage.top())) +
-                    (target.left() - onImage.left()),
+                d.pixels.constScanLine(row - target.top()),
                 std::size_t(target.width()) * sizeof(QRgb));
   return r;
 }

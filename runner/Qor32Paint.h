@@ -42,10 +42,11 @@ int TextWidth(QPainter& p, const QString& text);
 // draws again (the titles, the legend, the value labels) are copied from what they gave the time
 // before instead of being laid out and drawn anew, which cost a page more than all of its lines
 // and fills. The pixels are the same, since a painter draws a text alike wherever it stands on
-// whole pixels: a text is kept only from its third drawing on (the last time of a page is also
-// the first of the next, and no other), only where the painter draws on
-// an image without clipping, turned by quarter turns at most, and only when its glyphs stay
-// inside its grey background, so that nothing around it shows through. A window keeps its own.
+// whole pixels, and what it draws depends on the rectangle it fills and, where a glyph reaches
+// beyond that, on what lay there: a text is copied only where that is what lay there when it was
+// kept. Texts are kept from their third drawing on (the last time of a page is also the first of
+// the next, and no other), and only where the painter draws on an image without clipping, turned
+// by quarter turns at most. A window keeps its own.
 class TTextImages {
 public:
   QRect TextOut(QPainter& p, int x, int y, const QString& text, const QColor& color,
@@ -56,11 +57,16 @@ public:
 
 private:
   struct Drawn {
-    QSize size;      // the text's rectangle before the painter's transform
-    int times = 1;   // how often it was drawn
-    QImage pixels;   // what it gave on the image; null before its third drawing
-    bool keep = true;  // false: its glyphs reach outside it
+    QSize size;         // the text's rectangle before the painter's transform
+    int times = 1;      // how often it was drawn
+    QRect reach;        // what it changes, from the top left of its rectangle on the image
+    QImage pixels;      // what it gave there; null before its third drawing
+    QImage background;  // what lay there beyond its rectangle, where its glyphs reach out
+    bool keep = true;   // false: its glyphs reach too far to be measured
   };
+  // What a text drawn at onImage changes, from its top left; null when it reaches too far.
+  static QRect Reach(QPainter& p, int x, int y, const QString& text, const QColor& color,
+                     TextAlign align, const QRect& onImage);
   // A text in a font and colour, turned by the painter's transform (without its translation).
   struct Key {
     QString text;

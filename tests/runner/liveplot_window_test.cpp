@@ -697,8 +697,8 @@ TEST(LivePlotGrid, DottedLinesAreThePaintersDashedLines) {
 }
 
 // A text copied from what it gave before has the pixels of the text drawn anew, wherever it stands
-// on the image, turned or not, and whatever lies around it: also a text whose glyphs reach out of
-// its background (which is never copied) and texts cut by the image's edges.
+// on the image, turned or not, whatever lies around it, also where its glyphs reach out of its
+// rectangle, and at the image's edges.
 TEST(LivePlotTexts, KeptTextsGiveThePixelsOfTextsDrawnAnew) {
   QImage drawn(300, 200, QImage::Format_RGB32);
   std::mt19937 random(11);
@@ -720,12 +720,17 @@ TEST(LivePlotTexts, KeptTextsGiveThePixelsOfTextsDrawnAnew) {
                         {qor::DefaultFont(), "Simulation Time =  12.5 , hr", QColor(255, 0, 0), false},
                         {qor::TitleFont(), "Temperatures, C", Qt::black, true},
                         {slanted, "fjf/", Qt::black, false}};
-  const QPoint places[] = {{40, 30}, {3, 150}, {120, 90}, {-20, 60}, {250, 185}, {41, 31}};
+  // Some places on a grey band filled anew before each text, as a page fills its window before
+  // its titles and legend: what lies around a text there is what lay there before.
+  const QRect band(0, 100, 300, 60);
+  const QPoint places[] = {{40, 30}, {3, 150}, {120, 90}, {-20, 60}, {250, 185},
+                           {41, 31}, {60, 120}, {61, 120}, {60, 121}, {20, 130}};
   for (const Text& t : cases)
     for (const QPoint at : places)
       for (const auto align : {qor::TextAlign::Left, qor::TextAlign::Center}) {
         for (QImage* image : {&drawn, &copied}) {
           QPainter p(image);
+          p.fillRect(band, qor::kTextBackground);
           p.setFont(t.font);
           if (t.turned) {
             p.translate(at.x(), at.y() + 100);
@@ -739,9 +744,9 @@ TEST(LivePlotTexts, KeptTextsGiveThePixelsOfTextsDrawnAnew) {
         }
         ASSERT_EQ(copied, drawn) << t.text.toStdString() << " at " << at.x() << "," << at.y();
       }
-  // Copied were all but the texts whose glyphs reach outside their rectangles: the slanted one,
-  // and "Tank", whose T reaches a pixel to the left of its start.
-  EXPECT_EQ(texts.KeptCount(), 3);
+  // Every text was kept, also the slanted one and "Tank", whose T reaches a pixel to the left of
+  // its start, which are copied only where what lies around them is what lay there before.
+  EXPECT_EQ(texts.KeptCount(), 5);
 }
 
 TEST_F(LivePlotWindow, OddKernelValuesAndATinyWindowDoNoHarm) {
