@@ -8,21 +8,21 @@ namespace qor {
 
 namespace {
 
-void showErrorAndExit(const KernelErrorMessage& m) {
+void showErrorAndExit(TRunner& runner, const KernelErrorMessage& m) {
   tell(MsgType::Error, toQ(m.text), toQ(m.caption));
-  ExitRunner(1);
+  runner.ExitRunner(1);
 }
 
 } // namespace
 
-bool CheckKernelError(std::int32_t code) {
+bool CheckKernelError(TRunner& runner, std::int32_t code) {
   if (code == 0) return true;
-  showErrorAndExit(KernelErrorMessageOf(code));
+  showErrorAndExit(runner, KernelErrorMessageOf(code));
   return false;
 }
 
-void ReportRunParamsFault(const std::string& fault) {
-  showErrorAndExit(KernelErrorMessage{"QORSIM ERROR", fault});
+void ReportRunParamsFault(TRunner& runner, const std::string& fault) {
+  showErrorAndExit(runner, KernelErrorMessage{"QORSIM ERROR", fault});
 }
 
 } // namespace qor

@@ -7,11 +7,14 @@
 
 namespace qor {
 
+class TRunner;
+
 // Code 0: returns true at once. Any other code: shows the error box (also in an unattended run)
-// and ends the runner through ExitRunner(1); returns false only under the tests' exit hook.
-bool CheckKernelError(std::int32_t code);
+// and ends the runner through its ExitRunner(1); returns false only when the runner records its
+// end instead of ending the process.
+bool CheckKernelError(TRunner& runner, std::int32_t code);
 
 // The same box and end for run parameters that give no run (RunParamsFault).
-void ReportRunParamsFault(const std::string& fault);
+void ReportRunParamsFault(TRunner& runner, const std::string& fault);
 
 } // namespace qor

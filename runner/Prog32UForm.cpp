@@ -39,9 +39,10 @@ constexpr std::int64_t kEventIntervalNs = 10'000'000;
 
 } // namespace
 
-TProg32::TProg32(QWidget* parent)
+TProg32::TProg32(TRunner& runner, QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowStaysOnTopHint) {
+                          Qt::WindowStaysOnTopHint),
+      FRunner(runner) {
   setObjectName("Prog32");
   setWindowTitle("QORSIM");
   setFixedSize(313, 146);
@@ -70,7 +71,7 @@ TProg32::TProg32(QWidget* parent)
   EndButton->setFont(bold);
   connect(EndButton, &QPushButton::clicked, this, &TProg32::EndButtonClick);
 
-  StepCount = 1;
+  FRunner.StepCount = 1;
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect area = screen->geometry();
     move(area.center() - QPoint(width() / 2, height() / 2));
@@ -78,7 +79,10 @@ TProg32::TProg32(QWidget* parent)
 }
 
 void TProg32::StartRun() {
-  StopRequested = false;
+  // A local reference stays in a register; the member would be read from the form again after
+  // every call that the loop makes.
+  TRunner& runner = FRunner;
+  runner.StopRequested = false;
   EndButton->setText("Abort");
   QElapsedTimer clock;
   clock.start();
@@ -90,23 +94,23 @@ void TProg32::StartRun() {
   // percentage is compared as a step count, so that a pass costs the kernel's step and little
   // else. The count is kept in the loop and given to StepCount wherever anything may look at it.
   TEventPacer pacer(kEventIntervalNs);
-  const TStepCall step;
-  const std::int32_t total = StepTotal;
-  std::int32_t count = StepCount;
+  const TStepCall step(runner);
+  const std::int32_t total = runner.StepTotal;
+  std::int32_t count = runner.StepCount;
   std::int32_t nextPercentStep = NextPercentStep(count + 1, total, lastPercent);
   while (count <= total) {
     if (pacer.Due()) {
-      StepCount = count;
+      runner.StepCount = count;
       QCoreApplication::processEvents();  // a click on Abort acts here, between two steps
-      if (RunnerEnded()) break;
+      if (runner.Ended()) break;
     }
     if (const std::int32_t code = step(); code != 0) {
-      StepCount = count;
-      CheckKernelError(code);
+      runner.StepCount = count;
+      CheckKernelError(runner, code);
       break;
     }
     if (++count < nextPercentStep) continue;
-    StepCount = count;
+    runner.StepCount = count;
     // The gauge and the label move only with a whole percent.
     lastPercent = ProgressPercent(count, total);
     nextPercentStep = NextPercentStep(count + 1, total, lastPercent);
@@ -119,20 +123,19 @@ void TProg32::StartRun() {
     }
     ProgressGauge->setValue(std::clamp(lastPercent, 0, 100));
   }
-  StepCount = count;
+  runner.StepCount = count;
   FPercent = ProgressPercent(count, total);
-  if (RunnerEnded()) return;  // Abort, or a kernel error
+  if (runner.Ended()) return;  // Abort, or a kernel error
 
-  StopRequested = true;
-  RunFinished = true;
+  runner.StopRequested = true;
+  runner.RunFinished = true;
   EndButton->setText("Continue");
-  if (!Interactive) EndButtonClick();
+  if (!runner.Interactive) EndButtonClick();
 }
 
 void TProg32::EndButtonClick() {
   hide();
-  deleteLater();
-  ExitRunner(0);
+  FRunner.ExitRunner(0);
 }
 
 void TProg32::changeEvent(QEvent* event) {

@@ -1,7 +1,6 @@
 #pragma once
 // The progress form: runs every step of a deck that asks for no live plot and shows how far
 // the run has come and how long it has taken.
-#include <QPointer>
 #include <QWidget>
 
 #include <cstdint>
@@ -12,16 +11,17 @@ class QPushButton;
 namespace qor {
 
 class TGauge;
+class TRunner;
 
 class TProg32 : public QWidget {
   Q_OBJECT
 public:
-  explicit TProg32(QWidget* parent = nullptr);  // FormCreate
+  explicit TProg32(TRunner& runner, QWidget* parent = nullptr);  // FormCreate
 
   // Makes the step calls; returns after the last step of an interactive run, or once the
   // runner has ended (Abort, a kernel error, the end of an unattended run).
   void StartRun();
-  // Abort while running, Continue afterwards: releases the form and ends the runner with 0.
+  // Abort while running, Continue afterwards: the form goes and the runner ends with 0.
   void EndButtonClick();
 
   std::int32_t FPercent = 0;  // percentage last shown on the gauge
@@ -36,9 +36,9 @@ public:
 protected:
   void changeEvent(QEvent* event) override;    // FormActivate
   void closeEvent(QCloseEvent* event) override;
-};
 
-// The progress form of the run, while it exists.
-inline QPointer<TProg32> Prog32;
+private:
+  TRunner& FRunner;
+};
 
 } // namespace qor

@@ -18,7 +18,8 @@
 
 namespace qor {
 
-TOnlineWindow::TOnlineWindow(QWidget* parent) : QMainWindow(parent) {
+TOnlineWindow::TOnlineWindow(TRunner& runner, QWidget* parent)
+    : QMainWindow(parent), FRunner(runner) {
   setObjectName("OnlineWindow");
   setWindowTitle("OnlineWindow");
   FPointX.assign(PointCapacity + 1, 0);
@@ -71,39 +72,44 @@ TOnlineWindow::~TOnlineWindow() { DeleteQorsim(); }
 QWidget* TOnlineWindow::Canvas() const { return FCanvas; }
 
 void TOnlineWindow::InitQorsim() {
-  StepCount = 1;
-  StopRequested = false;
+  FRunner.StepCount = 1;
+  FRunner.StopRequested = false;
   FDrawnWidth = 0;
-  Plot.Init(StepTotal, RunParams.get(), PlotValues.get(), PlotLabels.get(), AxisTitles.get());
+  Plot.Init(FRunner.StepTotal, FRunner.RunParams.get(), FRunner.PlotValues.get(),
+            FRunner.PlotLabels.get(), FRunner.AxisTitles.get());
   UpdateMenuState();
 }
 
 void TOnlineWindow::DeleteQorsim() {
-  FreeKernelArrays();
+  FRunner.FreeKernelArrays();
   for (TAxis& axis : Plot.Axes)
     for (auto& points : axis.Points) std::vector<Real6>().swap(points);
 }
 
 void TOnlineWindow::UpdateMenuState() {
   Stop1->setEnabled(FRunning);
-  Resume1->setEnabled(!FRunning && StopRequested && !RunFinished);
+  Resume1->setEnabled(!FRunning && FRunner.StopRequested && !FRunner.RunFinished);
 }
 
 void TOnlineWindow::ControlClick() { UpdateMenuState(); }
 
 void TOnlineWindow::Resume1Click() {
-  if (FRunning || RunnerEnded()) return;
+  // A local reference stays in a register; the member would be read from the window again after
+  // every call that the loop makes.
+  TRunner& runner = FRunner;
+  if (FRunning || runner.Ended()) return;
   FRunning = true;
-  StopRequested = false;
+  runner.StopRequested = false;
   UpdateMenuState();
-  const std::int64_t total = StepTotal;
+  const std::int64_t total = runner.StepTotal;
   // Handling events costs more than a quick kernel step; between two passes that lie closer
   // together than PumpIntervalNs nothing the user does can have arrived that matters.
   TEventPacer pacer(PumpIntervalNs);
-  const TStepCall step;
+  const TStepCall step(runner);
   std::int64_t nextPoint = Plot.NextPointStep(Plot.NextStep - 1);
   for (std::int64_t i = Plot.NextStep - 1; i <= total; ++i) {
-    if (Plot.PageFull(StepCount) && i != total) NewPage();  // the run goes on after No at a page end
+    // The run goes on after No at a page end.
+    if (Plot.PageFull(runner.StepCount) && i != total) NewPage();
     if (pacer.Due()) {
       RefreshScreen(false);
       QCoreApplication::processEvents();
@@ -111,13 +117,13 @@ void TOnlineWindow::Resume1Click() {
       // each point stored.
       DrawLabels(Plot.PointIndex, false, false);
       // Only the handlers of events stop or end the run, so the loop looks after them alone.
-      if (StopRequested || RunnerEnded()) return StopLoop();
+      if (runner.StopRequested || runner.Ended()) return StopLoop();
     }
-    StepCount += 1;
+    runner.StepCount += 1;
     const std::int32_t code = step();
     if (code != 0) {
       RefreshScreen(true);
-      CheckKernelError(code);
+      CheckKernelError(runner, code);
       FRunning = false;
       return;
     }
@@ -125,17 +131,17 @@ void TOnlineWindow::Resume1Click() {
     Plot.NextStep += 1;
     if (i == nextPoint) {
       nextPoint += Plot.Paging.StepsPerPoint;
-      StoreAndDrawPoint();
+      StoreAndDrawPoint(step.PlotValues());
       DrawLabels(Plot.PointIndex, false, false);
     }
-    if (Plot.PageFull(StepCount) && i != total - 1 && i != total) {
-      if (Plot.PauseAtPage && Interactive) {
+    if (Plot.PageFull(runner.StepCount) && i != total - 1 && i != total) {
+      if (Plot.PauseAtPage && runner.Interactive) {
         RefreshScreen(true);
         const int answer =
             ask(MsgType::Confirmation, "Continue calculations?", mbYes | mbNo, "QORSIM");
-        if (RunnerEnded()) return StopLoop();
+        if (runner.Ended()) return StopLoop();
         if (answer != mrYes) {
-          StopRequested = true;
+          runner.StopRequested = true;
           return StopLoop();  // the full page stays on screen; Resume begins the next one
         }
       }
@@ -152,10 +158,10 @@ void TOnlineWindow::StopLoop() {
 }
 
 void TOnlineWindow::Finish() {
-  RunFinished = true;
-  StopRequested = true;
+  FRunner.RunFinished = true;
+  FRunner.StopRequested = true;
   StopLoop();
-  if (Interactive &&
+  if (FRunner.Interactive &&
       ask(MsgType::Information, "Calculations completed!   Exit the program?", mbYes | mbNo,
           "QORSIM") != mrYes)
     return;
@@ -165,16 +171,16 @@ void TOnlineWindow::Finish() {
 void TOnlineWindow::EndRunner() {
   hide();
   ZoomWindow->hide();
-  ExitRunner(0);
+  FRunner.ExitRunner(0);
 }
 
-void TOnlineWindow::Stop1Click() { StopRequested = true; }
+void TOnlineWindow::Stop1Click() { FRunner.StopRequested = true; }
 
 void TOnlineWindow::Exit1Click() { EndRunner(); }
 
 void TOnlineWindow::About1Click() {
   if (FRunning) {
-    StopRequested = true;  // F1 during a run only pauses it
+    FRunner.StopRequested = true;  // F1 during a run only pauses it
     return;
   }
   ui().showModal(*AboutBox);
@@ -183,7 +189,7 @@ void TOnlineWindow::About1Click() {
 void TOnlineWindow::FormKeyDown(int key) {
   if (key == Qt::Key_F7 && FRunning)
     Stop1Click();
-  else if (key == Qt::Key_F8 && StopRequested)
+  else if (key == Qt::Key_F8 && FRunner.StopRequested)
     Resume1Click();
   else if (key == Qt::Key_Shift && !FCursorShown) {
     DrawLabels(FLabelPoint, true, false);
@@ -239,14 +245,14 @@ void TOnlineWindow::changeEvent(QEvent* event) {
 
 void TOnlineWindow::NewPage() {
   Plot.NewPage();
-  StepCount = 1;
+  FRunner.StepCount = 1;
   RepaintAll();
 }
 
 double TOnlineWindow::SimTimeNow() {
-  SimTime = AdvancedTime(SimTime, TimeStep, FStepsSinceTime);
+  FRunner.SimTime = AdvancedTime(FRunner.SimTime, FRunner.TimeStep, FStepsSinceTime);
   FStepsSinceTime = 0;
-  return SimTime.value();
+  return FRunner.SimTime.value();
 }
 
 void TOnlineWindow::RefreshScreen(bool now) {
@@ -268,13 +274,12 @@ void TOnlineWindow::RefreshScreen(bool now) {
   FRefreshClock.start();
 }
 
-void RunLivePlot() {
-  OnlineWindow = new TOnlineWindow;
-  OnlineWindow->InitQorsim();
+void RunLivePlot(TOnlineWindow& window) {
+  window.InitQorsim();
   // The first show delivers the canvas's size, and the resize draws the empty page.
-  OnlineWindow->show();
-  OnlineWindow->Canvas()->setFocus();
-  OnlineWindow->Resume1Click();
+  window.show();
+  window.Canvas()->setFocus();
+  window.Resume1Click();
 }
 
 } // namespace qor

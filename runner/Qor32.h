@@ -14,7 +14,6 @@
 #include <QImage>
 #include <QMainWindow>
 #include <QPoint>
-#include <QPointer>
 #include <QRegion>
 
 #include <array>
@@ -28,6 +27,7 @@ class QPainter;
 
 namespace qor {
 
+class TRunner;
 class TRunnerAboutBox;
 class TZoomWindow;
 class TOnlineCanvas;
@@ -36,8 +36,9 @@ class TOnlineWindow : public QMainWindow {
   Q_OBJECT
 public:
   // The drawing state, the menus, the zoom window and the about box; the window takes its place
-  // at (0, 0) with a client area of the screen less 10 by 75 pixels.
-  explicit TOnlineWindow(QWidget* parent = nullptr);
+  // at (0, 0) with a client area of the screen less 10 by 75 pixels. The window runs the
+  // runner's kernel and shares its run state.
+  explicit TOnlineWindow(TRunner& runner, QWidget* parent = nullptr);
   ~TOnlineWindow() override;  // FormDestroy: frees the kernel buffers and the curves
 
   // Sets up the plot from the kernel's initialise results (the runner's buffers).
@@ -124,7 +125,8 @@ private:
   void Finish();
   void EndRunner();
   void NewPage();
-  void StoreAndDrawPoint();
+  // The point of the kernel's values after a step call.
+  void StoreAndDrawPoint(const double* plotValues);
   // Point i of the page, at its column, into the curves' pieces: the run and a repaint of the
   // page both add their points through here, so both give the same pixels.
   void AddPointToCurves(std::int32_t i);
@@ -142,6 +144,7 @@ private:
   void EnsureImage();
   void ReadingLineAt(int x);
 
+  TRunner& FRunner;
   TOnlineCanvas* FCanvas;
   QImage FImage;
   // Apart, not as one bounding box: the time text and the newest columns lie far apart, and
@@ -162,11 +165,8 @@ private:
   std::int32_t FValuesPoint = -1;  // the point whose values the legend shows, -1 none
 };
 
-// The plot window of the run, while it exists.
-inline QPointer<TOnlineWindow> OnlineWindow;
-
-// The start-up's live-plot run: the window is made, set up from the kernel's first results,
-// shown, and runs the deck.
-void RunLivePlot();
+// The start-up's live-plot run: the window is set up from the kernel's first results, shown,
+// and runs the deck.
+void RunLivePlot(TOnlineWindow& window);
 
 } // namespace qor

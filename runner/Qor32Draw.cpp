@@ -3,7 +3,6 @@
 
 #include "platform/LargeImage.h"
 #include "platform/Latin1.h"
-#include "runner/logic/Prog32U.h"
 #include "runner/Qor32Axes.h"
 #include "runner/Qor32Canvas.h"
 #include "runner/logic/Qor32Format.h"
@@ -175,8 +174,8 @@ void TOnlineWindow::DrawPendingTime() {
   DrawTime(p, 0, SimTimeNow());
 }
 
-void TOnlineWindow::StoreAndDrawPoint() {
-  if (!Plot.StorePoint(PlotValues.get())) return;
+void TOnlineWindow::StoreAndDrawPoint(const double* plotValues) {
+  if (!Plot.StorePoint(plotValues)) return;
   const std::int32_t i = Plot.PointIndex;
   const int x1 = PointX(FPlotRect.Left, FPlotWidth, i, Plot.Paging.PointsPerPage);
   FPointX[static_cast<std::size_t>(i)] = x1;

@@ -80,7 +80,7 @@ void TOnlineWindow::WMLButtonDown(int x, int y) {
         ZoomWindow->update();
         return;
       }
-  if (StopRequested && !FDragging && FPlotRect.contains(x, y)) FDragging = true;
+  if (FRunner.StopRequested && !FDragging && FPlotRect.contains(x, y)) FDragging = true;
   if (FActiveCorner != 0) {
     CornerWiden(Plot.Axes[static_cast<std::size_t>(AxisOfCorner(FActiveCorner))], FActiveCorner);
     RepaintAll();

@@ -26,12 +26,11 @@ const char* const kDeckFilter =
 
 void plainError(const QString& text) { tell(MsgType::Plain, text, "Error"); }
 
-void RunProgressForm() {
-  Prog32 = new TProg32;
-  Prog32->show();
-  Prog32->raise();
-  Prog32->activateWindow();
-  Prog32->StartRun();
+void RunProgressForm(TProg32& form) {
+  form.show();
+  form.raise();
+  form.activateWindow();
+  form.StartRun();
 }
 
 } // namespace
@@ -41,7 +40,12 @@ void SetUpApplication() {
   QApplication::setWindowIcon(ProgramIcon(kRunnerName));
 }
 
-bool Initialize(const QString& exePath, const QStringList& args) {
+TRunnerStart::TRunnerStart(ExitMode exitMode) : Runner(exitMode) {}
+
+// Here, where the windows' classes are known.
+TRunnerStart::~TRunnerStart() = default;
+
+bool TRunnerStart::Initialize(const QString& exePath, const QStringList& args) {
   const TResult<LockHolder> lock = AcquireInstanceLock();
   if (!lock) {
     // Without the lock a second runner could not be told apart, so none runs.
@@ -49,7 +53,7 @@ bool Initialize(const QString& exePath, const QStringList& args) {
          "The lock that allows only one QORSIM application cannot be made: " +
              pathToQ(lock.Error()) + ".",
          "ERROR");
-    ExitRunner(1);
+    Runner.ExitRunner(1);
     return false;
   }
   if (*lock == LockHolder::AnotherRunner) {
@@ -61,81 +65,83 @@ bool Initialize(const QString& exePath, const QStringList& args) {
     onlyOne.text = "Only one QORSIM application is allowed.";
     onlyOne.onTop = true;
     ui().message(onlyOne);
-    ExitRunner(1);
+    Runner.ExitRunner(1);
     return false;
   }
   const std::optional<QString> home = HomeDirOf(exePath);
   if (!home) {
     plainError("Did not find default directory.");
-    ExitRunner(1);
+    Runner.ExitRunner(1);
     return false;
   }
   FHomeDir = *home;
-  switch (BindKernel(FHomeDir)) {
+  switch (Runner.BindKernel(FHomeDir)) {
   case BindResult::Bound: break;
   case BindResult::NoLibrary:
     plainError(QString("Did not find ") + kKernelFileName + ".");
-    ExitRunner(1);
+    Runner.ExitRunner(1);
     return false;
   case BindResult::NoEntry:
     plainError("Did not find QORSIM.");
-    ExitRunner(1);
+    Runner.ExitRunner(1);
     return false;
   }
 
   auto backdrop = std::make_unique<TBackdrop>();
   backdrop->show();
-  Interactive = true;
   const QString deckArg = args.value(0);
   if (!deckArg.isEmpty()) {
     DeckPath = deckArg;
-    if (IsUnattendedOption(args.value(1))) Interactive = false;
+    if (IsUnattendedOption(args.value(1))) Runner.Interactive = false;
   } else {
     FileDialogRequest request;
     request.fileName = "*.DCK";
     request.filter = kDeckFilter;
     const FileDialogResult chosen = fileDialog(request);
     if (!chosen.accepted) {
-      ExitRunner(0);
+      Runner.ExitRunner(0);
       return false;
     }
     DeckPath = chosen.fileName;
   }
 
-  if (!SetDeckName(pathFromQ(DeckPath))) {
+  if (!Runner.SetDeckName(pathFromQ(DeckPath))) {
     plainError("The deck path " + DeckPath + " is longer than " + QString::number(kDeckNameMax) +
                " characters, so the kernel cannot be given it.");
-    ExitRunner(1);
+    Runner.ExitRunner(1);
     return false;
   }
-  KernelInit();
-  if (!CheckKernelError(InitError)) return false;
-  if (!RunParamsFault.empty()) {
-    ReportRunParamsFault(RunParamsFault);
+  Runner.KernelInit();
+  if (!CheckKernelError(Runner, Runner.InitError)) return false;
+  if (!Runner.RunParamsFault.empty()) {
+    ReportRunParamsFault(Runner, Runner.RunParamsFault);
     return false;
   }
   return true;
 }
 
-bool EnterDeckDirectory() {
+bool TRunnerStart::EnterDeckDirectory() {
   const QString dir = DeckDirectoryOf(DeckPath);
   if (dir.isEmpty() || QDir::setCurrent(dir)) return true;
   plainError("Could not make the deck's directory " + dir +
              " current, so the run would not find its files.");
-  ExitRunner(1);
+  Runner.ExitRunner(1);
   return false;
 }
 
-void RunDeck() {
-  if (OnlinePlot)
-    RunLivePlot();
-  else
-    RunProgressForm();
+void TRunnerStart::RunDeck() {
+  if (Runner.OnlinePlot) {
+    OnlineWindow = std::make_unique<TOnlineWindow>(Runner);
+    RunLivePlot(*OnlineWindow);
+  } else {
+    Prog32 = std::make_unique<TProg32>(Runner);
+    RunProgressForm(*Prog32);
+  }
 }
 
-int RunnerStart(const QString& exePath, const QStringList& args) {
+int TRunnerStart::RunnerStart(const QString& exePath, const QStringList& args) {
   if (Initialize(exePath, args) && EnterDeckDirectory()) RunDeck();
-  return RunnerExitCode().value_or(kKeepRunning);
+  return Runner.ExitCode().value_or(kKeepRunning);
 }
 
 } // namespace qor

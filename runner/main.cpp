@@ -1,4 +1,3 @@
-#include "runner/logic/Prog32U.h"
 #include "runner/Qor32Start.h"
 
 #include <QApplication>
@@ -6,8 +5,9 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   qor::SetUpApplication();
+  qor::TRunnerStart start(qor::ExitMode::EndProcess);
   // The whole start-up and the first run happen here; an ended run has already left the process.
-  qor::RunnerStart(qor::RunnerPath(argv[0]), QApplication::arguments().mid(1));
+  start.RunnerStart(qor::RunnerPath(argv[0]), QApplication::arguments().mid(1));
   QApplication::exec();
-  qor::ExitRunner(0);
+  start.Runner.ExitRunner(0);
 }

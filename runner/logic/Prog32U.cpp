@@ -10,12 +10,7 @@
 
 namespace qor {
 
-namespace {
-bool exitHook = false;
-std::optional<int> recordedExit;
-} // namespace
-
-BindResult BindKernel(const QString& homeDir) {
+BindResult TRunner::BindKernel(const QString& homeDir) {
   // Resolve symbols when the library loads, so a damaged kernel fails here, not mid-run.
   auto lib = std::make_unique<QLibrary>(homeDir + "/" + kKernelFileName);
   lib->setLoadHints(QLibrary::ResolveAllSymbolsHint);
@@ -25,14 +20,14 @@ BindResult BindKernel(const QString& homeDir) {
   return KernelProc ? BindResult::Bound : BindResult::NoEntry;
 }
 
-std::int32_t CallKernel(std::int32_t request) {
+std::int32_t TRunner::CallKernel(std::int32_t request) {
   Info = request;
   KernelProc(&Info, RunParams.get(), PlotValues.get(), PlotLabels.get(), AxisTitles.get(),
              DeckName);
   return Info;
 }
 
-bool SetDeckName(const std::string& path) {
+bool TRunner::SetDeckName(const std::string& path) {
   if (path.size() > static_cast<std::size_t>(kDeckNameMax)) return false;
   std::memset(DeckName, 0, sizeof DeckName);
   std::memcpy(DeckName, path.data(), path.size());
@@ -78,7 +73,7 @@ std::int32_t NextPercentStep(std::int32_t stepCount, std::int32_t stepTotal, std
   return lo;
 }
 
-void KernelInit() {
+void TRunner::KernelInit() {
   RunParams = std::make_unique<double[]>(kRunParamCount);
   PlotValues = std::make_unique<double[]>(kPlotValueCount);
   PlotLabels = std::make_unique<char[]>(kPlotLabelsSize);
@@ -104,33 +99,26 @@ void KernelInit() {
   OnlinePlot = OnlinePlotOf(p[rpLeftCount], p[rpRightCount], p[rpNoPlot]);
 }
 
-void FreeKernelArrays() {
+void TRunner::FreeKernelArrays() {
   RunParams.reset();
   PlotValues.reset();
   PlotLabels.reset();
   AxisTitles.reset();
 }
 
-void ExitRunner(int code) {
+void TRunner::ExitRunner(int code) {
   KernelProc = nullptr;
   if (KernelLib) {
     KernelLib->unload();
     KernelLib.reset();
   }
   ReleaseInstanceLock();
-  if (exitHook) {
-    if (!recordedExit) recordedExit = code;
+  if (exitMode_ == ExitMode::RecordCode) {
+    if (!exitCode_) exitCode_ = code;
     return;
   }
   std::fflush(nullptr);
   std::_Exit(code);
 }
-
-void SetExitHookForTests(bool on) {
-  exitHook = on;
-  recordedExit.reset();
-}
-
-std::optional<int> RunnerExitCode() { return recordedExit; }
 
 } // namespace qor

@@ -25,6 +25,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -69,7 +70,10 @@ constexpr QRgb kBlack = 0x000000, kWhite = 0xFFFFFF, kRed = 0xFF0000, kGrey = 0x
 
 class LivePlotWindow : public testing::Test {
 protected:
+  // Also called again by tests that run several cases, each with a runner of its own.
   void SetUp() override {
+    window.reset();  // before the runner it uses
+    runner.emplace(ExitMode::RecordCode);
     fake = FakeKernel{};
     double* p = fake.params;
     p[1] = 9;      // start 0, stop 9, step 1: ten step calls
@@ -82,19 +86,13 @@ protected:
     p[10] = 10;
     p[14] = 1;
     p[15] = 5;
-    SetExitHookForTests(true);
-    Interactive = true;
-  }
-  void TearDown() override {
-    window.reset();
-    SetExitHookForTests(false);
   }
   void Open(int w = 800, int h = 600) {
-    KernelProc = &FakeQorsim;
-    KernelInit();
-    ASSERT_EQ(InitError, 0);
-    ASSERT_TRUE(RunParamsFault.empty()) << RunParamsFault;
-    window = std::make_unique<TOnlineWindow>();
+    runner->KernelProc = &FakeQorsim;
+    runner->KernelInit();
+    ASSERT_EQ(runner->InitError, 0);
+    ASSERT_TRUE(runner->RunParamsFault.empty()) << runner->RunParamsFault;
+    window = std::make_unique<TOnlineWindow>(*runner);
     window->PumpIntervalNs = 0;  // events before every step, so queued clicks act at once
     window->InitQorsim();
     window->Canvas()->resize(w, h);
@@ -107,9 +105,10 @@ protected:
   void RunAndKeep(ScriptedInteraction& script) {
     script.expectMessage(mrNo, "Calculations completed!   Exit the program?");
     window->Resume1Click();
-    ASSERT_FALSE(RunnerEnded());
+    ASSERT_FALSE(runner->Ended());
   }
 
+  std::optional<TRunner> runner;
   std::unique_ptr<TOnlineWindow> window;
 };
 
@@ -133,9 +132,9 @@ TEST_F(LivePlotWindow, PageQuestionsThenCompletionQuestionAgainOnF8) {
     window->Resume1Click();
     EXPECT_EQ(fake.steps, static_cast<int>(c.stop) + 1);
     EXPECT_EQ(window->Plot.PageNo, c.lastPage);
-    EXPECT_TRUE(RunFinished);
-    EXPECT_TRUE(StopRequested);
-    EXPECT_FALSE(RunnerEnded());
+    EXPECT_TRUE(runner->RunFinished);
+    EXPECT_TRUE(runner->StopRequested);
+    EXPECT_FALSE(runner->Ended());
     EXPECT_FALSE(window->Resume1->isEnabled());
     EXPECT_FALSE(window->Stop1->isEnabled());
     ASSERT_FALSE(script.records.empty());
@@ -151,11 +150,9 @@ TEST_F(LivePlotWindow, PageQuestionsThenCompletionQuestionAgainOnF8) {
     // F8 after the last step makes no step and asks again; Yes ends with exit code 0.
     script.expectMessage(mrYes, "Calculations completed!");
     window->FormKeyDown(Qt::Key_F8);
-    EXPECT_EQ(RunnerExitCode(), 0);
+    EXPECT_EQ(runner->ExitCode(), 0);
     EXPECT_EQ(fake.steps, static_cast<int>(c.stop) + 1);
     EXPECT_TRUE(script.scriptDone());
-    window.reset();
-    TearDown();
   }
 }
 
@@ -169,7 +166,7 @@ TEST_F(LivePlotWindow, NoAtPageEndThenResumeStartsTheNextPageFirst) {
   EXPECT_EQ(fake.steps, 2);
   EXPECT_EQ(window->Plot.PageNo, 1);
   EXPECT_EQ(window->Plot.PointIndex, 3);  // the full page stays on screen
-  EXPECT_TRUE(StopRequested);
+  EXPECT_TRUE(runner->StopRequested);
   EXPECT_FALSE(window->Running());
   EXPECT_TRUE(window->Resume1->isEnabled());
   EXPECT_FALSE(window->Stop1->isEnabled());
@@ -187,7 +184,7 @@ TEST_F(LivePlotWindow, NoAtPageEndThenResumeStartsTheNextPageFirst) {
   EXPECT_EQ(pageAtStep3, 2);
   EXPECT_EQ(pointAtStep3, 1);
   EXPECT_EQ(fake.steps, 10);
-  EXPECT_EQ(RunnerExitCode(), 0);
+  EXPECT_EQ(runner->ExitCode(), 0);
 }
 
 TEST_F(LivePlotWindow, StopThenResumeNeverReentersAndLosesNoStep) {
@@ -223,12 +220,12 @@ TEST_F(LivePlotWindow, StopThenResumeNeverReentersAndLosesNoStep) {
 TEST_F(LivePlotWindow, UnattendedRunAsksNothingAndEnds) {
   fake.params[14] = 4;
   fake.params[16] = 1;
-  Interactive = false;
+  runner->Interactive = false;
   Open();
   ScriptedInteraction script;
   window->Resume1Click();
   EXPECT_EQ(fake.steps, 10);
-  EXPECT_EQ(RunnerExitCode(), 0);
+  EXPECT_EQ(runner->ExitCode(), 0);
   EXPECT_TRUE(script.records.empty());
 }
 
@@ -239,7 +236,7 @@ TEST_F(LivePlotWindow, KernelErrorEndsWithCodeOne) {
   script.expectMessage(mrOk, "Check the listing file for more information!");
   window->Resume1Click();
   EXPECT_EQ(fake.steps, 3);
-  EXPECT_EQ(RunnerExitCode(), 1);
+  EXPECT_EQ(runner->ExitCode(), 1);
 }
 
 TEST_F(LivePlotWindow, ExitInTheMiddleOfARun) {
@@ -251,7 +248,7 @@ TEST_F(LivePlotWindow, ExitInTheMiddleOfARun) {
   ScriptedInteraction script;
   window->Resume1Click();
   EXPECT_EQ(fake.steps, 4);
-  EXPECT_EQ(RunnerExitCode(), 0);
+  EXPECT_EQ(runner->ExitCode(), 0);
   EXPECT_TRUE(script.records.empty());
 }
 
@@ -267,7 +264,7 @@ TEST_F(LivePlotWindow, AboutDuringARunPausesAndWhileStoppedShowsTheBox) {
   ScriptedInteraction script;
   window->Resume1Click();
   EXPECT_EQ(fake.steps, 2);
-  EXPECT_TRUE(StopRequested);
+  EXPECT_TRUE(runner->StopRequested);
   EXPECT_TRUE(script.records.empty());
   // F1, the help key of the workbench's dialogs, is the about box's key here.
   EXPECT_EQ(window->About1->shortcut(), QKeySequence(Qt::Key_F1));
@@ -280,10 +277,10 @@ TEST_F(LivePlotWindow, AboutDuringARunPausesAndWhileStoppedShowsTheBox) {
 // its frame, axes and legend at the size the window was made with.
 TEST_F(LivePlotWindow, FirstShowDrawsTheEmptyPage) {
   fake.params[1] = 99;
-  KernelProc = &FakeQorsim;
-  KernelInit();
-  ASSERT_EQ(InitError, 0);
-  window = std::make_unique<TOnlineWindow>();
+  runner->KernelProc = &FakeQorsim;
+  runner->KernelInit();
+  ASSERT_EQ(runner->InitError, 0);
+  window = std::make_unique<TOnlineWindow>(*runner);
   window->InitQorsim();
   window->show();
   const QImage& img = window->Image();
@@ -396,7 +393,6 @@ TEST_F(LivePlotWindow, MergedColumnsGiveTheSamePixelsAsEverySegment) {
   for (const bool black : {true, false}) {
     std::array<QImage, 2> live;
     for (const bool merge : {false, true}) {
-      window.reset();  // frees the kernel buffers, which the next Open makes anew
       SetUp();
       fake.params[1] = 4999;  // 5000 steps, one page: a point every 5 steps, 999 intervals
       fake.params[5] = 10;
@@ -782,12 +778,10 @@ TEST_F(LivePlotWindow, OddKernelValuesAndATinyWindowDoNoHarm) {
 // shows the time and the values of the result file's row of that time.
 class LivePlotWithDemoKernel : public testing::Test {
 protected:
+  // The kernel is unloaded, as at the runner's end, so that no other test finds it loaded.
   void TearDown() override {
     window.reset();
-    if (KernelLib) KernelLib->unload();
-    KernelLib.reset();
-    KernelProc = nullptr;
-    SetExitHookForTests(false);
+    runner.ExitRunner(0);
   }
   // The result file's rows: time first, then the plotted values.
   static std::vector<std::vector<double>> ResultRows(const QString& path) {
@@ -809,19 +803,18 @@ protected:
   }
 
   QTemporaryDir dir;
+  TRunner runner{ExitMode::RecordCode};
   std::unique_ptr<TOnlineWindow> window;
 };
 
 TEST_F(LivePlotWithDemoKernel, SwitchStandsAtItsTimeAndTheReadingLineAgreesWithTheResultFile) {
   const QString deck = dir.filePath("LIVEPLOT.DCK");
   ASSERT_TRUE(QFile::copy(QOR_DEMO_DIR "/LIVEPLOT.DCK", deck));
-  ASSERT_EQ(BindKernel(QOR_DEMO_DIR), BindResult::Bound);
-  ASSERT_TRUE(SetDeckName(deck.toStdString()));
-  SetExitHookForTests(true);
-  Interactive = true;
-  KernelInit();
-  ASSERT_EQ(InitError, 0);
-  window = std::make_unique<TOnlineWindow>();
+  ASSERT_EQ(runner.BindKernel(QOR_DEMO_DIR), BindResult::Bound);
+  ASSERT_TRUE(runner.SetDeckName(deck.toStdString()));
+  runner.KernelInit();
+  ASSERT_EQ(runner.InitError, 0);
+  window = std::make_unique<TOnlineWindow>(runner);
   window->PumpIntervalNs = 0;
   window->InitQorsim();
   window->Canvas()->resize(800, 600);

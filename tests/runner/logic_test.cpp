@@ -113,14 +113,16 @@ TEST(StartUp, DeckDirectory) {
 }
 
 TEST(DeckNameBuffer, HoldsAtMost79BytesAndNeverCuts) {
+  TRunner runner(ExitMode::RecordCode);
   const std::string fits(79, 'a');
-  ASSERT_TRUE(SetDeckName(fits));
-  EXPECT_EQ(std::string(DeckName), fits);
-  EXPECT_EQ(DeckName[79], '\0');
-  EXPECT_FALSE(SetDeckName(std::string(80, 'b')));
-  EXPECT_EQ(std::string(DeckName), fits);
-  ASSERT_TRUE(SetDeckName("short"));
-  EXPECT_EQ(std::memcmp(DeckName, "short\0\0", 7), 0);  // no rest of the longer path behind it
+  ASSERT_TRUE(runner.SetDeckName(fits));
+  EXPECT_EQ(std::string(runner.DeckName), fits);
+  EXPECT_EQ(runner.DeckName[79], '\0');
+  EXPECT_FALSE(runner.SetDeckName(std::string(80, 'b')));
+  EXPECT_EQ(std::string(runner.DeckName), fits);
+  ASSERT_TRUE(runner.SetDeckName("short"));
+  // No rest of the longer path behind it.
+  EXPECT_EQ(std::memcmp(runner.DeckName, "short\0\0", 7), 0);
 }
 
 TEST(ErrorTexts, FromTheErrorFile) {

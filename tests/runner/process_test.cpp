@@ -17,7 +17,6 @@ class RunnerProcess : public ::testing::Test {
 protected:
   RunnerProcess() {
     EXPECT_TRUE(QFile::link(RUNNER_EXE, inst.exe()));  // a link: the kernel beside it is used
-    SetExitHookForTests(true);
   }
   void start(QProcess& p, const QString& script, const QStringList& args) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -31,7 +30,8 @@ protected:
   int runHere(const QString& deck) {
     runnertest::setKernelScript("t1=0");
     const QString dir = QDir::currentPath();
-    const int code = RunnerStart(inst.exe(), {deck, "/N"});
+    TRunnerStart start(ExitMode::RecordCode);
+    const int code = start.RunnerStart(inst.exe(), {deck, "/N"});
     QDir::setCurrent(dir);
     return code;
   }
@@ -65,7 +65,6 @@ TEST_F(RunnerProcess, SecondInstanceIsRefusedWhileOneRuns) {
   first.write("go");
   ASSERT_TRUE(first.waitForFinished(60000));
   EXPECT_EQ(first.exitCode(), 0);
-  SetExitHookForTests(true);
   ScriptedInteraction ui;
   EXPECT_EQ(runHere(inst.deck("b/B.DCK")), 0);
 }

@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <cstdlib>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -45,19 +46,27 @@ const QString kListing = "\rCheck the listing file for more information!";
 class RunnerRun : public ::testing::Test {
 protected:
   void SetUp() override {
-    SetExitHookForTests(true);
     startDir_ = QDir::currentPath();
     QDir::setCurrent(inst.root());
   }
   void TearDown() override {
-    if (!RunnerEnded()) ExitRunner(0);
-    delete Prog32.data();
+    end();
     QDir::setCurrent(startDir_);
-    SetExitHookForTests(true);
   }
   // Script for the fake kernel; its log goes to the installation.
   void kernel(const QString& script) { setKernelScript("log=" + inst.logPath() + ";" + script); }
-  int run(const QStringList& args) { return qor::RunnerStart(inst.exe(), args); }
+  // Each run has a runner of its own, in start; the one before ends first.
+  int run(const QStringList& args, const QString& exe = {}) {
+    end();
+    start.emplace(ExitMode::RecordCode);
+    return start->RunnerStart(exe.isEmpty() ? inst.exe() : exe, args);
+  }
+  // A runner that still runs (one waiting for Continue) ends: its kernel is unloaded, so that
+  // its log is written, and the single-instance lock is free again.
+  void end() {
+    if (start && !start->Runner.Ended()) start->Runner.ExitRunner(0);
+    start.reset();
+  }
   const ScriptedInteraction::Record& lastBox() const { return ui.records.back(); }
   int stepsLogged() const {
     int n = 0;
@@ -67,6 +76,7 @@ protected:
 
   Installation inst;
   ScriptedInteraction ui;
+  std::optional<TRunnerStart> start;
   QString startDir_;
 };
 
@@ -75,7 +85,8 @@ TEST_F(RunnerRun, UnattendedRunMakesEveryStepInTheDeckDirectoryAndEndsWithZero) 
   kernel("t0=0;t1=9;dt=1");
   EXPECT_EQ(run({deck, "/N"}), 0);
   EXPECT_TRUE(ui.records.empty());
-  EXPECT_FALSE(KernelLib);  // unloaded by the end, so the kernel's buffered log is on disk
+  // Unloaded by the end, so the kernel's buffered log is on disk.
+  EXPECT_FALSE(start->Runner.KernelLib);
   const QStringList log = inst.log();
   ASSERT_EQ(log.size(), 11);
   EXPECT_EQ(log[0], "init " + inst.root() + " " + deck);  // initialised in the start directory
@@ -90,19 +101,17 @@ TEST_F(RunnerRun, OptionWordOnlyInTheSecondArgument) {
       {{deck, "-x", "/N"}, false},
   };
   for (const Case& c : cases) {
-    SetExitHookForTests(true);
-    delete Prog32.data();
     kernel("t1=2");
     const int code = run(c.args);
-    EXPECT_EQ(Interactive, !c.unattended) << c.args.join(' ').toStdString();
+    EXPECT_EQ(start->Runner.Interactive, !c.unattended) << c.args.join(' ').toStdString();
     if (c.unattended) {
       EXPECT_EQ(code, 0);
     } else {
       EXPECT_EQ(code, kKeepRunning);  // waits for Continue
-      ASSERT_TRUE(Prog32);
-      EXPECT_EQ(Prog32->EndButton->text(), "Continue");
-      Prog32->EndButton->click();
-      EXPECT_EQ(RunnerExitCode(), 0);
+      ASSERT_TRUE(start->Prog32);
+      EXPECT_EQ(start->Prog32->EndButton->text(), "Continue");
+      start->Prog32->EndButton->click();
+      EXPECT_EQ(start->Runner.ExitCode(), 0);
     }
     EXPECT_EQ(stepsLogged(), 3);
     QDir::setCurrent(inst.root());
@@ -137,10 +146,10 @@ TEST_F(RunnerRun, DeckFromTheDialogRunsInteractively) {
   kernel("t1=1");
   ui.expectFileDialog(FileDialogResult{true, deck, 2});
   EXPECT_EQ(run({""}), kKeepRunning);  // an empty first argument asks as well
-  EXPECT_TRUE(Interactive);
-  ASSERT_TRUE(Prog32);
-  Prog32->EndButton->click();
-  EXPECT_EQ(RunnerExitCode(), 0);
+  EXPECT_TRUE(start->Runner.Interactive);
+  ASSERT_TRUE(start->Prog32);
+  start->Prog32->EndButton->click();
+  EXPECT_EQ(start->Runner.ExitCode(), 0);
   // The dialog made the chosen deck's directory current, as the file dialogs do.
   EXPECT_EQ(inst.log().value(0), "init " + inst.path("other") + " " + deck);
 }
@@ -153,11 +162,10 @@ TEST_F(RunnerRun, StartUpChecksEndWithOneAndTheirMessage) {
       {"no entry", runnertest::fakeKernelNoEntry(), "/QORSIM32", MsgType::Plain, "Error", "Did not find QORSIM."},
   };
   for (const Case& c : cases) {
-    SetExitHookForTests(true);
     Installation other(c.kernelFile);
     kernel("");
     ui.expectMessage(mrOk, c.text);
-    EXPECT_EQ(qor::RunnerStart(other.root() + c.exe, {inst.deck(), "/N"}), 1) << c.name;
+    EXPECT_EQ(run({inst.deck(), "/N"}, other.root() + c.exe), 1) << c.name;
     EXPECT_EQ(lastBox().message.type, c.type) << c.name;
     EXPECT_EQ(lastBox().message.caption, c.caption) << c.name;
     EXPECT_EQ(lastBox().message.text, c.text) << c.name;
@@ -183,7 +191,6 @@ TEST_F(RunnerRun, SecondInstanceIsRefused) {
   EXPECT_FALSE(QFile::exists(inst.logPath()));
   ::close(fd);
 
-  SetExitHookForTests(true);
   kernel("t1=0");
   EXPECT_EQ(run({inst.deck(), "/N"}), 0);  // free again once the other holder is gone
 }
@@ -217,7 +224,6 @@ TEST_F(RunnerRun, InitialiseErrorIsReportedAndTheDirectoryStays) {
       {12, "QORSIM ERROR # 12", "Bad unit number:error."},  // err.txt of the start directory
   };
   for (const Case& c : cases) {
-    SetExitHookForTests(true);
     kernel("init=" + QString::number(c.code));
     ui.expectMessage(mrOk, c.text);
     EXPECT_EQ(run({inst.deck(), "/N"}), 1) << c.code;  // reported in an unattended run too
@@ -248,7 +254,6 @@ TEST_F(RunnerRun, RunParametersThatGiveNoRunAreReported) {
       {"t0=1e39;t1=1e39;dt=1", "The start, stop and step of the deck give no valid number of time steps."},
   };
   for (const Case& c : cases) {
-    SetExitHookForTests(true);
     kernel(c.script);
     ui.expectMessage(mrOk, c.text);
     EXPECT_EQ(run({inst.deck(), "/N"}), 1) << c.script;
@@ -289,7 +294,7 @@ TEST_F(RunnerRun, DeckDirectoryThatCannotBeEnteredEndsWithOne) {
 TEST_F(RunnerRun, UnattendedDeckThatAsksForTheLivePlotRunsEveryStep) {
   kernel("t1=4;left=2;right=1;noplot=0");
   EXPECT_EQ(run({inst.deck(), "/N"}), 0);
-  EXPECT_TRUE(OnlinePlot);
+  EXPECT_TRUE(start->Runner.OnlinePlot);
   EXPECT_EQ(stepsLogged(), 5);
 }
 
@@ -330,8 +335,9 @@ TEST(RunnerIcon, OwnIconOnEveryWindowAndInTheAboutBox) {
   SetUpApplication();
   EXPECT_EQ(QApplication::applicationName(), "QORSIM32");
   const QImage expected = image(icon, 32);
-  TOnlineWindow window;
-  TProg32 form;
+  TRunner runner(ExitMode::RecordCode);
+  TOnlineWindow window(runner);
+  TProg32 form(runner);
   TBackdrop backdrop;
   for (QWidget* w : std::initializer_list<QWidget*>{&window, window.ZoomWindow, window.AboutBox,
                                                    &form, &backdrop})
@@ -366,7 +372,7 @@ TEST(Backdrop, HidesWhenAnotherWindowOfTheRunnerShows) {
 TEST_F(RunnerRun, ProgressFormLooksAsDesigned) {
   kernel("t1=0");
   ASSERT_EQ(run({inst.deck()}), kKeepRunning);
-  TProg32* form = Prog32;
+  TProg32* form = start->Prog32.get();
   ASSERT_TRUE(form);
   EXPECT_EQ(form->objectName(), "Prog32");
   EXPECT_EQ(form->windowTitle(), "QORSIM");
@@ -413,12 +419,12 @@ TEST_F(RunnerRun, ProgressFormLooksAsDesigned) {
   const int marginLeft = inkLeft, marginRight = drawn.width() - 1 - inkRight;
   EXPECT_GE(std::min(marginLeft, marginRight), 10) << marginLeft << " " << marginRight;
   EXPECT_LE(std::abs(marginLeft - marginRight), 2) << marginLeft << " " << marginRight;
-  EXPECT_TRUE(RunFinished);
-  EXPECT_TRUE(StopRequested);
+  EXPECT_TRUE(start->Runner.RunFinished);
+  EXPECT_TRUE(start->Runner.StopRequested);
   EXPECT_FALSE(form->close());  // its frame cannot close it
-  EXPECT_FALSE(RunnerEnded());
+  EXPECT_FALSE(start->Runner.Ended());
   form->EndButton->click();
-  EXPECT_EQ(RunnerExitCode(), 0);
+  EXPECT_EQ(start->Runner.ExitCode(), 0);
 }
 
 TEST_F(RunnerRun, GaugeMovesOnlyWithAWholePercent) {
@@ -427,8 +433,8 @@ TEST_F(RunnerRun, GaugeMovesOnlyWithAWholePercent) {
   QTimer attach;  // the form exists once the run has started
   attach.setSingleShot(true);
   QObject::connect(&attach, &QTimer::timeout, [&] {
-    QObject::connect(Prog32->ProgressGauge, &TGauge::valueChanged,
-                     [&](int v) { changes.emplace_back(StepCount - 1, v); });
+    QObject::connect(start->Prog32->ProgressGauge, &TGauge::valueChanged,
+                     [&](int v) { changes.emplace_back(start->Runner.StepCount - 1, v); });
   });
   attach.start(0);
   ASSERT_EQ(run({inst.deck()}), kKeepRunning);
@@ -437,33 +443,33 @@ TEST_F(RunnerRun, GaugeMovesOnlyWithAWholePercent) {
   EXPECT_EQ(changes[1], std::make_pair(5, 2));  // step 4: 2.5 still rounds to 2; step 5: 3
   EXPECT_EQ(changes.back(), std::make_pair(198, 99));
   EXPECT_EQ(changes.size(), 99u);               // once per whole percent
-  EXPECT_EQ(Prog32->ProgressGauge->value(), 99);  // 201 / 200: 100.5 rounds to 100, minus 1
-  EXPECT_EQ(Prog32->FPercent, 99);
-  EXPECT_EQ(Prog32->EndButton->text(), "Continue");
+  const TProg32& form = *start->Prog32;
+  EXPECT_EQ(form.ProgressGauge->value(), 99);  // 201 / 200: 100.5 rounds to 100, minus 1
+  EXPECT_EQ(form.FPercent, 99);
+  EXPECT_EQ(form.EndButton->text(), "Continue");
 }
 
 TEST_F(RunnerRun, SingleStepShowsAFullGauge) {
   kernel("t1=0");
   ASSERT_EQ(run({inst.deck()}), kKeepRunning);
-  EXPECT_EQ(StepTotal, 1);
-  EXPECT_EQ(Prog32->FPercent, 199);
-  EXPECT_EQ(Prog32->ProgressGauge->value(), 100);
-  EXPECT_EQ(Prog32->EndButton->text(), "Continue");
+  EXPECT_EQ(start->Runner.StepTotal, 1);
+  const TProg32& form = *start->Prog32;
+  EXPECT_EQ(form.FPercent, 199);
+  EXPECT_EQ(form.ProgressGauge->value(), 100);
+  EXPECT_EQ(form.EndButton->text(), "Continue");
 }
 
 TEST_F(RunnerRun, AbortEndsWithZeroAfterTheStepUnderWay) {
   for (const char* option : {"", "/N"}) {
-    SetExitHookForTests(true);
-    delete Prog32.data();
     kernel("t1=100000");
     int stepsAtClick = -1;
     QTimer abort;
     abort.setInterval(0);
     QObject::connect(&abort, &QTimer::timeout, [&] {
-      if (Prog32 && StepCount - 1 >= 5 && stepsAtClick < 0) {
-        EXPECT_EQ(Prog32->EndButton->text(), "Abort");
-        stepsAtClick = StepCount - 1;
-        Prog32->EndButton->click();
+      if (start->Prog32 && start->Runner.StepCount - 1 >= 5 && stepsAtClick < 0) {
+        EXPECT_EQ(start->Prog32->EndButton->text(), "Abort");
+        stepsAtClick = start->Runner.StepCount - 1;
+        start->Prog32->EndButton->click();
       }
     });
     abort.start();
