@@ -151,16 +151,18 @@ std::optional<Real6> Real6::fromDouble(double x) {
   Real6 r;
   if (exponent - 1023 < -128)
     return r;  // below 2^-128, subnormals and zero included: 0
-  // The 52 fraction bits cut to 39 and rounded to nearest, ties to even.
-  const std::uint64_t frac = bits & ((std::uint64_t{1} << 52) - 1);
-  std::uint64_t s = kReal6Hidden | frac >> 13;
-  const std::uint64_t rest = frac & 0x1FFF;
-  if (rest > 0x1000 || (rest == 0x1000 && (s & 1)))
-    ++s;
-  const std::optional<Real6Bytes> b = packReal6(s, exponent - 1023 + kReal6Bias, bits >> 63);
-  if (!b)
+  // The 52 fraction bits rounded to 39, to nearest, ties to even, in one addition: a carry runs
+  // on into the exponent, as a significand rounded up to 2 takes the next one.
+  const std::uint64_t rounded = (bits + 0xFFF + (bits >> 13 & 1)) >> 13;
+  const int biased = static_cast<int>(rounded >> 39 & 0x7FF) - 1023 + kReal6Bias;
+  if (biased > 255)
     return std::nullopt;
-  return Real6{*b};
+  // Byte 0 the exponent, bytes 1 to 5 the fraction from its lowest byte, the sign on top.
+  const std::uint64_t packed = static_cast<std::uint64_t>(biased) |
+                               (rounded & (kReal6Hidden - 1)) << 8 | (bits >> 63) << 47;
+  for (int i = 0; i < 6; ++i)
+    r.bytes[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(packed >> (8 * i));
+  return r;
 }
 
 long double real6Max() { return std::ldexp(static_cast<long double>(2 * kReal6Hidden - 1), 255 - kReal6Bias - 39); }
