@@ -42,7 +42,7 @@ constexpr std::int64_t kEventIntervalNs = 10'000'000;
 TProg32::TProg32(TRunner& runner, QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowStaysOnTopHint),
-      FRunner(runner) {
+      runner_(runner) {
   setObjectName("Prog32");
   setWindowTitle("QORSIM");
   setFixedSize(313, 146);
@@ -71,7 +71,7 @@ TProg32::TProg32(TRunner& runner, QWidget* parent)
   EndButton->setFont(bold);
   connect(EndButton, &QPushButton::clicked, this, &TProg32::EndButtonClick);
 
-  FRunner.StepCount = 1;
+  runner_.StepCount = 1;
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect area = screen->geometry();
     move(area.center() - QPoint(width() / 2, height() / 2));
@@ -81,7 +81,7 @@ TProg32::TProg32(TRunner& runner, QWidget* parent)
 void TProg32::StartRun() {
   // A local reference stays in a register; the member would be read from the form again after
   // every call that the loop makes.
-  TRunner& runner = FRunner;
+  TRunner& runner = runner_;
   runner.StopRequested = false;
   EndButton->setText("Abort");
   QElapsedTimer clock;
@@ -135,7 +135,7 @@ void TProg32::StartRun() {
 
 void TProg32::EndButtonClick() {
   hide();
-  FRunner.ExitRunner(0);
+  runner_.ExitRunner(0);
 }
 
 void TProg32::changeEvent(QEvent* event) {

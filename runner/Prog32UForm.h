@@ -38,7 +38,7 @@ protected:
   void closeEvent(QCloseEvent* event) override;
 
 private:
-  TRunner& FRunner;
+  TRunner& runner_;
 };
 
 } // namespace qor

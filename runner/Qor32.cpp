@@ -19,14 +19,14 @@
 namespace qor {
 
 TOnlineWindow::TOnlineWindow(TRunner& runner, QWidget* parent)
-    : QMainWindow(parent), FRunner(runner) {
+    : QMainWindow(parent), runner_(runner) {
   setObjectName("OnlineWindow");
   setWindowTitle("OnlineWindow");
   FPointX.assign(PointCapacity + 1, 0);
 
-  FCanvas = new TOnlineCanvas(this);
-  FCanvas->setObjectName("PlotArea");
-  setCentralWidget(FCanvas);
+  canvas_ = new TOnlineCanvas(this);
+  canvas_->setObjectName("PlotArea");
+  setCentralWidget(canvas_);
 
   Control = menuBar()->addMenu("Calculations");
   Control->setObjectName("Control");
@@ -62,33 +62,33 @@ TOnlineWindow::TOnlineWindow(TRunner& runner, QWidget* parent)
 
   move(0, 0);
   const QSize screen = QGuiApplication::primaryScreen()->size();
-  FCanvas->resize(screen.width() - 10, screen.height() - 75);
+  canvas_->resize(screen.width() - 10, screen.height() - 75);
   resize(screen.width() - 10, screen.height() - 75 + menuBar()->sizeHint().height());
   UpdateMenuState();
 }
 
 TOnlineWindow::~TOnlineWindow() { DeleteQorsim(); }
 
-QWidget* TOnlineWindow::Canvas() const { return FCanvas; }
+QWidget* TOnlineWindow::Canvas() const { return canvas_; }
 
 void TOnlineWindow::InitQorsim() {
-  FRunner.StepCount = 1;
-  FRunner.StopRequested = false;
+  runner_.StepCount = 1;
+  runner_.StopRequested = false;
   FDrawnWidth = 0;
-  Plot.Init(FRunner.StepTotal, FRunner.RunParams.get(), FRunner.PlotValues.get(),
-            FRunner.PlotLabels.get(), FRunner.AxisTitles.get());
+  Plot.Init(runner_.StepTotal, runner_.RunParams.get(), runner_.PlotValues.get(),
+            runner_.PlotLabels.get(), runner_.AxisTitles.get());
   UpdateMenuState();
 }
 
 void TOnlineWindow::DeleteQorsim() {
-  FRunner.FreeKernelArrays();
+  runner_.FreeKernelArrays();
   for (TAxis& axis : Plot.Axes)
     for (auto& points : axis.Points) std::vector<Real6>().swap(points);
 }
 
 void TOnlineWindow::UpdateMenuState() {
-  Stop1->setEnabled(FRunning);
-  Resume1->setEnabled(!FRunning && FRunner.StopRequested && !FRunner.RunFinished);
+  Stop1->setEnabled(running_);
+  Resume1->setEnabled(!running_ && runner_.StopRequested && !runner_.RunFinished);
 }
 
 void TOnlineWindow::ControlClick() { UpdateMenuState(); }
@@ -96,9 +96,9 @@ void TOnlineWindow::ControlClick() { UpdateMenuState(); }
 void TOnlineWindow::Resume1Click() {
   // A local reference stays in a register; the member would be read from the window again after
   // every call that the loop makes.
-  TRunner& runner = FRunner;
-  if (FRunning || runner.Ended()) return;
-  FRunning = true;
+  TRunner& runner = runner_;
+  if (running_ || runner.Ended()) return;
+  running_ = true;
   runner.StopRequested = false;
   UpdateMenuState();
   const std::int64_t total = runner.StepTotal;
@@ -124,7 +124,7 @@ void TOnlineWindow::Resume1Click() {
     if (code != 0) {
       RefreshScreen(true);
       CheckKernelError(runner, code);
-      FRunning = false;
+      running_ = false;
       return;
     }
     AdvanceSimTime();
@@ -152,16 +152,16 @@ void TOnlineWindow::Resume1Click() {
 }
 
 void TOnlineWindow::StopLoop() {
-  FRunning = false;
+  running_ = false;
   UpdateMenuState();
   RefreshScreen(true);
 }
 
 void TOnlineWindow::Finish() {
-  FRunner.RunFinished = true;
-  FRunner.StopRequested = true;
+  runner_.RunFinished = true;
+  runner_.StopRequested = true;
   StopLoop();
-  if (FRunner.Interactive &&
+  if (runner_.Interactive &&
       ask(MsgType::Information, "Calculations completed!   Exit the program?", mbYes | mbNo,
           "QORSIM") != mrYes)
     return;
@@ -171,25 +171,25 @@ void TOnlineWindow::Finish() {
 void TOnlineWindow::EndRunner() {
   hide();
   ZoomWindow->hide();
-  FRunner.ExitRunner(0);
+  runner_.ExitRunner(0);
 }
 
-void TOnlineWindow::Stop1Click() { FRunner.StopRequested = true; }
+void TOnlineWindow::Stop1Click() { runner_.StopRequested = true; }
 
 void TOnlineWindow::Exit1Click() { EndRunner(); }
 
 void TOnlineWindow::About1Click() {
-  if (FRunning) {
-    FRunner.StopRequested = true;  // F1 during a run only pauses it
+  if (running_) {
+    runner_.StopRequested = true;  // F1 during a run only pauses it
     return;
   }
   ui().showModal(*AboutBox);
 }
 
 void TOnlineWindow::FormKeyDown(int key) {
-  if (key == Qt::Key_F7 && FRunning)
+  if (key == Qt::Key_F7 && running_)
     Stop1Click();
-  else if (key == Qt::Key_F8 && FRunner.StopRequested)
+  else if (key == Qt::Key_F8 && runner_.StopRequested)
     Resume1Click();
   else if (key == Qt::Key_Shift && !FCursorShown) {
     DrawLabels(FLabelPoint, true, false);
@@ -228,7 +228,7 @@ void TOnlineWindow::closeEvent(QCloseEvent* event) {
 
 void TOnlineWindow::KeyEvent(const QKeyEvent& event) {
   const bool press = event.type() == QEvent::KeyPress;
-  if (event.key() == Qt::Key_Shift && (press || !event.isAutoRepeat())) FShiftDown = press;
+  if (event.key() == Qt::Key_Shift && (press || !event.isAutoRepeat())) shiftDown_ = press;
   if (press) FormKeyDown(event.key());
 }
 
@@ -240,38 +240,38 @@ void TOnlineWindow::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
   // A release while another window had the keyboard never reached this one.
   if (event->type() == QEvent::ActivationChange)
-    FShiftDown = QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
+    shiftDown_ = QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
 }
 
 void TOnlineWindow::NewPage() {
   Plot.NewPage();
-  FRunner.StepCount = 1;
+  runner_.StepCount = 1;
   RepaintAll();
 }
 
 double TOnlineWindow::SimTimeNow() {
-  FRunner.SimTime = AdvancedTime(FRunner.SimTime, FRunner.TimeStep, FStepsSinceTime);
-  FStepsSinceTime = 0;
-  return FRunner.SimTime.value();
+  runner_.SimTime = AdvancedTime(runner_.SimTime, runner_.TimeStep, stepsSinceTime_);
+  stepsSinceTime_ = 0;
+  return runner_.SimTime.value();
 }
 
 void TOnlineWindow::RefreshScreen(bool now) {
-  if (now) FCurves.FinishAll();
+  if (now) curves_.FinishAll();
   DrawReadyCurves();
-  if (!now && FRefreshClock.isValid()) {
+  if (!now && refreshClock_.isValid()) {
     std::int64_t dirty = 0;
-    for (const QRect& r : FDirty) dirty += std::int64_t{r.width()} * r.height();
-    const std::int64_t canvas = std::int64_t{FImage.width()} * FImage.height();
-    if (FRefreshClock.elapsed() < RefreshIntervalMs(dirty, canvas)) return;
+    for (const QRect& r : dirty_) dirty += std::int64_t{r.width()} * r.height();
+    const std::int64_t canvas = std::int64_t{image_.width()} * image_.height();
+    if (refreshClock_.elapsed() < RefreshIntervalMs(dirty, canvas)) return;
   }
   DrawPendingTime();
-  if (FDirty.isEmpty()) return;
+  if (dirty_.isEmpty()) return;
   if (now)
-    FCanvas->repaint(FDirty);
+    canvas_->repaint(dirty_);
   else
-    FCanvas->update(FDirty);
-  FDirty = {};
-  FRefreshClock.start();
+    canvas_->update(dirty_);
+  dirty_ = {};
+  refreshClock_.start();
 }
 
 void RunLivePlot(TOnlineWindow& window) {

@@ -58,7 +58,7 @@ public:
   // A key press or release that reached the plot window or its client area.
   void KeyEvent(const QKeyEvent& event);
   // True while the Shift key is down.
-  bool ShiftPressed() const { return FShiftDown; }
+  bool ShiftPressed() const { return shiftDown_; }
 
   // Mouse handlers in client pixels (the plot area below the menu).
   void WMMouseMove(int x, int y, Qt::KeyboardModifiers keys, Qt::MouseButtons buttons);
@@ -74,8 +74,8 @@ public:
   void DrawTime(QPainter& p, std::int32_t point, double t);
   void DrawLabels(std::int32_t point, bool names, bool titles);
 
-  bool Running() const { return FRunning; }
-  const QImage& Image() const { return FImage; }
+  bool Running() const { return running_; }
+  const QImage& Image() const { return image_; }
   QWidget* Canvas() const;
 
   TLivePlot Plot;
@@ -133,9 +133,9 @@ private:
   // The simulated time goes on by the time step with every step call and is rounded to Real6
   // after each addition; the additions wait until the time is read, so that the run loop's
   // passes do nothing but count them.
-  void AdvanceSimTime() { ++FStepsSinceTime; }
+  void AdvanceSimTime() { ++stepsSinceTime_; }
   double SimTimeNow();
-  void MarkDirty(const QRect& r) { FDirty += r; }
+  void MarkDirty(const QRect& r) { dirty_ += r; }
   // now: everything drawn and shown at once (before a question, a stop, the end); else the
   // curves' pieces so far drawn and the screen refreshed when its time has come.
   void RefreshScreen(bool now);
@@ -144,25 +144,25 @@ private:
   void EnsureImage();
   void ReadingLineAt(int x);
 
-  TRunner& FRunner;
-  TOnlineCanvas* FCanvas;
-  QImage FImage;
+  TRunner& runner_;
+  TOnlineCanvas* canvas_;
+  QImage image_;
   // Apart, not as one bounding box: the time text and the newest columns lie far apart, and
   // copying the box between them to the screen would cost more than the run's drawing.
-  QRegion FDirty;
-  TTextImages FTexts;  // the titles, legend and labels that every page draws again
-  TCurveBatch FCurves;
-  TLineStamps FStamps;
-  TTopmostRuns FRuns;  // the merged pieces of the curves waiting to be written
-  QElapsedTimer FRefreshClock;
-  std::int64_t FStepsSinceTime = 0;
-  bool FTimePending = false;  // the run's time text is drawn when the screen is refreshed
-  bool FRunning = false;
+  QRegion dirty_;
+  TTextImages texts_;  // the titles, legend and labels that every page draws again
+  TCurveBatch curves_;
+  TLineStamps stamps_;
+  TTopmostRuns runs_;  // the merged pieces of the curves waiting to be written
+  QElapsedTimer refreshClock_;
+  std::int64_t stepsSinceTime_ = 0;
+  bool timePending_ = false;  // the run's time text is drawn when the screen is refreshed
+  bool running_ = false;
   // The Shift key, from its own press and release and from the keys that every mouse message
   // reports: under X the press of the Shift key does not carry Shift among the modifiers, and
   // asking the display for the keyboard's state costs a round trip on every pass of the run.
-  bool FShiftDown = false;
-  std::int32_t FValuesPoint = -1;  // the point whose values the legend shows, -1 none
+  bool shiftDown_ = false;
+  std::int32_t valuesPoint_ = -1;  // the point whose values the legend shows, -1 none
 };
 
 // The start-up's live-plot run: the window is set up from the kernel's first results, shown,

@@ -26,7 +26,7 @@ void TOnlineCanvas::paintEvent(QPaintEvent* event) {
   for (const QRect& r : event->region())
     for (int top = r.top(); top <= r.bottom(); top += kBandRows) {
       const QRect band(r.left(), top, r.width(), std::min(kBandRows, r.bottom() + 1 - top));
-      p.drawImage(band, window_->FImage, band);
+      p.drawImage(band, window_->image_, band);
     }
 }
 

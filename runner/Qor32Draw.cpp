@@ -30,14 +30,14 @@ QPen CurvePen(const QColor& c) {
 } // namespace
 
 void TOnlineWindow::EnsureImage() {
-  const QSize size = FCanvas->size().expandedTo(QSize(1, 1));
-  if (FImage.size() != size) FImage = LargeImage(size, QImage::Format_RGB32);
+  const QSize size = canvas_->size().expandedTo(QSize(1, 1));
+  if (image_.size() != size) image_ = LargeImage(size, QImage::Format_RGB32);
 }
 
 void TOnlineWindow::RepaintAll() {
   EnsureImage();
-  FValuesPoint = -1;
-  const int W = FImage.width(), H = FImage.height();
+  valuesPoint_ = -1;
+  const int W = image_.width(), H = image_.height();
   // The plot keeps at least one pixel each way, however small the window.
   FPlotRect.Left = FMarginX;
   FPlotRect.Top = 10 + FMarginTop;
@@ -52,9 +52,9 @@ void TOnlineWindow::RepaintAll() {
   FPlotWidth = FPlotRect.Right - FPlotRect.Left;
   FPlotHeight = FPlotRect.Bottom - FPlotRect.Top;
   {
-    QPainter p(&FImage);
+    QPainter p(&image_);
     // The plot area is filled next: the grey goes only around it.
-    for (const QRect& r : QRegion(FImage.rect()).subtracted(
+    for (const QRect& r : QRegion(image_.rect()).subtracted(
              QRect(FPlotRect.Left, FPlotRect.Top, FPlotWidth, FPlotHeight)))
       p.fillRect(r, kTextBackground);
     FillPlotArea(p, FPlotRect, Plot.BlackBackground);
@@ -63,9 +63,9 @@ void TOnlineWindow::RepaintAll() {
     DrawAxeY(p, 2);
   }
   DrawLabels(Plot.PointIndex, true, true);
-  FTimePending = false;
+  timePending_ = false;
   {
-    QPainter p(&FImage);
+    QPainter p(&image_);
     p.setFont(LabelFont());
     DrawTime(p, 0, SimTimeNow());
     // The reading line needs the points' places also while every curve is hidden.
@@ -73,19 +73,19 @@ void TOnlineWindow::RepaintAll() {
       FPointX[static_cast<std::size_t>(i)] =
           PointX(FPlotRect.Left, FPlotWidth, i, Plot.Paging.PointsPerPage);
     // The page's points go through the pieces as they did while the run drew them.
-    FCurves.Reset(MergeColumns);
+    curves_.Reset(MergeColumns);
     for (std::int32_t i = 1; i <= Plot.PointIndex; ++i) AddPointToCurves(i);
-    FCurves.FinishAll();
+    curves_.FinishAll();
   }
   DrawReadyCurves();
   // Marks that were on the image stay on it, so that removing them later restores the page.
-  if (FCursorShown) XorVLine(FImage, FDragLast.x(), FPlotRect.Top, FPlotRect.Bottom);
-  if (FDragging) XorFrame(FImage, FDragStart.x(), FDragStart.y(), FDragLast.x(), FDragLast.y());
-  MarkDirty(FImage.rect());
+  if (FCursorShown) XorVLine(image_, FDragLast.x(), FPlotRect.Top, FPlotRect.Bottom);
+  if (FDragging) XorFrame(image_, FDragStart.x(), FDragStart.y(), FDragLast.x(), FDragLast.y());
+  MarkDirty(image_.rect());
 }
 
 void TOnlineWindow::DrawAxeX(QPainter& p) {
-  DrawTimeAxis(p, FTexts, FPlotRect, Plot.TimeDivisions, Plot.PageStart(), Plot.PageSpan(),
+  DrawTimeAxis(p, texts_, FPlotRect, Plot.TimeDivisions, Plot.PageStart(), Plot.PageSpan(),
                Plot.PageEnd(), Plot.BlackBackground, kPlotAxisStyle);
 }
 
@@ -93,7 +93,7 @@ void TOnlineWindow::DrawAxeY(QPainter& p, int axisNo) {
   const TAxis& axis = Plot.Axes[static_cast<std::size_t>(axisNo - 1)];
   const bool left = axisNo == 1;
   // The vertical titles stand beside the widest labels drawn so far.
-  const std::int32_t widest = DrawValueAxis(p, FTexts, FPlotRect, left, std::max(1, axis.Divisions),
+  const std::int32_t widest = DrawValueAxis(p, texts_, FPlotRect, left, std::max(1, axis.Divisions),
                                             axis.Min, axis.Max, Plot.BlackBackground,
                                             kPlotAxisStyle);
   std::int32_t& width = left ? FLeftLabelWidth : FRightLabelWidth;
@@ -113,27 +113,27 @@ void TOnlineWindow::DrawLabels(std::int32_t point, bool names, bool titles) {
   names = names || titles || (!shift && !FNamesShown);
   // The horizontal titles stand unchanged since the last repaint drew them, and so do the values
   // of a point already shown: a pass of the run loop then draws nothing.
-  if (!names && (!shift || FValuesPoint == point)) return;
+  if (!names && (!shift || valuesPoint_ == point)) return;
   EnsureImage();
   const std::int32_t at = std::clamp(point, 1, Plot.PointIndex);
-  QPainter p(&FImage);
+  QPainter p(&image_);
   if (titles) {
     p.setFont(TitleFont());
     const auto vertical = [&](const std::string& title, int x) {
       const QString text = Q(title);
-      const int w = FTexts.TextWidth(p, text);
+      const int w = texts_.TextWidth(p, text);
       p.save();
       p.translate(x, FPlotRect.Bottom + (w - FPlotHeight) / 2);
       p.rotate(-90);
-      FTexts.TextOut(p, 0, 0, text, Qt::black);
+      texts_.TextOut(p, 0, 0, text, Qt::black);
       p.restore();
     };
     vertical(Plot.Title1, FPlotRect.Left - FLeftLabelWidth - 30);
     vertical(Plot.Title2, FPlotRect.Right + FRightLabelWidth + 10);
   }
   p.setFont(LabelFont());
-  FTexts.TextOut(p, FPlotRect.Left, 0, Q(Plot.Title1), Qt::black);
-  FTexts.TextOut(p, FPlotRect.Right - 200, 0, Q(Plot.Title2), Qt::black);
+  texts_.TextOut(p, FPlotRect.Left, 0, Q(Plot.Title1), Qt::black);
+  texts_.TextOut(p, FPlotRect.Right - 200, 0, Q(Plot.Title2), Qt::black);
   for (int a = 0; a < 2; ++a) {
     TAxis& axis = Plot.Axes[static_cast<std::size_t>(a)];
     const int column0 = a == 0 ? FPlotRect.Left : FPlotRect.Right - 200;
@@ -148,8 +148,8 @@ void TOnlineWindow::DrawLabels(std::int32_t point, bool names, bool titles) {
         p.setPen(CurvePen(axis.Pens[sj]));
         LineTo(p, x, y + 8, x + 15, y + 8);
         const QString text = Q(axis.Labels[sj]) + QString(13, ' ');
-        FTexts.TextOut(p, x + 20, y, text, color);
-        axis.LabelRect[sj] = {x, y, x + FTexts.TextWidth(p, text), y + 19};
+        texts_.TextOut(p, x + 20, y, text, color);
+        axis.LabelRect[sj] = {x, y, x + texts_.TextWidth(p, text), y + 19};
       }
       if (shift) {
         if (a == 0) FNamesShown = false;
@@ -160,16 +160,16 @@ void TOnlineWindow::DrawLabels(std::int32_t point, bool names, bool titles) {
       }
     }
   }
-  FValuesPoint = shift ? point : -1;
-  MarkDirty(titles ? FImage.rect() : QRect(0, 0, FImage.width(), FPlotRect.Top));
+  valuesPoint_ = shift ? point : -1;
+  MarkDirty(titles ? image_.rect() : QRect(0, 0, image_.width(), FPlotRect.Top));
 }
 
 // Every stored point shows the newest time in the same place, so only the last one before the
 // screen is refreshed needs drawing.
 void TOnlineWindow::DrawPendingTime() {
-  if (!FTimePending) return;
-  FTimePending = false;
-  QPainter p(&FImage);
+  if (!timePending_) return;
+  timePending_ = false;
+  QPainter p(&image_);
   p.setFont(DefaultFont());
   DrawTime(p, 0, SimTimeNow());
 }
@@ -180,7 +180,7 @@ void TOnlineWindow::StoreAndDrawPoint(const double* plotValues) {
   const int x1 = PointX(FPlotRect.Left, FPlotWidth, i, Plot.Paging.PointsPerPage);
   FPointX[static_cast<std::size_t>(i)] = x1;
   FDrawnWidth = x1 - FPlotRect.Left;
-  FTimePending = true;
+  timePending_ = true;
   AddPointToCurves(i);
 }
 
@@ -190,10 +190,10 @@ void TOnlineWindow::AddPointToCurves(std::int32_t i) {
     const TAxis& axis = Plot.Axes[static_cast<std::size_t>(a)];
     for (int j = 0; j < axis.CurveCount; ++j)
       if (axis.Visible[static_cast<std::size_t>(j)])
-        FCurves.Add(Plot.VariableIndex(a, j), x,
+        curves_.Add(Plot.VariableIndex(a, j), x,
                     ValueY(FPlotRect.Bottom, FPlotHeight, axis.Point(j, i), axis.Min, axis.Max));
   }
-  FCurves.PointDone(x);
+  curves_.PointDone(x);
 }
 
 // The pieces of the curves that are ready, in their order: spans of a column and lines as
@@ -202,14 +202,14 @@ void TOnlineWindow::AddPointToCurves(std::int32_t i) {
 // before it are written, and so does every piece when the columns are not merged, which is
 // what merging must not change.
 void TOnlineWindow::DrawReadyCurves() {
-  std::vector<TCurvePiece>& ready = FCurves.Ready();
+  std::vector<TCurvePiece>& ready = curves_.Ready();
   if (ready.empty()) return;
   EnsureImage();
   const TRect box{std::max(FPlotRect.Left, 0), std::max(FPlotRect.Top, 0),
-                  std::min(FPlotRect.Right, static_cast<std::int32_t>(FImage.width())),
-                  std::min(FPlotRect.Bottom, static_cast<std::int32_t>(FImage.height()))};
+                  std::min(FPlotRect.Right, static_cast<std::int32_t>(image_.width())),
+                  std::min(FPlotRect.Bottom, static_cast<std::int32_t>(image_.height()))};
   const auto writeRuns = [&] {
-    FRuns.WriteTo(reinterpret_cast<std::uint32_t*>(FImage.bits()), FImage.bytesPerLine() / 4);
+    runs_.WriteTo(reinterpret_cast<std::uint32_t*>(image_.bits()), image_.bytesPerLine() / 4);
   };
   std::optional<QPainter> painter;
   std::int32_t pen = -1;
@@ -228,14 +228,14 @@ void TOnlineWindow::DrawReadyCurves() {
     if (MergeColumns) {
       if (c.X0 == c.X1 && c.Y1 > c.Y0) {
         if (c.X0 >= box.Left && c.X0 < box.Right)
-          FRuns.Add(c.X0, std::max(c.Y0, box.Top), std::min(c.Y1, box.Bottom), rgb[k]);
+          runs_.Add(c.X0, std::max(c.Y0, box.Top), std::min(c.Y1, box.Bottom), rgb[k]);
         continue;
       }
-      if (FStamps.Add(FRuns, box, c.X0, c.Y0, c.X1, c.Y1, rgb[k])) continue;
+      if (stamps_.Add(runs_, box, c.X0, c.Y0, c.X1, c.Y1, rgb[k])) continue;
       writeRuns();
     }
     if (!painter) {
-      painter.emplace(&FImage);
+      painter.emplace(&image_);
       painter->setClipRect(FPlotRect.Left, FPlotRect.Top, FPlotWidth, FPlotHeight);
     }
     if (pen != c.Curve) {

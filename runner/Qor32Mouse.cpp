@@ -13,19 +13,19 @@
 namespace qor {
 
 void TOnlineWindow::ReadingLineAt(int x) {
-  XorVLine(FImage, x, FPlotRect.Top, FPlotRect.Bottom);
+  XorVLine(image_, x, FPlotRect.Top, FPlotRect.Bottom);
   MarkDirty(QRect(x, FPlotRect.Top, 1, FPlotHeight));
 }
 
 void TOnlineWindow::WMMouseMove(int x, int y, Qt::KeyboardModifiers keys,
                                 Qt::MouseButtons buttons) {
   EnsureImage();
-  FShiftDown = keys.testFlag(Qt::ShiftModifier);
+  shiftDown_ = keys.testFlag(Qt::ShiftModifier);
   FActiveCorner = 0;
   for (int c = 0; c < 4; ++c)
     if (FCornerRect[static_cast<std::size_t>(c)].contains(x, y)) {
       FActiveCorner = c + 1;
-      FCanvas->setCursor(Qt::SizeVerCursor);
+      canvas_->setCursor(Qt::SizeVerCursor);
       RefreshScreen(true);
       return;
     }
@@ -33,14 +33,14 @@ void TOnlineWindow::WMMouseMove(int x, int y, Qt::KeyboardModifiers keys,
   const bool onlyShift = keys.testFlag(Qt::ShiftModifier) && !keys.testFlag(Qt::ControlModifier) &&
                          buttons == Qt::NoButton;
   if (FDragging) {
-    FCanvas->setCursor(Qt::SizeAllCursor);
-    XorFrame(FImage, FDragStart.x(), FDragStart.y(), FDragLast.x(), FDragLast.y());
-    XorFrame(FImage, FDragStart.x(), FDragStart.y(), x, y);
+    canvas_->setCursor(Qt::SizeAllCursor);
+    XorFrame(image_, FDragStart.x(), FDragStart.y(), FDragLast.x(), FDragLast.y());
+    XorFrame(image_, FDragStart.x(), FDragStart.y(), x, y);
     MarkDirty(QRect(FDragStart, FDragLast).normalized().adjusted(-1, -1, 1, 1));
     MarkDirty(QRect(FDragStart, QPoint(x, y)).normalized().adjusted(-1, -1, 1, 1));
     FDragLast = QPoint(x, y);
   } else {
-    FCanvas->setCursor(Qt::ArrowCursor);
+    canvas_->setCursor(Qt::ArrowCursor);
     if (FCursorShown && !onlyShift) {
       ReadingLineAt(FDragLast.x());
       FCursorShown = false;
@@ -49,8 +49,8 @@ void TOnlineWindow::WMMouseMove(int x, int y, Qt::KeyboardModifiers keys,
       const std::int32_t i = PointAtX(FPointX, Plot.PointIndex, x, FPlotRect.Right);
       DrawLabels(i, true, false);
       {
-        FTimePending = false;
-        QPainter p(&FImage);
+        timePending_ = false;
+        QPainter p(&image_);
         p.setFont(DefaultFont());
         DrawTime(p, i, 0);
       }
@@ -80,7 +80,7 @@ void TOnlineWindow::WMLButtonDown(int x, int y) {
         ZoomWindow->update();
         return;
       }
-  if (FRunner.StopRequested && !FDragging && FPlotRect.contains(x, y)) FDragging = true;
+  if (runner_.StopRequested && !FDragging && FPlotRect.contains(x, y)) FDragging = true;
   if (FActiveCorner != 0) {
     CornerWiden(Plot.Axes[static_cast<std::size_t>(AxisOfCorner(FActiveCorner))], FActiveCorner);
     RepaintAll();
@@ -102,9 +102,9 @@ void TOnlineWindow::WMLButtonUp(int x, int y) {
   FDragEnd = QPoint(x, y);
   if (!FDragging) return;
   FDragging = false;
-  XorFrame(FImage, FDragStart.x(), FDragStart.y(), FDragLast.x(), FDragLast.y());
+  XorFrame(image_, FDragStart.x(), FDragStart.y(), FDragLast.x(), FDragLast.y());
   MarkDirty(QRect(FDragStart, FDragLast).normalized().adjusted(-1, -1, 1, 1));
-  FCanvas->setCursor(Qt::ArrowCursor);
+  canvas_->setCursor(Qt::ArrowCursor);
   RefreshScreen(true);
   if (!ZoomDragQualifies(FDragStart.x(), FDragStart.y(), x, y, FDrawnWidth)) return;
   if (SelectZoom(Plot, FPointX, FPlotRect, FDragStart.x(), FDragStart.y(), x, y))
