@@ -660,7 +660,8 @@ TEST_F(FilesTest, SaveLeavesAFileShownCutAsItIsWhileItsTextIsUnchanged) {
 }
 
 // Decks of a system that ends lines with CR alone: the text window and the form say what the
-// file holds rather than show it as one line, and File > Save leaves both files as they are.
+// file holds rather than show it as one line, open no window, and File > Save leaves both files
+// as they are.
 TEST_F(FilesTest, DecksWhoseLinesEndWithCRAloneAreToldAndLeftAsTheyAre) {
   start();
   const std::string dir = runs();
@@ -677,13 +678,8 @@ TEST_F(FilesTest, DecksWhoseLinesEndWithCRAloneAreToldAndLeftAsTheyAre) {
                                     "The file is left as it is.");
     form->ReadaFile(dir + name);
   }
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_TRUE(windows<TQORPADForm>(TagQorpadForm).empty());
-  for (TEditForm* e : windows<TEditForm>(TagTextEditor)) {
-    EXPECT_TRUE(e->FileName.empty());
-    EXPECT_TRUE(e->Editor->toPlainText().isEmpty());
-  }
-  ui.expectFileDialogCancel(); // the name of the empty window the text was not opened in
+  EXPECT_TRUE(form->DocWindows().empty());
+  EXPECT_TRUE(form->LastQorpadForm.isNull());
   form->Save1Click();
   EXPECT_EQ(get(dir + "/OLD.DCK"), deck);
   EXPECT_EQ(get(dir + "/OLD.QPD"), annotated);
