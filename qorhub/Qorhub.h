@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -224,6 +225,9 @@ private:
   // A deck editor window on an annotated deck, the one kind that reads its file in the MDI area;
   // one that could not read it is released without a question.
   void OpenQorpadForm(const std::string& name);
+  // A Windows-menu item of a companion kind: the first window of the kind comes to the front;
+  // without one, the input's companion file of the kind is opened. Then the menus.
+  void BringForwardOrOpen(int kind, const std::function<void()>& openCompanion);
   // The runner's path in QorsimDir, after the directory choice when it is missing there;
   // false when that choice was cancelled.
   bool FindRunner(std::string& runner);

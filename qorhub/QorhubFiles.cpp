@@ -512,28 +512,24 @@ void TQORHUBFORM::Input1Click() {
   UpdateMenu();
 }
 
-void TQORHUBFORM::Listing1Click() {
-  if (TDocForm* doc = firstOfKind(DocWindows(), TagListing))
+void TQORHUBFORM::BringForwardOrOpen(int kind, const std::function<void()>& openCompanion) {
+  if (TDocForm* doc = firstOfKind(DocWindows(), kind))
     MdiArea->setActiveSubWindow(doc);
   else if (!FInputFileName.empty())
-    GetLSTFile(FInputFileName, true);
+    openCompanion();
   UpdateMenu();
+}
+
+void TQORHUBFORM::Listing1Click() {
+  BringForwardOrOpen(TagListing, [this] { GetLSTFile(FInputFileName, true); });
 }
 
 void TQORHUBFORM::Table1Click() {
-  if (TDocForm* doc = firstOfKind(DocWindows(), TagTable))
-    MdiArea->setActiveSubWindow(doc);
-  else if (!FInputFileName.empty())
-    GetTBLFile(FInputFileName, true);
-  UpdateMenu();
+  BringForwardOrOpen(TagTable, [this] { GetTBLFile(FInputFileName, true); });
 }
 
 void TQORHUBFORM::Diagram1Click() {
-  if (TDocForm* doc = firstOfKind(DocWindows(), TagDiagram))
-    MdiArea->setActiveSubWindow(doc);
-  else if (!FInputFileName.empty())
-    GetDGMFile(FInputFileName);
-  UpdateMenu();
+  BringForwardOrOpen(TagDiagram, [this] { GetDGMFile(FInputFileName); });
 }
 
 } // namespace qor

@@ -8,6 +8,8 @@
 #include "workbench/PrintuDlg.h"
 #include "workbench/logic/QorhubRules.h"
 #include "workbench/Viewer.h"
+#include "plots_tables/logic/Newtable_Columns.h"
+#include "plots_tables/logic/Table_File.h"
 #include "tests/support/FailingAllocator.h"
 #include "tests/support/SparseFile.h"
 
@@ -215,6 +217,44 @@ TEST_F(FilesTest, OpeningADeckLooksUpItsCompanionsBesideIt) {
   EXPECT_FALSE(form->Item("Listing1")->isEnabled());
   EXPECT_EQ(form->Item("Output1")->text(), "Output");
   EXPECT_FALSE(form->Item("Output1")->isEnabled());
+}
+
+// The Windows items of the input's companions: the first window of the kind comes to the front,
+// and without one the companion file opens in one.
+TEST_F(FilesTest, CompanionItemsBringTheirWindowForwardOrOpenTheCompanion) {
+  start();
+  const std::string dir = runs();
+  const std::string deck = dir + "/HOUSE.DCK";
+  put(deck, "CONSTANTS 1\r\nA=1\r\nSIMULATION 0 1 0.1\r\nEND\r\n");
+  put(dir + "/HOUSE.LST", "listing\r\n");
+  TTableFileImage table;
+  table.DeckFileName = deck;
+  table.ColCount = 2;
+  table.RowCount = 3;
+  table.Columns = NewTableColumns({"A"}, 2);
+  put(dir + "/HOUSE.TBL", EncodeTableFile(table));
+  QImage(20, 10, QImage::Format_RGB32).save(qor::pathToQ(dir + "/HOUSE.BMP"));
+  form->ReadaFile(deck);
+  // The diagram shows at once: closed, its item has it to open again.
+  for (TDocForm* d : windows(TagDiagram)) form->ReleaseDocument(d, TRelease::WithoutQuestion);
+  ASSERT_EQ(windows(TagDeckText).size(), 1u);
+  TDocForm* text = windows(TagDeckText)[0];
+
+  const struct {
+    const char* item;
+    int kind;
+  } cases[] = {{"Listing1", TagListing}, {"Table1", TagTable}, {"Diagram1", TagDiagram}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.item);
+    ASSERT_TRUE(windows(c.kind).empty());
+    form->Item(c.item)->trigger();
+    ASSERT_EQ(windows(c.kind).size(), 1u);
+    TDocForm* opened = windows(c.kind)[0];
+    form->mdiArea()->setActiveSubWindow(text);
+    form->Item(c.item)->trigger();
+    EXPECT_EQ(windows(c.kind), std::vector<TDocForm*>{opened});
+    EXPECT_EQ(form->mdiArea()->activeSubWindow(), opened);
+  }
 }
 
 TEST_F(FilesTest, KindsOfOpenedFiles) {
