@@ -145,10 +145,7 @@ bool TQORPADForm::ReadDeck(const std::string& fileName) {
     // A deck that does not open gives an empty form under its name.
     built = deck.Error() == CannotOpenDeckMessage(fileName);
   }
-  if (!built) {
-    deleteLater();
-    return false;
-  }
+  if (!built) return false;
   setWindowTitle(pathToQ(FileName));
   // The rows were built while the window was hidden; it is painted once, at its size.
   setUpdatesEnabled(false);

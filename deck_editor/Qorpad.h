@@ -62,10 +62,12 @@ public:
   void FormCreate();
   void Hide();
   void Show();
-  // Builds the form from the annotated deck. False when the deck could not be read into a
-  // form (a missing file or a malformed line, after its message): the window then releases
-  // itself. A deck that does not open gives an empty form; one that there is no memory to keep
-  // a copy of gives its message and no form.
+  // Builds the form from the annotated deck while the window is hidden (in the MDI area, whose
+  // room its rows take), and shows it. False when the deck could not be read into a form (a
+  // missing file or a malformed line, after its message): the window then stays hidden, for its
+  // opener to release. False too when the window was freed while pending events were handled. A
+  // deck that does not open gives an empty form; one that there is no memory to keep a copy of
+  // gives its message and no form.
   bool ReadDeck(const std::string& fileName);
 
   // Writes the values under newName (the previous version kept as ".BAK" when it is FileName

@@ -376,16 +376,13 @@ bool TTableForm::SaveTable(const std::string& fileName) {
   return true;
 }
 
-std::optional<TTableFileImage> TTableForm::LoadTableFile(const std::string& fileName) {
-  TResult<TTableFileImage> image = ReadTableFile(fileName);
-  if (!image) {
-    MsgBox("The table file " + fileName + " cannot be read: " + image.Error() + ".", 0, true);
-    return std::nullopt;
+bool TTableForm::ReadTable(const std::string& fileName) {
+  TResult<TTableFileImage> read = ReadTableFile(fileName);
+  if (!read) {
+    MsgBox("The table file " + fileName + " cannot be read: " + read.Error() + ".", 0, true);
+    return false;
   }
-  return std::move(*image);
-}
-
-void TTableForm::ReadTable(const std::string& fileName, TTableFileImage image) {
+  TTableFileImage& image = *read;
   TableFileName_ = fileName;
   ownFile_ = fileName;
   setWindowTitle(pathToQ(fileName));
@@ -402,8 +399,8 @@ void TTableForm::ReadTable(const std::string& fileName, TTableFileImage image) {
     RunDeckNames_[static_cast<std::size_t>(s)] = image.RunDeckNames[static_cast<std::size_t>(s - 1)];
   TableColumns_ = std::move(image.Columns);
   RepaintGrid();
-  if (MainWindow()) MainWindow()->UpdateMenu();
   Modified_ = false;
+  return true;
 }
 
 bool TTableForm::WriteTableDeck() {

@@ -108,12 +108,10 @@ public:
   // Writes the table file and names the table after it; false after a message when it could
   // not be written, or when the name of its deck does not fit the file's field.
   bool SaveTable(const std::string& fileName);
-  // Reads a table file; none after a message when it cannot be read or is no table file. No
-  // window is needed for it, so that a file that cannot be read changes none.
-  static std::optional<TTableFileImage> LoadTableFile(const std::string& fileName);
-  // Fills this freshly made window from the table file read by LoadTableFile and finds the
-  // table's deck again.
-  void ReadTable(const std::string& fileName, TTableFileImage image);
+  // Fills this freshly made window from a table file and finds the table's deck again; false
+  // (after a message) when the file cannot be read or is no table file, and the window is left
+  // as it was.
+  bool ReadTable(const std::string& fileName);
   // Writes one run deck per run into RunDeckNames; false after its message when Run Table must
   // not go on.
   bool WriteTableDeck();

@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@ class TAboutBox;
 class TAddHelpDlg;
 class TAlterValuesDlg;
 class TCompiling;
+class TEditForm;
 class THelpDlg;
 class TIndexDlg;
 class TInsertRunsDlg;
@@ -208,7 +210,24 @@ private:
   bool AskCloseQuestions(const std::vector<int>& kinds);
   // AddDocument, and the window shown.
   void AddDocWindow(TDocForm* window);
-  class TEditForm* OpenTextWindow(const std::string& name);
+  // The one way a document window opens on a file: the window reads it (read is its reading
+  // operation, which shows its own message when it cannot), and only a window that read it
+  // joins the MDI area and shows; one that did not is freed without ever having joined.
+  // replaces: the kind of window that the new one takes the place of, freed only once the new
+  // one has read its file, so that a file that cannot be read changes no window; one of them
+  // that refuses to close stays, and the new one is freed. Null when the window was freed.
+  template <class Window>
+  Window* OpenDocument(std::unique_ptr<Window> window, bool (Window::*read)(const std::string&),
+                       const std::string& fileName, int replaces = 0);
+  TEditForm* OpenTextWindow(const std::string& name);
+  // A read-only viewer of this kind (TagListing or TagOutput) on a file, under this caption.
+  void OpenViewer(int kind, const std::string& path, const std::string& caption);
+  // A deck editor window on an annotated deck, the one kind that reads its file in the MDI area;
+  // one that could not read it is released without a question.
+  void OpenQorpadForm(const std::string& name);
+  // A Windows-menu item of a companion kind: the first window of the kind comes to the front;
+  // without one, the input's companion file of the kind is opened. Then the menus.
+  void BringForwardOrOpen(int kind, const std::function<void()>& openCompanion);
   // The runner's path in QorsimDir, after the directory choice when it is missing there;
   // false when that choice was cancelled.
   bool FindRunner(std::string& runner);

@@ -52,6 +52,12 @@ std::string bareName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+TDocForm* firstOfKind(const std::vector<TDocForm*>& windows, int kind) {
+  for (TDocForm* doc : windows)
+    if (doc->Tag == kind) return doc;
+  return nullptr;
+}
+
 // Ends the running command's memory of the close questions it asked.
 struct AnsweredScope {
   explicit AnsweredScope(std::vector<QPointer<TDocForm>>& answered) : answered_(answered) {}
@@ -80,11 +86,43 @@ void TQORHUBFORM::AddDocWindow(TDocForm* window) {
   window->show();
 }
 
+template <class Window>
+Window* TQORHUBFORM::OpenDocument(std::unique_ptr<Window> window,
+                                  bool (Window::*read)(const std::string&),
+                                  const std::string& fileName, int replaces) {
+  if (!((*window).*read)(fileName)) return nullptr;
+  if (replaces != 0) {
+    DisposeQORSIMWindows(replaces);
+    if (firstOfKind(DocWindows(), replaces)) return nullptr; // it refused to close
+  }
+  Window* joined = window.release();
+  AddDocWindow(joined);
+  return joined;
+}
+
 TEditForm* TQORHUBFORM::OpenTextWindow(const std::string& name) {
-  auto* e = new TEditForm;
-  AddDocWindow(e);
-  e->Open(name);
-  return e;
+  return OpenDocument(std::make_unique<TEditForm>(), &TEditForm::Open, name);
+}
+
+void TQORHUBFORM::OpenViewer(int kind, const std::string& path, const std::string& caption) {
+  auto viewer = std::make_unique<TViewForm>();
+  viewer->Tag = kind;
+  if (TViewForm* shown = OpenDocument(std::move(viewer), &TViewForm::Open, path))
+    shown->setWindowTitle(pathToQ(caption));
+}
+
+void TQORHUBFORM::OpenQorpadForm(const std::string& name) {
+  // The installation's choice files are those of the installation that Calculate runs.
+  Settings.UseHomeDirForMissingQorsimDir(startPaths_.HomeDir);
+  auto* q = new TQORPADForm(Settings, Compiling, HelpDlg);
+  // Its rows take the room of the area as they are built, so it reads there, hidden, as the
+  // deck editor opened last.
+  AddDocument(q);
+  LastQorpadForm = q;
+  const QPointer<TQORPADForm> reading(q);
+  // A command run while it read may have released it already.
+  if (!q->ReadDeck(name) && reading && reading->mdiArea())
+    ReleaseDocument(q, TRelease::WithoutQuestion);
 }
 
 bool TQORHUBFORM::AskCloseQuestions(const std::vector<int>& kinds) {
@@ -170,11 +208,7 @@ void TQORHUBFORM::GetLSTFile(const std::string& name, bool show) {
 void TQORHUBFORM::ShowListing(const std::string& listing, bool show) {
   DisposeQORSIMWindows(TagListing);
   if (!FileReadable(listing)) return;
-  if (show) {
-    auto* v = new TViewForm;
-    AddDocWindow(v);
-    v->Open(pathToQ(listing));
-  }
+  if (show) OpenViewer(TagListing, listing, listing);
   SetItem("Listing1", "Listing " + listing);
 }
 
@@ -198,13 +232,7 @@ void TQORHUBFORM::GetOUTFile(const std::string& name, bool show) {
     QAction* item = output->addAction(menuText(info.fileName()));
     item->setData(info.filePath());
     connect(item, &QAction::triggered, this, [this, item] { OpenOutFile(item); });
-    if (show) {
-      auto* v = new TViewForm(nullptr);
-      v->Tag = TagOutput;
-      AddDocWindow(v);
-      v->Open(info.filePath());
-      v->setWindowTitle(info.fileName());
-    }
+    if (show) OpenViewer(TagOutput, pathFromQ(info.filePath()), pathFromQ(info.fileName()));
   }
   if (found.isEmpty()) ResetItem("Output1", "Output");
 }
@@ -220,11 +248,7 @@ void TQORHUBFORM::ShowResultFile(const std::string& result, bool show) {
     return;
   }
   FPlotFileName = result;
-  if (show) {
-    auto* v = new TViewForm;
-    AddDocWindow(v);
-    v->Open(pathToQ(result));
-  }
+  if (show) OpenViewer(TagListing, result, result);
 }
 
 void TQORHUBFORM::GetTBLFile(const std::string& name, bool show) {
@@ -238,17 +262,11 @@ void TQORHUBFORM::GetTBLFile(const std::string& name, bool show) {
 }
 
 void TQORHUBFORM::OpenTableFile(const std::string& path) {
-  // A file that is no table gets its message, and the table open before stays.
-  std::optional<TTableFileImage> image = TTableForm::LoadTableFile(path);
-  if (!image) return;
-  DisposeQORSIMWindows(TagTable);
-  // A table window that refused to close stays the table.
-  if (CurrentTable) return;
   // The file read gives the grid its size.
-  auto* window = new TTableForm(5, 3);
-  CurrentTable = window;
-  window->ReadTable(path, std::move(*image));
-  AddDocWindow(window);
+  TTableForm* table = OpenDocument(std::make_unique<TTableForm>(5, 3), &TTableForm::ReadTable,
+                                   path, TagTable);
+  if (!table) return;
+  CurrentTable = table;
   SetItem("Table1", "Table " + path);
 }
 
@@ -272,11 +290,9 @@ void TQORHUBFORM::GetDGMFile(const std::string& name) {
 }
 
 void TQORHUBFORM::OpenDiagramFile(const std::string& picture) {
-  auto loaded = std::make_unique<TDiagramForm>();
-  if (!loaded->LoadPicture(pathToQ(picture))) return;
-  DisposeQORSIMWindows(TagDiagram);
-  TDiagramForm* d = loaded.release();
-  AddDocWindow(d);
+  TDiagramForm* d = OpenDocument(std::make_unique<TDiagramForm>(), &TDiagramForm::LoadPicture,
+                                 picture, TagDiagram);
+  if (!d) return;
   if (FileKindExtension(picture) == ".BMP") {
     // Fit the window to the picture where it stays inside the screen.
     const QSize pic = d->PictureSize();
@@ -305,11 +321,7 @@ void TQORHUBFORM::OpenOutFile(QAction* item) {
     UpdateMenu();
     return;
   }
-  auto* v = new TViewForm;
-  v->Tag = TagOutput;
-  AddDocWindow(v);
-  v->Open(pathToQ(path));
-  v->setWindowTitle(pathToQ(name));
+  OpenViewer(TagOutput, path, name);
   UpdateMenu();
 }
 
@@ -400,27 +412,18 @@ void TQORHUBFORM::ReadaFile(const std::string& name) {
     SetItem("Input1", "Input " + name);
     FInputFileName = name;
     break;
-  case TOpenAs::QorpadForm: {
+  case TOpenAs::QorpadForm:
     DisposeQORSIMWindows(TagQorpadForm);
     LookUpCompanions(name);
-    // The installation's choice files are those of the installation that Calculate runs.
-    Settings.UseHomeDirForMissingQorsimDir(startPaths_.HomeDir);
-    auto* q = new TQORPADForm(Settings, Compiling, HelpDlg);
-    AddDocument(q);
-    LastQorpadForm = q;
-    // A deck that cannot be made into a form releases its window; the input stays, so that
+    // A deck that cannot be made into a form gets no window; the input stays, so that
     // Windows > Input opens it as text for the user to mend.
-    q->ReadDeck(name);
+    OpenQorpadForm(name);
     SetItem("Input1", "Input " + name);
     FInputFileName = name;
     break;
-  }
-  case TOpenAs::Plot: {
-    // A file that is not a plot gets its message and no window.
-    auto plot = std::make_unique<TPlotForm>();
-    if (plot->Open(name)) AddDocWindow(plot.release());
+  case TOpenAs::Plot:
+    OpenDocument(std::make_unique<TPlotForm>(), &TPlotForm::Open, name);
     break;
-  }
   case TOpenAs::Diagram:
     // The bitmap chosen, whatever the letter case of its extension; a diagram name stands for
     // the picture beside it.
@@ -447,7 +450,7 @@ void TQORHUBFORM::ReadaFile(const std::string& name) {
     ShowListing(name, true);
     break;
   case TOpenAs::Text:
-    OpenTextWindow(name)->Tag = TagTextEditor;
+    OpenTextWindow(name);
     break;
   }
   FixFileNameList();
@@ -485,7 +488,7 @@ void TQORHUBFORM::EditQORPADfile1Click() {
       DisposeQORSIMWindows(TagQorpadForm);
       DisposeQORSIMWindows(TagDeckText);
       FInputFileName = name;
-      OpenTextWindow(name)->Tag = TagQorpadText;
+      if (TEditForm* e = OpenTextWindow(name)) e->Tag = TagQorpadText;
       LookUpCompanions(name);
     }
   }
@@ -504,41 +507,29 @@ void TQORHUBFORM::Input1Click() {
   }
   if (!FInputFileName.empty()) {
     TEditForm* e = OpenTextWindow(FInputFileName);
-    if (FileKindExtension(FInputFileName) == ".QPD") e->Tag = TagQorpadText;
+    if (e && FileKindExtension(FInputFileName) == ".QPD") e->Tag = TagQorpadText;
   }
   UpdateMenu();
 }
 
-namespace {
-TDocForm* firstOfKind(const std::vector<TDocForm*>& windows, int kind) {
-  for (TDocForm* doc : windows)
-    if (doc->Tag == kind) return doc;
-  return nullptr;
-}
-} // namespace
-
-void TQORHUBFORM::Listing1Click() {
-  if (TDocForm* doc = firstOfKind(DocWindows(), TagListing))
+void TQORHUBFORM::BringForwardOrOpen(int kind, const std::function<void()>& openCompanion) {
+  if (TDocForm* doc = firstOfKind(DocWindows(), kind))
     MdiArea->setActiveSubWindow(doc);
   else if (!FInputFileName.empty())
-    GetLSTFile(FInputFileName, true);
+    openCompanion();
   UpdateMenu();
+}
+
+void TQORHUBFORM::Listing1Click() {
+  BringForwardOrOpen(TagListing, [this] { GetLSTFile(FInputFileName, true); });
 }
 
 void TQORHUBFORM::Table1Click() {
-  if (TDocForm* doc = firstOfKind(DocWindows(), TagTable))
-    MdiArea->setActiveSubWindow(doc);
-  else if (!FInputFileName.empty())
-    GetTBLFile(FInputFileName, true);
-  UpdateMenu();
+  BringForwardOrOpen(TagTable, [this] { GetTBLFile(FInputFileName, true); });
 }
 
 void TQORHUBFORM::Diagram1Click() {
-  if (TDocForm* doc = firstOfKind(DocWindows(), TagDiagram))
-    MdiArea->setActiveSubWindow(doc);
-  else if (!FInputFileName.empty())
-    GetDGMFile(FInputFileName);
-  UpdateMenu();
+  BringForwardOrOpen(TagDiagram, [this] { GetDGMFile(FInputFileName); });
 }
 
 } // namespace qor

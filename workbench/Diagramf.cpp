@@ -177,9 +177,9 @@ TDiagramForm::TDiagramForm(QWidget* parent) : TDocForm(TagDiagram, parent) {
   setWidget(ScrollBox);
 }
 
-bool TDiagramForm::LoadPicture(const QString& fileName) {
+bool TDiagramForm::LoadPicture(const std::string& fileName) {
   QString error;
-  const bool ok = Image->Picture.Load(fileName, error);
+  const bool ok = Image->Picture.Load(pathToQ(fileName), error);
   Image->PictureChanged();
   if (!ok) tell(MsgType::Error, error);
   return ok;

@@ -63,7 +63,7 @@ public:
   TImage* Image;
 
   // Loads the picture by its extension; false (after a message) when it cannot be shown.
-  bool LoadPicture(const QString& fileName);
+  bool LoadPicture(const std::string& fileName);
   QSize PictureSize() const { return Image->Picture.Size(); }
   // Save as of the diagram: the picture in its own format.
   bool SavePicture(const QString& fileName);

@@ -36,7 +36,9 @@ public:
   // unnamed text or plot window). False when the user cancelled the dialog or the file could
   // not be written.
   virtual bool SaveWindowAs(TDocForm* window) = 0;
-  // Takes a new document window into the MDI area; the window shows itself when it is ready.
+  // Takes a new document window into the MDI area; whoever made it shows it then. A window made
+  // for a file joins only once it has read it; a deck editor, which reads its deck in the area,
+  // joins first and shows itself once its form is built.
   virtual void AddDocument(TDocForm* window) = 0;
   // Frees a document window: its close question first unless told otherwise (or asked already
   // in the running command), then it leaves the MDI area at once and is deleted once control

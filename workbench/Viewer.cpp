@@ -84,8 +84,8 @@ TTextFileViewer::TTextFileViewer(QWidget* parent) : QAbstractScrollArea(parent) 
   });
 }
 
-bool TTextFileViewer::Open(const QString& fileName) {
-  const bool ok = file_.Open(pathFromQ(fileName));
+bool TTextFileViewer::Open(const std::string& fileName) {
+  const bool ok = file_.Open(fileName);
   // Enough of the index for the scroll bars to begin with; the first page reads what it lacks.
   file_.IndexMore(kFirstPiece);
   indexTimer_.stop();
@@ -358,11 +358,13 @@ TViewForm::TViewForm(QWidget* parent) : TDocForm(TagListing, parent) {
   connect(FindDialog, &TFindDialog::find, this, &TViewForm::Find);
 }
 
-bool TViewForm::Open(const QString& fileName) {
-  setWindowTitle(fileName);
-  if (Viewer->Open(fileName)) return true;
-  tell(MsgType::Error, "The file " + fileName + " cannot be read.");
-  return false;
+bool TViewForm::Open(const std::string& fileName) {
+  if (!Viewer->Open(fileName)) {
+    tell(MsgType::Error, "The file " + pathToQ(fileName) + " cannot be read.");
+    return false;
+  }
+  setWindowTitle(pathToQ(fileName));
+  return true;
 }
 
 void TViewForm::Print(TPrintJob& job) {

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QTimer>
 
+#include <string>
+
 namespace qor {
 
 class TFindDialog;
@@ -19,7 +21,7 @@ class TTextFileViewer : public QAbstractScrollArea {
 public:
   explicit TTextFileViewer(QWidget* parent = nullptr);
 
-  bool Open(const QString& fileName);
+  bool Open(const std::string& fileName);
   const TLineFile& File() const { return file_; }
   // The first line shown, the caret and the selection's other end; while the end is shown
   // before the index reaches it, asking for them indexes the rest of the file.
@@ -77,7 +79,7 @@ public:
   TFindDialog* FindDialog;
 
   // Shows the file, with its name as caption; false (after a message) when it cannot be read.
-  bool Open(const QString& fileName);
+  bool Open(const std::string& fileName);
   void Print(TPrintJob& job) override;
   // The find event of the find dialog; beeps when nothing is found.
   void Find();

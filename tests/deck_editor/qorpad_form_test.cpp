@@ -70,6 +70,15 @@ protected:
     f->ReadDeck(deck);
     return f;
   }
+  // A deck that cannot become a form leaves its window hidden, and does not free it: that is
+  // for its opener, whose window it is.
+  static void ExpectLeftHiddenToItsOpener(const QPointer<TQORPADForm>& watch) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(watch.isNull());
+    EXPECT_FALSE(watch->Shown);
+    EXPECT_FALSE(watch->isVisible());
+    delete watch.data();
+  }
   const TRowControls& Node(std::size_t i) const { return form->Controls(i); }
   const TLineNode& Row(std::size_t i) const { return form->Model().Row(i); }
   // A focus change to another control of the program.
@@ -596,8 +605,7 @@ TEST_F(FormTest, ADeckFarLargerThanMemoryGivesAMessageAndNoWindow) {
     const qortest::FailAllocationsFrom fail(std::size_t{1} << 30);
     EXPECT_FALSE(f->ReadDeck(deck));
   }
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_TRUE(watch.isNull());
+  ExpectLeftHiddenToItsOpener(watch);
 }
 
 TEST_F(FormTest, FileFieldsCountAsChangesAndRefuseBlanks) {
@@ -629,8 +637,7 @@ TEST_F(FormTest, AMalformedDeckGivesAMessageAndNoWindow) {
   ui.expectMessage(mrOk, pathToQ("****Input Error****\rA=1\r*|Area|m2|ft2|0|1|0|10\nFile " + deck +
                                  ", line 3"));
   EXPECT_FALSE(f->ReadDeck(deck));
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_TRUE(watch.isNull());
+  ExpectLeftHiddenToItsOpener(watch);
 
   // A deck that does not open gives an empty window under its name.
   ui.expectMessage(mrOk, pathToQ("Cannot open file " + dir.File("NONE.QPD") + "."));
@@ -679,8 +686,7 @@ TEST_F(FormTest, TheMessagesOfADeckThatCannotBeReadShowWithTheProgressWindowHidd
     EXPECT_EQ(watching.progressShown, std::vector<bool>{false}) << c.message;
     const std::string shown = fromQ(watching.records.back().message.text);
     EXPECT_EQ(shown.find("BMP"), shown.rfind("BMP")) << shown;
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(watch.isNull());
+    ExpectLeftHiddenToItsOpener(watch);
   }
 }
 

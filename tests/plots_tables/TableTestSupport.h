@@ -44,14 +44,13 @@ protected:
     table->show();
     return table;
   }
-  // A table window made as the workbench makes one for a table file, filled from the file.
+  // A table window made as the workbench makes one for a table file: filled from the file, then
+  // taken into the MDI area.
   TTableForm* readTable(const std::string& file) {
     auto* table = new TTableForm(5, 3);
+    EXPECT_TRUE(table->ReadTable(file)) << file;
     CurrentTable = table;
     main.AddDocument(table);
-    const auto image = TTableForm::LoadTableFile(file);
-    EXPECT_TRUE(image) << file;
-    if (image) table->ReadTable(file, *image);
     return table;
   }
   // A table file of one column A and one run that names its deck so.

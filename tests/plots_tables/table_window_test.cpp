@@ -395,18 +395,23 @@ TEST_F(TableTest, ADeckThatMovedIsFoundBesideTheTableOrReported) {
   TTableForm* t = readTable(path("RUN.TBL"));
   EXPECT_EQ(ui.beeps, 1);
   deck("RUN.DCK", "CONSTANTS 1\r\nA=1\r\nEND\r\n");
-  t->ReadTable(path("RUN.TBL"), *TTableForm::LoadTableFile(path("RUN.TBL")));
+  ASSERT_TRUE(t->ReadTable(path("RUN.TBL")));
   EXPECT_EQ(t->DeckFileName(), path("RUN.DCK"));
 }
 
-TEST_F(TableTest, AFileThatIsNoTableGetsAMessage) {
+TEST_F(TableTest, AFileThatIsNoTableGetsAMessageAndLeavesTheWindowAsItWas) {
   ASSERT_TRUE(replaceFileAtomically(path("BAD.TBL"), std::string(400, '\0')));
+  TTableForm t(5, 3);
   ui.expectMessage(mrOk, "The table file " + pathToQ(path("BAD.TBL")) +
                              " cannot be read: its counts of 0 rows and 0 columns");
-  EXPECT_FALSE(TTableForm::LoadTableFile(path("BAD.TBL")));
+  EXPECT_FALSE(t.ReadTable(path("BAD.TBL")));
   ui.expectMessage(mrOk, "cannot be read: it cannot be opened.");
-  EXPECT_FALSE(TTableForm::LoadTableFile(path("NONE.TBL")));
+  EXPECT_FALSE(t.ReadTable(path("NONE.TBL")));
   EXPECT_EQ(ui.beeps, 2);
+  EXPECT_TRUE(t.TableFileName().empty());
+  EXPECT_TRUE(t.windowTitle().isEmpty());
+  EXPECT_EQ(t.Grid->RowCount(), 6);
+  EXPECT_EQ(t.Grid->ColCount(), 4);
 }
 
 // Table files far larger than memory, read while no allocation of 1 GiB or more succeeds: one
@@ -424,11 +429,12 @@ TEST_F(TableTest, ATableFileFarLargerThanMemoryIsRefusedWithAMessage) {
   for (int b = 0; b < 4; ++b) head[256 + b] = char(((columns + 1) >> (8 * b)) & 0xFF);
   ASSERT_TRUE(qortest::WriteSparseFile(path("HUGE.TBL"), head, TableFileSize(columns, 1)));
 
+  TTableForm t(5, 3);
   qortest::FailAllocationsFrom fail(std::size_t{1} << 30);
   ui.expectMessage(mrOk, "ZEROS.TBL cannot be read: its counts of 0 rows and 0 columns");
-  EXPECT_FALSE(TTableForm::LoadTableFile(path("ZEROS.TBL")));
+  EXPECT_FALSE(t.ReadTable(path("ZEROS.TBL")));
   ui.expectMessage(mrOk, "HUGE.TBL cannot be read: there is not enough memory available for it.");
-  EXPECT_FALSE(TTableForm::LoadTableFile(path("HUGE.TBL")));
+  EXPECT_FALSE(t.ReadTable(path("HUGE.TBL")));
 }
 
 TEST_F(TableTest, WriteTableDeckFillsTheSlotsOrReportsWhyNot) {

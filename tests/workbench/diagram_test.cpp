@@ -46,18 +46,18 @@ bool near(QRgb pixel, QRgb expected) {
 
 class DiagramTest : public ::testing::Test {
 protected:
-  QString file(const char* name, const std::string& bytes) {
-    const QString p = dir.filePath(name);
-    writeBytes(p.toStdString(), bytes);
+  std::string file(const char* name, const std::string& bytes) {
+    const std::string p = dir.filePath(name).toStdString();
+    writeBytes(p, bytes);
     return p;
   }
-  QString bitmap(const char* name, QSize size) {
+  std::string bitmap(const char* name, QSize size) {
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::red);
     QPainter(&image).fillRect(5, 5, 10, 10, Qt::blue);
     const QString p = dir.filePath(name);
     image.save(p, "BMP");
-    return p;
+    return p.toStdString();
   }
   QTemporaryDir dir;
   qor::ScriptedInteraction ui;
@@ -127,7 +127,7 @@ TEST_F(DiagramTest, APictureFarLargerThanMemoryIsRefused) {
     ui.expectMessage(qor::mrOk, "Insufficient memory available for the picture " + path + ".");
     const qortest::FailAllocationsFrom fail(std::size_t{1} << 30);
     TDiagramForm form;
-    EXPECT_FALSE(form.LoadPicture(path));
+    EXPECT_FALSE(form.LoadPicture(path.toStdString()));
     EXPECT_TRUE(form.Image->Picture.IsNull());
   }
 }

@@ -296,7 +296,7 @@ TEST_F(PrintTest, APrintFileIsNamedReplacedWholeAndReported) {
 TEST_F(PrintTest, TextWindowsPrintTheirLines) {
   writeBytes(dir.filePath("HOUSE.LST").toStdString(), "LISTING LINE 1\r\nLISTING LINE 2\r\n");
   TViewForm viewer;
-  ASSERT_TRUE(viewer.Open(dir.filePath("HOUSE.LST")));
+  ASSERT_TRUE(viewer.Open(dir.filePath("HOUSE.LST").toStdString()));
   TEditForm editor;
   editor.Editor->setPlainText("UNIT 1 TYPE 3\nEND");
   CountingWriter writer(dir.filePath("text.pdf"), QPageLayout::Portrait);

@@ -8,6 +8,8 @@
 #include "workbench/PrintuDlg.h"
 #include "workbench/logic/QorhubRules.h"
 #include "workbench/Viewer.h"
+#include "plots_tables/logic/Newtable_Columns.h"
+#include "plots_tables/logic/Table_File.h"
 #include "tests/support/FailingAllocator.h"
 #include "tests/support/SparseFile.h"
 
@@ -215,6 +217,44 @@ TEST_F(FilesTest, OpeningADeckLooksUpItsCompanionsBesideIt) {
   EXPECT_FALSE(form->Item("Listing1")->isEnabled());
   EXPECT_EQ(form->Item("Output1")->text(), "Output");
   EXPECT_FALSE(form->Item("Output1")->isEnabled());
+}
+
+// The Windows items of the input's companions: the first window of the kind comes to the front,
+// and without one the companion file opens in one.
+TEST_F(FilesTest, CompanionItemsBringTheirWindowForwardOrOpenTheCompanion) {
+  start();
+  const std::string dir = runs();
+  const std::string deck = dir + "/HOUSE.DCK";
+  put(deck, "CONSTANTS 1\r\nA=1\r\nSIMULATION 0 1 0.1\r\nEND\r\n");
+  put(dir + "/HOUSE.LST", "listing\r\n");
+  TTableFileImage table;
+  table.DeckFileName = deck;
+  table.ColCount = 2;
+  table.RowCount = 3;
+  table.Columns = NewTableColumns({"A"}, 2);
+  put(dir + "/HOUSE.TBL", EncodeTableFile(table));
+  QImage(20, 10, QImage::Format_RGB32).save(qor::pathToQ(dir + "/HOUSE.BMP"));
+  form->ReadaFile(deck);
+  // The diagram shows at once: closed, its item has it to open again.
+  for (TDocForm* d : windows(TagDiagram)) form->ReleaseDocument(d, TRelease::WithoutQuestion);
+  ASSERT_EQ(windows(TagDeckText).size(), 1u);
+  TDocForm* text = windows(TagDeckText)[0];
+
+  const struct {
+    const char* item;
+    int kind;
+  } cases[] = {{"Listing1", TagListing}, {"Table1", TagTable}, {"Diagram1", TagDiagram}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.item);
+    ASSERT_TRUE(windows(c.kind).empty());
+    form->Item(c.item)->trigger();
+    ASSERT_EQ(windows(c.kind).size(), 1u);
+    TDocForm* opened = windows(c.kind)[0];
+    form->mdiArea()->setActiveSubWindow(text);
+    form->Item(c.item)->trigger();
+    EXPECT_EQ(windows(c.kind), std::vector<TDocForm*>{opened});
+    EXPECT_EQ(form->mdiArea()->activeSubWindow(), opened);
+  }
 }
 
 TEST_F(FilesTest, KindsOfOpenedFiles) {
@@ -660,7 +700,8 @@ TEST_F(FilesTest, SaveLeavesAFileShownCutAsItIsWhileItsTextIsUnchanged) {
 }
 
 // Decks of a system that ends lines with CR alone: the text window and the form say what the
-// file holds rather than show it as one line, and File > Save leaves both files as they are.
+// file holds rather than show it as one line, open no window, and File > Save leaves both files
+// as they are.
 TEST_F(FilesTest, DecksWhoseLinesEndWithCRAloneAreToldAndLeftAsTheyAre) {
   start();
   const std::string dir = runs();
@@ -677,13 +718,8 @@ TEST_F(FilesTest, DecksWhoseLinesEndWithCRAloneAreToldAndLeftAsTheyAre) {
                                     "The file is left as it is.");
     form->ReadaFile(dir + name);
   }
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_TRUE(windows<TQORPADForm>(TagQorpadForm).empty());
-  for (TEditForm* e : windows<TEditForm>(TagTextEditor)) {
-    EXPECT_TRUE(e->FileName.empty());
-    EXPECT_TRUE(e->Editor->toPlainText().isEmpty());
-  }
-  ui.expectFileDialogCancel(); // the name of the empty window the text was not opened in
+  EXPECT_TRUE(form->DocWindows().empty());
+  EXPECT_TRUE(form->LastQorpadForm.isNull());
   form->Save1Click();
   EXPECT_EQ(get(dir + "/OLD.DCK"), deck);
   EXPECT_EQ(get(dir + "/OLD.QPD"), annotated);

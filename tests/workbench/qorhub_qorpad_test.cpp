@@ -6,6 +6,7 @@
 #include "workbench/EditorU.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QMdiArea>
@@ -76,10 +77,12 @@ TEST_F(QorpadWorkbenchTest, AMalformedAnnotationLeavesTheOtherWindowsAlone) {
   const std::string bad = put("BAD.QPD", "*QORPAD\r\nT0=20\r\n*|Initial|C|F|0|1|0|100\r\nEND\r\n");
   ui.expectMessage(qor::mrOk, qor::pathToQ("File " + bad + ", line 3"));
   form->ReadaFile(bad);
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  // Released through the main window at once, not left in its area until the events are handled.
   EXPECT_TRUE(forms().empty());
   EXPECT_TRUE(form->LastQorpadForm.isNull());
   ASSERT_EQ(form->DocWindows().size(), 1u);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  for (QWidget* w : QApplication::allWidgets()) EXPECT_EQ(qobject_cast<TQORPADForm*>(w), nullptr);
   EXPECT_TRUE(notes->Modified());
   // The input stays, to be mended as text.
   EXPECT_EQ(form->FInputFileName, bad);

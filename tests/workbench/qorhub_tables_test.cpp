@@ -290,6 +290,31 @@ TEST_F(TablesTest, ATableFileWithALowerCaseExtensionOpensFromFileOpen) {
   EXPECT_EQ(form->Item("Table1")->text(), pathToQ("Table " + home.path("lower.tbl")));
 }
 
+// A table file opened while the changed table refuses to close (Cancel to its question): that
+// table stays the table, with its values and its item, and the window made for the file read
+// is freed without having joined.
+TEST_F(TablesTest, ATableThatRefusesToCloseKeepsItsPlaceWhenAnotherTableFileIsRead) {
+  start();
+  writeTable("HOUSE.TBL", "HOUSE.DCK", 1, 7);
+  writeTable("RUN2.TBL", "HOUSE.DCK", 2, 4);
+  form->ReadaFile(home.path("HOUSE.TBL"));
+  const QPointer<TTableForm> old = form->CurrentTable;
+  ASSERT_NE(old, nullptr);
+  old->GridSetEditText(1, 1, "9");
+  ui.expectMessage(mrCancel, pathToQ(home.path("HOUSE.TBL")) + " has been changed.  Save it?");
+  form->ReadaFile(home.path("RUN2.TBL"));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(tables(), std::vector<TDocForm*>{old.data()});
+  EXPECT_EQ(form->CurrentTable, old);
+  EXPECT_EQ(old->GetS(1, 1), "9.000");
+  EXPECT_EQ(form->Item("Table1")->text(), pathToQ("Table " + home.path("HOUSE.TBL")));
+  for (QWidget* w : QApplication::allWidgets()) {
+    if (auto* t = qobject_cast<TTableForm*>(w)) {
+      EXPECT_EQ(t, old.data());
+    }
+  }
+}
+
 // File > Save writes a table beside its deck, under the deck's name, whatever file it was read
 // from; a table file there that the window was neither read from nor last saved as is replaced
 // only after a Yes. A No writes nothing, and Save goes on with the next window.

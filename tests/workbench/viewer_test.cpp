@@ -64,7 +64,7 @@ TEST_F(ViewerTest, AMillionLinesShowAtOnceAndFindReachesTheEnd) {
   EXPECT_EQ(form.Tag, TagListing);
   form.resize(600, 400);
   form.show();
-  ASSERT_TRUE(form.Open(name));
+  ASSERT_TRUE(form.Open(name.toStdString()));
   EXPECT_EQ(form.windowTitle(), name);
   TTextFileViewer& viewer = *form.Viewer;
   EXPECT_EQ(viewer.File().LineCount(), 1000000);
@@ -102,7 +102,7 @@ TEST_F(ViewerTest, EmptyFile) {
   TViewForm form;
   form.resize(300, 200);
   form.show();
-  ASSERT_TRUE(form.Open(file("empty.LST", "")));
+  ASSERT_TRUE(form.Open(file("empty.LST", "").toStdString()));
   EXPECT_EQ(form.Viewer->File().LineCount(), 0);
   EXPECT_EQ(darkRows(form.Viewer->viewport()), 0);
   form.FindDialog->SetFindText("x");
@@ -161,7 +161,7 @@ TEST_F(ViewerTest, TheFirstPageComesBeforeTheWholeIndexAndAFarPlaceWaitsOnlyForI
   TViewForm form;
   form.resize(600, 400);
   form.show();
-  ASSERT_TRUE(form.Open(name));
+  ASSERT_TRUE(form.Open(name.toStdString()));
   TTextFileViewer& viewer = *form.Viewer;
   const TLineFile& lines = viewer.File();
   EXPECT_GT(darkRows(viewer.viewport()), 20);
@@ -191,7 +191,7 @@ TEST_F(ViewerTest, TheFirstPageComesBeforeTheWholeIndexAndAFarPlaceWaitsOnlyForI
 
   // Ctrl+End in a file just opened shows the last page before the index reaches it, as the
   // page stands once the line numbers are known; then they are known exactly.
-  ASSERT_TRUE(form.Open(name));
+  ASSERT_TRUE(form.Open(name.toStdString()));
   const QImage firstPage = viewer.viewport()->grab().toImage();
   const Pos end{999999, qint64(numberedLine(1000000).size())};
   QKeyEvent ctrlEnd(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
@@ -221,7 +221,7 @@ TEST_F(ViewerTest, TheFirstPageComesBeforeTheWholeIndexAndAFarPlaceWaitsOnlyForI
   };
   for (const Next& next : nexts) {
     SCOPED_TRACE(next.what);
-    ASSERT_TRUE(form.Open(name));
+    ASSERT_TRUE(form.Open(name.toStdString()));
     QApplication::sendEvent(&viewer, &ctrlEnd);
     ASSERT_FALSE(lines.Complete());
     next.act();
@@ -274,7 +274,7 @@ TEST_F(ViewerTest, SelectionIsCopiedToTheClipboard) {
   TViewForm form;
   form.resize(400, 300);
   form.show();
-  ASSERT_TRUE(form.Open(file("sel.LST", "a\r\nbc\r\ndef\r\n")));
+  ASSERT_TRUE(form.Open(file("sel.LST", "a\r\nbc\r\ndef\r\n").toStdString()));
   form.Viewer->Select({0, 0}, {2, 2});
   form.Copy();
   EXPECT_EQ(QApplication::clipboard()->text(), "a\nbc\nde");
@@ -292,6 +292,7 @@ TEST_F(ViewerTest, SelectionIsCopiedToTheClipboard) {
 TEST_F(ViewerTest, AMissingFileGetsAMessage) {
   TViewForm form;
   ui.expectMessage(qor::mrOk, "cannot be read");
-  EXPECT_FALSE(form.Open(dir.filePath("gone.LST")));
+  EXPECT_FALSE(form.Open(dir.filePath("gone.LST").toStdString()));
   EXPECT_EQ(form.Viewer->File().LineCount(), 0);
+  EXPECT_TRUE(form.windowTitle().isEmpty()); // no name over a text it did not read
 }
