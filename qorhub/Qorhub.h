@@ -238,26 +238,26 @@ private:
   void SetItem(const char* name, const std::string& caption);
 
   // The Open and Save dialogs keep their file name, filter and index between uses.
-  std::string FOpenFileName = "*.DCK";
-  std::string FOpenDefaultExt = "DCK";
-  QString FOpenFilter =
+  std::string openFileName_ = "*.DCK";
+  std::string openDefaultExt_ = "DCK";
+  QString openFilter_ =
       "QORSIM files|*.DCK|QORPAD files|*.QPD|PLANIX files|*.DEK|Index files|*.IDX|"
       "FORTRAN files|*.FOR|QORHUB Plot files|*.HPL|Diagram Bitmap files|*.BMP|"
       "Diagram Meta files|*.WMF|QORHUB table files|*.TBL|All files|*.*";
-  int FOpenFilterIndex = 1;
-  std::string FSaveDefaultExt = "dck";
+  int openFilterIndex_ = 1;
+  std::string saveDefaultExt_ = "dck";
   // Windows whose close question the running command has asked already.
-  std::vector<QPointer<TDocForm>> FAnswered;
+  std::vector<QPointer<TDocForm>> answered_;
   // Runners being waited for. While one runs, a further runner is only started: it refuses to
   // run beside the first and says so itself, and a wait for it inside the first one's wait
   // would hold back the first run's steps until the second had ended.
-  int RunnerWaits = 0;
+  int runnerWaits_ = 0;
   const TStartPaths startPaths_;
 
   QMdiArea* MdiArea;
   QMenu* FileMenu = nullptr;
   QMenu* WindowsMenu = nullptr;
-  std::vector<QAction*> FWindowListItems; // the open windows listed in the Windows menu
+  std::vector<QAction*> windowListItems_; // the open windows listed in the Windows menu
 };
 
 // Starts a program with its arguments and returns once it has ended; the windows repaint and

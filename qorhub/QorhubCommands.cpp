@@ -77,7 +77,7 @@ TSaveOutcome TQORHUBFORM::SaveUnnamed(TDocForm* window) {
   request.caption = "Saving window " + window->windowTitle();
   request.filter = kSaveFilter;
   propose(request, {}, plot ? ".HPL" : window->Tag == TagQorpadText ? ".QPD" : ".DCK");
-  request.defaultExt = pathToQ(FSaveDefaultExt);
+  request.defaultExt = pathToQ(saveDefaultExt_);
   const FileDialogResult chosen = fileDialog(request);
   if (!chosen.accepted) return TSaveOutcome::Declined;
   if (plot) return outcomeOf(plot->SaveAs(pathFromQ(chosen.fileName)));
@@ -116,15 +116,15 @@ void TQORHUBFORM::Saveas1Click() {
     const std::string ext = FileKindExtension(e->FileName);
     // As typed, without its ".".
     const std::string& typed = e->FileName;
-    FSaveDefaultExt = ext.empty() ? std::string() : typed.substr(typed.rfind('.') + 1, 3);
+    saveDefaultExt_ = ext.empty() ? std::string() : typed.substr(typed.rfind('.') + 1, 3);
   } else if (doc->Tag == TagQorpadForm) {
-    FSaveDefaultExt = "QPD";
+    saveDefaultExt_ = "QPD";
   } else if (doc->Tag == TagPlot) {
-    FSaveDefaultExt = "HPL";
+    saveDefaultExt_ = "HPL";
   } else if (doc->Tag == TagTable) {
-    FSaveDefaultExt = "TBL";
+    saveDefaultExt_ = "TBL";
   } else if (doc->Tag == TagDiagram) {
-    FSaveDefaultExt = "BMP";
+    saveDefaultExt_ = "BMP";
   }
   FileDialogRequest request;
   request.save = true;
@@ -139,7 +139,7 @@ void TQORHUBFORM::Saveas1Click() {
     const std::string& own = CurrentTable->TableFileName();
     propose(request, pathToQ(own.empty() ? TableSaveName(CurrentTable->DeckFileName()) : own), ".TBL");
   }
-  request.defaultExt = pathToQ(FSaveDefaultExt);
+  request.defaultExt = pathToQ(saveDefaultExt_);
   const FileDialogResult chosen = fileDialog(request);
   if (chosen.accepted && doc == ActiveChild.data()) {
     const std::string ext = FileKindExtension(pathFromQ(chosen.fileName));

@@ -128,15 +128,15 @@ void TQORHUBFORM::OpenQorpadForm(const std::string& name) {
 bool TQORHUBFORM::AskCloseQuestions(const std::vector<int>& kinds) {
   for (TDocForm* doc : DocWindows()) {
     if (std::find(kinds.begin(), kinds.end(), doc->Tag) == kinds.end()) continue;
-    if (std::find(FAnswered.begin(), FAnswered.end(), doc) != FAnswered.end()) continue;
+    if (std::find(answered_.begin(), answered_.end(), doc) != answered_.end()) continue;
     if (!doc->FormCloseQuery()) return false;
-    FAnswered.emplace_back(doc);
+    answered_.emplace_back(doc);
   }
   return true;
 }
 
 bool TQORHUBFORM::ReleaseDocument(TDocForm* window, TRelease how) {
-  const bool asked = std::find(FAnswered.begin(), FAnswered.end(), window) != FAnswered.end();
+  const bool asked = std::find(answered_.begin(), answered_.end(), window) != answered_.end();
   if (how == TRelease::AfterCloseQuestion && !asked && !window->FormCloseQuery()) return false;
   // Out of the lists at once, so that the running command sees it gone; the references to it
   // go with it.
@@ -326,17 +326,17 @@ void TQORHUBFORM::OpenOutFile(QAction* item) {
 }
 
 void TQORHUBFORM::Open1Click() {
-  AnsweredScope scope(FAnswered);
+  AnsweredScope scope(answered_);
   const bool go = AskCloseQuestions({TagDeckText, TagQorpadText, TagQorpadForm, TagTable});
   if (go) {
     for (TDocForm* doc : DocWindows())
       if (doc->Tag == TagOutput) ReleaseDocument(doc, TRelease::WithoutQuestion);
     if (FIndexFound) {
-      FOpenDefaultExt = "IDX";
-      FOpenFilterIndex = 4;
-      const TOpenDialogName n = IndexOpenDialogName(FOpenFileName);
-      FOpenFileName = n.fileName;
-      if (FOpenFileName != "*.IDX") FOpenFilterIndex = n.filterIndex;
+      openDefaultExt_ = "IDX";
+      openFilterIndex_ = 4;
+      const TOpenDialogName n = IndexOpenDialogName(openFileName_);
+      openFileName_ = n.fileName;
+      if (openFileName_ != "*.IDX") openFilterIndex_ = n.filterIndex;
     }
     if (startPaths_.EditorMode) {
       if (FIndexFound && FFirstOpen) {
@@ -347,32 +347,32 @@ void TQORHUBFORM::Open1Click() {
         return;
       }
       if (FIndexFound) {
-        FOpenDefaultExt = "IDX";
-        FOpenFilter = "Index files|*.IDX|QORPAD files|*.QPD";
-        FOpenFilterIndex = 1;
-        if (!FOpenFileName.empty() && FOpenFileName[0] == '*') FOpenFileName = "*.IDX";
+        openDefaultExt_ = "IDX";
+        openFilter_ = "Index files|*.IDX|QORPAD files|*.QPD";
+        openFilterIndex_ = 1;
+        if (!openFileName_.empty() && openFileName_[0] == '*') openFileName_ = "*.IDX";
       } else {
-        FOpenDefaultExt = "QPD";
-        FOpenFilter = "QORPAD files|*.QPD";
-        FOpenFilterIndex = 1;
-        if (!FOpenFileName.empty() && FOpenFileName[0] == '*') FOpenFileName = "*.QPD";
+        openDefaultExt_ = "QPD";
+        openFilter_ = "QORPAD files|*.QPD";
+        openFilterIndex_ = 1;
+        if (!openFileName_.empty() && openFileName_[0] == '*') openFileName_ = "*.QPD";
       }
     }
     FileDialogRequest request;
     request.caption = "Open";
-    request.filter = FOpenFilter;
-    request.filterIndex = FOpenFilterIndex;
-    request.fileName = pathToQ(FOpenFileName);
-    request.defaultExt = pathToQ(FOpenDefaultExt);
+    request.filter = openFilter_;
+    request.filterIndex = openFilterIndex_;
+    request.fileName = pathToQ(openFileName_);
+    request.defaultExt = pathToQ(openDefaultExt_);
     const FileDialogResult chosen = fileDialog(request);
     if (chosen.accepted) {
-      FOpenFileName = pathFromQ(chosen.fileName);
-      FOpenFilterIndex = chosen.filterIndex;
-      if (FileKindExtension(FOpenFileName) == ".IDX") {
+      openFileName_ = pathFromQ(chosen.fileName);
+      openFilterIndex_ = chosen.filterIndex;
+      if (FileKindExtension(openFileName_) == ".IDX") {
         // The index dialog opens what is chosen there.
-        IndexDlg->Execute(FOpenFileName);
+        IndexDlg->Execute(openFileName_);
       } else {
-        OpenFile(FOpenFileName);
+        OpenFile(openFileName_);
       }
     }
   }
@@ -380,14 +380,14 @@ void TQORHUBFORM::Open1Click() {
 }
 
 bool TQORHUBFORM::OpenFile(const std::string& name) {
-  const bool outer = FAnswered.empty();
+  const bool outer = answered_.empty();
   // Only the first line decides, and only it is read: a listing may be hundreds of megabytes.
   const auto firstLine = readFirstLine(name);
   const std::string ext = firstLine && IsQorpadFirstLine(*firstLine) ? std::string(".QPD")
                                                                      : FileKindExtension(name);
   const bool go = AskCloseQuestions(FreedKinds(OpenAsFor(ext)));
   if (go) ReadaFile(name);
-  if (outer) FAnswered.clear();
+  if (outer) answered_.clear();
   return go;
 }
 
@@ -471,7 +471,7 @@ void TQORHUBFORM::OpenFileItem(int tag) {
 }
 
 void TQORHUBFORM::EditQORPADfile1Click() {
-  AnsweredScope scope(FAnswered);
+  AnsweredScope scope(answered_);
   FileDialogRequest request;
   request.caption = "Open";
   request.filter = "QORPAD Files|*.QPD|All files|*.*";

@@ -225,11 +225,11 @@ void TQORHUBFORM::FixFileNameList() {
 }
 
 void TQORHUBFORM::FillWindowList() {
-  for (QAction* a : FWindowListItems) delete a;
-  FWindowListItems.clear();
+  for (QAction* a : windowListItems_) delete a;
+  windowListItems_.clear();
   const auto windows = MdiArea->subWindowList();
   if (windows.isEmpty()) return;
-  FWindowListItems.push_back(WindowsMenu->addSeparator());
+  windowListItems_.push_back(WindowsMenu->addSeparator());
   for (int i = 0; i < windows.size(); ++i) {
     QMdiSubWindow* w = windows[i];
     QAction* a = WindowsMenu->addAction(QString("&%1 %2").arg(i + 1).arg(
@@ -239,7 +239,7 @@ void TQORHUBFORM::FillWindowList() {
     connect(a, &QAction::triggered, this, [this, w = QPointer<QMdiSubWindow>(w)] {
       if (w) MdiArea->setActiveSubWindow(w);
     });
-    FWindowListItems.push_back(a);
+    windowListItems_.push_back(a);
   }
 }
 

@@ -130,16 +130,16 @@ void TQORHUBFORM::Calculate1Click() {
   }
   std::string runner;
   if (!FindRunner(runner)) return;
-  const TRunnerEnd end = RunRunner(runner, deck, false, RunnerWaits);
+  const TRunnerEnd end = RunRunner(runner, deck, false, runnerWaits_);
   if (end == TRunnerEnd::Left) return;
   if (end == TRunnerEnd::Ended) {
     // The plot windows answered above are not asked again when the lookups free them.
-    const auto outer = FAnswered;
-    FAnswered.insert(FAnswered.end(), answered.begin(), answered.end());
+    const auto outer = answered_;
+    answered_.insert(answered_.end(), answered.begin(), answered.end());
     GetLSTFile(deck, false);
     GetOUTFile(deck, false);
     GetPLTFile(deck, false);
-    FAnswered = outer;
+    answered_ = outer;
     if (window) {
       const std::string after = window->AfterCommand;
       if (after.size() > 4) RunCommandAndWait(after);
@@ -174,7 +174,7 @@ void TQORHUBFORM::RunTable1Click() {
   // Closing the table stops its runs.
   for (; end == TRunnerEnd::Ended && table && r < decks.size(); ++r) {
     if (Compiling) Compiling->Update(-static_cast<int>(r + 1));
-    end = RunRunner(runner, decks[r], true, RunnerWaits);
+    end = RunRunner(runner, decks[r], true, runnerWaits_);
   }
   if (Compiling) Compiling->hide();
   // A runner that was only started may still read its deck; the decks then stay. A runner left
