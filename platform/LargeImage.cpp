@@ -26,7 +26,7 @@ void Unmap(void* info) {
 } // namespace
 
 QImage LargeImage(QSize size, QImage::Format format) {
-  const int depth = QImage(1, 1, format).depth();
+  const int depth = int(QImage::toPixelFormat(format).bitsPerPixel());
   // Rows of whole 32-bit words, as QImage lays them out itself.
   const qsizetype bytesPerLine = (qsizetype(size.width()) * depth + 31) / 32 * 4;
   const std::size_t bytes = std::size_t(bytesPerLine) * std::size_t(size.height());

@@ -53,7 +53,9 @@ std::optional<TTextImages::Key> TTextImages::KeyOf(QPainter& p, const QString& t
                                                    const QColor& color) {
   const QTransform& t = p.transform();
   const auto unit = [](qreal v) { return v == 0 || v == 1 || v == -1; };
-  if (p.device()->devType() != QInternal::Image || p.hasClipping() || p.opacity() != 1 ||
+  // The pixels are copied as 32-bit words.
+  if (p.device()->devType() != QInternal::Image || ImageOf(p).depth() != 32 ||
+      p.hasClipping() || p.opacity() != 1 ||
       p.compositionMode() != QPainter::CompositionMode_SourceOver ||
       t.type() > QTransform::TxRotate || !unit(t.m11()) || !unit(t.m12()) || !unit(t.m21()) ||
       !unit(t.m22()) || t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy()))
